@@ -1,0 +1,30 @@
+#include "Core/CommandLine.h"
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "game/app/StartUp.h"
+
+#include <memory>
+
+int main(int argc, char** argv)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform;
+
+    auto version = std::make_unique<IniFile>(kVersionFileName);
+    version->load();
+    writeVersionBanner(*version);
+
+    auto commandLine = std::make_unique<CommandLine>();
+    commandLine->setDefault("bpp", "0");
+    commandLine->parse(argc, argv);
+
+    auto options = std::make_unique<IniFile>(kOptionsFileName);
+    options->load();
+    const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
+    (void)settings;
+
+    options.reset();
+
+    commandLine.reset();
+    version.reset();
+    return 0;
+}

@@ -1,0 +1,31 @@
+#include "Core/Clock.h"
+
+#include <ctime>
+
+namespace zel {
+
+namespace {
+
+std::uint32_t systemMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+MillisecondSource currentSource = systemMilliseconds;
+
+} // namespace
+
+std::uint32_t milliseconds()
+{
+    return currentSource();
+}
+
+void setMillisecondSource(MillisecondSource source)
+{
+    currentSource = source ? source : systemMilliseconds;
+}
+
+} // namespace zel

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Path helpers. Both "\\" and "/" separate components; doubled, leading and
+// trailing separators vanish.
+
+bool isDirectory(const std::string& path);
+
+/// Creates a, a/b, a/b/c ... for the components of path, relative to the
+/// current directory. True when the last one was created or already existed.
+bool makeDirectoryChain(const std::string& path);
+
+/// Creates path with every missing parent, starting from the deepest part
+/// that already exists. The current directory is restored in every case.
+bool makeDirectories(const std::string& path);
+
+/// The last component of path, cut before its last ".".
+std::string fileTitle(const std::string& path);

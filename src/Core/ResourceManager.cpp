@@ -1,0 +1,155 @@
+#include "Core/ResourceManager.h"
+
+#include "Core/FileSystem.h"
+#include "Core/MaintLog.h"
+
+#include <boost/format.hpp>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const std::size_t kChunkBytes = 1024;
+const int kHighestPackage = 9;
+
+struct PackageList {
+    std::vector<boost::shared_ptr<PakFile>> packages;
+    bool scanned = false;
+};
+
+PackageList& packageList()
+{
+    static auto* list = new PackageList;
+    return *list;
+}
+
+void ensureScanned()
+{
+    if (!packageList().scanned)
+        ResourceManager::scanPackages();
+}
+
+boost::shared_ptr<PakFile> packageContaining(const std::string& name)
+{
+    ensureScanned();
+    for (const auto& package : packageList().packages)
+        if (package->contains(name))
+            return package;
+    return {};
+}
+
+} // namespace
+
+namespace ResourceManager {
+
+void scanPackages()
+{
+    packageList().scanned = true;
+    for (int number = kHighestPackage; number >= 1; --number)
+        addPackage((boost::format("pak%d.package") % number).str());
+}
+
+void addPackage(const std::string& path)
+{
+    if (!fileExists(path))
+        return;
+    boost::shared_ptr<PakFile> package(new PakFile(path));
+    maintLog(Inform, "Loaded: " + path);
+    packageList().packages.push_back(package);
+}
+
+bool exists(const std::string& name)
+{
+    ensureScanned();
+    return fileExists(name) || packageContaining(name);
+}
+
+int size(const std::string& name)
+{
+    ensureScanned();
+    if (fileExists(name)) {
+        zel::FileStatus status = zel::fileStatus(name);
+        return static_cast<int>(status.size);
+    }
+    boost::shared_ptr<PakFile> package = packageContaining(name);
+    return package ? static_cast<int>(package->size(name)) : 0;
+}
+
+std::FILE* open(const std::string& name)
+{
+    ensureScanned();
+    if (fileExists(name)) {
+        maintLog(Debug, "loading %s from disk", name.c_str());
+        return zel::openFile(name, "rb");
+    }
+    if (boost::shared_ptr<PakFile> package = packageContaining(name))
+        return package->open(name);
+    maintLog(Error, "%s - file not found", name.c_str());
+    return nullptr;
+}
+
+int read(const std::string& name, char*& buffer)
+{
+    ensureScanned();
+    if (fileExists(name)) {
+        maintLog(Debug, "loading %s from disk", name.c_str());
+        return readDiskFile(name, buffer);
+    }
+    if (boost::shared_ptr<PakFile> package = packageContaining(name)) {
+        std::size_t entrySize = package->size(name);
+        if (entrySize == 0)
+            return 0;
+        char* data = static_cast<char*>(std::calloc(entrySize + 1, 1));
+        if (!data)
+            return 0;
+        package->read(name, data);
+        buffer = data;
+        return static_cast<int>(entrySize);
+    }
+    maintLog(Error, "%s - file not found", name.c_str());
+    return 0;
+}
+
+const std::vector<boost::shared_ptr<PakFile>>& packages()
+{
+    return packageList().packages;
+}
+
+} // namespace ResourceManager
+
+bool fileExists(const std::string& path)
+{
+    return zel::fileStatus(path).exists;
+}
+
+int readDiskFile(const std::string& path, char*& buffer)
+{
+    std::FILE* file = zel::openFile(path, "rb");
+    if (!file)
+        return 0;
+    const int size = ResourceManager::size(path);
+    if (size <= 0) {
+        std::fclose(file);
+        return 0;
+    }
+    char* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(size) + 1, 1));
+    if (!data) {
+        std::fclose(file);
+        return 0;
+    }
+    std::size_t done = 0;
+    while (done < static_cast<std::size_t>(size)) {
+        std::size_t chunk = std::min<std::size_t>(kChunkBytes, size - done);
+        std::size_t got = std::fread(data + done, 1, chunk, file);
+        if (got == 0) {
+            std::free(data);
+            std::fclose(file);
+            return 0;
+        }
+        done += got;
+    }
+    std::fclose(file);
+    buffer = data;
+    return size;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Core/PakFile.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+/// Every named data file is found here: a loose file relative to the working
+/// directory wins, then the packages in the order they were added (the first
+/// lookup adds pak9.package down to pak1.package). Resource names use "\\" as
+/// the separator.
+namespace ResourceManager {
+
+void scanPackages();
+/// Appends the package at path to the search list when the file exists.
+void addPackage(const std::string& path);
+
+bool exists(const std::string& name);
+int size(const std::string& name);
+/// A stream at the resource's first byte, or null with an Error line. The
+/// caller reads at most size(name) bytes and closes the stream.
+std::FILE* open(const std::string& name);
+/// Reads the whole resource into a malloc'ed buffer with one extra zero byte,
+/// which the caller frees with free(). Returns the byte count; 0 (also for
+/// an empty resource) leaves buffer untouched and allocates nothing.
+int read(const std::string& name, char*& buffer);
+
+const std::vector<boost::shared_ptr<PakFile>>& packages();
+
+} // namespace ResourceManager
+
+/// True when the path names a file or a directory.
+bool fileExists(const std::string& path);
+
+/// Reads a loose file whole, as ResourceManager::read does; 0 on any failure.
+int readDiskFile(const std::string& path, char*& buffer);

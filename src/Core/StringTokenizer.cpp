@@ -1,0 +1,16 @@
+#include "Core/StringTokenizer.h"
+
+StringTokenizer::StringTokenizer(const std::string& text, const std::string& delimiters)
+{
+    std::size_t start = text.find_first_not_of(delimiters);
+    while (start != std::string::npos) {
+        std::size_t end = text.find_first_of(delimiters, start);
+        tokens_.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? end : text.find_first_not_of(delimiters, end);
+    }
+}
+
+std::string StringTokenizer::nextToken()
+{
+    return hasMoreTokens() ? tokens_[next_++] : std::string();
+}

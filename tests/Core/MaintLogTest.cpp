@@ -1,0 +1,114 @@
+#include "Core/MaintLog.h"
+
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+
+using testing_support::logText;
+using testing_support::readFile;
+
+namespace {
+
+class MaintLogTest : public ::testing::Test {
+protected:
+    void SetUp() override { log().mask = Inform | Warning | Error | Fatal; }
+    static MaintLog& log() { return MaintLog::get(kMaintenanceLogName); }
+};
+
+TEST_F(MaintLogTest, LineCarriesStampSeverityLabelAndMessage)
+{
+    maintLog(Inform, "Width: %d, Height: %d", 640, 480);
+    maintLog(Warning, "careful");
+    maintLog(Error, "broken");
+    log().mask |= Debug;
+    maintLog(Debug, "tracing");
+    log().write(Inform | Warning, "odd");
+
+    const std::string text = logText();
+    const char* stamp = R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d - )";
+    for (const char* expected : {"Inform: Width: 640, Height: 480", "Warning: careful",
+                                 "\\*Error: broken", "\\+\\+ DEBUG \\+\\+: tracing",
+                                 "\\*\\*\\* Unknown Severity: odd"}) {
+        EXPECT_TRUE(std::regex_search(text, std::regex(std::string("(^|\n)") + stamp + expected + "\n")))
+            << expected << " in\n" << text;
+    }
+}
+
+TEST_F(MaintLogTest, MaskFiltersEverySeverityButFatal)
+{
+    log().mask = Inform;
+    maintLog(Error, "error while only Inform passes");
+    maintLog(Inform, "inform while only Inform passes");
+    const std::string text = logText();
+    EXPECT_EQ(text.find("error while only Inform passes"), std::string::npos);
+    EXPECT_NE(text.find("inform while only Inform passes"), std::string::npos);
+}
+
+TEST_F(MaintLogTest, FatalIsWrittenWhateverTheMaskAndEndsTheProcessWithMinusOne)
+{
+    EXPECT_EXIT(
+        {
+            log().mask = 0;
+            maintLog(Fatal, "the end");
+        },
+        ::testing::ExitedWithCode(255), "\\*FATAL ERROR: the end");
+    EXPECT_NE(readFile(kMaintenanceLogName).find("*FATAL ERROR: the end"), std::string::npos);
+}
+
+TEST_F(MaintLogTest, PercentSignsInTextAndStreamsAreLiteral)
+{
+    maintLog(Inform, std::string("100%s done %d"));
+    *log().stream(Inform) << "streamed %n %s" << std::endl;
+    const std::string text = logText();
+    EXPECT_NE(text.find("Inform: 100%s done %d\n"), std::string::npos);
+    EXPECT_NE(text.find("Inform: streamed %n %s\n"), std::string::npos);
+}
+
+TEST_F(MaintLogTest, StreamWritesOneLinePerNewlineAndDropsMaskedLines)
+{
+    std::ostream& inform = *log().stream(Inform);
+    inform << "abc";
+    EXPECT_EQ(logText().find("abc"), std::string::npos);
+    inform << "\n";
+    EXPECT_NE(logText().find("Inform: abc\n"), std::string::npos);
+
+    *log().stream(Debug) << "hidden debug line" << std::endl;
+    inform << "next line" << std::endl;
+    const std::string text = logText();
+    EXPECT_EQ(text.find("hidden debug line"), std::string::npos);
+    EXPECT_NE(text.find("Inform: next line\n"), std::string::npos);
+    EXPECT_EQ(log().stream(3), nullptr);
+}
+
+TEST_F(MaintLogTest, MaskZeroCollectsNothing)
+{
+    std::ostream& inform = *log().stream(Inform);
+    log().mask = 0;
+    inform << "lost";
+    log().mask = Inform;
+    inform << "kept\n";
+    const std::string text = logText();
+    EXPECT_NE(text.find("Inform: kept\n"), std::string::npos);
+    EXPECT_EQ(text.find("lost"), std::string::npos);
+}
+
+TEST(MaintLogRegistry, FirstRequestDeletesTheOldFileAndLaterRequestsShareTheLog)
+{
+    testing_support::writeFile("Registry.log", "from an earlier run\n");
+    MaintLog& first = MaintLog::get("Registry.log");
+    EXPECT_FALSE(std::ifstream("Registry.log").good());
+    EXPECT_EQ(&first, &MaintLog::get("Registry.log"));
+    EXPECT_EQ(first.mask, Error | Fatal);
+}
+
+TEST(IntToString, PrintsLikePercentD)
+{
+    EXPECT_EQ(intToString(0), "0");
+    EXPECT_EQ(intToString(-42), "-42");
+    EXPECT_EQ(intToString(2147483647), "2147483647");
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+#include "Core/ResourceManager.h"
+
+#include "Core/MaintLog.h"
+#include "PackageWriter.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using testing_support::logText;
+using testing_support::writeFile;
+
+namespace {
+
+void writePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files)
+{
+    PackageWriter writer;
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE(writer.add(name, bytes));
+    ASSERT_TRUE(writer.write(path));
+}
+
+std::string readResource(const std::string& name)
+{
+    char* buffer = nullptr;
+    int size = ResourceManager::read(name, buffer);
+    if (size == 0)
+        return "<none>";
+    EXPECT_EQ(buffer[size], '\0');
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+class ResourceManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal | Debug;
+    }
+};
+
+TEST_F(ResourceManagerTest, LooseFilesWinThenHigherPackagesThenLaterPackages)
+{
+    writePackage("pak1.package", {{"data\\only1.txt", "one"}, {"data\\both.txt", "from pak1"},
+                                  {"data\\late.txt", "from pak1"}});
+    writePackage("pak2.package", {{"data\\shared.txt", "from pak2"}});
+    writePackage("pak5.package", {{"data\\shared.txt", "from pak5"}, {"data\\loose.txt", "packed"}});
+    writePackage("pictures.picpak", {{"data\\late.txt", "from picpak"}, {"data\\picture.txt", "pic"}});
+    std::filesystem::create_directory("data");
+    writeFile("data/loose.txt", "on disk");
+
+    EXPECT_EQ(readResource("data\\loose.txt"), "on disk");
+    EXPECT_NE(logText().find("++ DEBUG ++: loading data\\loose.txt from disk\n"), std::string::npos);
+    EXPECT_EQ(readResource("DATA/Shared.TXT"), "from pak5");
+    EXPECT_EQ(readResource("data\\only1.txt"), "one");
+
+    ResourceManager::addPackage("pictures.picpak");
+    ResourceManager::addPackage("absent.picpak");
+    EXPECT_EQ(readResource("data\\late.txt"), "from pak1");
+    EXPECT_EQ(readResource("data\\picture.txt"), "pic");
+
+    std::vector<std::string> order;
+    for (const auto& package : ResourceManager::packages())
+        order.push_back(package->path());
+    EXPECT_EQ(order, (std::vector<std::string>{"pak5.package", "pak2.package", "pak1.package",
+                                               "pictures.picpak"}));
+    const std::string log = logText();
+    EXPECT_NE(log.find("Inform: Loaded: pak5.package\n"), std::string::npos);
+    EXPECT_NE(log.find("Inform: Loaded: pictures.picpak\n"), std::string::npos);
+    EXPECT_EQ(log.find("absent"), std::string::npos);
+}
+
+TEST_F(ResourceManagerTest, ExistsSizeAndOpen)
+{
+    writePackage("pak3.package", {{"music\\title.ogg", "OggS-data"}});
+    EXPECT_TRUE(ResourceManager::exists("Music\\Title.ogg"));
+    EXPECT_EQ(ResourceManager::size("music/title.ogg"), 9);
+    EXPECT_FALSE(ResourceManager::exists("music\\none.ogg"));
+    EXPECT_EQ(ResourceManager::size("music\\none.ogg"), 0);
+
+    std::FILE* stream = ResourceManager::open("music\\title.ogg");
+    ASSERT_NE(stream, nullptr);
+    char head[5] = {};
+    EXPECT_EQ(std::fread(head, 1, 4, stream), 4u);
+    std::fclose(stream);
+    EXPECT_STREQ(head, "OggS");
+
+    writeFile("Loose.INI", "abc");
+    EXPECT_EQ(ResourceManager::size("loose.ini"), 3);
+    EXPECT_EQ(readResource("LOOSE.ini"), "abc");
+}
+
+TEST_F(ResourceManagerTest, MissingNamesAreReportedByOpenAndRead)
+{
+    char* untouched = reinterpret_cast<char*>(0x1);
+    EXPECT_EQ(ResourceManager::read("nowhere.txt", untouched), 0);
+    EXPECT_EQ(untouched, reinterpret_cast<char*>(0x1));
+    EXPECT_EQ(ResourceManager::open("nowhere.ogg"), nullptr);
+    const std::string log = logText();
+    EXPECT_NE(log.find("*Error: nowhere.txt - file not found\n"), std::string::npos);
+    EXPECT_NE(log.find("*Error: nowhere.ogg - file not found\n"), std::string::npos);
+    EXPECT_EQ(log.find("Loaded:"), std::string::npos) << "no packages, nothing from the scan";
+}
+
+TEST_F(ResourceManagerTest, EmptyPackedFileReadsAsNothing)
+{
+    writePackage("pak1.package", {{"empty.txt", ""}});
+    EXPECT_TRUE(ResourceManager::exists("empty.txt"));
+    EXPECT_EQ(readResource("empty.txt"), "<none>");
+}
+
+TEST(PackageTool, CreatesListsAndExtracts)
+{
+    std::filesystem::create_directories("content/images/UI");
+    writeFile("content/images/UI/ScrollUp.png", "PNGDATA");
+    writeFile("content/Version.ini", "[Version]\nMajor=1\n");
+    writeFile("extra.txt", "extra");
+    const std::string tool = testing_support::packageToolPath();
+    ASSERT_FALSE(tool.empty());
+
+    EXPECT_EQ(testing_support::runCommand(tool + " create out.package content extra.txt 'renamed\\x.txt=extra.txt'"), 0);
+    EXPECT_EQ(testing_support::runCommand(tool + " list out.package", "listing.txt"), 0);
+    const std::string listing = testing_support::readFile("listing.txt");
+    for (const char* name : {"images\\UI\\ScrollUp.png", "Version.ini", "extra.txt", "renamed\\x.txt"})
+        EXPECT_NE(listing.find(name), std::string::npos) << name;
+
+    EXPECT_EQ(testing_support::runCommand(tool + " extract out.package 'images/ui/scrollup.png' got.png"), 0);
+    EXPECT_EQ(testing_support::readFile("got.png"), "PNGDATA");
+    EXPECT_NE(testing_support::runCommand(tool + " extract out.package missing got.png"), 0);
+
+    PakFile package("out.package");
+    EXPECT_EQ(package.size("VERSION.INI"), 18u);
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "game/app/StartUp.h"
+
+#include "Core/CommandLine.h"
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "PackageWriter.h"
+#include "TestSupport.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+StartUpSettings settingsFor(const std::string& optionsText, std::vector<std::string> arguments)
+{
+    if (!optionsText.empty())
+        writeFile("options.ini", optionsText);
+    IniFile options(kOptionsFileName);
+    options.load();
+    CommandLine commandLine;
+    commandLine.setDefault("bpp", "0");
+    arguments.insert(arguments.begin(), "pixaroon");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    commandLine.parse(static_cast<int>(argv.size()), argv.data());
+    return readStartUpSettings(options, commandLine);
+}
+
+TEST(StartUp, SettingsFromOptionsAndCommandLine)
+{
+    StartUpSettings defaults = settingsFor("", {});
+    EXPECT_EQ(defaults.videoFlags, 0u);
+    EXPECT_EQ(defaults.bpp, 0);
+    EXPECT_EQ(defaults.fxVolume, 0);
+    EXPECT_EQ(defaults.musicVolume, 0);
+
+    EXPECT_EQ(settingsFor("[Video]\nFullscreen=2\n", {}).videoFlags, 0u);
+    EXPECT_EQ(settingsFor("[Video]\nFullscreen=1\n", {}).videoFlags, static_cast<Uint32>(SDL_FULLSCREEN));
+    EXPECT_EQ(settingsFor("[Video]\nFullscreen=1\n", {}).videoFlags, 0x80000000u);
+    EXPECT_EQ(settingsFor("", {"bpp=16"}).bpp, 16);
+    EXPECT_EQ(settingsFor("", {"bpp=deep"}).bpp, 0);
+
+    StartUpSettings sound = settingsFor("[Sound]\nFXVolume=96\nMusicVolume=64\n", {});
+    EXPECT_EQ(sound.fxVolume, 96);
+    EXPECT_EQ(sound.musicVolume, 64);
+}
+
+TEST(StartUp, VersionBanner)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform;
+    writeFile("Version.ini", "[Version]\nMajor=2\nMinor=1\nBuild=7\nTimestamp=Jan 5 2004\n");
+    IniFile version(kVersionFileName);
+    version.load();
+    writeVersionBanner(version);
+    IniFile missing("NoVersion.ini");
+    writeVersionBanner(missing);
+
+    const std::string log = testing_support::logText();
+    const std::size_t first = log.find("Inform: Pixaroon! version 2.1.7\n");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_LT(first, log.find("Inform: Built Jan 5 2004\n"));
+    EXPECT_NE(log.find("Inform: Pixaroon! version 0.0.0\n"), std::string::npos);
+    EXPECT_NE(log.find("Inform: Built \n"), std::string::npos);
+}
+
+TEST(GameProgram, WritesTheBannerAndReturnsZeroWithoutTouchingTheOptions)
+{
+    PackageWriter writer;
+    writer.add("Version.ini", "[Version]\nMajor=1\nMinor=0\nBuild=37\nTimestamp=today\n");
+    ASSERT_TRUE(writer.write("pak1.package"));
+    writeFile("options.ini", "[Video]\nFullscreen=0\n");
+    writeFile("Maintenance.log", "left by the previous run\n");
+    const auto before = std::filesystem::last_write_time("options.ini");
+
+    const std::string game = testing_support::gamePath();
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(testing_support::runCommand(game + " bpp=16 -w", "output.txt"), 0);
+
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_EQ(log.find("previous run"), std::string::npos);
+    EXPECT_NE(log.find("Inform: Pixaroon! version 1.0.37\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Inform: Built today\n"), std::string::npos);
+    EXPECT_NE(log.find("Inform: STR: bpp = 16\n"), std::string::npos);
+    EXPECT_EQ(std::filesystem::last_write_time("options.ini"), before);
+    EXPECT_EQ(readFile("options.ini"), "[Video]\nFullscreen=0\n");
+}
+
+} // namespace
