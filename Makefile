@@ -6,6 +6,7 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libboost-dev libgl-dev libglu1-mesa-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	xvfb xauth xdotool
+DEBIAN_PACKAGES += libvorbis-dev
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
