@@ -26,8 +26,8 @@ struct TextureSize {
 /// drawing operations. There is one display at a time, Display::current.
 /// A texture id is issued by the implementation; 0 means none.
 ///
-/// The order of the virtual operations is part of the design: every
-/// implementation overrides them by position.
+/// The virtual operations are declared in their fixed slot order; new ones
+/// go after them.
 class Display {
 public:
     static constexpr int kSDLDisplayType = 1;

@@ -23,8 +23,8 @@ struct Glyph {
 /// Characters without a glyph (control characters, and codes past the glyph
 /// list) are skipped: they measure 0 and draw nothing.
 ///
-/// The order of the virtual operations is part of the design: every
-/// implementation overrides them by position.
+/// The virtual operations are declared in their fixed slot order; new ones
+/// go after them.
 class Font {
 public:
     /// Loads and cuts the font image; a missing or unreadable image writes
