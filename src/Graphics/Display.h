@@ -1,0 +1,111 @@
+#pragma once
+
+#include "Graphics/Rect.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+/// One registry entry: the texture shared under a name and how many users
+/// hold it.
+struct TextureRef {
+    int textureId = 0;
+    int count = 0;
+};
+
+struct TextureSize {
+    int width = 0;
+    int height = 0;
+};
+
+/// The engine's drawing surface: the window's video mode, a registry of
+/// named, reference-counted textures, a stack of clip rectangles and the
+/// drawing operations. There is one display at a time, Display::current.
+/// A texture id is issued by the implementation; 0 means none.
+///
+/// The virtual operations are declared in their fixed slot order; new ones
+/// go after them.
+class Display {
+public:
+    static constexpr int kSDLDisplayType = 1;
+    static constexpr int kOpenGLDisplayType = 2;
+
+    /// Writes the video capabilities at Inform, builds the display of the
+    /// given type (1 = SDL; the OpenGL display supplies type 2) and makes it
+    /// current. Null for a type that has no display; the current display
+    /// is then left as it was.
+    static Display* create(int width, int height, int bpp, int type, std::uint32_t flags);
+
+    /// The one display; set by create, cleared when that display is destroyed.
+    static Display* current;
+
+    /// Writes "not all textures released" and one "++++ name" line per
+    /// name still registered.
+    virtual ~Display();
+
+    virtual void clear() = 0;
+    virtual void flip() = 0;
+    virtual void draw(int textureId, int x, int y) = 0;
+    virtual void drawScaled(int textureId, const Rect& rect) = 0;
+    /// The surface that drawing goes to.
+    virtual SDL_Surface* surface();
+    /// Switches between a window and full screen; false when not done.
+    virtual bool setWindowed(bool windowed);
+    virtual bool isWindowed();
+    virtual void setClipRect(int x, int y, int w, int h) = 0;
+    virtual void drawVLine(int x, int y, int length, int r, int g, int b, int a) = 0;
+    virtual void drawHLine(int x, int y, int length, int r, int g, int b, int a) = 0;
+    /// Fills (x, y) to (x + w, y + h), both corners included.
+    virtual void fillRect(int x, int y, int w, int h, int r, int g, int b, int a) = 0;
+    virtual void drawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a) = 0;
+    /// Makes a texture from a copy of surface, which stays the caller's.
+    /// Records the texture's size in textureSizes. 0 on failure.
+    virtual int createTexture(SDL_Surface* surface) = 0;
+    /// Loads a texture from the named image resource; 0 on failure.
+    virtual int loadTextureFile(const std::string& name) = 0;
+    virtual void freeTexture(int textureId) = 0;
+
+    /// The texture registered under name, loaded on first use; each call
+    /// counts one more user. A failed load stays registered with id 0.
+    int loadTexture(const std::string& name);
+    /// The texture registered under name, made from surface when the name
+    /// is new (the surface is not looked at otherwise and stays the
+    /// caller's). An empty name becomes "Prepared001", "Prepared002", ...
+    int prepareTexture(SDL_Surface* surface, const std::string& name);
+    /// Counts one user less; the last release frees the texture and drops
+    /// its name. Ids that are not registered, 0 among them, are ignored.
+    void releaseTexture(int textureId);
+
+    /// Pushes rect on the clip stack and clips to it.
+    void pushClipRect(const Rect& rect);
+    /// Removes the top of the clip stack, never the whole-screen bottom
+    /// entry, and clips to the new top.
+    void popClipRect();
+
+    /// A blank 32-bit software surface with the colour masks of
+    /// formatSource (of the screen when null), keyed with magenta. Null,
+    /// with an Error line, when SDL cannot make it.
+    SDL_Surface* createSurface(int width, int height, SDL_Surface* formatSource = nullptr) const;
+
+    SDL_Surface* screen = nullptr;
+    std::map<std::string, TextureRef> texturesByName;
+    std::map<int, std::string> namesByTexture;
+    std::map<int, TextureSize> textureSizes;
+    int width = 0;
+    int height = 0;
+    std::uint32_t flags = 0;
+    int bpp = 0;
+    /// The bottom entry, the whole screen, is pushed at construction.
+    std::vector<Rect> clipStack;
+    /// The video mode was set.
+    bool ready = false;
+    int type = 0;
+
+protected:
+    Display() = default;
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+};

@@ -1,0 +1,281 @@
+#include "Graphics/SDLDisplay.h"
+
+#include "Core/MaintLog.h"
+#include "Graphics/SurfaceUtilities.h"
+
+#include <SDL_gfxPrimitives.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const char* const kVideoFailedMessage = "Failed to initialize Video";
+const char* const kScreenKindFormat = "Screen is %s surface";
+const char* const kCreatedMessage = "SDLDisplay created.";
+const char* const kTearDownMessage = "Tearing down SDLDisplay";
+const char* const kModeLostMessage = "Unable to set video mode. Expect to die soon.";
+const char* const kTextureFailedMessage = "Could not set color key on surface";
+const char* const kLoadFailedFormat = "Failed to load \"%s\"";
+const char* const kFreeUnknownFormat =
+    "Trying to free texture but TextureInfo for textureId %d is null";
+const char* const kReportFormat = "Texture %8d (%3dx%3d) %s";
+const double kSmallestZoom = 0.001;
+
+std::map<int, TextureInfo>& textureTable()
+{
+    static auto* table = new std::map<int, TextureInfo>;
+    return *table;
+}
+
+int nextTextureId()
+{
+    static int next = 1;
+    const int id = next;
+    next = next == INT_MAX ? 1 : next + 1;
+    return id;
+}
+
+const char* surfaceKind(const SDL_Surface* surface)
+{
+    return (surface->flags & SDL_HWSURFACE) ? "HW" : "SW";
+}
+
+Uint8 component(int value)
+{
+    return static_cast<Uint8>(std::clamp(value, 0, 255));
+}
+
+Sint16 coordinate(int value)
+{
+    return static_cast<Sint16>(std::clamp(value, SHRT_MIN, SHRT_MAX));
+}
+
+Uint16 extent(int value)
+{
+    return static_cast<Uint16>(std::clamp(value, 0, USHRT_MAX));
+}
+
+} // namespace
+
+SDLDisplay::SDLDisplay(int width, int height, int bpp, std::uint32_t flags)
+{
+    this->width = width;
+    this->height = height;
+    this->bpp = bpp;
+    this->flags = flags;
+    type = kSDLDisplayType;
+
+    screen = SDL_SetVideoMode(width, height, bpp, flags);
+    if (!screen) {
+        maintLog(Error, "%s", kVideoFailedMessage);
+        return;
+    }
+    ready = true;
+    maintLog(Inform, kScreenKindFormat, surfaceKind(screen));
+    useScreen();
+    if (drawSurface) {
+        const SDL_PixelFormat* format = drawSurface->format;
+        maintLog(Inform, "Rmask %08x", format->Rmask);
+        maintLog(Inform, "Gmask %08x", format->Gmask);
+        maintLog(Inform, "Bmask %08x", format->Bmask);
+        maintLog(Inform, "Amask %08x", format->Amask);
+    }
+    pushClipRect(Rect{0, 0, width, height});
+    maintLog(Inform, "%s", kCreatedMessage);
+}
+
+SDLDisplay::~SDLDisplay()
+{
+    maintLog(Inform, "%s", kTearDownMessage);
+    for (auto& entry : textureTable())
+        SDL_FreeSurface(entry.second.surface);
+    textureTable().clear();
+    textureSizes.clear();
+    if (drawSurface && drawSurface != screen)
+        SDL_FreeSurface(drawSurface);
+    drawSurface = nullptr;
+}
+
+void SDLDisplay::useScreen()
+{
+    if (screen->flags & SDL_HWSURFACE)
+        drawSurface = createSurface(width, height, screen);
+    else
+        drawSurface = screen;
+    keyColour = SDL_MapRGB(screen->format, kTransparentRed, kTransparentGreen, kTransparentBlue);
+}
+
+void SDLDisplay::clear()
+{
+    if (drawSurface)
+        SDL_FillRect(drawSurface, nullptr, SDL_MapRGBA(drawSurface->format, 0, 0, 0, 255));
+}
+
+void SDLDisplay::flip()
+{
+    if (!screen)
+        return;
+    if (drawSurface && drawSurface != screen)
+        SDL_UpperBlit(drawSurface, nullptr, screen, nullptr);
+    SDL_Flip(screen);
+}
+
+void SDLDisplay::draw(int textureId, int x, int y)
+{
+    const TextureInfo* texture = findTexture(textureId);
+    if (!texture || !drawSurface)
+        return;
+    SDL_Rect at = {coordinate(x), coordinate(y), 0, 0};
+    SDL_UpperBlit(texture->surface, nullptr, drawSurface, &at);
+}
+
+void SDLDisplay::drawScaled(int textureId, const Rect& rect)
+{
+    if (rect.w == 0 && rect.h == 0)
+        return;
+    const TextureInfo* texture = findTexture(textureId);
+    if (!texture || !drawSurface)
+        return;
+    if (rect.w == texture->width && rect.h == texture->height) {
+        draw(textureId, rect.x, rect.y);
+        return;
+    }
+    const double zoomX = std::max(kSmallestZoom, static_cast<double>(rect.w) / texture->width);
+    const double zoomY = std::max(kSmallestZoom, static_cast<double>(rect.h) / texture->height);
+    SDL_Surface* scaled = zoomKeepingKey(texture->surface, zoomX, zoomY, 0);
+    if (!scaled)
+        return;
+    SDL_Rect at = {coordinate(rect.x), coordinate(rect.y), 0, 0};
+    SDL_UpperBlit(scaled, nullptr, drawSurface, &at);
+    SDL_FreeSurface(scaled);
+}
+
+SDL_Surface* SDLDisplay::surface()
+{
+    return drawSurface;
+}
+
+bool SDLDisplay::setWindowed(bool windowed)
+{
+    if (drawSurface && drawSurface != screen)
+        SDL_FreeSurface(drawSurface);
+    drawSurface = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    std::uint32_t modeFlags = flags & ~static_cast<std::uint32_t>(SDL_FULLSCREEN);
+    if (!windowed)
+        modeFlags |= SDL_FULLSCREEN;
+    screen = SDL_SetVideoMode(width, height, bpp, modeFlags);
+    if (!screen) {
+        maintLog(Error, "%s", kModeLostMessage);
+        ready = false;
+        return false;
+    }
+    ready = true;
+    useScreen();
+    if (!clipStack.empty()) {
+        const Rect& top = clipStack.back();
+        setClipRect(top.x, top.y, top.w, top.h);
+    }
+    SDL_ShowCursor(0);
+    return true;
+}
+
+bool SDLDisplay::isWindowed()
+{
+    if (!screen)
+        return !(flags & SDL_FULLSCREEN);
+    return !(screen->flags & SDL_FULLSCREEN);
+}
+
+void SDLDisplay::setClipRect(int x, int y, int w, int h)
+{
+    if (!drawSurface)
+        return;
+    SDL_Rect clip = {coordinate(x), coordinate(y), extent(w), extent(h)};
+    SDL_SetClipRect(drawSurface, &clip);
+}
+
+void SDLDisplay::drawVLine(int x, int y, int length, int r, int g, int b, int a)
+{
+    if (drawSurface)
+        vlineRGBA(drawSurface, coordinate(x), coordinate(y), coordinate(y + length), component(r),
+                  component(g), component(b), component(a));
+}
+
+void SDLDisplay::drawHLine(int x, int y, int length, int r, int g, int b, int a)
+{
+    if (drawSurface)
+        hlineRGBA(drawSurface, coordinate(x), coordinate(x + length), coordinate(y), component(r),
+                  component(g), component(b), component(a));
+}
+
+void SDLDisplay::fillRect(int x, int y, int w, int h, int r, int g, int b, int a)
+{
+    if (drawSurface)
+        boxRGBA(drawSurface, coordinate(x), coordinate(y), coordinate(x + w), coordinate(y + h),
+                component(r), component(g), component(b), component(a));
+}
+
+void SDLDisplay::drawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a)
+{
+    if (drawSurface)
+        lineRGBA(drawSurface, coordinate(x1), coordinate(y1), coordinate(x2), coordinate(y2),
+                 component(r), component(g), component(b), component(a));
+}
+
+int SDLDisplay::createTexture(SDL_Surface* surface)
+{
+    SDL_Surface* copy = nullptr;
+    if (surface) {
+        const bool softwareScreen = screen && !(screen->flags & SDL_HWSURFACE);
+        copy = SDL_ConvertSurface(surface, surface->format,
+                                  softwareScreen ? SDL_HWSURFACE : SDL_SWSURFACE);
+    }
+    if (!copy) {
+        maintLog(Error, "%s", kTextureFailedMessage);
+        return 0;
+    }
+    const int id = nextTextureId();
+    textureTable()[id] = TextureInfo{copy, copy->w, copy->h};
+    textureSizes[id] = TextureSize{copy->w, copy->h};
+    return id;
+}
+
+int SDLDisplay::loadTextureFile(const std::string& name)
+{
+    SDL_Surface* image = loadSurface(name);
+    if (!image) {
+        maintLog(Error, kLoadFailedFormat, name.c_str());
+        return 0;
+    }
+    const int id = createTexture(image);
+    SDL_FreeSurface(image);
+    return id;
+}
+
+void SDLDisplay::freeTexture(int textureId)
+{
+    auto found = textureTable().find(textureId);
+    if (found == textureTable().end()) {
+        maintLog(Error, kFreeUnknownFormat, textureId);
+        return;
+    }
+    SDL_FreeSurface(found->second.surface);
+    textureTable().erase(found);
+    textureSizes.erase(textureId);
+}
+
+void SDLDisplay::reportTextures()
+{
+    for (const auto& entry : textureTable())
+        maintLog(Inform, kReportFormat, entry.first, entry.second.width, entry.second.height,
+                 surfaceKind(entry.second.surface));
+}
+
+const TextureInfo* SDLDisplay::findTexture(int textureId)
+{
+    auto found = textureTable().find(textureId);
+    return found == textureTable().end() ? nullptr : &found->second;
+}

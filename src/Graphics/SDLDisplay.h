@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Graphics/Display.h"
+
+#include <cstdint>
+#include <map>
+
+/// What the SDL display keeps for each texture it made.
+struct TextureInfo {
+    /// The texture's own copy of the image, a software surface.
+    SDL_Surface* surface = nullptr;
+    int width = 0;
+    int height = 0;
+};
+
+/// The 2D display on SDL surfaces. Texture ids come from a process-wide
+/// counter (never 0) and name a TextureInfo in a process-wide table, so any
+/// code can reach the surface behind an id with findTexture.
+class SDLDisplay : public Display {
+public:
+    /// Sets the video mode; on failure writes an Error line and stays not
+    /// ready, drawing nothing.
+    SDLDisplay(int width, int height, int bpp, std::uint32_t flags);
+    /// Frees every texture still held.
+    ~SDLDisplay() override;
+
+    void clear() override;
+    void flip() override;
+    void draw(int textureId, int x, int y) override;
+    /// A 0 x 0 rectangle draws nothing; the texture's own size draws it as
+    /// is; any other size draws a copy scaled without smoothing.
+    void drawScaled(int textureId, const Rect& rect) override;
+    SDL_Surface* surface() override;
+    /// Re-opens the video mode in a window or full screen; the stored flags
+    /// stay as they were and textures remain valid. Callers re-apply the
+    /// window caption, which SDL forgets.
+    bool setWindowed(bool windowed) override;
+    bool isWindowed() override;
+    void setClipRect(int x, int y, int w, int h) override;
+    void drawVLine(int x, int y, int length, int r, int g, int b, int a) override;
+    void drawHLine(int x, int y, int length, int r, int g, int b, int a) override;
+    void fillRect(int x, int y, int w, int h, int r, int g, int b, int a) override;
+    void drawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a) override;
+    int createTexture(SDL_Surface* surface) override;
+    int loadTextureFile(const std::string& name) override;
+    void freeTexture(int textureId) override;
+
+    /// Writes one Inform line per live texture: id, size and HW or SW.
+    virtual void reportTextures();
+
+    /// The texture behind an id issued by an SDL display; null otherwise.
+    static const TextureInfo* findTexture(int textureId);
+
+    /// Where all drawing goes: the screen when it is a software surface,
+    /// else a system-memory copy that flip moves to the screen.
+    SDL_Surface* drawSurface = nullptr;
+    /// Magenta in the screen's pixel format.
+    std::uint32_t keyColour = 0;
+
+private:
+    /// Sets drawSurface and keyColour for the current screen.
+    void useScreen();
+};

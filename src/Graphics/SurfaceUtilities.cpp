@@ -1,0 +1,253 @@
+#include "Graphics/SurfaceUtilities.h"
+
+#include "Core/MaintLog.h"
+#include "Core/ResourceManager.h"
+#include "Graphics/Display.h"
+#include "Graphics/SurfaceLock.h"
+
+#include <SDL_image.h>
+#include <SDL_rotozoom.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kSurfaceFailedMessage = "Failed to created SDL_Surface";
+const char* const kDecodeFailedMessage = "Unable to decode image %s: %s";
+const char* const kNullSurfaceError = "SDL_UpperBlit: passed a NULL surface";
+const char* const kLockedSurfaceError = "Surfaces must not be locked during blit";
+
+Uint8 sourceAlpha(const SDL_Surface* source, Uint32 pixel, Uint8 pixelAlpha)
+{
+    if ((source->flags & SDL_SRCALPHA) && source->format->Amask)
+        return pixelAlpha;
+    if ((source->flags & SDL_SRCCOLORKEY) && pixel == source->format->colorkey)
+        return 0;
+    return source->format->alpha;
+}
+
+} // namespace
+
+void setTransparentKey(SDL_Surface* surface)
+{
+    SDL_SetColorKey(surface, SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                    SDL_MapRGB(surface->format, kTransparentRed, kTransparentGreen, kTransparentBlue));
+}
+
+Uint32 readPixel(const SDL_Surface* surface, int x, int y)
+{
+    const int bytes = surface->format->BytesPerPixel;
+    const Uint8* at = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
+    switch (bytes) {
+    case 1:
+        return *at;
+    case 2: {
+        Uint16 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    case 3:
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+        return Uint32(at[0]) << 16 | Uint32(at[1]) << 8 | at[2];
+#else
+        return at[0] | Uint32(at[1]) << 8 | Uint32(at[2]) << 16;
+#endif
+    default: {
+        Uint32 value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    }
+    }
+}
+
+void writePixel(SDL_Surface* surface, int x, int y, Uint32 value)
+{
+    const int bytes = surface->format->BytesPerPixel;
+    Uint8* at = static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
+    switch (bytes) {
+    case 1:
+        *at = static_cast<Uint8>(value);
+        break;
+    case 2: {
+        Uint16 narrow = static_cast<Uint16>(value);
+        std::memcpy(at, &narrow, sizeof narrow);
+        break;
+    }
+    case 3:
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+        at[0] = static_cast<Uint8>(value >> 16);
+        at[1] = static_cast<Uint8>(value >> 8);
+        at[2] = static_cast<Uint8>(value);
+#else
+        at[0] = static_cast<Uint8>(value);
+        at[1] = static_cast<Uint8>(value >> 8);
+        at[2] = static_cast<Uint8>(value >> 16);
+#endif
+        break;
+    default:
+        std::memcpy(at, &value, sizeof value);
+        break;
+    }
+}
+
+SDL_Surface* createBlankSurface(int width, int height, const SDL_PixelFormat* format)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32,
+                                                format ? format->Rmask : 0, format ? format->Gmask : 0,
+                                                format ? format->Bmask : 0, format ? format->Amask : 0);
+    if (!surface) {
+        maintLog(Error, "%s", kSurfaceFailedMessage);
+        return nullptr;
+    }
+    setTransparentKey(surface);
+    return surface;
+}
+
+SDL_Surface* loadSurface(const std::string& name)
+{
+    char* bytes = nullptr;
+    const int size = ResourceManager::read(name, bytes);
+    if (size <= 0)
+        return nullptr;
+    SDL_Surface* surface = nullptr;
+    if (SDL_RWops* stream = SDL_RWFromConstMem(bytes, size))
+        surface = IMG_Load_RW(stream, 1);
+    std::free(bytes);
+    if (!surface) {
+        maintLog(Error, kDecodeFailedMessage, name.c_str(), IMG_GetError());
+        return nullptr;
+    }
+    setTransparentKey(surface);
+    return surface;
+}
+
+SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Uint32 keyFlags)
+{
+    SDL_Surface* scaled = zoomSurface(surface, zoomX, zoomY, SMOOTHING_OFF);
+    if (scaled && (surface->flags & SDL_SRCCOLORKEY) && !(scaled->flags & SDL_SRCCOLORKEY)) {
+        Uint8 r, g, b;
+        SDL_GetRGB(surface->format->colorkey, surface->format, &r, &g, &b);
+        SDL_SetColorKey(scaled, SDL_SRCCOLORKEY | keyFlags, SDL_MapRGB(scaled->format, r, g, b));
+    }
+    return scaled;
+}
+
+SDL_Surface* loadSurfaceScaled(const std::string& name, int width, int height)
+{
+    SDL_Surface* image = loadSurface(name);
+    if (!image)
+        return nullptr;
+    SDL_Surface* scaled = zoomKeepingKey(image, static_cast<double>(width) / image->w,
+                                         static_cast<double>(height) / image->h, SDL_RLEACCEL);
+    SDL_FreeSurface(image);
+    return scaled;
+}
+
+SDL_Surface* rotateSurface90(SDL_Surface* source)
+{
+    if (!source)
+        return nullptr;
+    SDL_Surface* result = Display::current
+                              ? Display::current->createSurface(source->h, source->w, source)
+                              : createBlankSurface(source->h, source->w, source->format);
+    if (!result)
+        return nullptr;
+    SurfaceLock sourceLock(source);
+    SurfaceLock resultLock(result);
+    for (int y = 0; y < source->h; ++y)
+        for (int x = 0; x < source->w; ++x)
+            writePixel(result, source->h - 1 - y, x, readPixel(source, x, y));
+    return result;
+}
+
+int composeBlit(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* destination, int x,
+                int y)
+{
+    if (!source || !destination) {
+        SDL_SetError("%s", kNullSurfaceError);
+        return -1;
+    }
+    if (source->locked || destination->locked) {
+        SDL_SetError("%s", kLockedSurfaceError);
+        return -1;
+    }
+
+    int sourceX = 0;
+    int sourceY = 0;
+    int w = source->w;
+    int h = source->h;
+    if (sourceRect) {
+        sourceX = sourceRect->x;
+        w = sourceRect->w;
+        if (sourceX < 0) {
+            w += sourceX;
+            x -= sourceX;
+            sourceX = 0;
+        }
+        if (source->w - sourceX < w)
+            w = source->w - sourceX;
+        sourceY = sourceRect->y;
+        h = sourceRect->h;
+        if (sourceY < 0) {
+            h += sourceY;
+            y -= sourceY;
+            sourceY = 0;
+        }
+        if (source->h - sourceY < h)
+            h = source->h - sourceY;
+    }
+
+    const SDL_Rect& clip = destination->clip_rect;
+    int overhang = clip.x - x;
+    if (overhang > 0) {
+        w -= overhang;
+        x += overhang;
+        sourceX += overhang;
+    }
+    overhang = x + w - clip.x - clip.w;
+    if (overhang > 0)
+        w -= overhang;
+    overhang = clip.y - y;
+    if (overhang > 0) {
+        h -= overhang;
+        y += overhang;
+        sourceY += overhang;
+    }
+    overhang = y + h - clip.y - clip.h;
+    if (overhang > 0)
+        h -= overhang;
+    if (w <= 0 || h <= 0)
+        return 0;
+
+    const int destinationBytes = destination->format->BytesPerPixel;
+    if (destinationBytes != 2 && destinationBytes != 4)
+        return 0;
+
+    SurfaceLock sourceLock(source);
+    SurfaceLock destinationLock(destination);
+    for (int row = 0; row < h; ++row) {
+        for (int column = 0; column < w; ++column) {
+            const Uint32 sourcePixel = readPixel(source, sourceX + column, sourceY + row);
+            Uint8 sr, sg, sb, sa;
+            SDL_GetRGBA(sourcePixel, source->format, &sr, &sg, &sb, &sa);
+            const int as = sourceAlpha(source, sourcePixel, sa);
+            Uint8 dr, dg, db, da;
+            SDL_GetRGBA(readPixel(destination, x + column, y + row), destination->format, &dr, &dg,
+                        &db, &da);
+            Uint32 result;
+            if (da == 0) {
+                result = SDL_MapRGBA(destination->format, sr, sg, sb, static_cast<Uint8>(as));
+            } else {
+                auto blend = [as](int s, int d) {
+                    return static_cast<Uint8>((as * s + (255 - as) * d) >> 8);
+                };
+                const int alpha = as + da - as * da / 255;
+                result = SDL_MapRGBA(destination->format, blend(sr, dr), blend(sg, dg), blend(sb, db),
+                                     static_cast<Uint8>(alpha));
+            }
+            writePixel(destination, x + column, y + row, result);
+        }
+    }
+    return 0;
+}

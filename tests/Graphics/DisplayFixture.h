@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/MaintLog.h"
+#include "Graphics/SDLDisplay.h"
+#include "PackageWriter.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+/// SDL video on the dummy driver for the length of a test, with the log
+/// open for every severity but Debug.
+class DisplayFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override
+    {
+        delete display;
+        SDL_Quit();
+    }
+
+    /// A 640 x 480 SDL display made by the factory; 32 bits when pixels
+    /// are checked.
+    SDLDisplay* open(int bpp = 32, std::uint32_t flags = 0)
+    {
+        display = static_cast<SDLDisplay*>(
+            Display::create(640, 480, bpp, Display::kSDLDisplayType, flags));
+        return display;
+    }
+
+    SDLDisplay* display = nullptr;
+};
+
+/// Writes "pak1.package" in the working directory with the given files; it
+/// must exist before the first resource lookup of the process.
+inline void writePackage(const std::vector<std::pair<std::string, std::string>>& files)
+{
+    PackageWriter writer;
+    for (const auto& file : files)
+        writer.add(file.first, file.second);
+    ASSERT_TRUE(writer.write("pak1.package"));
+}
+
+} // namespace testing_support

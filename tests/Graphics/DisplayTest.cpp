@@ -1,0 +1,235 @@
+#include "Graphics/Display.h"
+
+#include "DisplayFixture.h"
+#include "Graphics/SDLDisplay.h"
+#include "ImageFiles.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+
+using testing_support::DisplayFixture;
+using testing_support::encodeBmp;
+using testing_support::fillPixels;
+using testing_support::logText;
+using testing_support::makeRgbSurface;
+using testing_support::rgba;
+using testing_support::writePackage;
+
+namespace {
+
+int occurrences(const std::string& text, const std::string& part)
+{
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class DisplayTest : public DisplayFixture {
+protected:
+    // A 4 x 3 image packed as "images\\a.bmp".
+    static void writeImagePackage()
+    {
+        SDL_Surface* image = makeRgbSurface(4, 3);
+        fillPixels(image, 0, 0, 4, 3, rgba(10, 200, 30));
+        writePackage({{"images\\a.bmp", encodeBmp(image)}});
+        SDL_FreeSurface(image);
+    }
+};
+
+TEST_F(DisplayTest, FactoryLogsTheVideoCapabilitiesAndMakesTheDisplayCurrent)
+{
+    ASSERT_NE(open(32), nullptr);
+    EXPECT_TRUE(display->ready);
+    EXPECT_EQ(Display::current, display);
+    EXPECT_EQ(display->type, Display::kSDLDisplayType);
+    EXPECT_EQ(display->width, 640);
+    EXPECT_EQ(display->height, 480);
+    EXPECT_EQ(display->bpp, 32);
+    EXPECT_EQ(display->flags, 0u);
+    ASSERT_NE(display->screen, nullptr);
+    EXPECT_EQ(display->surface(), display->screen) << "a software screen is drawn on directly";
+    EXPECT_EQ(display->surface()->format->BitsPerPixel, 32);
+    EXPECT_EQ(display->keyColour, SDL_MapRGB(display->screen->format, 240, 0, 240));
+    ASSERT_EQ(display->clipStack.size(), 1u);
+    EXPECT_EQ(display->clipStack[0].w, 640);
+    EXPECT_EQ(display->clipStack[0].h, 480);
+    EXPECT_TRUE(display->isWindowed());
+
+    const std::string expected =
+        "Inform: HW Available: [01]\n.*Inform: Accelerated HW->HW Blits: [01]\n"
+        ".*Inform: Accelerated HW->HW Colorkey Blits: [01]\n"
+        ".*Inform: Accelerated HW->HW ALPHA Blits: [01]\n"
+        ".*Inform: Accelerated SW->HW Blits: [01]\n"
+        ".*Inform: Accelerated SW->HW Colorkey Blits: [01]\n"
+        ".*Inform: Accelerated SW->HW ALPHA Blits: [01]\n"
+        ".*Inform: Accelerated Fills :[01]\n"
+        ".*Inform: Screen is SW surface\n"
+        ".*Inform: Rmask 00ff0000\n.*Inform: Gmask 0000ff00\n"
+        ".*Inform: Bmask 000000ff\n.*Inform: Amask 00000000\n"
+        ".*Inform: SDLDisplay created.\n";
+    EXPECT_TRUE(std::regex_search(logText(), std::regex(expected))) << logText();
+
+    delete display;
+    display = nullptr;
+    EXPECT_EQ(Display::current, nullptr);
+    EXPECT_NE(logText().find("Inform: Tearing down SDLDisplay"), std::string::npos);
+    EXPECT_EQ(logText().find("not all textures released"), std::string::npos);
+}
+
+TEST_F(DisplayTest, UnknownTypeMakesNoDisplayAndKeepsTheCurrentOne)
+{
+    open(32);
+    EXPECT_EQ(Display::create(640, 480, 32, 7, 0), nullptr);
+    EXPECT_EQ(Display::current, display);
+}
+
+TEST_F(DisplayTest, DepthZeroOnTheDummyDriverGivesAnEightBitScreen)
+{
+    open(0);
+    ASSERT_TRUE(display->ready);
+    EXPECT_EQ(display->surface()->format->BitsPerPixel, 8);
+    EXPECT_EQ(display->bpp, 0);
+}
+
+TEST_F(DisplayTest, LoadedTexturesAreSharedByNameAndFreedByTheLastRelease)
+{
+    writeImagePackage();
+    open(32);
+    const int id = display->loadTexture("images\\a.bmp");
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(display->loadTexture("images\\a.bmp"), id);
+    EXPECT_EQ(display->texturesByName.at("images\\a.bmp").count, 2);
+    EXPECT_EQ(display->namesByTexture.at(id), "images\\a.bmp");
+    const TextureInfo* texture = SDLDisplay::findTexture(id);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 4);
+    EXPECT_EQ(texture->height, 3);
+    EXPECT_EQ(display->textureSizes.at(id).width, 4);
+
+    display->releaseTexture(id);
+    EXPECT_NE(SDLDisplay::findTexture(id), nullptr);
+    EXPECT_EQ(display->texturesByName.at("images\\a.bmp").count, 1);
+
+    display->releaseTexture(id);
+    EXPECT_EQ(SDLDisplay::findTexture(id), nullptr);
+    EXPECT_TRUE(display->texturesByName.empty());
+    EXPECT_TRUE(display->namesByTexture.empty());
+    EXPECT_TRUE(display->textureSizes.empty());
+
+    display->releaseTexture(id);
+    display->releaseTexture(12345);
+    EXPECT_EQ(logText().find("Trying to free texture"), std::string::npos);
+}
+
+TEST_F(DisplayTest, PreparedTexturesWithoutNameAreNumberedInCallOrder)
+{
+    open(32);
+    SDL_Surface* surface = makeRgbSurface(5, 2);
+    const int first = display->prepareTexture(surface, "");
+    const int second = display->prepareTexture(surface, "");
+    const int named = display->prepareTexture(surface, "piece");
+    ASSERT_NE(first, 0);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(display->namesByTexture.at(first), "Prepared001");
+    EXPECT_EQ(display->namesByTexture.at(second), "Prepared002");
+    EXPECT_EQ(display->prepareTexture(nullptr, "piece"), named) << "a known name ignores the surface";
+    EXPECT_EQ(display->texturesByName.at("piece").count, 2);
+
+    // Each texture is a copy; the caller's surface stays its own.
+    EXPECT_NE(SDLDisplay::findTexture(first)->surface, surface);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(SDLDisplay::findTexture(first)->width, 5);
+
+    EXPECT_EQ(display->prepareTexture(nullptr, ""), 0);
+    EXPECT_EQ(display->texturesByName.count("Prepared003"), 1u);
+    EXPECT_NE(logText().find("Error: Could not set color key on surface"), std::string::npos);
+    for (int id : {first, second, named, named})
+        display->releaseTexture(id);
+    EXPECT_EQ(display->texturesByName.size(), 1u) << "only the failed Prepared003 is left";
+}
+
+TEST_F(DisplayTest, FailedLoadIsRegisteredWithIdZeroAndReleasingZeroDoesNothing)
+{
+    writeImagePackage();
+    open(32);
+    const int good = display->loadTexture("images\\a.bmp");
+    EXPECT_EQ(display->loadTexture("images\\missing.png"), 0);
+    EXPECT_EQ(display->loadTexture("images\\missing.png"), 0);
+    EXPECT_EQ(occurrences(logText(), "Error: Failed to load \"images\\missing.png\""), 1);
+    EXPECT_EQ(display->texturesByName.at("images\\missing.png").count, 2);
+    EXPECT_EQ(display->texturesByName.at("images\\missing.png").textureId, 0);
+
+    display->releaseTexture(0);
+    EXPECT_EQ(display->texturesByName.at("images\\missing.png").count, 2);
+    EXPECT_EQ(display->texturesByName.at("images\\a.bmp").count, 1);
+    EXPECT_NE(SDLDisplay::findTexture(good), nullptr);
+    EXPECT_EQ(logText().find("Trying to free texture"), std::string::npos);
+}
+
+TEST_F(DisplayTest, FreeingAnUnknownTextureIsLoggedAndReportListsLiveTextures)
+{
+    open(32);
+    display->freeTexture(77);
+    EXPECT_NE(logText().find("Error: Trying to free texture but TextureInfo for textureId 77 is null"),
+              std::string::npos);
+
+    SDL_Surface* surface = makeRgbSurface(12, 3);
+    const int id = display->prepareTexture(surface, "strip");
+    SDL_FreeSurface(surface);
+    display->reportTextures();
+    char line[64];
+    std::snprintf(line, sizeof line, "Inform: Texture %8d ( 12x  3) SW", id);
+    EXPECT_NE(logText().find(line), std::string::npos) << logText();
+    display->releaseTexture(id);
+}
+
+TEST_F(DisplayTest, TeardownFreesTexturesAndNamesThoseStillRegistered)
+{
+    writeImagePackage();
+    open(32);
+    const int id = display->loadTexture("images\\a.bmp");
+    ASSERT_NE(id, 0);
+    delete display;
+    display = nullptr;
+    EXPECT_EQ(SDLDisplay::findTexture(id), nullptr);
+    const std::string log = logText();
+    const std::size_t teardown = log.find("Inform: Tearing down SDLDisplay");
+    const std::size_t unreleased = log.find("Error: not all textures released");
+    const std::size_t name = log.find("Error: ++++ images\\a.bmp");
+    ASSERT_NE(teardown, std::string::npos);
+    ASSERT_NE(unreleased, std::string::npos);
+    ASSERT_NE(name, std::string::npos);
+    EXPECT_LT(teardown, unreleased);
+    EXPECT_LT(unreleased, name);
+}
+
+TEST_F(DisplayTest, DisplayWithoutVideoModeIsNotReadyAndDrawsNothing)
+{
+    SDL_Quit();
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    ASSERT_NE(open(32), nullptr);
+    EXPECT_FALSE(display->ready);
+    EXPECT_EQ(display->surface(), nullptr);
+    EXPECT_NE(logText().find("Error: Failed to initialize Video"), std::string::npos);
+    EXPECT_NE(logText().find("Inform: HW Available: 0"), std::string::npos);
+    EXPECT_EQ(logText().find("SDLDisplay created."), std::string::npos);
+
+    SDL_Surface* surface = makeRgbSurface(2, 2);
+    const int id = display->prepareTexture(surface, "");
+    SDL_FreeSurface(surface);
+    display->clear();
+    display->draw(id, 0, 0);
+    display->drawScaled(id, Rect{0, 0, 4, 4});
+    display->fillRect(0, 0, 5, 5, 255, 0, 0, 255);
+    display->drawLine(0, 0, 5, 5, 255, 0, 0, 255);
+    display->setClipRect(0, 0, 5, 5);
+    display->flip();
+    display->releaseTexture(id);
+    EXPECT_TRUE(display->texturesByName.empty());
+}
+
+} // namespace

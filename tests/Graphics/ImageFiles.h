@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+// Test images made with SDL and encoded with the image libraries, so that
+// tests read real files of each format the game loads.
+namespace testing_support {
+
+/// Packs r, g, b and a into 0xRRGGBBAA, the form the pixel helpers use.
+constexpr Uint32 rgba(Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255)
+{
+    return Uint32(r) << 24 | Uint32(g) << 16 | Uint32(b) << 8 | a;
+}
+
+/// A 32-bit software surface with an alpha channel, all transparent black.
+SDL_Surface* makeRgbaSurface(int width, int height);
+/// A 32-bit software surface without an alpha channel, all black.
+SDL_Surface* makeRgbSurface(int width, int height);
+
+/// Sets or reads one pixel as 0xRRGGBBAA, locking the surface as needed.
+void putPixel(SDL_Surface* surface, int x, int y, Uint32 colour);
+Uint32 pixelAt(SDL_Surface* surface, int x, int y);
+/// Fills the rectangle (x, y, w, h) with one colour.
+void fillPixels(SDL_Surface* surface, int x, int y, int w, int h, Uint32 colour);
+
+/// The surface as a PNG file (RGBA when withAlpha, else RGB).
+std::string encodePng(SDL_Surface* surface, bool withAlpha);
+/// The surface as a baseline JPEG file.
+std::string encodeJpeg(SDL_Surface* surface, int quality);
+/// The surface as SDL writes it to a BMP file.
+std::string encodeBmp(SDL_Surface* surface);
+
+} // namespace testing_support

@@ -1,0 +1,197 @@
+#include "UI/Font.h"
+
+#include "DisplayFixture.h"
+#include "Graphics/SDLDisplay.h"
+#include "ImageFiles.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::DisplayFixture;
+using testing_support::encodePng;
+using testing_support::fillPixels;
+using testing_support::logText;
+using testing_support::makeRgbSurface;
+using testing_support::pixelAt;
+using testing_support::putPixel;
+using testing_support::rgba;
+using testing_support::writePackage;
+
+namespace {
+
+const char* const kFontName = "fonts\\test.png";
+const Uint32 kMarker = rgba(255, 0, 255);
+const Uint32 kBackground = rgba(0, 200, 200);
+const Uint32 kBlack = rgba(0, 0, 0);
+const Uint32 kYellow = rgba(255, 255, 0);
+const Uint32 kOrange = rgba(255, 128, 0);
+const Uint32 kGreen = rgba(0, 255, 0);
+const Uint32 kBlue = rgba(0, 0, 255);
+
+// A 13 x 5 SFont image. Marker row:
+//   columns 0-1 '!' (no marker before it), 2-3 two markers, 4-6 '"',
+//   7 marker, 8 '#', 9 marker, 10-11 '$', 12 marker (the last column).
+// Glyph cells are background-coloured (the bottom-left pixel, so
+// transparent) with a few ink pixels each.
+std::string fontImage()
+{
+    SDL_Surface* image = makeRgbSurface(13, 5);
+    fillPixels(image, 0, 0, 13, 5, kBackground);
+    for (int x : {2, 3, 7, 9, 12})
+        putPixel(image, x, 0, kMarker);
+    fillPixels(image, 1, 1, 1, 3, kYellow);
+    fillPixels(image, 4, 1, 1, 2, kOrange);
+    fillPixels(image, 6, 1, 1, 2, kOrange);
+    putPixel(image, 8, 2, kGreen);
+    fillPixels(image, 10, 3, 2, 1, kBlue);
+    std::string bytes = encodePng(image, false);
+    SDL_FreeSurface(image);
+    return bytes;
+}
+
+class FontTest : public DisplayFixture {
+protected:
+    void SetUp() override
+    {
+        DisplayFixture::SetUp();
+        const std::string png = fontImage();
+        writePackage({{kFontName, png}, {"fonts\\cut.png", png.substr(0, png.size() - 30)}});
+        ASSERT_NE(open(32), nullptr);
+        display->clear();
+    }
+
+    Uint32 at(int x, int y) { return pixelAt(display->surface(), x, y); }
+
+    // Every pixel of the w x h area at (x, y) that is not black.
+    std::vector<std::string> inkIn(int x, int y, int w, int h)
+    {
+        std::vector<std::string> ink;
+        for (int row = y; row < y + h; ++row)
+            for (int column = x; column < x + w; ++column)
+                if (at(column, row) != kBlack)
+                    ink.push_back(std::to_string(column - x) + "," + std::to_string(row - y));
+        return ink;
+    }
+};
+
+TEST_F(FontTest, GlyphsAreCutFromTheMarkerRow)
+{
+    Font font(kFontName);
+    ASSERT_TRUE(font.isLoaded());
+    EXPECT_EQ(font.getHeight(), 5);
+    EXPECT_EQ(font.byteSize(), font.image()->pitch * 5);
+    EXPECT_EQ(font.glyphStarts(), (std::vector<int>{0, 4, 8, 10, 12}));
+    std::vector<int> widths;
+    for (const Glyph& glyph : font.glyphs()) {
+        widths.push_back(glyph.width);
+        EXPECT_EQ(glyph.texture, 0);
+    }
+    // The last column always ends the list as a glyph of its own.
+    EXPECT_EQ(widths, (std::vector<int>{2, 3, 1, 2, 1}));
+    EXPECT_EQ(font.image()->format->colorkey, SDL_MapRGB(font.image()->format, 0, 200, 200));
+}
+
+TEST_F(FontTest, WidthsAddGlyphWidthsWithSpacesAsWideAsTheFirstGlyph)
+{
+    Font font(kFontName);
+    struct Case {
+        std::string text;
+        int first, count, width;
+    };
+    const Case cases[] = {
+        {"", 0, 0, 0},          {"!", 0, 1, 2},        {"!\"#$", 0, 4, 8},
+        {"   ", 0, 3, 6},       {"! !", 0, 3, 6},      {"!\"#$", 1, 2, 4},
+        {"!\"#$", 3, 10, 2},    {"!\"#$", 9, 2, 0},    {"!\"", -1, 2, 2},
+        {"\x01!\n\xc8&\xff", 0, 6, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(font.textWidth(c.text, c.first, c.count), c.width)
+            << "'" << c.text << "' from " << c.first << " count " << c.count;
+    }
+    EXPECT_EQ(font.textWidth("!\"#$ %"), 8 + 2 + 1);
+}
+
+TEST_F(FontTest, DrawingCopiesEachGlyphWithoutItsTransparentColour)
+{
+    Font font(kFontName);
+    EXPECT_EQ(font.drawText("!\"#", 10, 20), 16);
+    EXPECT_EQ(inkIn(8, 18, 12, 9),
+              (std::vector<std::string>{"3,3", "4,3", "6,3", "3,4", "4,4", "6,4", "7,4", "3,5"}));
+    EXPECT_EQ(at(11, 21), kYellow);
+    EXPECT_EQ(at(12, 21), kOrange);
+    EXPECT_EQ(at(14, 21), kOrange);
+    EXPECT_EQ(at(15, 22), kGreen);
+
+    display->clear();
+    EXPECT_EQ(font.drawText(display, "    ", 30, 30, false), 38);
+    EXPECT_TRUE(inkIn(25, 25, 20, 12).empty()) << "spaces draw nothing";
+
+    display->clear();
+    EXPECT_EQ(font.drawText(display, "$", 638, 477, false), 640);
+    EXPECT_TRUE(inkIn(630, 470, 10, 10).empty()) << "the ink row lies below the screen";
+    EXPECT_EQ(font.drawText(display, "$", 638, 476, false), 640);
+    EXPECT_EQ(inkIn(630, 470, 10, 10), (std::vector<std::string>{"8,9", "9,9"}));
+}
+
+TEST_F(FontTest, CentredTextIsPlacedAroundThePoint)
+{
+    Font font(kFontName);
+    // "!\"" is 5 wide and the font 5 high: the pen starts at 100 - 2, the
+    // top at 50 - 2.
+    EXPECT_EQ(font.drawText(display, "!\"", 100, 50, true), 103);
+    EXPECT_EQ(inkIn(98, 48, 5, 5),
+              (std::vector<std::string>{"1,1", "2,1", "4,1", "1,2", "2,2", "4,2", "1,3"}));
+}
+
+TEST_F(FontTest, CharactersWithoutGlyphAreSkipped)
+{
+    Font font(kFontName);
+    const int pen = font.drawText(display, "\x01!\n\xc8&\xff", 10, 10, false);
+    EXPECT_EQ(pen, 12);
+    const std::vector<std::string> skipped = inkIn(0, 0, 40, 20);
+    display->clear();
+    font.drawText(display, "!", 10, 10, false);
+    EXPECT_EQ(inkIn(0, 0, 40, 20), skipped);
+    EXPECT_EQ(skipped.size(), 3u);
+}
+
+TEST_F(FontTest, UnreadableFontLogsOnceAndAnswersMinusOne)
+{
+    for (const char* name : {"fonts\\none.png", "fonts\\cut.png"}) {
+        SCOPED_TRACE(name);
+        Font font(name);
+        EXPECT_FALSE(font.isLoaded());
+        EXPECT_EQ(font.getHeight(), -1);
+        EXPECT_EQ(font.textWidth("!!"), -1);
+        EXPECT_EQ(font.drawText("!!", 10, 10), -1);
+        EXPECT_EQ(font.drawText(display, "!!", 10, 10, true), -1);
+        EXPECT_EQ(font.byteSize(), 0);
+        EXPECT_TRUE(inkIn(0, 0, 40, 40).empty());
+        const std::string line = std::string("Error: Unable to load SFont: ") + name;
+        const std::string log = logText();
+        EXPECT_NE(log.find(line), std::string::npos);
+        EXPECT_EQ(log.find(line), log.rfind(line));
+    }
+}
+
+TEST_F(FontTest, OnATexturedDisplayEachGlyphBecomesANamedTexture)
+{
+    display->type = Display::kOpenGLDisplayType;
+    {
+        Font font(kFontName);
+        ASSERT_EQ(font.glyphs().size(), 5u);
+        for (int i = 0; i < 5; ++i) {
+            const int texture = font.glyphs()[i].texture;
+            ASSERT_NE(texture, 0);
+            EXPECT_EQ(display->namesByTexture.at(texture), std::string(kFontName) + " " + std::to_string(i));
+            EXPECT_EQ(display->textureSizes.at(texture).width, font.glyphs()[i].width);
+            EXPECT_EQ(display->textureSizes.at(texture).height, 5);
+        }
+        EXPECT_EQ(font.drawText(display, "!\"#", 10, 20, false), 16);
+        EXPECT_EQ(inkIn(8, 18, 12, 9),
+                  (std::vector<std::string>{"3,3", "4,3", "6,3", "3,4", "4,4", "6,4", "7,4", "3,5"}));
+    }
+    EXPECT_TRUE(display->texturesByName.empty()) << "the font releases its glyphs";
+}
+
+} // namespace
