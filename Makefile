@@ -5,7 +5,8 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
 	libboost-dev libgl-dev libglu1-mesa-dev \
 	libgtest-dev libgmock-dev libbenchmark-dev \
-	xvfb xauth xdotool
+	xvfb xauth xdotool \
+	libsdl-ttf2.0-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
