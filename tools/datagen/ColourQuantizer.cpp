@@ -51,6 +51,42 @@ struct ColourBox {
     }
 };
 
+long distance(const std::array<int, 3>& rgb, const Colour& colour)
+{
+    const long dr = rgb[0] - colour.r, dg = rgb[1] - colour.g, db = rgb[2] - colour.b;
+    return 2 * dr * dr + 4 * dg * dg + 3 * db * db;
+}
+
+/// Moves every entry to the mean of the colours nearest to it (two rounds of
+/// Lloyd's method), which undoes most of the shrinking of the colour range
+/// that median cut's box averages cause.
+void refine(std::vector<Colour>& palette, const std::vector<ColourBox>& boxes)
+{
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::array<double, 4>> sums(palette.size(), std::array<double, 4>{0, 0, 0, 0});
+        for (const ColourBox& box : boxes)
+            for (const WeightedColour& colour : box.colours) {
+                std::size_t best = 0;
+                long bestDistance = distance(colour.rgb, palette[0]);
+                for (std::size_t i = 1; i < palette.size(); ++i) {
+                    const long d = distance(colour.rgb, palette[i]);
+                    if (d < bestDistance) {
+                        bestDistance = d;
+                        best = i;
+                    }
+                }
+                for (int c = 0; c < 3; ++c)
+                    sums[best][c] += static_cast<double>(colour.rgb[c]) * colour.count;
+                sums[best][3] += colour.count;
+            }
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            if (sums[i][3] > 0)
+                palette[i] = Colour{static_cast<std::uint8_t>(std::lround(sums[i][0] / sums[i][3])),
+                                    static_cast<std::uint8_t>(std::lround(sums[i][1] / sums[i][3])),
+                                    static_cast<std::uint8_t>(std::lround(sums[i][2] / sums[i][3])), 255};
+    }
+}
+
 std::vector<Colour> medianCut(const Image& image)
 {
     std::map<std::uint32_t, std::uint32_t> histogram;
@@ -106,6 +142,7 @@ std::vector<Colour> medianCut(const Image& image)
     std::vector<Colour> palette;
     for (const ColourBox& box : boxes)
         palette.push_back(box.average());
+    refine(palette, boxes);
     return palette;
 }
 
@@ -169,8 +206,9 @@ IndexedImage quantize(const Image& image, Colour reservedColour)
                                        static_cast<float>(source.b)};
             for (int c = 0; c < 3; ++c)
                 wanted[c] = std::clamp(channels[c] + errorRow[x + 1][c], 0.0f, 255.0f);
-            const std::uint8_t index =
-                nearest(static_cast<int>(wanted[0]), static_cast<int>(wanted[1]), static_cast<int>(wanted[2]));
+            const std::uint8_t index = nearest(static_cast<int>(std::lround(wanted[0])),
+                                               static_cast<int>(std::lround(wanted[1])),
+                                               static_cast<int>(std::lround(wanted[2])));
             out.indices[static_cast<std::size_t>(y) * w + x] = index;
             const Colour chosen = out.palette[index];
             const float got[3] = {static_cast<float>(chosen.r), static_cast<float>(chosen.g),
