@@ -229,6 +229,13 @@ TEST(GameData, GeneratorWritesTheSameFilesAgain)
     EXPECT_GT(compared, 50);
 }
 
+TEST(GameData, GeneratorWithoutItsFontsFails)
+{
+    const std::string command = std::string("'") + PIXAROON_DATAGEN_TOOL + "' --fonts no-fonts-here out";
+    EXPECT_EQ(testing_support::runCommand(command, "datagen.out"), 1);
+    EXPECT_NE(testing_support::readFile("datagen.out").find("no-fonts-here"), std::string::npos);
+}
+
 std::vector<std::string> picturePackages()
 {
     std::vector<std::string> names;

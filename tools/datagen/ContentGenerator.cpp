@@ -36,6 +36,9 @@ const char* const kOwnerMark = ".pixaroon-datagen";
 /// Loaded images are keyed on this colour.
 const Colour kGameTransparent{240, 0, 240, 255};
 
+/// Every widget's font unless it names another; lists size their highlight to it.
+const char* const kDefaultFont = "fonts\\Expo.png";
+
 const Colour kLightText{245, 240, 225};
 const Colour kTextShadow{10, 10, 30, 200};
 
@@ -125,7 +128,7 @@ bool ContentGenerator::wav(const std::string& resourceName, const std::vector<fl
 bool ContentGenerator::writeFonts()
 {
     const FontRecipe fonts[] = {
-        {"fonts\\Expo.png", kSansBold, 13, {kLightText, kTextShadow, 1, false, 0}},
+        {kDefaultFont, kSansBold, 13, {kLightText, kTextShadow, 1, false, 0}},
         {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{255, 214, 96}, kTextShadow, 1, false, 0}},
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
@@ -138,7 +141,7 @@ bool ContentGenerator::writeFonts()
             std::fprintf(stderr, "cannot make the font %s\n", recipe.resourceName);
             return false;
         }
-        if (written_.back() == "fonts\\Expo.png")
+        if (std::string(recipe.resourceName) == kDefaultFont)
             listItemHeight_ = strip.height();
     }
     return true;

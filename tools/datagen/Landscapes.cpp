@@ -262,7 +262,6 @@ Image nightCity()
 {
     Image image(W, H);
     Random random(401);
-    Noise noise(402);
     const int horizon = 210;
     sky(image, horizon, Colour{6, 8, 30}, Colour{60, 40, 100}, Colour{30, 20, 70});
     stars(image, random, 260, 170);
@@ -289,7 +288,6 @@ Image nightCity()
         x += width + static_cast<float>(random.range(0, 6));
     }
     reflect(image, horizon, Colour{10, 14, 40}, 0.3f);
-    (void)noise;
     return image;
 }
 

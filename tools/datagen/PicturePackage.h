@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+/// The picture packages the game ships, in the order they are written.
+std::vector<PicturePackageRecipe> picturePackages();
+
 /// The resource name of a picture inside its package: "Landscapes\\SunsetSea.jpg".
 std::string pictureResourceName(const std::string& packageName, const std::string& title);
 

@@ -25,6 +25,3 @@ struct PicturePackageRecipe {
 std::vector<PictureRecipe> landscapePictures();
 std::vector<PictureRecipe> patternPictures();
 std::vector<PictureRecipe> fractalPictures();
-
-/// The picture packages the game ships, in the order they are written.
-std::vector<PicturePackageRecipe> picturePackages();

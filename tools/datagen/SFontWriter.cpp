@@ -14,8 +14,11 @@ Image glyphCell(const TrueTypeFont& face, char character, const SFontStyle& styl
     const Image fill = face.render(text, style.colour);
     const bool shadowed = style.shadow.a > 0;
     const int offset = shadowed ? style.shadowOffset : 0;
-    const int margin = style.halo ? offset : 0;
-    const int width = std::max(1, fill.width() + (style.halo ? 2 * offset : offset) + style.letterSpacing);
+    // A drop shadow falls into the glyph's own right-side bearing, so it adds
+    // no width and the text keeps its natural spacing; a halo needs a little
+    // room on both sides.
+    const int margin = style.halo ? (offset + 1) / 2 : 0;
+    const int width = std::max(1, fill.width() + (style.halo ? offset : 0) + style.letterSpacing);
     const int height = face.height() + (style.halo ? 2 * offset : offset);
     Image cell(width, height, kSFontTransparent);
     if (shadowed) {
@@ -24,12 +27,12 @@ Image glyphCell(const TrueTypeFont& face, char character, const SFontStyle& styl
             for (int dy = -offset; dy <= offset; ++dy)
                 for (int dx = -offset; dx <= offset; ++dx)
                     if (dx != 0 || dy != 0)
-                        cell.blendImage(shadow, margin + dx, margin + dy);
+                        cell.blendImage(shadow, margin + dx, offset + dy);
         } else {
             cell.blendImage(shadow, offset, offset);
         }
     }
-    cell.blendImage(fill, margin, margin);
+    cell.blendImage(fill, margin, style.halo ? offset : 0);
     return cell;
 }
 

@@ -27,7 +27,7 @@ struct SFontStyle {
 /// marker row, with a marker pixel in column 0, between every two glyphs and
 /// in the last column; every other pixel of row 0 and of the marker columns
 /// is kSFontTransparent. Each glyph is as wide as its rendered advance plus
-/// the style's extra columns; the strip is as high as the ink of all glyphs
+/// the letter spacing (and the shadow offset for a halo); the strip is as high as the ink of all glyphs
 /// plus the marker row and one spacing row at the bottom. Glyph pixels never
 /// take the transparent value or the marker colour.
 Image makeSFont(const TrueTypeFont& face, const SFontStyle& style);

@@ -8,6 +8,15 @@
 #include <cstring>
 #include <string>
 
+int usage()
+{
+    std::fprintf(stderr, "usage: pixaroon-datagen [--fonts FOLDER] OUTPUT_FOLDER\n"
+                         "Writes the game's generated data into OUTPUT_FOLDER (content/, pictures/, packages/).\n"
+                         "FOLDER holds the DejaVu TrueType faces (default %s).\n",
+                 kDefaultFontFolder);
+    return 2;
+}
+
 int main(int argc, char** argv)
 {
     std::string fontFolder = kDefaultFontFolder;
@@ -18,13 +27,10 @@ int main(int argc, char** argv)
         else if (output.empty() && argv[i][0] != '-')
             output = argv[i];
         else
-            output.clear(), i = argc;
+            return usage();
     }
-    if (output.empty()) {
-        std::fprintf(stderr, "usage: pixaroon-datagen [--fonts FOLDER] OUTPUT_FOLDER\n"
-                             "Writes the game's generated data into OUTPUT_FOLDER (content/, pictures/, packages/).\n");
-        return 2;
-    }
+    if (output.empty())
+        return usage();
     ContentGenerator generator(output, fontFolder);
     if (!generator.run())
         return 1;
