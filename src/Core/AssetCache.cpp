@@ -90,9 +90,12 @@ T* AssetCache<T>::acquire(int id)
     if (found == items_.end())
         return nullptr;
     const Item item = found->second;
-    if (item->object) {
-        recentlyUsed_.remove(item);
-    } else {
+    auto position = positions_.find(id);
+    if (item->object && position != positions_.end()) {
+        recentlyUsed_.splice(recentlyUsed_.end(), recentlyUsed_, position->second);
+        return item->object;
+    }
+    if (!item->object) {
         loadObject(*ini_, item->name, item->object);
         bytesInUse_ += byteSize(item->object);
         while (!recentlyUsed_.empty() && byteBudget_ > 0 && bytesInUse_ > byteBudget_) {
@@ -100,10 +103,11 @@ T* AssetCache<T>::acquire(int id)
             if (oldest == item)
                 break;
             recentlyUsed_.pop_front();
+            positions_.erase(oldest->id);
             drop(oldest);
         }
     }
-    recentlyUsed_.push_back(item);
+    positions_[id] = recentlyUsed_.insert(recentlyUsed_.end(), item);
     return item->object;
 }
 

@@ -8,6 +8,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 class IniFile;
 
@@ -61,4 +62,7 @@ private:
     int nextId_ = 0;
     std::map<int, Item> items_;
     std::list<Item> recentlyUsed_;
+    /// Where each loaded item stands in recentlyUsed_, so that using it
+    /// moves it to the end without a search.
+    std::unordered_map<int, typename std::list<Item>::iterator> positions_;
 };
