@@ -100,8 +100,8 @@ void writePackage(const std::vector<std::pair<std::string, std::string>>& files)
     ASSERT_TRUE(writer.write("pak1.package"));
 }
 
-// An SFont image of width glyph columns: a marker, then glyphs of 2 columns
-// and a marker after each.
+// An SFont image of the given number of glyphs, each two columns wide, with
+// a marker column before the first and after each.
 std::string fontImage(int glyphs, int height)
 {
     const int width = 1 + glyphs * 3;
