@@ -6,7 +6,6 @@
 #include "Graphics/SharableRotateSkin.h"
 #include "ImageFiles.h"
 #include "MixerTest.h"
-#include "PackageWriter.h"
 #include "TestSupport.h"
 #include "UI/Font.h"
 
@@ -21,6 +20,7 @@ using testing_support::makeRgbSurface;
 using testing_support::putPixel;
 using testing_support::rgba;
 using testing_support::writeFile;
+using testing_support::writePackage;
 
 namespace {
 
@@ -91,14 +91,6 @@ Type = Relevant
 [odd_Untyped]
 Filename = whatever.png
 )";
-
-void writePackage(const std::vector<std::pair<std::string, std::string>>& files)
-{
-    PackageWriter writer;
-    for (const auto& [name, bytes] : files)
-        ASSERT_TRUE(writer.add(name, bytes));
-    ASSERT_TRUE(writer.write("pak1.package"));
-}
 
 // An SFont image of the given number of glyphs, each two columns wide, with
 // a marker column before the first and after each.

@@ -1,7 +1,6 @@
 #include "Core/IniFile.h"
 
 #include "Core/MaintLog.h"
-#include "PackageWriter.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 using testing_support::logText;
 using testing_support::readFile;
 using testing_support::writeFile;
+using testing_support::writePackage;
 
 namespace {
 
@@ -118,9 +118,7 @@ TEST_F(IniFileTest, IncludeCyclesAreSkippedWithAWarning)
 
 TEST_F(IniFileTest, ReadsFromPackagesAndReportsMissingFiles)
 {
-    PackageWriter writer;
-    writer.add("UI\\Dialogs.ini", "[dlg_Main]\nWidth=640\n");
-    writer.write("pak1.package");
+    writePackage({{"UI\\Dialogs.ini", "[dlg_Main]\nWidth=640\n"}});
     IniFile packed("ui/dialogs.INI");
     packed.load();
     EXPECT_EQ(packed.getInt("DLG_MAIN", "width"), 640);

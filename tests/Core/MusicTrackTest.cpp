@@ -5,7 +5,6 @@
 #include "Core/OggMusic.h"
 #include "Core/ResourceManager.h"
 #include "MixerTest.h"
-#include "PackageWriter.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +30,9 @@ struct TwoTracks {
     std::string shortTrack = oggTone(kShortTrackMs, 1);
     std::string longTrack = oggTone(kLongTrackMs, 2);
 
-    void writePackage(const std::string& path) const
+    void writePackage() const
     {
-        PackageWriter writer;
-        ASSERT_TRUE(writer.add("music\\short.ogg", shortTrack));
-        ASSERT_TRUE(writer.add("music\\long.ogg", longTrack));
-        ASSERT_TRUE(writer.write(path));
+        testing_support::writePackage({{"music\\short.ogg", shortTrack}, {"music\\long.ogg", longTrack}});
     }
 };
 
@@ -65,10 +61,7 @@ int playedMilliseconds(MusicTrack& track, int timeoutMs)
 TEST(FileSliceTest, ReadsAndSeeksStayInsideThePackedEntry)
 {
     const std::string entry = "0123456789abcdefghijklmnopqrstuvwxyz!";
-    PackageWriter writer;
-    ASSERT_TRUE(writer.add("first.bin", entry));
-    ASSERT_TRUE(writer.add("second.bin", "SECOND ENTRY BYTES"));
-    ASSERT_TRUE(writer.write("pak1.package"));
+    testing_support::writePackage({{"first.bin", entry}, {"second.bin", "SECOND ENTRY BYTES"}});
     const int size = ResourceManager::size("first.bin");
     ASSERT_EQ(size, static_cast<int>(entry.size()));
     const int filesBefore = openFileCount();
@@ -114,7 +107,7 @@ using MusicTrackTest = MixerTest;
 TEST_F(MusicTrackTest, APackedTrackPlaysOnlyItsOwnEntry)
 {
     const TwoTracks tracks;
-    tracks.writePackage("pak1.package");
+    tracks.writePackage();
     const int filesBefore = openFileCount();
     {
         MusicTrack track("music\\short.ogg");
@@ -166,16 +159,16 @@ TEST_F(MusicTrackTest, MusicThatCannotBeLoadedIsLoggedAndPlaysNothing)
         {"text.ogg", "OggS but nothing more", false},
         {"empty.ogg", "", false},
     };
-    PackageWriter package;
+    testing_support::PackageFiles packed;
     for (const Case& c : cases) {
         if (c.packed)
-            ASSERT_TRUE(package.add(c.name, c.bytes));
+            packed.emplace_back(c.name, c.bytes);
         else
             writeFile(c.name, c.bytes);
     }
     // The package's next entry must not be read as part of the cut one.
-    ASSERT_TRUE(package.add("music\\whole.ogg", ogg));
-    ASSERT_TRUE(package.write("pak1.package"));
+    packed.emplace_back("music\\whole.ogg", ogg);
+    testing_support::writePackage(packed);
     // The log keeps its file open from its first line on.
     maintLog(Error, "counting open files");
     const int filesBefore = openFileCount();

@@ -1,26 +1,19 @@
 #include "Core/ResourceManager.h"
 
 #include "Core/MaintLog.h"
-#include "PackageWriter.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 using testing_support::logText;
 using testing_support::writeFile;
+using testing_support::writePackage;
 
 namespace {
-
-void writePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files)
-{
-    PackageWriter writer;
-    for (const auto& [name, bytes] : files)
-        ASSERT_TRUE(writer.add(name, bytes));
-    ASSERT_TRUE(writer.write(path));
-}
 
 std::string readResource(const std::string& name)
 {
@@ -44,11 +37,11 @@ protected:
 
 TEST_F(ResourceManagerTest, LooseFilesWinThenHigherPackagesThenLaterPackages)
 {
-    writePackage("pak1.package", {{"data\\only1.txt", "one"}, {"data\\both.txt", "from pak1"},
-                                  {"data\\late.txt", "from pak1"}});
-    writePackage("pak2.package", {{"data\\shared.txt", "from pak2"}});
-    writePackage("pak5.package", {{"data\\shared.txt", "from pak5"}, {"data\\loose.txt", "packed"}});
-    writePackage("pictures.picpak", {{"data\\late.txt", "from picpak"}, {"data\\picture.txt", "pic"}});
+    writePackage({{"data\\only1.txt", "one"}, {"data\\both.txt", "from pak1"}, {"data\\late.txt", "from pak1"}},
+                 "pak1.package");
+    writePackage({{"data\\shared.txt", "from pak2"}}, "pak2.package");
+    writePackage({{"data\\shared.txt", "from pak5"}, {"data\\loose.txt", "packed"}}, "pak5.package");
+    writePackage({{"data\\late.txt", "from picpak"}, {"data\\picture.txt", "pic"}}, "pictures.picpak");
     std::filesystem::create_directory("data");
     writeFile("data/loose.txt", "on disk");
 
@@ -75,7 +68,7 @@ TEST_F(ResourceManagerTest, LooseFilesWinThenHigherPackagesThenLaterPackages)
 
 TEST_F(ResourceManagerTest, ExistsSizeAndOpen)
 {
-    writePackage("pak3.package", {{"music\\title.ogg", "OggS-data"}});
+    writePackage({{"music\\title.ogg", "OggS-data"}}, "pak3.package");
     EXPECT_TRUE(ResourceManager::exists("Music\\Title.ogg"));
     EXPECT_EQ(ResourceManager::size("music/title.ogg"), 9);
     EXPECT_FALSE(ResourceManager::exists("music\\none.ogg"));
@@ -107,7 +100,7 @@ TEST_F(ResourceManagerTest, MissingNamesAreReportedByOpenAndRead)
 
 TEST_F(ResourceManagerTest, EmptyPackedFileReadsAsNothing)
 {
-    writePackage("pak1.package", {{"empty.txt", ""}});
+    writePackage({{"empty.txt", ""}});
     EXPECT_TRUE(ResourceManager::exists("empty.txt"));
     EXPECT_EQ(readResource("empty.txt"), "<none>");
 }

@@ -3,7 +3,6 @@
 #include "Core/Audio.h"
 #include "Core/ChannelListener.h"
 #include "MixerTest.h"
-#include "PackageWriter.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 using namespace audio_test;
 using testing_support::logText;
 using testing_support::writeFile;
+using testing_support::writePackage;
 
 namespace {
 
@@ -22,14 +22,6 @@ const char* const kLoadFailed = "*Error: Failed to load SoundEffect (";
 
 // Long enough to be still sounding whenever a case looks at it.
 const int kLongSoundMs = 3000;
-
-void writePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files)
-{
-    PackageWriter writer;
-    for (const auto& [name, bytes] : files)
-        ASSERT_TRUE(writer.add(name, bytes));
-    ASSERT_TRUE(writer.write(path));
-}
 
 int chunkVolume(const SoundEffect& effect)
 {
@@ -69,7 +61,7 @@ TEST_F(SoundEffectTest, AGroupWhoseVolumeWasNeverSetPlaysAtVolumeZero)
 
 TEST_F(SoundEffectTest, TheFxVolumeReachesLoadedEffectsAtOnceAndLaterOnesWhenTheyPlay)
 {
-    writePackage("pak1.package", {{"sounds\\click.wav", waveTone(40)}, {"sounds\\drop.wav", waveTone(40)}});
+    writePackage({{"sounds\\click.wav", waveTone(40)}, {"sounds\\drop.wav", waveTone(40)}});
     writeFile("other.wav", waveTone(40));
     auto click = std::make_unique<SoundEffect>("sounds\\click.wav", "FX");
     SoundEffect drop("Sounds/Drop.WAV", "FX");
@@ -217,14 +209,14 @@ TEST_F(SoundEffectTest, SoundDataThatCannotBeDecodedIsLoggedAndStaysSilent)
         {"text.wav", "not a sound at all", false},
         {"empty.wav", "", false},
     };
-    PackageWriter package;
+    testing_support::PackageFiles packed;
     for (const Case& c : cases) {
         if (c.packed)
-            ASSERT_TRUE(package.add(c.name, c.bytes));
+            packed.emplace_back(c.name, c.bytes);
         else
             writeFile(c.name, c.bytes);
     }
-    ASSERT_TRUE(package.write("pak1.package"));
+    writePackage(packed);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +244,7 @@ TEST(SilentAudioTest, WithTheMixerClosedEveryEffectLogsItsFailureOnceAndStaysSil
     EXPECT_EQ(countOf(logText(), "*Error: Failed to initialize SDL_Mixer\n"), 1);
 
     writeFile("click.wav", waveTone(40));
-    writePackage("pak1.package", {{"sounds\\bell.wav", waveTone(40)}});
+    writePackage({{"sounds\\bell.wav", waveTone(40)}});
     {
         SoundEffect click("click.wav", "FX");
         SoundEffect bell("sounds\\bell.wav", "FX");

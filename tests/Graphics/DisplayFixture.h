@@ -2,14 +2,12 @@
 
 #include "Core/MaintLog.h"
 #include "Graphics/SDLDisplay.h"
-#include "PackageWriter.h"
+#include "TestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <utility>
-#include <vector>
+#include <cstdint>
 
 namespace testing_support {
 
@@ -39,15 +37,5 @@ protected:
 
     SDLDisplay* display = nullptr;
 };
-
-/// Writes "pak1.package" in the working directory with the given files; it
-/// must exist before the first resource lookup of the process.
-inline void writePackage(const std::vector<std::pair<std::string, std::string>>& files)
-{
-    PackageWriter writer;
-    for (const auto& file : files)
-        writer.add(file.first, file.second);
-    ASSERT_TRUE(writer.write("pak1.package"));
-}
 
 } // namespace testing_support

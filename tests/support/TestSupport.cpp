@@ -1,6 +1,9 @@
 #include "TestSupport.h"
 
 #include "Core/MaintLog.h"
+#include "PackageWriter.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -19,6 +22,14 @@ std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writePackage(const PackageFiles& files, const std::string& path)
+{
+    PackageWriter writer;
+    for (const auto& [name, bytes] : files)
+        ASSERT_TRUE(writer.add(name, bytes)) << name;
+    ASSERT_TRUE(writer.write(path)) << path;
 }
 
 std::string logText()

@@ -1,11 +1,20 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
+/// Files of a package: resource name ("images\\a.png") and bytes, in order.
+using PackageFiles = std::vector<std::pair<std::string, std::string>>;
+
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+/// Writes a package of the given files with our pack tool's writer; a test
+/// that cannot write it fails. Packages in the working directory must exist
+/// before the first resource lookup of the process.
+void writePackage(const PackageFiles& files, const std::string& path = "pak1.package");
 
 /// The maintenance log as written so far.
 std::string logText();
