@@ -6,7 +6,10 @@
 #include "tools/datagen/Drawing.h"
 #include "tools/datagen/JpegWriter.h"
 #include "tools/datagen/PngWriter.h"
-#include "tools/datagen/WavWriter.h"
+#include "tools/datagen/OutputFile.h"
+
+#include "Pcm16.h"
+#include "WaveEncoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -159,7 +162,7 @@ TEST(Writers, UnwritablePathFails)
     EXPECT_FALSE(writePng(image, path));
     EXPECT_FALSE(writeIndexedPng(quantize(image, kGameTransparent), path));
     EXPECT_FALSE(writeJpeg(image, path, 90));
-    EXPECT_FALSE(writeWav({0.0f, 0.5f}, 22050, path));
+    EXPECT_FALSE(writeOutputFile(path, encodeWave(toPcm16({0.0f, 0.5f}), 1, 22050)));
 }
 
 } // namespace

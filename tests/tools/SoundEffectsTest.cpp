@@ -1,7 +1,7 @@
-#include "TestSupport.h"
-
 #include "tools/datagen/SoundSynth.h"
-#include "tools/datagen/WavWriter.h"
+
+#include "Pcm16.h"
+#include "WaveEncoder.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -66,9 +66,7 @@ TEST_P(SoundEffectTest, WrittenWaveDecodesThroughTheMixer)
         GTEST_SKIP() << "no audio device: " << Mix_GetError();
     const EffectCase& effect = GetParam();
     const std::vector<float> samples = effect.make(effect.peak);
-    ASSERT_TRUE(writeWav(samples, synth::kSampleRate, "effect.wav"));
-
-    const std::string bytes = testing_support::readFile("effect.wav");
+    const std::string bytes = encodeWave(toPcm16(samples), 1, synth::kSampleRate);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
     SDL_RWclose(stream);

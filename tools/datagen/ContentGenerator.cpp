@@ -2,6 +2,7 @@
 
 #include "ColourQuantizer.h"
 #include "JpegWriter.h"
+#include "OutputFile.h"
 #include "PicturePackage.h"
 #include "PngWriter.h"
 #include "SFontWriter.h"
@@ -9,7 +10,9 @@
 #include "SoundSynth.h"
 #include "TrueTypeFont.h"
 #include "UiArt.h"
-#include "WavWriter.h"
+
+#include "Pcm16.h"
+#include "WaveEncoder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +104,12 @@ std::string ContentGenerator::contentPath(const std::string& resourceName) const
     return path.string();
 }
 
+bool ContentGenerator::writeContent(const std::string& resourceName, const std::string& bytes)
+{
+    written_.push_back(resourceName);
+    return writeOutputFile(contentPath(resourceName), bytes);
+}
+
 bool ContentGenerator::png(const std::string& resourceName, const Image& image)
 {
     written_.push_back(resourceName);
@@ -121,8 +130,7 @@ bool ContentGenerator::jpeg(const std::string& resourceName, const Image& image,
 
 bool ContentGenerator::wav(const std::string& resourceName, const std::vector<float>& samples)
 {
-    written_.push_back(resourceName);
-    return writeWav(samples, synth::kSampleRate, contentPath(resourceName));
+    return writeContent(resourceName, encodeWave(toPcm16(samples), 1, synth::kSampleRate));
 }
 
 bool ContentGenerator::writeFonts()

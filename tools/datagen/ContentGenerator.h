@@ -37,6 +37,8 @@ private:
     std::string fontPath(const std::string& fileName) const;
     /// The file for a resource name below content/, with its folders created.
     std::string contentPath(const std::string& resourceName) const;
+    /// Writes a resource's encoded bytes below content/ and records its name.
+    bool writeContent(const std::string& resourceName, const std::string& bytes);
     bool png(const std::string& resourceName, const Image& image);
     /// Writes the picture as a palette PNG (a quarter of the decoded size of
     /// RGBA); pixels with alpha below 128 take the game's transparent colour.
