@@ -3,38 +3,30 @@
 #include "Graphics/SurfaceLock.h"
 #include "Graphics/SurfaceUtilities.h"
 
-#include <jpeglib.h>
-#include <png.h>
+#include "JpegEncoder.h"
+#include "PngEncoder.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <cstdint>
 #include <vector>
 
 namespace testing_support {
 
 namespace {
 
-void appendBytes(png_structp png, png_bytep data, png_size_t length)
-{
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<char*>(data), length);
-}
-
-void noFlush(png_structp) {}
-
 // Rows of 8-bit components, RGB or RGBA.
-std::vector<unsigned char> componentRows(SDL_Surface* surface, bool withAlpha)
+std::vector<std::uint8_t> componentRows(SDL_Surface* surface, bool withAlpha)
 {
     const int channels = withAlpha ? 4 : 3;
-    std::vector<unsigned char> rows(static_cast<std::size_t>(surface->w) * surface->h * channels);
+    std::vector<std::uint8_t> rows(static_cast<std::size_t>(surface->w) * surface->h * channels);
     std::size_t at = 0;
     for (int y = 0; y < surface->h; ++y) {
         for (int x = 0; x < surface->w; ++x) {
             const Uint32 colour = pixelAt(surface, x, y);
-            rows[at++] = static_cast<unsigned char>(colour >> 24);
-            rows[at++] = static_cast<unsigned char>(colour >> 16);
-            rows[at++] = static_cast<unsigned char>(colour >> 8);
+            rows[at++] = static_cast<std::uint8_t>(colour >> 24);
+            rows[at++] = static_cast<std::uint8_t>(colour >> 16);
+            rows[at++] = static_cast<std::uint8_t>(colour >> 8);
             if (withAlpha)
-                rows[at++] = static_cast<unsigned char>(colour);
+                rows[at++] = static_cast<std::uint8_t>(colour);
         }
     }
     return rows;
@@ -78,55 +70,12 @@ void fillPixels(SDL_Surface* surface, int x, int y, int w, int h, Uint32 colour)
 
 std::string encodePng(SDL_Surface* surface, bool withAlpha)
 {
-    std::string bytes;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    std::vector<unsigned char> rows = componentRows(surface, withAlpha);
-    std::vector<png_bytep> rowPointers(surface->h);
-    const std::size_t rowBytes = static_cast<std::size_t>(surface->w) * (withAlpha ? 4 : 3);
-    for (int y = 0; y < surface->h; ++y)
-        rowPointers[y] = rows.data() + y * rowBytes;
-    if (setjmp(png_jmpbuf(png)) == 0) {
-        png_set_write_fn(png, &bytes, appendBytes, noFlush);
-        png_set_IHDR(png, info, surface->w, surface->h, 8,
-                     withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        png_write_image(png, rowPointers.data());
-        png_write_end(png, nullptr);
-    } else {
-        bytes.clear();
-    }
-    png_destroy_write_struct(&png, &info);
-    return bytes;
+    return ::encodePng(surface->w, surface->h, withAlpha ? 4 : 3, componentRows(surface, withAlpha));
 }
 
 std::string encodeJpeg(SDL_Surface* surface, int quality)
 {
-    jpeg_compress_struct compressor;
-    jpeg_error_mgr errors;
-    compressor.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&compressor);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&compressor, &buffer, &size);
-    compressor.image_width = surface->w;
-    compressor.image_height = surface->h;
-    compressor.input_components = 3;
-    compressor.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&compressor);
-    jpeg_set_quality(&compressor, quality, TRUE);
-    jpeg_start_compress(&compressor, TRUE);
-    std::vector<unsigned char> rows = componentRows(surface, false);
-    while (compressor.next_scanline < compressor.image_height) {
-        JSAMPROW row = rows.data() + compressor.next_scanline * surface->w * 3;
-        jpeg_write_scanlines(&compressor, &row, 1);
-    }
-    jpeg_finish_compress(&compressor);
-    jpeg_destroy_compress(&compressor);
-    std::string bytes(reinterpret_cast<char*>(buffer), size);
-    std::free(buffer);
-    return bytes;
+    return ::encodeJpeg(surface->w, surface->h, 3, componentRows(surface, false), quality);
 }
 
 std::string encodeBmp(SDL_Surface* surface)

@@ -1,7 +1,5 @@
 #include "DecodedImage.h"
 
-#include "TestSupport.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -38,11 +36,6 @@ DecodedImage decodeImage(const std::string& bytes)
     SDL_FreeSurface(format);
     SDL_FreeSurface(surface);
     return out;
-}
-
-DecodedImage decodeImageFile(const std::string& path)
-{
-    return decodeImage(testing_support::readFile(path));
 }
 
 double meanDifference(const Image& a, int ax, int ay, const Image& b, int bx, int by, int w, int h)

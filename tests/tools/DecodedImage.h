@@ -17,7 +17,6 @@ struct DecodedImage {
 };
 
 DecodedImage decodeImage(const std::string& bytes);
-DecodedImage decodeImageFile(const std::string& path);
 
 /// Mean absolute difference per channel (RGB) of two equal-sized areas.
 double meanDifference(const Image& a, int ax, int ay, const Image& b, int bx, int by, int w, int h);

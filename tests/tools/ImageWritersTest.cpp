@@ -4,12 +4,11 @@
 
 #include "tools/datagen/ColourQuantizer.h"
 #include "tools/datagen/Drawing.h"
-#include "tools/datagen/JpegWriter.h"
-#include "tools/datagen/PngWriter.h"
+#include "tools/datagen/ImageEncoding.h"
 #include "tools/datagen/OutputFile.h"
 
-#include "Pcm16.h"
-#include "WaveEncoder.h"
+#include "JpegEncoder.h"
+#include "PngEncoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -17,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -32,7 +32,7 @@ Image gradient(int width, int height)
     return image;
 }
 
-TEST(PngWriter, RgbaPixelsRoundTripExactly)
+TEST(PngEncoder, RgbaPixelsRoundTripExactly)
 {
     Image image(7, 5);
     const std::uint8_t alphas[] = {0, 1, 128, 254, 255};
@@ -41,8 +41,7 @@ TEST(PngWriter, RgbaPixelsRoundTripExactly)
             image.setPixel(x, y,
                            Colour{static_cast<std::uint8_t>(x * 37), static_cast<std::uint8_t>(y * 61),
                                   static_cast<std::uint8_t>(255 - x * 20), alphas[(x + y) % 5]});
-    ASSERT_TRUE(writePng(image, "rgba.png"));
-    const DecodedImage decoded = decodeImageFile("rgba.png");
+    const DecodedImage decoded = decodeImage(encodePng(image));
     ASSERT_TRUE(decoded.valid);
     EXPECT_EQ(decoded.bitsPerPixel, 32);
     ASSERT_EQ(decoded.width, 7);
@@ -52,7 +51,7 @@ TEST(PngWriter, RgbaPixelsRoundTripExactly)
             EXPECT_EQ(decoded.pixels.pixel(x, y), image.pixel(x, y)) << x << "," << y;
 }
 
-TEST(PngWriter, PalettePictureKeepsFewColoursExactlyAndKeysTransparency)
+TEST(PngEncoder, PalettePictureKeepsFewColoursExactlyAndKeysTransparency)
 {
     Image image(16, 8);
     for (int y = 0; y < 8; ++y)
@@ -62,8 +61,9 @@ TEST(PngWriter, PalettePictureKeepsFewColoursExactlyAndKeysTransparency)
     image.setPixel(3, 3, kGameTransparent);
 
     const IndexedImage indexed = quantize(image, kGameTransparent);
-    ASSERT_TRUE(writeIndexedPng(indexed, "palette.png"));
-    SDL_Surface* surface = IMG_Load("palette.png");
+    const std::string png = encodePng(indexed);
+    SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* surface = IMG_Load_RW(stream, 1);
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->format->BitsPerPixel, 8);
     const SDL_Color key = surface->format->palette->colors[0];
@@ -89,13 +89,12 @@ TEST(PngWriter, PalettePictureKeepsFewColoursExactlyAndKeysTransparency)
     SDL_FreeSurface(surface);
 }
 
-TEST(PngWriter, PalettePictureOfManyColoursStaysCloseOnAverage)
+TEST(PngEncoder, PalettePictureOfManyColoursStaysCloseOnAverage)
 {
     const Image image = gradient(96, 64);
     const IndexedImage indexed = quantize(image, kGameTransparent);
     EXPECT_LE(indexed.palette.size(), 256u);
-    ASSERT_TRUE(writeIndexedPng(indexed, "gradient.png"));
-    const DecodedImage decoded = decodeImageFile("gradient.png");
+    const DecodedImage decoded = decodeImage(encodePng(indexed));
     ASSERT_TRUE(decoded.valid);
     EXPECT_EQ(decoded.bitsPerPixel, 8);
     for (std::uint8_t index : indexed.indices)
@@ -123,23 +122,24 @@ TEST(PngWriter, PalettePictureOfManyColoursStaysCloseOnAverage)
     EXPECT_LT(worstError, 6.0);
 }
 
-TEST(PngWriter, MalformedPalettePictureIsRefused)
+TEST(PngEncoder, MalformedPalettePictureIsRefused)
 {
     IndexedImage image;
     image.width = 2;
     image.height = 2;
     image.palette = {Colour{1, 2, 3}};
     image.indices = {0, 0, 0};
-    EXPECT_FALSE(writeIndexedPng(image, "short.png"));
+    EXPECT_EQ(encodePng(image), "");
     image.indices = {0, 0, 0, 1};
-    EXPECT_FALSE(writeIndexedPng(image, "index.png"));
+    EXPECT_EQ(encodePng(image), "");
+    image.indices = {0, 0, 0, 0};
+    EXPECT_NE(encodePng(image), "");
 }
 
-TEST(JpegWriter, PictureRoundTripsWithinCompressionError)
+TEST(JpegEncoder, PictureRoundTripsWithinCompressionError)
 {
     const Image image = gradient(64, 48);
-    ASSERT_TRUE(writeJpeg(image, "picture.jpg", 92));
-    const DecodedImage decoded = decodeImageFile("picture.jpg");
+    const DecodedImage decoded = decodeImage(encodeJpeg(image, 92));
     ASSERT_TRUE(decoded.valid);
     EXPECT_EQ(decoded.bitsPerPixel, 24);
     ASSERT_EQ(decoded.width, 64);
@@ -155,14 +155,36 @@ TEST(JpegWriter, PictureRoundTripsWithinCompressionError)
     EXPECT_LT(worst, 40);
 }
 
-TEST(Writers, UnwritablePathFails)
+TEST(ImageEncoders, PixelsThatDoNotFillThePictureAreRefused)
 {
-    const std::string path = "missing-folder/out";
-    const Image image = gradient(4, 4);
-    EXPECT_FALSE(writePng(image, path));
-    EXPECT_FALSE(writeIndexedPng(quantize(image, kGameTransparent), path));
-    EXPECT_FALSE(writeJpeg(image, path, 90));
-    EXPECT_FALSE(writeOutputFile(path, encodeWave(toPcm16({0.0f, 0.5f}), 1, 22050)));
+    const std::vector<std::uint8_t> rgba(2 * 3 * 4, 200);
+    EXPECT_NE(encodePng(2, 3, 4, rgba), "");
+    EXPECT_NE(encodePng(3, 2, 4, rgba), "");
+    EXPECT_NE(encodePng(4, 2, 3, rgba), "");
+    EXPECT_NE(encodeJpeg(2, 3, 4, rgba, 90), "");
+    const struct {
+        int width, height, bytesPerPixel;
+    } wrong[] = {{2, 2, 4}, {3, 3, 4}, {2, 3, 3}, {6, 2, 2}, {0, 3, 4}, {2, -3, 4}};
+    for (const auto& shape : wrong) {
+        SCOPED_TRACE(std::to_string(shape.width) + " x " + std::to_string(shape.height) + " x " +
+                     std::to_string(shape.bytesPerPixel));
+        EXPECT_EQ(encodePng(shape.width, shape.height, shape.bytesPerPixel, rgba), "");
+        EXPECT_EQ(encodeJpeg(shape.width, shape.height, shape.bytesPerPixel, rgba, 90), "");
+    }
+    EXPECT_EQ(encodePalettePng(2, 2, {0, 1, 1, 0}, {1, 2, 3, 4, 5}), "") << "a palette of partial entries";
+    EXPECT_EQ(encodePalettePng(1, 1, {0}, {}), "") << "an empty palette";
+    EXPECT_EQ(encodePalettePng(1, 1, {0}, std::vector<std::uint8_t>(257 * 3)), "") << "too many entries";
+    EXPECT_NE(encodePalettePng(1, 1, {255}, std::vector<std::uint8_t>(256 * 3)), "");
+}
+
+TEST(OutputFile, UnwritablePathAndFailedEncodingFail)
+{
+    const std::string png = encodePng(gradient(4, 4));
+    EXPECT_FALSE(writeOutputFile("missing-folder/out.png", png));
+    EXPECT_FALSE(writeOutputFile("empty.png", encodePng(Image())));
+    EXPECT_FALSE(std::filesystem::exists("empty.png"));
+    ASSERT_TRUE(writeOutputFile("out.png", png));
+    EXPECT_EQ(testing_support::readFile("out.png"), png);
 }
 
 } // namespace

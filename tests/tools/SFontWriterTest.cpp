@@ -1,7 +1,7 @@
 #include "DecodedImage.h"
 
 #include "tools/datagen/ContentGenerator.h"
-#include "tools/datagen/PngWriter.h"
+#include "tools/datagen/ImageEncoding.h"
 #include "tools/datagen/SFontWriter.h"
 #include "tools/datagen/TrueTypeFont.h"
 
@@ -38,12 +38,10 @@ std::vector<GlyphRun> glyphRuns(const Image& strip)
     return runs;
 }
 
-/// Writes the strip as a PNG and reads it back the way the game does.
+/// Encodes the strip as a PNG and reads it back the way the game does.
 Image writtenAndReadBack(const Image& strip)
 {
-    const std::string path = "font.png";
-    EXPECT_TRUE(writePng(strip, path));
-    DecodedImage decoded = decodeImageFile(path);
+    DecodedImage decoded = decodeImage(encodePng(strip));
     EXPECT_TRUE(decoded.valid);
     return decoded.pixels;
 }
@@ -131,7 +129,7 @@ TEST(SFontWriter, MissingFaceGivesNoStrip)
     EXPECT_FALSE(face.isOpen());
     const Image strip = makeSFont(face, SFontStyle{});
     EXPECT_EQ(strip.width(), 0);
-    EXPECT_FALSE(writePng(strip, "empty.png"));
+    EXPECT_EQ(encodePng(strip), "");
 }
 
 } // namespace

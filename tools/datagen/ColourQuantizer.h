@@ -1,7 +1,17 @@
 #pragma once
 
 #include "Image.h"
-#include "PngWriter.h"
+
+#include <cstdint>
+#include <vector>
+
+/// A palette picture: one palette index per pixel, rows top to bottom.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Colour> palette;
+    std::vector<std::uint8_t> indices;
+};
 
 /// Reduces a picture to a palette of at most 256 entries by median cut, with
 /// Floyd-Steinberg error diffusion so gradients keep no visible bands.

@@ -1,10 +1,9 @@
 #include "ContentGenerator.h"
 
 #include "ColourQuantizer.h"
-#include "JpegWriter.h"
+#include "ImageEncoding.h"
 #include "OutputFile.h"
 #include "PicturePackage.h"
-#include "PngWriter.h"
 #include "SFontWriter.h"
 #include "ScreenArt.h"
 #include "SoundSynth.h"
@@ -112,20 +111,17 @@ bool ContentGenerator::writeContent(const std::string& resourceName, const std::
 
 bool ContentGenerator::png(const std::string& resourceName, const Image& image)
 {
-    written_.push_back(resourceName);
-    return writePng(image, contentPath(resourceName));
+    return writeContent(resourceName, encodePng(image));
 }
 
 bool ContentGenerator::palettePng(const std::string& resourceName, const Image& image)
 {
-    written_.push_back(resourceName);
-    return writeIndexedPng(quantize(image, kGameTransparent), contentPath(resourceName));
+    return writeContent(resourceName, encodePng(quantize(image, kGameTransparent)));
 }
 
 bool ContentGenerator::jpeg(const std::string& resourceName, const Image& image, int quality)
 {
-    written_.push_back(resourceName);
-    return writeJpeg(image, contentPath(resourceName), quality);
+    return writeContent(resourceName, encodeJpeg(image, quality));
 }
 
 bool ContentGenerator::wav(const std::string& resourceName, const std::vector<float>& samples)

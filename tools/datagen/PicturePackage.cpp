@@ -1,6 +1,7 @@
 #include "PicturePackage.h"
 
-#include "JpegWriter.h"
+#include "ImageEncoding.h"
+#include "OutputFile.h"
 #include "PackageWriter.h"
 
 #include <cstdio>
@@ -53,7 +54,8 @@ bool writePicturePackage(const PicturePackageRecipe& recipe, const std::string& 
     for (const PictureRecipe& picture : recipe.pictures) {
         const fs::path file = pictureFolder / (picture.title + kPictureExtension);
         const std::string name = pictureResourceName(recipe.name, picture.title);
-        if (!writeJpeg(picture.paint(), file.string(), kPictureQuality) || !package.addFile(name, file.string()))
+        const std::string jpeg = encodeJpeg(picture.paint(), kPictureQuality);
+        if (!writeOutputFile(file.string(), jpeg) || !package.add(name, jpeg))
             return false;
         names.push_back(name);
     }

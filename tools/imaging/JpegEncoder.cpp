@@ -1,8 +1,8 @@
-#include "JpegWriter.h"
+#include "JpegEncoder.h"
 
-#include <cstdio>
 #include <csetjmp>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -23,29 +23,28 @@ void onError(j_common_ptr info)
 
 } // namespace
 
-bool writeJpeg(const Image& image, const std::string& path, int quality)
+std::string encodeJpeg(int width, int height, int bytesPerPixel, const std::vector<std::uint8_t>& pixels,
+                       int quality)
 {
-    if (image.width() == 0 || image.height() == 0)
-        return false;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::vector<JSAMPLE> row(static_cast<std::size_t>(image.width()) * 3);
+    if ((bytesPerPixel != 3 && bytesPerPixel != 4) || width <= 0 || height <= 0 ||
+        pixels.size() != static_cast<std::size_t>(width) * height * bytesPerPixel)
+        return {};
+    std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
     jpeg_compress_struct info;
     ErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     if (setjmp(errors.jump)) {
         jpeg_destroy_compress(&info);
-        std::fclose(file);
-        return false;
+        std::free(buffer);
+        return {};
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = static_cast<JDIMENSION>(image.width());
-    info.image_height = static_cast<JDIMENSION>(image.height());
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
@@ -55,16 +54,17 @@ bool writeJpeg(const Image& image, const std::string& path, int quality)
         info.comp_info[component].v_samp_factor = 1;
     }
     jpeg_start_compress(&info, TRUE);
-    const std::vector<std::uint8_t>& pixels = image.bytes();
     while (info.next_scanline < info.image_height) {
-        const std::size_t start = static_cast<std::size_t>(info.next_scanline) * image.width() * 4;
-        for (int x = 0; x < image.width(); ++x)
+        const std::size_t start = static_cast<std::size_t>(info.next_scanline) * width * bytesPerPixel;
+        for (int x = 0; x < width; ++x)
             for (int channel = 0; channel < 3; ++channel)
-                row[x * 3 + channel] = pixels[start + x * 4 + channel];
+                row[x * 3 + channel] = pixels[start + x * bytesPerPixel + channel];
         JSAMPROW rows[1] = {row.data()};
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
     jpeg_destroy_compress(&info);
-    return std::fclose(file) == 0;
+    const std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
 }
