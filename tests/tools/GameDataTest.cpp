@@ -5,18 +5,22 @@
 
 #include "TestSupport.h"
 
+#include "Core/Audio.h"
 #include "Core/IniFile.h"
+#include "Core/MusicTrack.h"
 #include "Core/PakFile.h"
 #include "Core/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <vorbis/vorbisfile.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +38,9 @@ const int kGlyphCount = 94;
 const int kSkinCacheBudget = 512000;
 const int kFontCacheBudget = 1024000;
 const Colour kSFontMarker{255, 0, 255, 255};
+const char* const kTitleMusic = "assets\\audio\\music\\Title.ogg";
+const double kShortestTitleMusicSeconds = 30;
+const double kLongestTitleMusicSeconds = 60;
 
 /// The game's data package, mounted once per process the way the game mounts it.
 const PakFile& gameData()
@@ -235,6 +242,104 @@ TEST(GameData, GeneratorWithoutItsFontsFails)
     const std::string command = std::string("'") + PIXAROON_DATAGEN_TOOL + "' --fonts no-fonts-here out";
     EXPECT_EQ(testing_support::runCommand(command, "datagen.out"), 1);
     EXPECT_NE(testing_support::readFile("datagen.out").find("no-fonts-here"), std::string::npos);
+}
+
+/// An Ogg Vorbis stream in memory, read through libvorbisfile's callbacks.
+struct MemoryStream {
+    const std::string& bytes;
+    std::size_t at = 0;
+
+    static std::size_t read(void* out, std::size_t size, std::size_t count, void* source)
+    {
+        auto& stream = *static_cast<MemoryStream*>(source);
+        const std::size_t bytes = std::min(size * count, stream.bytes.size() - stream.at);
+        std::copy_n(stream.bytes.data() + stream.at, bytes, static_cast<char*>(out));
+        stream.at += bytes;
+        return size ? bytes / size : 0;
+    }
+    static int seek(void* source, ogg_int64_t offset, int whence)
+    {
+        auto& stream = *static_cast<MemoryStream*>(source);
+        const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? stream.at : stream.bytes.size();
+        if (base + offset < 0 || base + offset > static_cast<ogg_int64_t>(stream.bytes.size()))
+            return -1;
+        stream.at = static_cast<std::size_t>(base + offset);
+        return 0;
+    }
+    static long tell(void* source) { return static_cast<long>(static_cast<MemoryStream*>(source)->at); }
+};
+
+struct DecodedMusic {
+    bool valid = false;
+    int channels = 0;
+    long sampleRate = 0;
+    long frames = 0;
+    int peak = 0;
+};
+
+/// Decodes the whole stream, counting its frames and finding its loudest sample.
+DecodedMusic decodeOggVorbis(const std::string& bytes)
+{
+    DecodedMusic out;
+    MemoryStream stream{bytes};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{MemoryStream::read, MemoryStream::seek, nullptr, MemoryStream::tell};
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0)
+        return out;
+    const vorbis_info* info = ov_info(&file, -1);
+    out.channels = info->channels;
+    out.sampleRate = info->rate;
+    const ogg_int64_t declaredFrames = ov_pcm_total(&file, -1);
+    std::vector<char> buffer(8192);
+    int section = 0;
+    long bytesRead = 0;
+    while ((bytesRead = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section)) > 0) {
+        const auto* samples = reinterpret_cast<const std::int16_t*>(buffer.data());
+        for (long i = 0; i < bytesRead / 2; ++i)
+            out.peak = std::max(out.peak, std::abs(static_cast<int>(samples[i])));
+        out.frames += bytesRead / 2 / out.channels;
+    }
+    out.valid = bytesRead == 0 && out.frames == declaredFrames;
+    ov_clear(&file);
+    return out;
+}
+
+TEST(GameData, TitleMusicIsPackedAndLastsAsIntended)
+{
+    ASSERT_TRUE(gameData().contains(kTitleMusic));
+    const DecodedMusic music = decodeOggVorbis(packedBytes(gameData(), kTitleMusic));
+    ASSERT_TRUE(music.valid);
+    EXPECT_EQ(music.channels, 2);
+    EXPECT_EQ(music.sampleRate, 22050);
+    const double seconds = static_cast<double>(music.frames) / music.sampleRate;
+    EXPECT_GE(seconds, kShortestTitleMusicSeconds);
+    EXPECT_LE(seconds, kLongestTitleMusicSeconds);
+    // Soft enough to sit under the sound effects, never clipped, not silent.
+    EXPECT_GT(music.peak, 32767 * 0.3);
+    EXPECT_LT(music.peak, 32767 * 0.7);
+}
+
+TEST(GameData, TitleMusicPlaysAsAMusicTrack)
+{
+    gameData();
+    if (SDL_Init(SDL_INIT_AUDIO) != 0)
+        GTEST_SKIP() << "the dummy audio driver does not start: " << SDL_GetError();
+    if (!openAudio(22050, AUDIO_S16LSB, 2, 2048)) {
+        SDL_Quit();
+        GTEST_SKIP() << "the dummy audio driver cannot open the mixer: " << SDL_GetError();
+    }
+    {
+        MusicTrack track(kTitleMusic);
+        ASSERT_NE(track.music(), nullptr) << testing_support::logText();
+        track.play(-1);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        SDL_Delay(300);
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+    }
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(testing_support::logText().find("Failed to load Music"), std::string::npos);
+    Mix_CloseAudio();
+    SDL_Quit();
 }
 
 std::vector<std::string> picturePackages()

@@ -7,9 +7,11 @@
 #include "SFontWriter.h"
 #include "ScreenArt.h"
 #include "SoundSynth.h"
+#include "TitleMusic.h"
 #include "TrueTypeFont.h"
 #include "UiArt.h"
 
+#include "OggEncoder.h"
 #include "Pcm16.h"
 #include "WaveEncoder.h"
 
@@ -37,6 +39,12 @@ const char* const kOwnerMark = ".pixaroon-datagen";
 
 /// Loaded images are keyed on this colour.
 const Colour kGameTransparent{240, 0, 240, 255};
+
+/// The title music; the game plays it by this name.
+const char* const kTitleMusic = "assets\\audio\\music\\Title.ogg";
+/// Vorbis quality (-0.1 to 1) of the title music: soft synthesised sound
+/// keeps well at a low rate.
+const float kTitleMusicQuality = 0.3f;
 
 /// Every widget's font unless it names another; lists size their highlight to it.
 const char* const kDefaultFont = "fonts\\Expo.png";
@@ -69,7 +77,7 @@ bool ContentGenerator::run()
 {
     written_.clear();
     return clearEarlierOutput() && writeFonts() && writeWidgets() && writeScreens() && writeSounds() &&
-           writePictures();
+           writeMusic() && writePictures();
 }
 
 bool ContentGenerator::clearEarlierOutput() const
@@ -250,6 +258,12 @@ bool ContentGenerator::writeSounds()
            wav("sounds\\NotHere.wav", synth::refusal()) && wav("sounds\\Swap.wav", synth::swish()) &&
            wav("sounds\\Chime.wav", synth::chime()) && wav("sounds\\Hover.wav", synth::tick()) &&
            wav("sounds\\Key.wav", synth::tap());
+}
+
+bool ContentGenerator::writeMusic()
+{
+    return writeContent(kTitleMusic, encodeOggVorbis(toPcm16(synth::titleMusic()), synth::kTitleMusicChannels,
+                                                     synth::kSampleRate, kTitleMusicQuality));
 }
 
 bool ContentGenerator::writePictures() const

@@ -9,8 +9,8 @@
 extern const char* const kDefaultFontFolder;
 
 /// Writes the game's generated data below an output folder:
-/// - content/: fonts, cursors, skins, screen pictures, sounds, the splash and
-///   the placeholder, under their resource names ("fonts\\Expo.png" becomes
+/// - content/: fonts, cursors, skins, screen pictures, sounds, the title
+///   music, the splash and the placeholder, under their resource names ("fonts\\Expo.png" becomes
 ///   content/fonts/Expo.png), to be packed into the game's data package;
 /// - pictures/: the puzzle pictures and manifests, for inspection;
 /// - packages/: one ".picpak" picture package per picture package recipe.
@@ -32,6 +32,7 @@ private:
     bool writeWidgets();
     bool writeScreens();
     bool writeSounds();
+    bool writeMusic();
     bool writePictures() const;
 
     std::string fontPath(const std::string& fileName) const;

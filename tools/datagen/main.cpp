@@ -1,6 +1,6 @@
 // pixaroon-datagen: paints, renders and synthesises the game's data (fonts,
-// skins, cursors, screen pictures, sounds and the picture packages) into an
-// output folder.
+// skins, cursors, screen pictures, sounds, the title music and the picture
+// packages) into an output folder.
 
 #include "ContentGenerator.h"
 
