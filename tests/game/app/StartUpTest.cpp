@@ -91,4 +91,32 @@ TEST(GameProgram, WritesTheBannerAndReturnsZeroWithoutTouchingTheOptions)
     EXPECT_EQ(readFile("options.ini"), "[Video]\nFullscreen=0\n");
 }
 
+TEST(GameProgram, StartsTheEngineWithTheDesktopDepthInAWindowAndReturnsZero)
+{
+    const std::string game = testing_support::gamePath();
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game, "output.txt"), 0);
+
+    const std::string log = readFile("Maintenance.log");
+    const std::size_t engine =
+        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000000\n");
+    EXPECT_NE(engine, std::string::npos) << log;
+    EXPECT_LT(log.find("Inform: Pixaroon! version "), engine);
+    EXPECT_NE(log.find("Inform: SDLDisplay created.\n"), std::string::npos);
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+}
+
+TEST(GameProgram, EndsWithAFatalLineWhenTheVideoModeCannotBeSet)
+{
+    const std::string game = testing_support::gamePath();
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game + " bpp=7", "output.txt"),
+              255);
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_NE(log.find("Bpp: 7, Type: SDL"), std::string::npos) << log;
+    EXPECT_NE(log.find("*Error: Failed to initialize Video\n"), std::string::npos);
+    EXPECT_NE(log.find("*FATAL ERROR: The video mode could not be set; the game cannot run.\n"),
+              std::string::npos);
+}
+
 } // namespace
