@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "Graphics/Mask.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class IniFile;
+
+/// The cached data of one skin asset: its frames as display textures,
+/// shared with every other user of the same frame image name through the
+/// display's registry, and optionally one hit mask per frame. Lives in the
+/// skin cache from the first use of the skin until the cache drops it.
+class SharableSkin : public zel::Noncopyable {
+public:
+    SharableSkin() = default;
+    /// Releases the frames; see unload.
+    virtual ~SharableSkin();
+
+    /// Decodes one frame image (scaled to the forced size when there is
+    /// one), makes it a texture of Display::current shared under name and
+    /// adds its bytes. A frame that cannot be loaded writes "Unable to load
+    /// texture <name>" at Error and is left out.
+    void loadFrame(const std::string& name);
+    /// Releases every frame texture, deletes the masks and counts 0 bytes.
+    /// The frame names stay, so the same frames can be loaded again.
+    void unload();
+
+    /// pitch x height of every loaded frame as decoded: the cost in the
+    /// skin cache.
+    unsigned bytes = 0;
+    /// -1, -1 unless "ForcedSize" gave two positive numbers.
+    int forcedWidth = -1;
+    int forcedHeight = -1;
+    /// One texture per frame that loaded, in frame order.
+    std::vector<int> frames;
+    /// One mask per frame decoded when useMask is set.
+    std::vector<std::unique_ptr<Mask>> masks;
+    /// Every frame has been attempted.
+    bool loaded = false;
+    bool useMask = false;
+    /// Resource names of the frame images, in frame order.
+    std::vector<std::string> frameNames;
+};
+
+/// Makes the skin of the assets section sectionName: "UseMask" (1 turns
+/// masks on), "ForcedSize" (w,h), "Frames" (0 counts as 1) and one image
+/// resource name per frame under "Frame01", "Frame02", ...; empty frame
+/// keys are skipped. Never null: a skin whose frames all fail is empty.
+SharableSkin* loadSharableSkin(IniFile& assets, const std::string& sectionName);

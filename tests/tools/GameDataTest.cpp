@@ -1,0 +1,311 @@
+// Checks the game data as the build made it: the packed pak1.package, the
+// picture packages beside it and the assets file inside it.
+
+#include "DecodedImage.h"
+
+#include "TestSupport.h"
+
+#include "Core/IniFile.h"
+#include "Core/PakFile.h"
+#include "Core/ResourceManager.h"
+#include "Core/StringTokenizer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kRunFolder = PIXAROON_RUN_DIR;
+const std::string kGameDataPackage = kRunFolder + "/pak1.package";
+const char* const kAssetsFile = "Assets_Demo.ini";
+const int kGlyphCount = 94;
+const int kSkinCacheBudget = 512000;
+const int kFontCacheBudget = 1024000;
+const Colour kSFontMarker{255, 0, 255, 255};
+
+/// The game's data package, mounted once per process the way the game mounts it.
+const PakFile& gameData()
+{
+    static PakFile* package = [] {
+        ResourceManager::addPackage(kGameDataPackage);
+        return new PakFile(kGameDataPackage);
+    }();
+    return *package;
+}
+
+IniFile& gameAssets()
+{
+    static IniFile* assets = [] {
+        gameData();
+        auto* file = new IniFile(kAssetsFile);
+        file->load();
+        return file;
+    }();
+    return *assets;
+}
+
+std::vector<std::string> assetNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, section] : gameAssets().sections())
+        if (name != "Text")
+            names.push_back(name);
+    return names;
+}
+
+std::string packedBytes(const PakFile& package, const std::string& name)
+{
+    std::string bytes(package.size(name), '\0');
+    if (!package.read(name, bytes.data()))
+        return {};
+    return bytes;
+}
+
+std::string value(const std::string& section, const std::string& key)
+{
+    return gameAssets().section(section).value(key);
+}
+
+int countGlyphs(const Image& strip)
+{
+    int runs = 0;
+    bool inRun = false;
+    for (int x = 0; x < strip.width(); ++x) {
+        const bool marker = strip.pixel(x, 0) == kSFontMarker;
+        if (!marker && !inRun)
+            ++runs;
+        inRun = !marker;
+    }
+    return runs;
+}
+
+std::string testName(std::string name)
+{
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+class AssetTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AssetTest, NamedDataIsPackedAndDecodes)
+{
+    const std::string& asset = GetParam();
+    const std::string type = value(asset, "Type");
+    if (type == "Font") {
+        const std::string file = value(asset, "Filename");
+        ASSERT_TRUE(gameData().contains(file)) << file;
+        const DecodedImage font = decodeImage(packedBytes(gameData(), file));
+        ASSERT_TRUE(font.valid) << file;
+        EXPECT_EQ(countGlyphs(font.pixels), kGlyphCount) << file;
+        EXPECT_EQ(font.pixels.pixel(0, font.height - 1).a, 0) << "bottom-left pixel is not transparent";
+        EXPECT_LE(font.decodedBytes, kFontCacheBudget);
+    } else if (type == "Skin") {
+        const int frames = std::max(1, std::atoi(value(asset, "Frames").c_str()));
+        for (int frame = 1; frame <= frames; ++frame) {
+            char key[16];
+            std::snprintf(key, sizeof key, "Frame%02d", frame);
+            const std::string file = value(asset, key);
+            ASSERT_TRUE(gameData().contains(file)) << key << " = " << file;
+            const DecodedImage image = decodeImage(packedBytes(gameData(), file));
+            ASSERT_TRUE(image.valid) << file;
+            EXPECT_LE(image.decodedBytes, kSkinCacheBudget) << file << " alone would overflow the skin cache";
+            const std::string hotSpot = value(asset, "HotSpot");
+            if (!hotSpot.empty()) {
+                StringTokenizer numbers(hotSpot, ", ");
+                ASSERT_EQ(numbers.countTokens(), 2u) << hotSpot;
+                const int x = std::atoi(numbers.nextToken().c_str()), y = std::atoi(numbers.nextToken().c_str());
+                ASSERT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height) << hotSpot;
+                EXPECT_GT(image.pixels.pixel(x, y).a, 128) << "the hot spot is not on the cursor";
+            }
+        }
+    } else if (type == "SoundEffect") {
+        const std::string file = value(asset, "Filename");
+        ASSERT_TRUE(gameData().contains(file)) << file;
+        EXPECT_EQ(value(asset, "Group"), "FX");
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(22050, AUDIO_S16SYS, 1, 512) == 0) {
+            const std::string bytes = packedBytes(gameData(), file);
+            SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+            Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+            SDL_RWclose(stream);
+            EXPECT_NE(chunk, nullptr) << file << ": " << Mix_GetError();
+            if (chunk)
+                Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (type == "Text") {
+        EXPECT_FALSE(value(asset, "Text").empty());
+    } else {
+        ADD_FAILURE() << asset << " has the unknown type \"" << type << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetsFile, AssetTest, ::testing::ValuesIn(assetNames()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return testName(info.param); });
+
+TEST(GameData, AssetsTheCodeAsksForAreDefined)
+{
+    const struct {
+        const char* name;
+        const char* type;
+    } wanted[] = {{"fnt_Expo", "Font"},
+                  {"mouse_Default", "Skin"},
+                  {"snd_Button", "SoundEffect"},
+                  {"snd_NotHere", "SoundEffect"},
+                  {"snd_OnPuzzle", "SoundEffect"},
+                  {"snd_Swap", "SoundEffect"},
+                  {"skn_dlg_PlayScreen_Puzzle", "Skin"},
+                  {"skn_dlg_PlayScreen_Swapper", "Skin"},
+                  {"skn_dlg_Rules_Place", "Skin"},
+                  {"skn_dlg_Rules_Swap", "Skin"},
+                  {"skn_fx_YouDidIt", "Skin"}};
+    for (const auto& asset : wanted)
+        EXPECT_EQ(value(asset.name, "Type"), asset.type) << asset.name;
+    EXPECT_FALSE(value("mouse_Default", "HotSpot").empty());
+    EXPECT_FALSE(gameAssets().section("Text").values().empty());
+}
+
+TEST(GameData, FixedImagesArePackedAtTheirSizes)
+{
+    const struct {
+        const char* name;
+        int width, height;
+    } images[] = {{"Splash.jpg", 640, 480},
+                  {"images\\placeholder.png", 100, 75},
+                  {"images\\UI\\ScrollUp.png", 10, 10},
+                  {"images\\UI\\ScrollDown.png", 10, 10},
+                  {"images\\UI\\ScrollSlider.png", 10, 10}};
+    for (const auto& image : images) {
+        ASSERT_TRUE(gameData().contains(image.name)) << image.name;
+        const DecodedImage decoded = decodeImage(packedBytes(gameData(), image.name));
+        ASSERT_TRUE(decoded.valid) << image.name;
+        EXPECT_EQ(decoded.width, image.width) << image.name;
+        EXPECT_EQ(decoded.height, image.height) << image.name;
+    }
+}
+
+TEST(GameData, AllFontsFitTheFontCacheTogether)
+{
+    int total = 0;
+    for (const std::string& asset : assetNames())
+        if (value(asset, "Type") == "Font")
+            total += decodeImage(packedBytes(gameData(), value(asset, "Filename"))).decodedBytes;
+    EXPECT_GT(total, 0);
+    EXPECT_LE(total, kFontCacheBudget);
+}
+
+TEST(GameData, PackedAssetsFileIsTheSourceFile)
+{
+    EXPECT_EQ(packedBytes(gameData(), kAssetsFile),
+              testing_support::readFile(testing_support::sourcePath("data/content/Assets_Demo.ini")));
+}
+
+TEST(GameData, GeneratorWritesTheSameFilesAgain)
+{
+    ASSERT_EQ(testing_support::runCommand(std::string("'") + PIXAROON_DATAGEN_TOOL + "' again", "datagen.out"), 0)
+        << testing_support::readFile("datagen.out");
+    const fs::path built = PIXAROON_GENERATED_DIR;
+    int compared = 0;
+    for (const char* folder : {"content", "packages"})
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path("again") / folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            const fs::path relative = fs::relative(entry.path(), "again");
+            EXPECT_EQ(testing_support::readFile(entry.path().string()), testing_support::readFile((built / relative).string()))
+                << relative;
+            ++compared;
+        }
+    EXPECT_GT(compared, 50);
+}
+
+TEST(GameData, GeneratorWithoutItsFontsFails)
+{
+    const std::string command = std::string("'") + PIXAROON_DATAGEN_TOOL + "' --fonts no-fonts-here out";
+    EXPECT_EQ(testing_support::runCommand(command, "datagen.out"), 1);
+    EXPECT_NE(testing_support::readFile("datagen.out").find("no-fonts-here"), std::string::npos);
+}
+
+std::vector<std::string> picturePackages()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(kRunFolder))
+        if (entry.path().extension() == ".picpak")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(GameData, AtLeastTwoPicturePackagesLieBesideTheGame)
+{
+    EXPECT_GE(picturePackages().size(), 2u);
+}
+
+class PicturePackageTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PicturePackageTest, ManifestListsDistinctPuzzlePictures)
+{
+    const std::string& name = GetParam();
+    const std::string path = kRunFolder + "/" + name + ".picpak";
+    ResourceManager::addPackage(path);
+    const PakFile package(path);
+    IniFile manifest(name + "\\manifest.ini");
+    manifest.load();
+    StringTokenizer files(manifest.section("Package").value("Files"), " ,\r\n\t");
+    const std::vector<std::string>& pictures = files.tokens();
+    ASSERT_GE(pictures.size(), 8u);
+
+    std::vector<Image> decoded;
+    for (const std::string& picture : pictures) {
+        EXPECT_EQ(picture.rfind(name + "\\", 0), 0u) << picture << " lies outside the package's folder";
+        ASSERT_TRUE(package.contains(picture)) << picture;
+        char* bytes = nullptr;
+        const int size = ResourceManager::read(picture, bytes);
+        ASSERT_GT(size, 0) << picture;
+        const DecodedImage image = decodeImage(std::string(bytes, static_cast<std::size_t>(size)));
+        std::free(bytes);
+        ASSERT_TRUE(image.valid) << picture;
+        ASSERT_EQ(image.width, 400) << picture;
+        ASSERT_EQ(image.height, 300) << picture;
+
+        // A pixel of the game's transparent colour would be a hole in the puzzle.
+        int keyed = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const Colour c = image.pixels.pixel(x, y);
+                keyed += c.r == 240 && c.g == 0 && c.b == 240;
+            }
+        EXPECT_EQ(keyed, 0) << picture;
+
+        // Place mode deals 48 squares of 50 × 50; two that look alike could
+        // be swapped without the player seeing it, and the puzzle would never
+        // count as solved.
+        double closest = 1e9;
+        for (int a = 0; a < 48; ++a)
+            for (int b = a + 1; b < 48; ++b)
+                closest = std::min(closest, meanDifference(image.pixels, a % 8 * 50, a / 8 * 50, image.pixels,
+                                                           b % 8 * 50, b / 8 * 50, 50, 50));
+        EXPECT_GE(closest, 4.0) << picture << " has two squares that look alike";
+        decoded.push_back(image.pixels);
+    }
+    for (std::size_t a = 0; a < decoded.size(); ++a)
+        for (std::size_t b = a + 1; b < decoded.size(); ++b)
+            EXPECT_GE(meanDifference(decoded[a], 0, 0, decoded[b], 0, 0, 400, 300), 15.0)
+                << pictures[a] << " and " << pictures[b] << " look alike";
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, PicturePackageTest, ::testing::ValuesIn(picturePackages()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return testName(info.param); });
+
+} // namespace

@@ -1,0 +1,261 @@
+#include "ContentGenerator.h"
+
+#include "ColourQuantizer.h"
+#include "JpegWriter.h"
+#include "PicturePackage.h"
+#include "PngWriter.h"
+#include "SFontWriter.h"
+#include "ScreenArt.h"
+#include "SoundSynth.h"
+#include "TrueTypeFont.h"
+#include "UiArt.h"
+#include "WavWriter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+const char* const kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSans = "DejaVuSans.ttf";
+const char* const kSansBold = "DejaVuSans-Bold.ttf";
+const char* const kSerifBold = "DejaVuSerif-Bold.ttf";
+
+const char* const kContentFolder = "content";
+const char* const kPictureFolder = "pictures";
+const char* const kPackageFolder = "packages";
+const char* const kPicturePackageExtension = ".picpak";
+/// Left in the output folder so that a later run knows which folders are its own.
+const char* const kOwnerMark = ".pixaroon-datagen";
+
+/// Loaded images are keyed on this colour.
+const Colour kGameTransparent{240, 0, 240, 255};
+
+/// Every widget's font unless it names another; lists size their highlight to it.
+const char* const kDefaultFont = "fonts\\Expo.png";
+
+const Colour kLightText{245, 240, 225};
+const Colour kTextShadow{10, 10, 30, 200};
+
+struct FontRecipe {
+    const char* resourceName;
+    const char* face;
+    int pointSize;
+    SFontStyle style;
+};
+
+struct ButtonSet {
+    const char* prefix; // resource names are prefix + look name + ".png"
+    int width, height;
+    ui_art::ButtonIcon icon;
+    bool withFocusAndDisabled;
+};
+
+} // namespace
+
+ContentGenerator::ContentGenerator(std::string outputFolder, std::string fontFolder)
+    : outputFolder_(std::move(outputFolder)), fontFolder_(std::move(fontFolder))
+{
+}
+
+bool ContentGenerator::run()
+{
+    written_.clear();
+    return clearEarlierOutput() && writeFonts() && writeWidgets() && writeScreens() && writeSounds() &&
+           writePictures();
+}
+
+bool ContentGenerator::clearEarlierOutput() const
+{
+    std::error_code error;
+    const fs::path root(outputFolder_);
+    fs::create_directories(root, error);
+    if (error) {
+        std::fprintf(stderr, "cannot create %s\n", outputFolder_.c_str());
+        return false;
+    }
+    if (fs::exists(root / kOwnerMark))
+        for (const char* folder : {kContentFolder, kPictureFolder, kPackageFolder})
+            fs::remove_all(root / folder, error);
+    std::ofstream(root / kOwnerMark) << "Written by pixaroon-datagen; its folders here are rewritten on every run.\n";
+    return true;
+}
+
+std::string ContentGenerator::fontPath(const std::string& fileName) const
+{
+    return (fs::path(fontFolder_) / fileName).string();
+}
+
+std::string ContentGenerator::contentPath(const std::string& resourceName) const
+{
+    std::string relative = resourceName;
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    const fs::path path = fs::path(outputFolder_) / kContentFolder / relative;
+    std::error_code error;
+    fs::create_directories(path.parent_path(), error);
+    return path.string();
+}
+
+bool ContentGenerator::png(const std::string& resourceName, const Image& image)
+{
+    written_.push_back(resourceName);
+    return writePng(image, contentPath(resourceName));
+}
+
+bool ContentGenerator::palettePng(const std::string& resourceName, const Image& image)
+{
+    written_.push_back(resourceName);
+    return writeIndexedPng(quantize(image, kGameTransparent), contentPath(resourceName));
+}
+
+bool ContentGenerator::jpeg(const std::string& resourceName, const Image& image, int quality)
+{
+    written_.push_back(resourceName);
+    return writeJpeg(image, contentPath(resourceName), quality);
+}
+
+bool ContentGenerator::wav(const std::string& resourceName, const std::vector<float>& samples)
+{
+    written_.push_back(resourceName);
+    return writeWav(samples, synth::kSampleRate, contentPath(resourceName));
+}
+
+bool ContentGenerator::writeFonts()
+{
+    const FontRecipe fonts[] = {
+        {kDefaultFont, kSansBold, 13, {kLightText, kTextShadow, 1, false, 0}},
+        {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{255, 214, 96}, kTextShadow, 1, false, 0}},
+        {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
+        {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
+        {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},
+    };
+    for (const FontRecipe& recipe : fonts) {
+        TrueTypeFont face(fontPath(recipe.face), recipe.pointSize);
+        const Image strip = makeSFont(face, recipe.style);
+        if (strip.width() == 0 || !png(recipe.resourceName, strip)) {
+            std::fprintf(stderr, "cannot make the font %s\n", recipe.resourceName);
+            return false;
+        }
+        if (std::string(recipe.resourceName) == kDefaultFont)
+            listItemHeight_ = strip.height();
+    }
+    return true;
+}
+
+bool ContentGenerator::writeWidgets()
+{
+    using ui_art::ButtonIcon;
+    using ui_art::ButtonLook;
+    const ButtonSet buttons[] = {
+        {"images\\UI\\Button", 120, 32, ButtonIcon::None, true},
+        {"images\\UI\\WideButton", 180, 36, ButtonIcon::None, true},
+        {"images\\UI\\SmallButton", 32, 32, ButtonIcon::None, true},
+        {"images\\UI\\ArrowLeft", 32, 32, ButtonIcon::Left, false},
+        {"images\\UI\\ArrowRight", 32, 32, ButtonIcon::Right, false},
+        {"images\\UI\\Plus", 24, 24, ButtonIcon::Plus, false},
+        {"images\\UI\\Minus", 24, 24, ButtonIcon::Minus, false},
+        {"images\\UI\\Cycle", 50, 18, ButtonIcon::Cycle, false},
+    };
+    const struct {
+        ButtonLook look;
+        const char* name;
+        bool always;
+    } looks[] = {{ButtonLook::Normal, "Normal", true},
+                 {ButtonLook::Hover, "Hover", true},
+                 {ButtonLook::Pressed, "Pressed", true},
+                 {ButtonLook::Focus, "Focus", false},
+                 {ButtonLook::Disabled, "Disabled", false}};
+    for (const ButtonSet& set : buttons)
+        for (const auto& look : looks)
+            if ((look.always || set.withFocusAndDisabled) &&
+                !png(std::string(set.prefix) + look.name + ".png",
+                     ui_art::button(set.width, set.height, look.look, set.icon)))
+                return false;
+
+    return png("images\\UI\\CheckOn.png", ui_art::checkBox(true, true)) &&
+           png("images\\UI\\CheckOff.png", ui_art::checkBox(false, true)) &&
+           png("images\\UI\\CheckDisabled.png", ui_art::checkBox(false, false)) &&
+           png("images\\UI\\RadioOn.png", ui_art::radioButton(true, true)) &&
+           png("images\\UI\\RadioOff.png", ui_art::radioButton(false, true)) &&
+           png("images\\UI\\RadioDisabled.png", ui_art::radioButton(false, false)) &&
+           png("images\\UI\\ScrollUp.png", ui_art::scrollArrow(true)) &&
+           png("images\\UI\\ScrollDown.png", ui_art::scrollArrow(false)) &&
+           png("images\\UI\\ScrollSlider.png", ui_art::scrollKnob()) &&
+           png("images\\UI\\SliderKnob.png", ui_art::sliderKnob()) &&
+           png("images\\UI\\SliderTrack.png", ui_art::sliderTrack(200, 22)) &&
+           png("images\\UI\\ListHighlight.png", ui_art::listHighlight(150, std::max(8, listItemHeight_))) &&
+           png("images\\cursors\\Arrow.png", ui_art::arrowCursor()) &&
+           png("images\\cursors\\Hand.png", ui_art::handCursor()) &&
+           png("images\\placeholder.png", ui_art::placeholder(100, 75));
+}
+
+bool ContentGenerator::writeScreens()
+{
+    TrueTypeFont logo(fontPath(kSerifBold), 64);
+    TrueTypeFont bannerLogo(fontPath(kSerifBold), 40);
+    TrueTypeFont heading(fontPath(kSerifBold), 22);
+    TrueTypeFont subtitle(fontPath(kSansBold), 20);
+    TrueTypeFont body(fontPath(kSans), 13);
+    if (!logo.isOpen() || !bannerLogo.isOpen() || !heading.isOpen() || !subtitle.isOpen() || !body.isOpen())
+        return false;
+    const ScreenFonts screens{logo, heading, body};
+    const ScreenFonts splashFonts{logo, subtitle, body};
+    const ScreenFonts banner{bannerLogo, heading, body};
+
+    const std::vector<std::string> placeRules = {
+        "The picture has been cut into 48 squares. They wait, shuffled, in the six buckets below the board.",
+        "Click a bucket to pick up the piece it shows, then click an empty square of the board to put the piece "
+        "down. Click a piece on the board to pick it up again; a carried piece also fits back into any bucket "
+        "with room.",
+        "The arrow button under a bucket brings its next piece to the top.",
+        "When pieces can turn, a right click turns a piece a quarter turn.",
+        "Hint puts one piece in its place. Rebuild the whole picture to win!"};
+    const std::vector<std::string> swapRules = {
+        "The board starts full: the picture has been cut into pieces, and the pieces are mixed up.",
+        "Click a piece to select it, then click another piece to exchange the two. Click the selected piece "
+        "again to let it go.",
+        "When pieces can turn, a right click turns a piece a quarter turn.",
+        "Hint sends one piece home. Put every piece in its place to win!"};
+    const std::vector<std::string> credits = {
+        "Pixaroon! is a picture puzzle game: choose a picture, cut it up, and put it together again.",
+        "Every picture, sound, button and cursor of the game is painted or synthesised by the game's own tools.",
+        "Text is set in the DejaVu fonts."};
+
+    return jpeg("Splash.jpg", screen_art::splash(splashFonts, 640, 480), 92) &&
+           palettePng("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens)) &&
+           palettePng("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true)) &&
+           palettePng("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false)) &&
+           palettePng("images\\backgrounds\\Preview.png", screen_art::preview(screens)) &&
+           palettePng("images\\backgrounds\\Finished.png", screen_art::finished(screens)) &&
+           palettePng("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules)) &&
+           palettePng("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules)) &&
+           palettePng("images\\backgrounds\\Credits.png", screen_art::panel(screens, 480, 360, "Credits", credits)) &&
+           palettePng("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
+           palettePng("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
+           palettePng("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
+}
+
+bool ContentGenerator::writeSounds()
+{
+    return wav("sounds\\Click.wav", synth::click()) && wav("sounds\\Place.wav", synth::pop()) &&
+           wav("sounds\\NotHere.wav", synth::refusal()) && wav("sounds\\Swap.wav", synth::swish()) &&
+           wav("sounds\\Chime.wav", synth::chime()) && wav("sounds\\Hover.wav", synth::tick()) &&
+           wav("sounds\\Key.wav", synth::tap());
+}
+
+bool ContentGenerator::writePictures() const
+{
+    const fs::path packages = fs::path(outputFolder_) / kPackageFolder;
+    std::error_code error;
+    fs::create_directories(packages, error);
+    for (const PicturePackageRecipe& recipe : picturePackages())
+        if (!writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
+                                 (packages / (recipe.name + kPicturePackageExtension)).string()))
+            return false;
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Image.h"
+
+#include <string>
+#include <vector>
+
+/// The folder the DejaVu faces are installed in on Debian.
+extern const char* const kDefaultFontFolder;
+
+/// Writes the game's generated data below an output folder:
+/// - content/: fonts, cursors, skins, screen pictures, sounds, the splash and
+///   the placeholder, under their resource names ("fonts\\Expo.png" becomes
+///   content/fonts/Expo.png), to be packed into the game's data package;
+/// - pictures/: the puzzle pictures and manifests, for inspection;
+/// - packages/: one ".picpak" picture package per picture package recipe.
+/// Output is the same on every run.
+class ContentGenerator {
+public:
+    ContentGenerator(std::string outputFolder, std::string fontFolder);
+
+    /// Removes what an earlier run wrote, then writes everything. False at the
+    /// first failure, which is reported on standard error.
+    bool run();
+
+    /// Resource names of everything written to content/, in writing order.
+    const std::vector<std::string>& written() const { return written_; }
+
+private:
+    bool clearEarlierOutput() const;
+    bool writeFonts();
+    bool writeWidgets();
+    bool writeScreens();
+    bool writeSounds();
+    bool writePictures() const;
+
+    std::string fontPath(const std::string& fileName) const;
+    /// The file for a resource name below content/, with its folders created.
+    std::string contentPath(const std::string& resourceName) const;
+    bool png(const std::string& resourceName, const Image& image);
+    /// Writes the picture as a palette PNG (a quarter of the decoded size of
+    /// RGBA); pixels with alpha below 128 take the game's transparent colour.
+    bool palettePng(const std::string& resourceName, const Image& image);
+    bool jpeg(const std::string& resourceName, const Image& image, int quality);
+    bool wav(const std::string& resourceName, const std::vector<float>& samples);
+
+    std::string outputFolder_;
+    std::string fontFolder_;
+    std::vector<std::string> written_;
+    int listItemHeight_ = 0;
+};

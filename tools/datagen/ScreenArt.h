@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Image.h"
+#include "TrueTypeFont.h"
+
+#include <string>
+#include <vector>
+
+/// Faces the screen pictures write their headings and texts with.
+struct ScreenFonts {
+    const TrueTypeFont& logo;    // the big title on the splash
+    const TrueTypeFont& heading; // headings of screens and panels
+    const TrueTypeFont& body;    // running text
+};
+
+/// A rectangle of a screen, in pixels from its top-left corner.
+struct Area {
+    int x, y, w, h;
+};
+
+/// Where the play screen's backgrounds draw wells for the board, the hint
+/// image and the on-deck buckets with their cycle buttons and count labels.
+/// The dialog definitions place those controls on them.
+namespace play_layout {
+const Area kBoard{12, 56, 400, 300};
+const Area kHint{428, 56, 200, 150};
+const Area kInfo{428, 220, 200, 112};
+const int kBuckets = 6;
+/// Bucket n (0-based) is at x = kBucketX + n × kBucketPitch.
+const int kBucketX = 12;
+const int kBucketPitch = 70;
+const Area kBucket{0, 372, 50, 50};
+const Area kCycleButton{0, 426, 50, 18};
+const Area kCountLabel{0, 448, 50, 18};
+} // namespace play_layout
+
+/// Where the main menu's background draws its panels.
+namespace menu_layout {
+const Area kPackageList{20, 84, 170, 330};
+const Area kBrowser{210, 84, 410, 330};
+const Area kButtonBar{20, 426, 600, 44};
+} // namespace menu_layout
+
+/// Where the preview and finished screens show the picture.
+namespace picture_layout {
+const Area kPreviewPicture{20, 64, 400, 300};
+const Area kFinishedPicture{120, 64, 400, 300};
+} // namespace picture_layout
+
+/// Pictures of whole screens and dialog panels. Corners outside a rounded
+/// panel are fully transparent.
+namespace screen_art {
+
+Image splash(const ScreenFonts& fonts, int width, int height);
+Image mainMenu(const ScreenFonts& fonts);
+Image playScreen(const ScreenFonts& fonts, bool withBuckets);
+Image preview(const ScreenFonts& fonts);
+Image finished(const ScreenFonts& fonts);
+/// A rounded panel with a heading band; paragraphs (empty: none) are written
+/// below the heading, word-wrapped.
+Image panel(const ScreenFonts& fonts, int width, int height, const std::string& heading,
+            const std::vector<std::string>& paragraphs = {});
+/// The congratulation laid over a solved board: a banner and stars on a
+/// transparent ground.
+Image youDidIt(const ScreenFonts& fonts, int width, int height);
+
+} // namespace screen_art

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Image.h"
+
+/// Procedural pictures of the widget toolkit's parts: button looks, check
+/// boxes, scroll bar and slider parts, cursors and the thumbnail placeholder.
+/// Edges are antialiased into the alpha channel.
+namespace ui_art {
+
+enum class ButtonLook { Normal, Hover, Pressed, Focus, Disabled };
+enum class ButtonIcon { None, Left, Right, Plus, Minus, Cycle };
+
+Image button(int width, int height, ButtonLook look, ButtonIcon icon = ButtonIcon::None);
+
+/// 20 × 20; a disabled box shows neither state.
+Image checkBox(bool checked, bool enabled);
+Image radioButton(bool checked, bool enabled);
+
+/// The list scroll bar's 10 × 10 parts.
+Image scrollArrow(bool up);
+Image scrollKnob();
+
+Image sliderKnob();
+Image sliderTrack(int width, int height);
+/// A translucent bar laid over a list's selected item.
+Image listHighlight(int width, int height);
+
+/// The arrow's tip is at kArrowHotSpot, the hand's finger tip at kHandHotSpot.
+Image arrowCursor();
+Image handCursor();
+const int kArrowHotSpot[2] = {1, 1};
+const int kHandHotSpot[2] = {7, 1};
+
+/// Stands for a picture whose thumbnail is not made yet; thumbnail sized.
+Image placeholder(int width, int height);
+
+} // namespace ui_art
