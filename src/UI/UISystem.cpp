@@ -92,6 +92,11 @@ void UISystem::mouseMoved(const MouseEvent& event)
         Container::mouseMoved(event);
 }
 
+MouseCursor& UISystem::getMouseCursor()
+{
+    return cursor;
+}
+
 void UISystem::mouseEntered(const MouseEvent&)
 {
 }
@@ -143,6 +148,17 @@ void UISystem::render(Display& display)
             saved = copyScreenArea(display, savedX, savedY, image->w, image->h);
             SDL_Rect at = {static_cast<Sint16>(savedX), static_cast<Sint16>(savedY), 0, 0};
             SDL_BlitSurface(image, nullptr, display.surface(), &at);
+        }
+    } else {
+        MouseCursor& shown = hoveredWidget ? hoveredWidget->getMouseCursor() : cursor;
+        if (shown.isSet()) {
+            savedX = pointer.x - shown.hotSpotX;
+            savedY = pointer.y - shown.hotSpotY;
+            const auto size = display.textureSizes.find(shown.skin.currentTexture());
+            if (size != display.textureSizes.end())
+                saved = copyScreenArea(display, savedX, savedY, size->second.width,
+                                       size->second.height);
+            shown.skin.draw(display, savedX, savedY);
         }
     }
 

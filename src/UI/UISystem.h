@@ -33,6 +33,8 @@ public:
     /// 0 for none. Repaints nothing by itself.
     void setCarriedImage(int textureId);
 
+    /// Always the root's own cursor, set or not.
+    MouseCursor& getMouseCursor() override;
     /// With a modal dialog open, an event inside the top dialog goes to it and
     /// any other is dropped; otherwise the container's routing applies.
     void mousePressed(const MouseEvent& event) override;
@@ -48,16 +50,15 @@ public:
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
 
+    /// Dialogs running a modal loop, bottom first; not owned.
+    std::deque<Container*> modalStack;
+    /// A texture id, not owned; 0 for none.
+    int carriedImage = 0;
+
 private:
     /// With a modal dialog open, hands the event to the top dialog when it
     /// lies inside it and drops it otherwise; true then. False without one.
     bool routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&));
     /// Where keys go after the root itself has had them.
     UIThing* keyTarget() const;
-
-public:
-    /// Dialogs running a modal loop, bottom first; not owned.
-    std::deque<Container*> modalStack;
-    /// A texture id, not owned; 0 for none.
-    int carriedImage = 0;
 };

@@ -1,11 +1,17 @@
 #include "UI/UIThing.h"
 
+#include "Core/AssetManager.h"
+#include "Core/IniFile.h"
+#include "Core/StringTokenizer.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
 #include "UI/ScreenCopy.h"
+
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -16,6 +22,45 @@ const char* const kTypeName = "UITHing";
 /// outside every widget, so that a container receiving them finds no child
 /// there and handles them itself.
 const int kNowhere = -32768;
+
+const int kOverSoundFadeMs = 250;
+
+const char* const kFontKey = "Font";
+const char* const kMouseKey = "Mouse";
+const char* const kBackgroundColorKey = "BackgroundColor";
+const char* const kPositionKey = "Position";
+const char* const kIdKey = "Id";
+const char* const kTextKey = "Text";
+const char* const kTextAssetKey = "TextAsset";
+const char* const kPressSoundKey = "SFX_MousePress";
+const char* const kReleaseSoundKey = "SFX_MouseRelease";
+const char* const kClickSoundKey = "SFX_MouseClick";
+const char* const kDoubleClickSoundKey = "SFX_MouseDblClick";
+const char* const kEnterSoundKey = "SFX_MouseEnter";
+const char* const kExitSoundKey = "SFX_MouseExit";
+const char* const kOverSoundKey = "SFX_MouseOver";
+const char* const kKeyPressSoundKey = "SFX_KeyPress";
+const char* const kKeyReleaseSoundKey = "SFX_KeyRelease";
+/// The text of a "TextAsset" is this key of the asset's section.
+const char* const kAssetTextKey = "Text";
+
+const char* const kListDelimiters = ", ";
+const char* const kPositionDelimiters = ", \t\r\n";
+
+AssetManager* assetManager()
+{
+    ZK_Game* game = ZK_Game::instance();
+    return game ? game->assets : nullptr;
+}
+
+std::vector<int> numbers(const std::string& text, const char* delimiters)
+{
+    std::vector<int> values;
+    const StringTokenizer pieces(text, delimiters);
+    for (const std::string& piece : pieces.tokens())
+        values.push_back(std::atoi(piece.c_str()));
+    return values;
+}
 
 } // namespace
 
@@ -71,6 +116,18 @@ bool UIThing::isDirty() const
 void UIThing::setDirty(bool newDirty)
 {
     dirty = newDirty;
+}
+
+MouseCursor& UIThing::getMouseCursor()
+{
+    if (cursor.isSet())
+        return cursor;
+    if (parent)
+        return parent->getMouseCursor();
+    Container* top = root();
+    if (top && top != this)
+        return top->getMouseCursor();
+    return cursor;
 }
 
 void UIThing::show()
@@ -132,48 +189,206 @@ void UIThing::setRect(const Rect& newRect)
 
 void UIThing::mousePressed(const MouseEvent& event)
 {
+    sounds[PressSound].play();
     notifyMouseListeners(event, &MouseListener::mousePressed);
 }
 
 void UIThing::mouseReleased(const MouseEvent& event)
 {
+    sounds[ReleaseSound].play();
     notifyMouseListeners(event, &MouseListener::mouseReleased);
 }
 
 void UIThing::mouseClicked(const MouseEvent& event)
 {
+    sounds[ClickSound].play();
     notifyMouseListeners(event, &MouseListener::mouseClicked);
 }
 
 void UIThing::mouseDoubleClicked(const MouseEvent& event)
 {
+    sounds[DoubleClickSound].play();
     notifyMouseListeners(event, &MouseListener::mouseDoubleClicked);
 }
 
 void UIThing::mouseMoved(const MouseEvent& event)
 {
+    sounds[MoveSound].play();
     trackHover(event);
     notifyMouseListeners(event, &MouseListener::mouseMoved);
 }
 
 void UIThing::mouseEntered(const MouseEvent& event)
 {
+    sounds[EnterSound].play();
+    overSound.play(overSoundLoops ? -1 : 0);
     notifyMouseListeners(event, &MouseListener::mouseEntered);
 }
 
 void UIThing::mouseExited(const MouseEvent& event)
 {
+    sounds[ExitSound].play();
+    overSound.fadeOut(kOverSoundFadeMs);
     notifyMouseListeners(event, &MouseListener::mouseExited);
 }
 
 void UIThing::keyPressed(const KeyEvent& event)
 {
+    sounds[KeyPressSound].play();
     notifyKeyListeners(event, &KeyListener::keyPressed);
 }
 
 void UIThing::keyReleased(const KeyEvent& event)
 {
+    sounds[KeyReleaseSound].play();
     notifyKeyListeners(event, &KeyListener::keyReleased);
+}
+
+FontHandle UIThing::getFont() const
+{
+    if (font.isSet())
+        return font;
+    if (parent) {
+        FontHandle inherited = parent->getFont();
+        if (inherited.isSet())
+            return inherited;
+    }
+    const Container* top = root();
+    if (top && top != this)
+        return top->getFont();
+    return FontHandle();
+}
+
+void UIThing::readProperties(IniSection& section)
+{
+    propertiesRead = true;
+    AssetManager* assets = assetManager();
+
+    const std::string fontName = section.value(kFontKey);
+    if (!fontName.empty() && assets)
+        setFont(assets->getFont(fontName));
+
+    setMouseCursor(section.value(kMouseKey));
+
+    const std::string colour = section.value(kBackgroundColorKey);
+    if (!colour.empty()) {
+        setDirty(true);
+        const std::vector<int> parts = numbers(colour, kListDelimiters);
+        const auto part = [&parts](std::size_t index, int missing) {
+            return index < parts.size() ? parts[index] : missing;
+        };
+        backgroundColor = RGBAColor{part(0, 0), part(1, 0), part(2, 0), part(3, 255)};
+    }
+
+    const std::vector<int> position = numbers(section.value(kPositionKey), kPositionDelimiters);
+    if (position.size() == 4)
+        setRect(Rect{position[0], position[1], position[2], position[3]});
+    else
+        setRect(Rect{-1, -1, -1, -1});
+
+    id = std::atoi(section.value(kIdKey).c_str());
+
+    const std::string ownText = section.value(kTextKey);
+    if (!ownText.empty())
+        setText(ownText);
+    const std::string textAsset = section.value(kTextAssetKey);
+    if (!textAsset.empty() && assets)
+        setText(assets->getString(textAsset, kAssetTextKey));
+
+    const struct {
+        const char* key;
+        EventSound sound;
+    } soundKeys[] = {
+        {kPressSoundKey, PressSound},       {kReleaseSoundKey, ReleaseSound},
+        {kClickSoundKey, ClickSound},       {kDoubleClickSoundKey, DoubleClickSound},
+        {kEnterSoundKey, EnterSound},       {kExitSoundKey, ExitSound},
+    };
+    for (const auto& entry : soundKeys) {
+        const std::string soundName = section.value(entry.key);
+        if (!soundName.empty())
+            setSound(entry.sound, soundName);
+    }
+    StringTokenizer over(section.value(kOverSoundKey), kListDelimiters);
+    if (over.hasMoreTokens()) {
+        const std::string soundName = over.nextToken();
+        const bool loops = over.hasMoreTokens() && std::atoi(over.nextToken().c_str()) != 0;
+        setOverSound(soundName, loops);
+    }
+    const std::string keyPress = section.value(kKeyPressSoundKey);
+    if (!keyPress.empty())
+        setKeyPressSound(keyPress);
+    const std::string keyRelease = section.value(kKeyReleaseSoundKey);
+    if (!keyRelease.empty())
+        setKeyReleaseSound(keyRelease);
+}
+
+void UIThing::setFont(const FontHandle& newFont)
+{
+    font = newFont;
+}
+
+void UIThing::setMouseCursor(const std::string& assetName)
+{
+    if (!assetName.empty())
+        cursor = MouseCursor(assetName);
+}
+
+void UIThing::setSound(EventSound which, const std::string& assetName)
+{
+    AssetManager* assets = assetManager();
+    sounds[which] = assets ? assets->getSoundEffect(assetName) : SoundEffectHandle();
+}
+
+void UIThing::setPressSound(const std::string& assetName)
+{
+    setSound(PressSound, assetName);
+}
+
+void UIThing::setReleaseSound(const std::string& assetName)
+{
+    setSound(ReleaseSound, assetName);
+}
+
+void UIThing::setClickSound(const std::string& assetName)
+{
+    setSound(ClickSound, assetName);
+}
+
+void UIThing::setDoubleClickSound(const std::string& assetName)
+{
+    setSound(DoubleClickSound, assetName);
+}
+
+void UIThing::setMoveSound(const std::string& assetName)
+{
+    setSound(MoveSound, assetName);
+}
+
+void UIThing::setEnterSound(const std::string& assetName)
+{
+    setSound(EnterSound, assetName);
+}
+
+void UIThing::setExitSound(const std::string& assetName)
+{
+    setSound(ExitSound, assetName);
+}
+
+void UIThing::setKeyPressSound(const std::string& assetName)
+{
+    setSound(KeyPressSound, assetName);
+}
+
+void UIThing::setKeyReleaseSound(const std::string& assetName)
+{
+    setSound(KeyReleaseSound, assetName);
+}
+
+void UIThing::setOverSound(const std::string& assetName, bool loops)
+{
+    AssetManager* assets = assetManager();
+    overSound = assets ? assets->getSoundEffect(assetName) : SoundEffectHandle();
+    overSoundLoops = loops;
 }
 
 void UIThing::trackHover(const MouseEvent& event)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Core/Handle.h"
 #include "Graphics/Rect.h"
 #include "UI/KeyEvent.h"
+#include "UI/MouseCursor.h"
 #include "UI/MouseEvent.h"
 
 #include <SDL.h>
@@ -45,6 +47,10 @@ public:
     virtual std::string getText() const;
     virtual bool isDirty() const;
     virtual void setDirty(bool dirty);
+    /// The cursor shown while the pointer is over this widget: its own when
+    /// set, else its parent's, else the root's. The reference stays good as
+    /// long as the widget that owns the cursor.
+    virtual MouseCursor& getMouseCursor();
     /// Draws the widget at its absolute position; called by paint only when
     /// the widget is visible and dirty, after its background is restored.
     virtual void draw(Display& display) = 0;
@@ -78,6 +84,32 @@ public:
     virtual void mouseExited(const MouseEvent& event);
     virtual void keyPressed(const KeyEvent& event);
     virtual void keyReleased(const KeyEvent& event);
+    /// The widget's own font when set, else its parent's, else the root's;
+    /// empty when nobody has one.
+    virtual FontHandle getFont() const;
+
+    /// Reads the properties every control shares from its section of a
+    /// dialog definition: "Font", "Mouse", "BackgroundColor", "Position",
+    /// "Id", "Text", "TextAsset" and the "SFX_" sound keys, in that order.
+    void readProperties(IniSection& section);
+    /// Repaints nothing.
+    void setFont(const FontHandle& newFont);
+    /// The cursor asset name; an empty name changes nothing.
+    void setMouseCursor(const std::string& assetName);
+
+    /// The event sounds, by sound asset name.
+    void setPressSound(const std::string& assetName);
+    void setReleaseSound(const std::string& assetName);
+    void setClickSound(const std::string& assetName);
+    void setDoubleClickSound(const std::string& assetName);
+    void setMoveSound(const std::string& assetName);
+    void setEnterSound(const std::string& assetName);
+    void setExitSound(const std::string& assetName);
+    void setKeyPressSound(const std::string& assetName);
+    void setKeyReleaseSound(const std::string& assetName);
+    /// Played from entering to leaving; repeats until the pointer leaves
+    /// when loops is true, else once. Fades out over 250 ms on leaving.
+    void setOverSound(const std::string& assetName, bool loops);
 
     /// x and y summed over the parent chain; w and h the widget's own.
     Rect getAbsoluteRect() const;
@@ -100,12 +132,28 @@ public:
     /// The widget under the pointer, whose cursor is shown; null at start.
     static UIThing* hoveredWidget;
 
+    /// Indices into sounds.
+    enum EventSound {
+        PressSound,
+        ReleaseSound,
+        ClickSound,
+        DoubleClickSound,
+        MoveSound,
+        EnterSound,
+        ExitSound,
+        KeyPressSound,
+        KeyReleaseSound,
+        kEventSoundCount,
+    };
+
     /// Copy of the screen under the widget, taken on its first paint and
     /// never refreshed; owned.
     SDL_Surface* savedBackground = nullptr;
     std::string name;
     bool focused = false;
     std::string text;
+    /// Empty: the widget uses an inherited font (see getFont).
+    FontHandle font;
     Rect rect;
     /// Set by Container::addChild and kept when the widget is removed again.
     Container* parent = nullptr;
@@ -118,7 +166,13 @@ public:
     RGBAColor backgroundColor;
     std::set<MouseListener*> mouseListeners;
     std::set<KeyListener*> keyListeners;
+    SoundEffectHandle sounds[kEventSoundCount];
+    SoundEffectHandle overSound;
+    bool overSoundLoops = false;
+    /// readProperties has run.
     bool propertiesRead = false;
+    /// Shown while the pointer is over this widget; empty: inherited.
+    MouseCursor cursor;
 
     /// The root of the tree: the game object's UI system, null before the
     /// game object exists.
@@ -133,6 +187,7 @@ private:
     void notifyMouseListeners(const MouseEvent& event,
                               void (MouseListener::*member)(const MouseEvent&));
     void notifyKeyListeners(const KeyEvent& event, void (KeyListener::*member)(const KeyEvent&));
+    void setSound(EventSound which, const std::string& assetName);
     /// Makes this widget the hovered one, telling the previous one it was
     /// left and this one it was entered.
     void trackHover(const MouseEvent& event);
