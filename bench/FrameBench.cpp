@@ -1,7 +1,11 @@
-// One frame of the game object over a screen of a few hundred widgets: with
-// nothing dirty a frame should cost little more than the cursor and the
-// flip; one dirty leaf adds one small repaint; everything dirty repaints all.
+// One frame of the game object over a screen of a few hundred widgets, with
+// the pointer over one of them showing the root's cursor: with nothing dirty
+// a frame should cost little more than the cursor's save, draw and restore
+// and the flip (the empty root); one dirty leaf adds one small repaint;
+// everything dirty repaints all.
 
+#include "Core/AssetManager.h"
+#include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
@@ -11,6 +15,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -19,6 +24,23 @@ namespace {
 
 const int kDialogs = 20;
 const int kLeavesPerDialog = 15;
+const char* const kCursorImage = "bench_cursor.bmp";
+const char* const kAssetsFile = "bench_assets.ini";
+const char* const kAssets = "[mouse_Default]\nType=Skin\nFrame01=bench_cursor.bmp\nHotSpot=1,1\n";
+
+/// A 16 x 16 cursor image and an assets file naming it "mouse_Default".
+void writeCursorAssets()
+{
+    SDL_Surface* image =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+    SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 250, 250, 250));
+    SDL_SaveBMP(image, kCursorImage);
+    SDL_FreeSurface(image);
+    if (std::FILE* file = std::fopen(kAssetsFile, "w")) {
+        std::fputs(kAssets, file);
+        std::fclose(file);
+    }
+}
 
 /// A control that fills its rectangle, about what a small button costs.
 class Box : public UIThing {
@@ -45,6 +67,11 @@ struct Scene {
         ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
         game = ZK_Game::instance();
         MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
+
+        writeCursorAssets();
+        assetsFile.load();
+        game->assets = new AssetManager(assetsFile);
+        game->ui.setMouseCursor("mouse_Default");
 
         screen.rect = Rect{0, 0, 640, 480};
         for (int d = 0; d < kDialogs; ++d) {
@@ -73,6 +100,7 @@ struct Scene {
     }
 
     ZK_Game* game = nullptr;
+    IniFile assetsFile{kAssetsFile};
     Container screen;
     std::vector<std::unique_ptr<Container>> panels;
     std::vector<std::unique_ptr<Box>> leaves;
