@@ -1,13 +1,32 @@
 #include "game/app/StartUp.h"
 
+#include "Core/Audio.h"
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/SoundEffect.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "game/app/GameListener.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 const char* const kVersionFileName = "Version.ini";
 const char* const kOptionsFileName = "options.ini";
+const char* const kGameCaption = "Pixaroon!";
+
+namespace {
+
+const int kScreenWidth = 640;
+const int kScreenHeight = 480;
+const int kAudioFrequency = 22050;
+const int kAudioChannels = 2;
+const int kAudioChunkSize = 2048;
+const char* const kEffectsGroup = "FX";
+const char* const kNoVideoMessage = "The video mode could not be set; the game cannot run.";
+
+} // namespace
 
 void writeVersionBanner(IniFile& version)
 {
@@ -24,4 +43,29 @@ StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& command
     settings.fxVolume = options.getInt("Sound", "FXVolume");
     settings.musicVolume = options.getInt("Sound", "MusicVolume");
     return settings;
+}
+
+void startEngine(const StartUpSettings& settings)
+{
+    ZK_Game::initialize(kScreenWidth, kScreenHeight, settings.bpp, Display::kSDLDisplayType,
+                        settings.videoFlags);
+    ZK_Game* game = ZK_Game::instance();
+    if (!game->display || !game->display->ready)
+        maintLog(Fatal, "%s", kNoVideoMessage);
+    game->setCaption(kGameCaption, nullptr);
+}
+
+void startAudio(const StartUpSettings& settings)
+{
+    openAudio(kAudioFrequency, AUDIO_S16LSB, kAudioChannels, kAudioChunkSize);
+    setGroupVolume(kEffectsGroup, settings.fxVolume);
+    Mix_VolumeMusic(settings.musicVolume);
+}
+
+void installApplicationListener()
+{
+    auto* listener = new GameListener;
+    ZK_Game* game = ZK_Game::instance();
+    game->drawListener = listener;
+    game->ui.addKeyListener(listener);
 }

@@ -22,3 +22,19 @@ void writeVersionBanner(IniFile& version);
 /// Full screen only when Video/Fullscreen reads exactly 1; the depth from the
 /// "bpp" option; the two volumes from the Sound section.
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine);
+
+extern const char* const kGameCaption;
+
+/// Creates the game object with its 640 x 480 SDL display in the chosen depth
+/// and mode and sets the window caption. A display whose video mode could
+/// not be set ends the program with a Fatal line: without a window the
+/// player could neither see nor leave the game.
+void startEngine(const StartUpSettings& settings);
+
+/// Opens the mixer (a failure leaves the game silent) and applies the two
+/// volumes.
+void startAudio(const StartUpSettings& settings);
+
+/// Makes the application listener the game object's draw listener and a key
+/// listener of the root widget. The listener lives until the process ends.
+void installApplicationListener();

@@ -20,7 +20,10 @@ int main(int argc, char** argv)
     auto options = std::make_unique<IniFile>(kOptionsFileName);
     options->load();
     const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
-    (void)settings;
+
+    startEngine(settings);
+    startAudio(settings);
+    installApplicationListener();
 
     options.reset();
 

@@ -3,10 +3,16 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/DrawListener.h"
+#include "Core/SoundEffect.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "UI/KeyListener.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,6 +95,71 @@ TEST(GameProgram, WritesTheBannerAndReturnsZeroWithoutTouchingTheOptions)
     EXPECT_NE(log.find("Inform: STR: bpp = 16\n"), std::string::npos);
     EXPECT_EQ(std::filesystem::last_write_time("options.ini"), before);
     EXPECT_EQ(readFile("options.ini"), "[Video]\nFullscreen=0\n");
+}
+
+TEST(StartUp, EngineAudioAndApplicationListenerStages)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform;
+    StartUpSettings settings;
+    settings.bpp = 32;
+    settings.fxVolume = 96;
+    settings.musicVolume = 64;
+    startEngine(settings);
+    startAudio(settings);
+    installApplicationListener();
+
+    ZK_Game* game = ZK_Game::instance();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->display, nullptr);
+    EXPECT_TRUE(game->display->ready);
+    EXPECT_EQ(game->display->width, 640);
+    EXPECT_EQ(game->display->height, 480);
+    EXPECT_EQ(game->display->type, Display::kSDLDisplayType);
+    EXPECT_EQ(MaintLog::get(kMaintenanceLogName).mask, Inform | Warning | Error | Fatal);
+
+    char* title = nullptr;
+    char* iconTitle = nullptr;
+    SDL_WM_GetCaption(&title, &iconTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_STREQ(title, "Pixaroon!");
+    EXPECT_EQ(game->caption, "Pixaroon!");
+
+    EXPECT_EQ(groupVolume("FX"), 96);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+    ASSERT_NE(game->drawListener, nullptr);
+    auto* listener = dynamic_cast<KeyListener*>(game->drawListener);
+    ASSERT_NE(listener, nullptr) << "one object is both listeners";
+    EXPECT_EQ(game->ui.keyListeners.count(listener), 1u);
+    game->update();
+}
+
+TEST(GameProgram, StartsTheEngineWithTheDesktopDepthInAWindowAndReturnsZero)
+{
+    const std::string game = testing_support::gamePath();
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game, "output.txt"), 0);
+
+    const std::string log = readFile("Maintenance.log");
+    const std::size_t engine =
+        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000000\n");
+    EXPECT_NE(engine, std::string::npos) << log;
+    EXPECT_LT(log.find("Inform: Pixaroon! version "), engine);
+    EXPECT_NE(log.find("Inform: SDLDisplay created.\n"), std::string::npos);
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+}
+
+TEST(GameProgram, EndsWithAFatalLineWhenTheVideoModeCannotBeSet)
+{
+    const std::string game = testing_support::gamePath();
+    ASSERT_FALSE(game.empty());
+    EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game + " bpp=7", "output.txt"),
+              255);
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_NE(log.find("Bpp: 7, Type: SDL"), std::string::npos) << log;
+    EXPECT_NE(log.find("*Error: Failed to initialize Video\n"), std::string::npos);
+    EXPECT_NE(log.find("*FATAL ERROR: The video mode could not be set; the game cannot run.\n"),
+              std::string::npos);
 }
 
 } // namespace

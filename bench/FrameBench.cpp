@@ -1,0 +1,158 @@
+// One frame of the game object over a screen of a few hundred widgets, with
+// the pointer over one of them showing the root's cursor: with nothing dirty
+// a frame should cost little more than the cursor's save, draw and restore
+// and the flip (the empty root); one dirty leaf adds one small repaint;
+// everything dirty repaints all.
+
+#include "Core/AssetManager.h"
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "UI/Container.h"
+#include "UI/UIThing.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kDialogs = 20;
+const int kLeavesPerDialog = 15;
+const char* const kCursorImage = "bench_cursor.bmp";
+const char* const kAssetsFile = "bench_assets.ini";
+const char* const kAssets = "[mouse_Default]\nType=Skin\nFrame01=bench_cursor.bmp\nHotSpot=1,1\n";
+
+/// A 16 x 16 cursor image and an assets file naming it "mouse_Default".
+void writeCursorAssets()
+{
+    SDL_Surface* image =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 16, 16, 32, 0xff0000, 0x00ff00, 0x0000ff, 0);
+    SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 250, 250, 250));
+    SDL_SaveBMP(image, kCursorImage);
+    SDL_FreeSurface(image);
+    if (std::FILE* file = std::fopen(kAssetsFile, "w")) {
+        std::fputs(kAssets, file);
+        std::fclose(file);
+    }
+}
+
+/// A control that fills its rectangle, about what a small button costs.
+class Box : public UIThing {
+public:
+    explicit Box(Rect area) { rect = area; }
+    void draw(Display& display) override
+    {
+        const Rect at = getAbsoluteRect();
+        SDL_Surface* surface = display.surface();
+        SDL_Rect area = {static_cast<Sint16>(at.x), static_cast<Sint16>(at.y),
+                         static_cast<Uint16>(at.w), static_cast<Uint16>(at.h)};
+        SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 200, 120, 40));
+    }
+};
+
+/// The game object with one screen of kDialogs panels of kLeavesPerDialog
+/// controls each, the pointer in the middle of the window.
+struct Scene {
+    Scene()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
+        ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
+        game = ZK_Game::instance();
+        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
+
+        writeCursorAssets();
+        assetsFile.load();
+        game->assets = new AssetManager(assetsFile);
+        game->ui.setMouseCursor("mouse_Default");
+
+        screen.rect = Rect{0, 0, 640, 480};
+        for (int d = 0; d < kDialogs; ++d) {
+            auto panel = std::make_unique<Container>();
+            panel->rect = Rect{(d % 5) * 128, (d / 5) * 120, 128, 120};
+            for (int l = 0; l < kLeavesPerDialog; ++l) {
+                auto leaf = std::make_unique<Box>(Rect{(l % 3) * 42 + 2, (l / 3) * 23 + 2, 40, 21});
+                panel->addChild(leaf.get());
+                leaves.push_back(std::move(leaf));
+            }
+            screen.addChild(panel.get());
+            panels.push_back(std::move(panel));
+        }
+        SDL_WarpMouse(320, 240);
+        game->update();
+        game->update();
+    }
+
+    void show(bool withScreen)
+    {
+        game->ui.children.clear();
+        if (withScreen)
+            game->ui.addChild(&screen);
+        screen.setDirty(true);
+        game->update();
+    }
+
+    ZK_Game* game = nullptr;
+    IniFile assetsFile{kAssetsFile};
+    Container screen;
+    std::vector<std::unique_ptr<Container>> panels;
+    std::vector<std::unique_ptr<Box>> leaves;
+};
+
+Scene& scene()
+{
+    static auto* shared = new Scene;
+    return *shared;
+}
+
+void frameWithEmptyRoot(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.show(false);
+    for (auto _ : state)
+        s.game->update();
+}
+BENCHMARK(frameWithEmptyRoot);
+
+void frameWithNothingDirty(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.show(true);
+    for (auto _ : state)
+        s.game->update();
+    state.counters["widgets"] = static_cast<double>(s.leaves.size() + s.panels.size() + 1);
+}
+BENCHMARK(frameWithNothingDirty);
+
+void frameWithOneDirtyLeaf(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.show(true);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        s.leaves[next]->setDirty(true);
+        next = (next + 1) % s.leaves.size();
+        s.game->update();
+    }
+}
+BENCHMARK(frameWithOneDirtyLeaf);
+
+void frameWithEverythingDirty(benchmark::State& state)
+{
+    Scene& s = scene();
+    s.show(true);
+    for (auto _ : state) {
+        s.screen.setDirty(true);
+        s.game->update();
+    }
+}
+BENCHMARK(frameWithEverythingDirty);
+
+} // namespace

@@ -1,0 +1,246 @@
+#include "Core/ZK_Game.h"
+
+#include "Core/Clock.h"
+#include "Core/DrawListener.h"
+#include "Core/FunctionTrace.h"
+#include "Core/MaintLog.h"
+#include "Core/ThinkScheduler.h"
+#include "Core/Timer.h"
+#include "Graphics/Display.h"
+
+#include <cfloat>
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+const char* const kInitializeTrace = "ZK_Game::initialize";
+const char* const kConstructorTrace = "ZK_Game::ZK_Game";
+const char* const kModeFormat = "Width: %d, Height: %d, Bpp: %d, Type: %s, Flags: 0x%08x";
+const char* const kSDLTypeName = "SDL";
+const char* const kOpenGLTypeName = "OPENGL";
+const char* const kSDLInitFailed = "SDL not inited: SDL_GetError() returns: ";
+const char* const kThinkTimerName = "ThinkTimer";
+
+const int kStartUpMask = Inform | Warning | Error | Fatal;
+const int kKeyRepeatDelay = 250;
+const int kKeyRepeatInterval = 30;
+
+const int kTranslatedReturn = 13;
+
+ZK_Game* gameInstance = nullptr;
+
+bool isButton(int button)
+{
+    return button >= 0 && button < ZK_Game::kMouseButtons;
+}
+
+} // namespace
+
+bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::uint32_t flags)
+{
+    FunctionTrace trace(kInitializeTrace);
+
+    MaintLog& log = MaintLog::get(kMaintenanceLogName);
+    if ((log.mask & kStartUpMask) != kStartUpMask)
+        log.mask = kStartUpMask;
+
+    maintLog(Inform, kModeFormat, width, height, bpp,
+             displayType == Display::kSDLDisplayType ? kSDLTypeName : kOpenGLTypeName,
+             static_cast<unsigned>(flags));
+
+    if (displayType == Display::kSDLDisplayType || displayType == Display::kOpenGLDisplayType) {
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
+            maintLog(Fatal, std::string(kSDLInitFailed) + SDL_GetError());
+        std::atexit(SDL_Quit);
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    Display* display = Display::create(width, height, bpp, displayType, flags);
+    SDL_EnableKeyRepeat(kKeyRepeatDelay, kKeyRepeatInterval);
+    new ZK_Game(display);
+    return true;
+}
+
+ZK_Game* ZK_Game::instance()
+{
+    return gameInstance;
+}
+
+ZK_Game::ZK_Game(Display* gameDisplay) : display(gameDisplay), mouseZ(FLT_MAX)
+{
+    FunctionTrace trace(kConstructorTrace);
+    assets = nullptr;
+    gameInstance = this;
+
+    keys = SDL_GetKeyState(&numKeys);
+    for (int& state : mouseButtons)
+        state = 0;
+
+    ui.initialize();
+    ui.setRect(Rect{0, 0, display ? display->width : 0, display ? display->height : 0});
+
+    SDL_ShowCursor(0);
+    startThinkTimer(kThinkInterval);
+}
+
+ZK_Game::~ZK_Game()
+{
+    if (thinkTimer)
+        thinkTimer->cancelled = true;
+    if (gameInstance == this)
+        gameInstance = nullptr;
+}
+
+void ZK_Game::startThinkTimer(int interval)
+{
+    thinkTimer = createTimer(kThinkTimerName, kThinkTimerId, interval, this, 0, false);
+}
+
+void ZK_Game::update()
+{
+    draw();
+    refreshInput();
+    dispatchEvents();
+    runTimers();
+}
+
+void ZK_Game::draw()
+{
+    if (drawListener)
+        drawListener->beforeDraw();
+    if (display)
+        ui.render(*display);
+    if (drawListener)
+        drawListener->afterDraw();
+}
+
+void ZK_Game::refreshInput()
+{
+    SDL_PumpEvents();
+    keys = SDL_GetKeyState(&numKeys);
+    SDL_GetMouseState(&mouseX, &mouseY);
+}
+
+void ZK_Game::dispatchEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            modifiers = static_cast<std::uint16_t>(event.key.keysym.mod);
+            KeyEvent key;
+            key.modifiers = modifiers;
+            key.key = translateKey(event.key.keysym.sym);
+            key.rawKey = static_cast<std::uint16_t>(event.key.keysym.sym);
+            if (event.type == SDL_KEYDOWN)
+                ui.keyPressed(key);
+            else
+                ui.keyReleased(key);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            MouseEvent motion;
+            motion.modifiers = modifiers;
+            motion.x = event.motion.x;
+            motion.y = event.motion.y;
+            motion.xrel = event.motion.xrel;
+            motion.yrel = event.motion.yrel;
+            ui.mouseMoved(motion);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            const int button = event.button.button;
+            if (isButton(button))
+                mouseButtons[button] = 1;
+            MouseEvent press;
+            press.modifiers = modifiers;
+            press.x = event.button.x;
+            press.y = event.button.y;
+            press.button = button;
+            ui.mousePressed(press);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            const int button = event.button.button;
+            MouseEvent release;
+            release.modifiers = modifiers;
+            release.x = event.button.x;
+            release.y = event.button.y;
+            release.button = button;
+            ui.mouseReleased(release);
+            if (isButton(button) && mouseButtons[button] == 1) {
+                MouseEvent click;
+                click.x = event.button.x;
+                click.y = event.button.y;
+                click.button = button;
+                ui.mouseClicked(click);
+            }
+            if (isButton(button))
+                mouseButtons[button] = 0;
+            break;
+        }
+        default:
+            // Window activation, the close request and everything else.
+            break;
+        }
+    }
+}
+
+std::uint16_t ZK_Game::translateKey(int key)
+{
+    const int code = key & 0xffff;
+    if (code >= SDLK_KP0 && code <= SDLK_KP9)
+        return static_cast<std::uint16_t>('0' + (code - SDLK_KP0));
+    if (code == SDLK_KP_ENTER)
+        return kTranslatedReturn;
+    return static_cast<std::uint16_t>(code);
+}
+
+bool ZK_Game::isKeyDown(int key) const
+{
+    return keys && key >= 0 && key < numKeys && keys[key] != 0;
+}
+
+int ZK_Game::mouseButtonState(int button) const
+{
+    return isButton(button) ? mouseButtons[button] : 0;
+}
+
+void ZK_Game::setMouseButtonState(int button, int value)
+{
+    if (isButton(button))
+        mouseButtons[button] = value;
+}
+
+zel::Point ZK_Game::mousePosition() const
+{
+    return zel::Point{mouseX, mouseY, mouseZ};
+}
+
+void ZK_Game::setCaption(const std::string& newCaption, SDL_Surface* newIcon)
+{
+    caption = newCaption;
+    icon = newIcon;
+    applyCaption();
+}
+
+void ZK_Game::applyCaption()
+{
+    if (!caption.empty())
+        SDL_WM_SetCaption(caption.c_str(), caption.c_str());
+    if (icon)
+        SDL_WM_SetIcon(icon, nullptr);
+}
+
+void ZK_Game::onTimer(Timer* timer)
+{
+    if (!timer || timer->id != kThinkTimerId)
+        return;
+    const std::uint32_t start = zel::milliseconds();
+    ThinkScheduler::instance().tick();
+    const int elapsed = static_cast<int>(zel::milliseconds() - start);
+    startThinkTimer(kThinkInterval - elapsed);
+}

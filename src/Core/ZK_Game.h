@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "Core/Point.h"
+#include "Core/TimerListener.h"
+#include "UI/UISystem.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+class AssetManager;
+class Display;
+class DrawListener;
+struct Timer;
+
+/// The single game object: the display, the root of the widget tree, the
+/// keyboard and mouse state, the window caption and the think timer. It has
+/// no loop of its own: whoever waits for the player calls update again and
+/// again. It is never destroyed.
+class ZK_Game : public TimerListener, private zel::Noncopyable {
+public:
+    static constexpr int kThinkTimerId = 1001;
+    static constexpr int kThinkInterval = 33;
+
+    /// Starts SDL (a failure is Fatal and ends the process), seeds rand,
+    /// creates the display (1 = SDL, 2 = OpenGL) and the game object, which
+    /// becomes the instance. The game object is created whatever display the
+    /// factory returned, also one whose video mode could not be set. Widens
+    /// the log mask to Inform, Warning, Error and Fatal unless all four are
+    /// already set.
+    static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags);
+    /// The game object, null before initialize.
+    static ZK_Game* instance();
+
+    /// Publishes itself as the instance, gives the UI system the display's
+    /// area, hides the system cursor and starts the think timer.
+    explicit ZK_Game(Display* display);
+    ~ZK_Game() override;
+
+    /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
+    /// every due timer (the think tick among them).
+    void update();
+    /// The draw listener's beforeDraw, the UI system's render (which flips),
+    /// the draw listener's afterDraw.
+    void draw();
+    /// Pumps SDL's events and reads the key state and the mouse position.
+    void refreshInput();
+    /// Routes every queued SDL event into the UI system. A button release
+    /// whose press was seen also yields a click; window events and the
+    /// window's close request are ignored.
+    void dispatchEvents();
+
+    /// Keypad digits become '0'...'9' and keypad Enter Return; every other
+    /// code passes unchanged. Only the low 16 bits are looked at.
+    static std::uint16_t translateKey(int key);
+
+    bool isKeyDown(int key) const;
+    /// 1 while a press of button is seen and not yet released, else 0.
+    int mouseButtonState(int button) const;
+    void setMouseButtonState(int button, int value);
+    zel::Point mousePosition() const;
+
+    /// Stores the caption and icon, then applies them.
+    void setCaption(const std::string& caption, SDL_Surface* icon);
+    /// Sets the window title (when the caption is not empty) and icon (when
+    /// set). Needed again after every change of video mode.
+    void applyCaption();
+
+    // TimerListener
+    /// The think timer: runs one think tick, then re-arms itself with 33 ms
+    /// less the tick's own duration, so a slow tick delays the next one
+    /// instead of being caught up. Other timers are ignored.
+    void onTimer(Timer* timer) override;
+
+    static constexpr int kMouseButtons = 8;
+
+    /// Not owned; never freed.
+    Display* display = nullptr;
+    UISystem ui;
+    /// Set by start-up; null until then.
+    AssetManager* assets = nullptr;
+    int numKeys = 0;
+    /// SDL's own key-state array, one byte per key code.
+    Uint8* keys = nullptr;
+    int mouseButtons[kMouseButtons] = {};
+    int mouseX = 0;
+    int mouseY = 0;
+    /// Always the largest finite float.
+    float mouseZ = 0;
+    /// Modifier state of the most recent key event.
+    std::uint16_t modifiers = 0;
+    /// Optional, not owned.
+    DrawListener* drawListener = nullptr;
+    /// The pending think timer.
+    Timer* thinkTimer = nullptr;
+    /// Empty: the caption is left alone.
+    std::string caption;
+    /// Null: the icon is left alone. Not owned.
+    SDL_Surface* icon = nullptr;
+
+private:
+    void startThinkTimer(int interval);
+};

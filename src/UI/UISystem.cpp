@@ -1,0 +1,171 @@
+#include "UI/UISystem.h"
+
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "Graphics/SDLDisplay.h"
+#include "UI/ScreenCopy.h"
+
+namespace {
+
+const char* const kRootName = "UISystem";
+
+bool contains(const Rect& area, int x, int y)
+{
+    return x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+}
+
+} // namespace
+
+UISystem::UISystem()
+{
+    name = kRootName;
+}
+
+void UISystem::initialize()
+{
+}
+
+void UISystem::pushModal(Container* dialog)
+{
+    if (!dialog)
+        return;
+    modalStack.push_back(dialog);
+    modalStack.back()->setDirty(true);
+}
+
+void UISystem::popModal()
+{
+    if (modalStack.empty())
+        return;
+    modalStack.pop_back();
+    if (!modalStack.empty())
+        modalStack.back()->setDirty(true);
+}
+
+Container* UISystem::topModal() const
+{
+    return modalStack.empty() ? nullptr : modalStack.back();
+}
+
+void UISystem::setCarriedImage(int textureId)
+{
+    carriedImage = textureId;
+}
+
+bool UISystem::routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&))
+{
+    if (modalStack.empty())
+        return false;
+    Container* top = modalStack.back();
+    if (contains(top->getAbsoluteRect(), event.x, event.y))
+        (top->*operation)(event);
+    return true;
+}
+
+void UISystem::mousePressed(const MouseEvent& event)
+{
+    if (!routeToModal(event, &UIThing::mousePressed))
+        Container::mousePressed(event);
+}
+
+void UISystem::mouseReleased(const MouseEvent& event)
+{
+    if (!routeToModal(event, &UIThing::mouseReleased))
+        Container::mouseReleased(event);
+}
+
+void UISystem::mouseClicked(const MouseEvent& event)
+{
+    if (!routeToModal(event, &UIThing::mouseClicked))
+        Container::mouseClicked(event);
+}
+
+void UISystem::mouseDoubleClicked(const MouseEvent& event)
+{
+    if (!routeToModal(event, &UIThing::mouseDoubleClicked))
+        Container::mouseDoubleClicked(event);
+}
+
+void UISystem::mouseMoved(const MouseEvent& event)
+{
+    if (!routeToModal(event, &UIThing::mouseMoved))
+        Container::mouseMoved(event);
+}
+
+MouseCursor& UISystem::getMouseCursor()
+{
+    return cursor;
+}
+
+void UISystem::mouseEntered(const MouseEvent&)
+{
+}
+
+void UISystem::mouseExited(const MouseEvent&)
+{
+}
+
+UIThing* UISystem::keyTarget() const
+{
+    if (!modalStack.empty())
+        return modalStack.back();
+    return children.empty() ? nullptr : children.back();
+}
+
+void UISystem::keyPressed(const KeyEvent& event)
+{
+    UIThing::keyPressed(event);
+    if (UIThing* target = keyTarget())
+        target->keyPressed(event);
+}
+
+void UISystem::keyReleased(const KeyEvent& event)
+{
+    UIThing::keyReleased(event);
+    if (UIThing* target = keyTarget())
+        target->keyReleased(event);
+}
+
+void UISystem::render(Display& display)
+{
+    if (!children.empty())
+        children.back()->paint(display);
+    for (Container* dialog : modalStack)
+        dialog->paint(display);
+
+    ZK_Game* game = ZK_Game::instance();
+    const zel::Point pointer = game ? game->mousePosition() : zel::Point{};
+
+    SDL_Surface* saved = nullptr;
+    int savedX = 0;
+    int savedY = 0;
+    if (carriedImage != 0) {
+        const TextureInfo* texture = SDLDisplay::findTexture(carriedImage);
+        if (texture && texture->surface && display.surface()) {
+            SDL_Surface* image = texture->surface;
+            savedX = pointer.x - image->w / 2;
+            savedY = pointer.y - image->h / 2;
+            saved = copyScreenArea(display, savedX, savedY, image->w, image->h);
+            SDL_Rect at = {static_cast<Sint16>(savedX), static_cast<Sint16>(savedY), 0, 0};
+            SDL_BlitSurface(image, nullptr, display.surface(), &at);
+        }
+    } else {
+        MouseCursor& shown = hoveredWidget ? hoveredWidget->getMouseCursor() : cursor;
+        if (shown.isSet()) {
+            savedX = pointer.x - shown.hotSpotX;
+            savedY = pointer.y - shown.hotSpotY;
+            const auto size = display.textureSizes.find(shown.skin.currentTexture());
+            if (size != display.textureSizes.end())
+                saved = copyScreenArea(display, savedX, savedY, size->second.width,
+                                       size->second.height);
+            shown.skin.draw(display, savedX, savedY);
+        }
+    }
+
+    display.flip();
+
+    if (saved) {
+        restoreScreenArea(display, saved, savedX, savedY);
+        SDL_FreeSurface(saved);
+    }
+}

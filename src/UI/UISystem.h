@@ -1,0 +1,64 @@
+#pragma once
+
+#include "UI/Container.h"
+
+#include <deque>
+
+/// The root of the widget tree, held by the game object. Besides being a
+/// container it keeps the stack of modal dialogs, which take all input and
+/// are painted on top, draws the software cursor (or the image the pointer
+/// carries) and ends every frame with the display's flip.
+///
+/// The modal stack holds the dialogs as containers; they are not owned.
+class UISystem : public Container {
+public:
+    UISystem();
+
+    /// Nothing to do; the game object calls it right after construction.
+    void initialize();
+
+    /// One frame: paints the screen shown last and the modal dialogs bottom
+    /// to top (only what is dirty), then draws the carried image or the
+    /// cursor, flips, and takes the cursor out of the buffer again so that
+    /// the next partial repaint leaves no trail.
+    void render(Display& display);
+
+    /// Called by a dialog's modal loop around its frames.
+    void pushModal(Container* dialog);
+    void popModal();
+    /// The dialog that takes the input now, or null.
+    Container* topModal() const;
+
+    /// A texture the pointer carries in place of the cursor, centred on it;
+    /// 0 for none. Repaints nothing by itself.
+    void setCarriedImage(int textureId);
+
+    /// Always the root's own cursor, set or not.
+    MouseCursor& getMouseCursor() override;
+    /// With a modal dialog open, an event inside the top dialog goes to it and
+    /// any other is dropped; otherwise the container's routing applies.
+    void mousePressed(const MouseEvent& event) override;
+    void mouseReleased(const MouseEvent& event) override;
+    void mouseClicked(const MouseEvent& event) override;
+    void mouseDoubleClicked(const MouseEvent& event) override;
+    void mouseMoved(const MouseEvent& event) override;
+    /// The root is never entered or left.
+    void mouseEntered(const MouseEvent& event) override;
+    void mouseExited(const MouseEvent& event) override;
+    /// The root's own key sound and key listeners first; then the key goes to
+    /// the top modal dialog, or without one to the screen shown last.
+    void keyPressed(const KeyEvent& event) override;
+    void keyReleased(const KeyEvent& event) override;
+
+    /// Dialogs running a modal loop, bottom first; not owned.
+    std::deque<Container*> modalStack;
+    /// A texture id, not owned; 0 for none.
+    int carriedImage = 0;
+
+private:
+    /// With a modal dialog open, hands the event to the top dialog when it
+    /// lies inside it and drops it otherwise; true then. False without one.
+    bool routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&));
+    /// Where keys go after the root itself has had them.
+    UIThing* keyTarget() const;
+};

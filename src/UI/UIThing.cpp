@@ -1,0 +1,492 @@
+#include "UI/UIThing.h"
+
+#include "Core/AssetManager.h"
+#include "Core/IniFile.h"
+#include "Core/StringTokenizer.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "UI/Container.h"
+#include "UI/KeyListener.h"
+#include "UI/MouseListener.h"
+#include "UI/ScreenCopy.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const char* const kDefaultName = "Unnamed";
+const char* const kTypeName = "UITHing";
+
+/// The position given to the exit and enter calls of a hover change: far
+/// outside every widget, so that a container receiving them finds no child
+/// there and handles them itself.
+const int kNowhere = -32768;
+
+const int kOverSoundFadeMs = 250;
+
+const char* const kFontKey = "Font";
+const char* const kMouseKey = "Mouse";
+const char* const kBackgroundColorKey = "BackgroundColor";
+const char* const kPositionKey = "Position";
+const char* const kIdKey = "Id";
+const char* const kTextKey = "Text";
+const char* const kTextAssetKey = "TextAsset";
+const char* const kPressSoundKey = "SFX_MousePress";
+const char* const kReleaseSoundKey = "SFX_MouseRelease";
+const char* const kClickSoundKey = "SFX_MouseClick";
+const char* const kDoubleClickSoundKey = "SFX_MouseDblClick";
+const char* const kEnterSoundKey = "SFX_MouseEnter";
+const char* const kExitSoundKey = "SFX_MouseExit";
+const char* const kOverSoundKey = "SFX_MouseOver";
+const char* const kKeyPressSoundKey = "SFX_KeyPress";
+const char* const kKeyReleaseSoundKey = "SFX_KeyRelease";
+/// The text of a "TextAsset" is this key of the asset's section.
+const char* const kAssetTextKey = "Text";
+
+const char* const kListDelimiters = ", ";
+const char* const kPositionDelimiters = ", \t\r\n";
+
+AssetManager* assetManager()
+{
+    ZK_Game* game = ZK_Game::instance();
+    return game ? game->assets : nullptr;
+}
+
+std::vector<int> numbers(const std::string& text, const char* delimiters)
+{
+    std::vector<int> values;
+    const StringTokenizer pieces(text, delimiters);
+    for (const std::string& piece : pieces.tokens())
+        values.push_back(std::atoi(piece.c_str()));
+    return values;
+}
+
+} // namespace
+
+UIThing* UIThing::hoveredWidget = nullptr;
+
+UIThing::UIThing() : name(kDefaultName)
+{
+}
+
+UIThing::~UIThing()
+{
+    if (hoveredWidget == this)
+        hoveredWidget = nullptr;
+    if (savedBackground)
+        SDL_FreeSurface(savedBackground);
+    savedBackground = nullptr;
+    mouseListeners.clear();
+    keyListeners.clear();
+}
+
+Container* UIThing::root()
+{
+    ZK_Game* game = ZK_Game::instance();
+    return game ? &game->ui : nullptr;
+}
+
+std::string UIThing::getTypeName() const
+{
+    return kTypeName;
+}
+
+bool UIThing::isContainer() const
+{
+    return false;
+}
+
+void UIThing::setText(const std::string& newText)
+{
+    setDirty(true);
+    text = newText;
+}
+
+std::string UIThing::getText() const
+{
+    return text;
+}
+
+bool UIThing::isDirty() const
+{
+    return dirty;
+}
+
+void UIThing::setDirty(bool newDirty)
+{
+    dirty = newDirty;
+}
+
+MouseCursor& UIThing::getMouseCursor()
+{
+    if (cursor.isSet())
+        return cursor;
+    if (parent)
+        return parent->getMouseCursor();
+    Container* top = root();
+    if (top && top != this)
+        return top->getMouseCursor();
+    return cursor;
+}
+
+void UIThing::show()
+{
+    setDirty(true);
+    Container* target = parent ? parent : root();
+    if (target && target != this)
+        target->addChild(this);
+}
+
+void UIThing::hide()
+{
+    setDirty(true);
+    Container* target = parent ? parent : root();
+    if (target)
+        target->removeChild(this);
+}
+
+bool UIThing::isObscured() const
+{
+    return parent ? parent->isChildObscured(this) : false;
+}
+
+bool UIThing::isInside(const UIThing* other) const
+{
+    if (!other)
+        return false;
+    const Rect inner = getAbsoluteRect();
+    const Rect outer = other->getAbsoluteRect();
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool UIThing::hasFocus() const
+{
+    return focused;
+}
+
+void UIThing::gainFocus()
+{
+    focused = true;
+}
+
+void UIThing::loseFocus()
+{
+    focused = false;
+}
+
+bool UIThing::canFocus() const
+{
+    return true;
+}
+
+void UIThing::setRect(const Rect& newRect)
+{
+    setDirty(true);
+    rect = newRect;
+}
+
+void UIThing::mousePressed(const MouseEvent& event)
+{
+    sounds[PressSound].play();
+    notifyMouseListeners(event, &MouseListener::mousePressed);
+}
+
+void UIThing::mouseReleased(const MouseEvent& event)
+{
+    sounds[ReleaseSound].play();
+    notifyMouseListeners(event, &MouseListener::mouseReleased);
+}
+
+void UIThing::mouseClicked(const MouseEvent& event)
+{
+    sounds[ClickSound].play();
+    notifyMouseListeners(event, &MouseListener::mouseClicked);
+}
+
+void UIThing::mouseDoubleClicked(const MouseEvent& event)
+{
+    sounds[DoubleClickSound].play();
+    notifyMouseListeners(event, &MouseListener::mouseDoubleClicked);
+}
+
+void UIThing::mouseMoved(const MouseEvent& event)
+{
+    sounds[MoveSound].play();
+    trackHover(event);
+    notifyMouseListeners(event, &MouseListener::mouseMoved);
+}
+
+void UIThing::mouseEntered(const MouseEvent& event)
+{
+    sounds[EnterSound].play();
+    overSound.play(overSoundLoops ? -1 : 0);
+    notifyMouseListeners(event, &MouseListener::mouseEntered);
+}
+
+void UIThing::mouseExited(const MouseEvent& event)
+{
+    sounds[ExitSound].play();
+    overSound.fadeOut(kOverSoundFadeMs);
+    notifyMouseListeners(event, &MouseListener::mouseExited);
+}
+
+void UIThing::keyPressed(const KeyEvent& event)
+{
+    sounds[KeyPressSound].play();
+    notifyKeyListeners(event, &KeyListener::keyPressed);
+}
+
+void UIThing::keyReleased(const KeyEvent& event)
+{
+    sounds[KeyReleaseSound].play();
+    notifyKeyListeners(event, &KeyListener::keyReleased);
+}
+
+FontHandle UIThing::getFont() const
+{
+    if (font.isSet())
+        return font;
+    if (parent) {
+        FontHandle inherited = parent->getFont();
+        if (inherited.isSet())
+            return inherited;
+    }
+    const Container* top = root();
+    if (top && top != this)
+        return top->getFont();
+    return FontHandle();
+}
+
+void UIThing::readProperties(IniSection& section)
+{
+    propertiesRead = true;
+    AssetManager* assets = assetManager();
+
+    const std::string fontName = section.value(kFontKey);
+    if (!fontName.empty() && assets)
+        setFont(assets->getFont(fontName));
+
+    setMouseCursor(section.value(kMouseKey));
+
+    const std::string colour = section.value(kBackgroundColorKey);
+    if (!colour.empty()) {
+        setDirty(true);
+        const std::vector<int> parts = numbers(colour, kListDelimiters);
+        const auto part = [&parts](std::size_t index, int missing) {
+            return index < parts.size() ? parts[index] : missing;
+        };
+        backgroundColor = RGBAColor{part(0, 0), part(1, 0), part(2, 0), part(3, 255)};
+    }
+
+    const std::vector<int> position = numbers(section.value(kPositionKey), kPositionDelimiters);
+    if (position.size() == 4)
+        setRect(Rect{position[0], position[1], position[2], position[3]});
+    else
+        setRect(Rect{-1, -1, -1, -1});
+
+    id = std::atoi(section.value(kIdKey).c_str());
+
+    const std::string ownText = section.value(kTextKey);
+    if (!ownText.empty())
+        setText(ownText);
+    const std::string textAsset = section.value(kTextAssetKey);
+    if (!textAsset.empty() && assets)
+        setText(assets->getString(textAsset, kAssetTextKey));
+
+    const struct {
+        const char* key;
+        EventSound sound;
+    } soundKeys[] = {
+        {kPressSoundKey, PressSound},       {kReleaseSoundKey, ReleaseSound},
+        {kClickSoundKey, ClickSound},       {kDoubleClickSoundKey, DoubleClickSound},
+        {kEnterSoundKey, EnterSound},       {kExitSoundKey, ExitSound},
+    };
+    for (const auto& entry : soundKeys) {
+        const std::string soundName = section.value(entry.key);
+        if (!soundName.empty())
+            setSound(entry.sound, soundName);
+    }
+    StringTokenizer over(section.value(kOverSoundKey), kListDelimiters);
+    if (over.hasMoreTokens()) {
+        const std::string soundName = over.nextToken();
+        const bool loops = over.hasMoreTokens() && std::atoi(over.nextToken().c_str()) != 0;
+        setOverSound(soundName, loops);
+    }
+    const std::string keyPress = section.value(kKeyPressSoundKey);
+    if (!keyPress.empty())
+        setKeyPressSound(keyPress);
+    const std::string keyRelease = section.value(kKeyReleaseSoundKey);
+    if (!keyRelease.empty())
+        setKeyReleaseSound(keyRelease);
+}
+
+void UIThing::setFont(const FontHandle& newFont)
+{
+    font = newFont;
+}
+
+void UIThing::setMouseCursor(const std::string& assetName)
+{
+    if (!assetName.empty())
+        cursor = MouseCursor(assetName);
+}
+
+void UIThing::setSound(EventSound which, const std::string& assetName)
+{
+    AssetManager* assets = assetManager();
+    sounds[which] = assets ? assets->getSoundEffect(assetName) : SoundEffectHandle();
+}
+
+void UIThing::setPressSound(const std::string& assetName)
+{
+    setSound(PressSound, assetName);
+}
+
+void UIThing::setReleaseSound(const std::string& assetName)
+{
+    setSound(ReleaseSound, assetName);
+}
+
+void UIThing::setClickSound(const std::string& assetName)
+{
+    setSound(ClickSound, assetName);
+}
+
+void UIThing::setDoubleClickSound(const std::string& assetName)
+{
+    setSound(DoubleClickSound, assetName);
+}
+
+void UIThing::setMoveSound(const std::string& assetName)
+{
+    setSound(MoveSound, assetName);
+}
+
+void UIThing::setEnterSound(const std::string& assetName)
+{
+    setSound(EnterSound, assetName);
+}
+
+void UIThing::setExitSound(const std::string& assetName)
+{
+    setSound(ExitSound, assetName);
+}
+
+void UIThing::setKeyPressSound(const std::string& assetName)
+{
+    setSound(KeyPressSound, assetName);
+}
+
+void UIThing::setKeyReleaseSound(const std::string& assetName)
+{
+    setSound(KeyReleaseSound, assetName);
+}
+
+void UIThing::setOverSound(const std::string& assetName, bool loops)
+{
+    AssetManager* assets = assetManager();
+    overSound = assets ? assets->getSoundEffect(assetName) : SoundEffectHandle();
+    overSoundLoops = loops;
+}
+
+void UIThing::trackHover(const MouseEvent& event)
+{
+    if (hoveredWidget == this)
+        return;
+    MouseEvent change;
+    change.modifiers = event.modifiers;
+    change.x = kNowhere;
+    change.y = kNowhere;
+    if (hoveredWidget) {
+        MouseEvent exit = change;
+        hoveredWidget->mouseExited(exit);
+    }
+    MouseEvent enter = change;
+    mouseEntered(enter);
+    hoveredWidget = this;
+}
+
+void UIThing::notifyMouseListeners(const MouseEvent& event,
+                                   void (MouseListener::*member)(const MouseEvent&))
+{
+    MouseEvent filled = event;
+    filled.source = this;
+    filled.id = id;
+    const std::set<MouseListener*> listeners = mouseListeners;
+    for (MouseListener* listener : listeners)
+        (listener->*member)(filled);
+}
+
+void UIThing::notifyKeyListeners(const KeyEvent& event,
+                                 void (KeyListener::*member)(const KeyEvent&))
+{
+    KeyEvent filled = event;
+    filled.source = this;
+    filled.id = id;
+    const std::set<KeyListener*> listeners = keyListeners;
+    for (KeyListener* listener : listeners)
+        (listener->*member)(filled);
+}
+
+Rect UIThing::getAbsoluteRect() const
+{
+    Rect absolute = rect;
+    for (const Container* ancestor = parent; ancestor; ancestor = ancestor->parent) {
+        absolute.x += ancestor->rect.x;
+        absolute.y += ancestor->rect.y;
+    }
+    return absolute;
+}
+
+void UIThing::paint(Display& display)
+{
+    if (!isContainer() && !savedBackground)
+        saveBackground(display);
+    if (!visible || !isDirty())
+        return;
+    const Rect absolute = getAbsoluteRect();
+    if (savedBackground)
+        restoreScreenArea(display, savedBackground, absolute.x, absolute.y);
+    // The display fills both corners inclusive; the last row and column are
+    // left out so the fill stays within the widget.
+    if (backgroundColor.a != 0 && absolute.w > 0 && absolute.h > 0)
+        display.fillRect(absolute.x, absolute.y, absolute.w - 1, absolute.h - 1, backgroundColor.r,
+                         backgroundColor.g, backgroundColor.b, backgroundColor.a);
+    draw(display);
+    setDirty(false);
+}
+
+void UIThing::saveBackground(Display& display)
+{
+    const Rect absolute = getAbsoluteRect();
+    SDL_Surface* copy = copyScreenArea(display, absolute.x, absolute.y, absolute.w, absolute.h);
+    if (!copy)
+        return;
+    if (savedBackground)
+        SDL_FreeSurface(savedBackground);
+    savedBackground = copy;
+}
+
+void UIThing::addMouseListener(MouseListener* listener)
+{
+    if (listener)
+        mouseListeners.insert(listener);
+}
+
+void UIThing::removeMouseListener(MouseListener* listener)
+{
+    mouseListeners.erase(listener);
+}
+
+void UIThing::addKeyListener(KeyListener* listener)
+{
+    if (listener)
+        keyListeners.insert(listener);
+}
+
+void UIThing::removeKeyListener(KeyListener* listener)
+{
+    keyListeners.erase(listener);
+}

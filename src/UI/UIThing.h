@@ -1,0 +1,194 @@
+#pragma once
+
+#include "Core/Handle.h"
+#include "Graphics/Rect.h"
+#include "UI/KeyEvent.h"
+#include "UI/MouseCursor.h"
+#include "UI/MouseEvent.h"
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+
+class Container;
+class Display;
+class IniSection;
+class KeyListener;
+class MouseListener;
+
+/// A colour of four components, 0...255 each.
+struct RGBAColor {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int a = 0;
+};
+
+/// The base of every widget. A widget's rectangle is relative to its
+/// parent's top-left corner; event positions are screen coordinates.
+///
+/// The virtual operations are declared in their fixed slot order, which
+/// derived classes rely on; new ones go after them. A container never owns
+/// its children: whoever creates a widget deletes it, after taking it out
+/// of its parent.
+class UIThing {
+public:
+    UIThing();
+    /// Clears hoveredWidget when it points here and frees the saved
+    /// background. Does not leave the parent's list: the owner removes the
+    /// widget first.
+    virtual ~UIThing();
+
+    virtual std::string getTypeName() const;
+    virtual bool isContainer() const;
+    /// Marks the widget dirty, then stores the text.
+    virtual void setText(const std::string& text);
+    virtual std::string getText() const;
+    virtual bool isDirty() const;
+    virtual void setDirty(bool dirty);
+    /// The cursor shown while the pointer is over this widget: its own when
+    /// set, else its parent's, else the root's. The reference stays good as
+    /// long as the widget that owns the cursor.
+    virtual MouseCursor& getMouseCursor();
+    /// Draws the widget at its absolute position; called by paint only when
+    /// the widget is visible and dirty, after its background is restored.
+    virtual void draw(Display& display) = 0;
+    /// Appends the widget to its parent's list (the root's without a
+    /// parent), on top of its siblings.
+    virtual void show();
+    /// Takes the widget out of its parent's list (the root's without a
+    /// parent).
+    virtual void hide();
+    /// True when a widget drawn above this one covers it wholly.
+    virtual bool isObscured() const;
+    /// True when this widget's absolute rectangle lies wholly within other's.
+    virtual bool isInside(const UIThing* other) const;
+    virtual bool hasFocus() const;
+    virtual void gainFocus();
+    virtual void loseFocus();
+    virtual bool canFocus() const;
+    /// Marks the widget dirty, then stores the rectangle.
+    virtual void setRect(const Rect& rect);
+
+    /// The event operations: play the event's sound, fill in the event's
+    /// source and id and notify the listeners over a copy of their set.
+    /// mouseMoved also tracks the hovered widget; mouseEntered and
+    /// mouseExited start and fade the over sound.
+    virtual void mousePressed(const MouseEvent& event);
+    virtual void mouseReleased(const MouseEvent& event);
+    virtual void mouseClicked(const MouseEvent& event);
+    virtual void mouseDoubleClicked(const MouseEvent& event);
+    virtual void mouseMoved(const MouseEvent& event);
+    virtual void mouseEntered(const MouseEvent& event);
+    virtual void mouseExited(const MouseEvent& event);
+    virtual void keyPressed(const KeyEvent& event);
+    virtual void keyReleased(const KeyEvent& event);
+    /// The widget's own font when set, else its parent's, else the root's;
+    /// empty when nobody has one.
+    virtual FontHandle getFont() const;
+
+    /// Reads the properties every control shares from its section of a
+    /// dialog definition: "Font", "Mouse", "BackgroundColor", "Position",
+    /// "Id", "Text", "TextAsset" and the "SFX_" sound keys, in that order.
+    void readProperties(IniSection& section);
+    /// Repaints nothing.
+    void setFont(const FontHandle& newFont);
+    /// The cursor asset name; an empty name changes nothing.
+    void setMouseCursor(const std::string& assetName);
+
+    /// The event sounds, by sound asset name.
+    void setPressSound(const std::string& assetName);
+    void setReleaseSound(const std::string& assetName);
+    void setClickSound(const std::string& assetName);
+    void setDoubleClickSound(const std::string& assetName);
+    void setMoveSound(const std::string& assetName);
+    void setEnterSound(const std::string& assetName);
+    void setExitSound(const std::string& assetName);
+    void setKeyPressSound(const std::string& assetName);
+    void setKeyReleaseSound(const std::string& assetName);
+    /// Played from entering to leaving; repeats until the pointer leaves
+    /// when loops is true, else once. Fades out over 250 ms on leaving.
+    void setOverSound(const std::string& assetName, bool loops);
+
+    /// x and y summed over the parent chain; w and h the widget's own.
+    Rect getAbsoluteRect() const;
+
+    /// The repaint of one frame. A leaf first saves the screen under it (once,
+    /// on its first paint). A visible, dirty widget then restores that saved
+    /// background, fills its background colour when it has one, draws itself
+    /// and becomes clean.
+    void paint(Display& display);
+    /// Copies the area of the display's surface under the widget into a new
+    /// surface of the widget's size, which the widget keeps.
+    void saveBackground(Display& display);
+
+    /// Listeners are not owned; a listener added twice is notified once.
+    void addMouseListener(MouseListener* listener);
+    void removeMouseListener(MouseListener* listener);
+    void addKeyListener(KeyListener* listener);
+    void removeKeyListener(KeyListener* listener);
+
+    /// The widget under the pointer, whose cursor is shown; null at start.
+    static UIThing* hoveredWidget;
+
+    /// Indices into sounds.
+    enum EventSound {
+        PressSound,
+        ReleaseSound,
+        ClickSound,
+        DoubleClickSound,
+        MoveSound,
+        EnterSound,
+        ExitSound,
+        KeyPressSound,
+        KeyReleaseSound,
+        kEventSoundCount,
+    };
+
+    /// Copy of the screen under the widget, taken on its first paint and
+    /// never refreshed; owned.
+    SDL_Surface* savedBackground = nullptr;
+    std::string name;
+    bool focused = false;
+    std::string text;
+    /// Empty: the widget uses an inherited font (see getFont).
+    FontHandle font;
+    Rect rect;
+    /// Set by Container::addChild and kept when the widget is removed again.
+    Container* parent = nullptr;
+    /// An invisible widget is not painted but still takes input.
+    bool visible = true;
+    bool enabled = true;
+    bool dirty = true;
+    int id = -1;
+    /// Filled behind the widget when its alpha is not 0.
+    RGBAColor backgroundColor;
+    std::set<MouseListener*> mouseListeners;
+    std::set<KeyListener*> keyListeners;
+    SoundEffectHandle sounds[kEventSoundCount];
+    SoundEffectHandle overSound;
+    bool overSoundLoops = false;
+    /// readProperties has run.
+    bool propertiesRead = false;
+    /// Shown while the pointer is over this widget; empty: inherited.
+    MouseCursor cursor;
+
+    /// The root of the tree: the game object's UI system, null before the
+    /// game object exists.
+    static Container* root();
+
+protected:
+    UIThing(const UIThing&) = delete;
+    UIThing& operator=(const UIThing&) = delete;
+
+private:
+    /// Fills in source and id and tells the mouse listeners through member.
+    void notifyMouseListeners(const MouseEvent& event,
+                              void (MouseListener::*member)(const MouseEvent&));
+    void notifyKeyListeners(const KeyEvent& event, void (KeyListener::*member)(const KeyEvent&));
+    void setSound(EventSound which, const std::string& assetName);
+    /// Makes this widget the hovered one, telling the previous one it was
+    /// left and this one it was entered.
+    void trackHover(const MouseEvent& event);
+};

@@ -1,0 +1,194 @@
+#include "UI/UISystem.h"
+
+#include "GameFixture.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::ColourBox;
+using testing_support::EventTrace;
+using testing_support::GameFixture;
+using testing_support::place;
+
+namespace {
+
+const std::uint32_t kRed = 0xff0000;
+const std::uint32_t kGreen = 0x00ff00;
+const std::uint32_t kBlue = 0x0000ff;
+const std::uint32_t kYellow = 0xffff00;
+const std::uint32_t kBlack = 0x000000;
+
+class UISystemTest : public GameFixture {
+protected:
+    /// A screen covering the window with one button, and two dialogs that
+    /// overlap it: lower at (100, 100), upper at (200, 150).
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        place(screen, "screen", Rect{0, 0, 640, 480});
+        screen.addChild(&screenButton);
+        place(lower, "dlg_Lower", Rect{100, 100, 300, 200});
+        lower.addChild(&lowerButton);
+        place(upper, "dlg_Upper", Rect{200, 150, 200, 100});
+        upper.addChild(&upperButton);
+        for (UIThing* widget : std::initializer_list<UIThing*>{
+                 &game->ui, &screen, &screenButton, &lower, &lowerButton, &upper, &upperButton})
+            trace.listenTo(*widget);
+    }
+
+    Container screen, lower, upper;
+    ColourBox screenButton{"btn_Screen", Rect{10, 10, 50, 50}, kRed};
+    ColourBox lowerButton{"btn_Lower", Rect{0, 0, 300, 200}, kGreen};
+    ColourBox upperButton{"btn_Upper", Rect{0, 0, 200, 100}, kBlue};
+    EventTrace trace;
+};
+
+TEST_F(UISystemTest, OnlyTheScreenShownLastIsPainted)
+{
+    Container older;
+    place(older, "older", Rect{0, 0, 640, 480});
+    ColourBox olderBox("olderBox", Rect{300, 300, 50, 50}, kYellow);
+    older.addChild(&olderBox);
+    game->ui.addChild(&older);
+    game->ui.addChild(&screen);
+    game->update();
+    EXPECT_EQ(screenButton.draws, 1);
+    EXPECT_EQ(olderBox.draws, 0);
+    EXPECT_EQ(bufferAt(320, 320), kBlack);
+    EXPECT_EQ(bufferAt(20, 20), kRed);
+}
+
+TEST_F(UISystemTest, AModalDialogTakesAllInputAndTheScreenBehindGetsNone)
+{
+    game->ui.addChild(&screen);
+    screen.setFocus(&screenButton);
+    game->ui.pushModal(&lower);
+    ASSERT_EQ(game->ui.topModal(), &lower);
+
+    pushClick(20, 20);
+    pushMotion(30, 30);
+    pushKey(true, SDLK_a);
+    pushClick(150, 150);
+    game->update();
+    EXPECT_EQ(trace.str(),
+              "keyPressed:UISystem key=97 raw=97\n"
+              "pressed:btn_Lower@150,150\n"
+              "released:btn_Lower@150,150\n"
+              "clicked:btn_Lower@150,150\n");
+    EXPECT_EQ(UIThing::hoveredWidget, nullptr) << "the pointer outside the dialog hovers nothing";
+
+    trace.clear();
+    pushKey(true, SDLK_b);
+    game->update();
+    EXPECT_EQ(trace.str(), "keyPressed:UISystem key=98 raw=98\nkeyPressed:btn_Lower key=98 raw=98\n")
+        << "keys reach the dialog's focused control, not the screen's";
+}
+
+TEST_F(UISystemTest, WithTwoNestedModalDialogsOnlyTheUpperOneReceivesInputBothArePainted)
+{
+    game->ui.addChild(&screen);
+    game->ui.pushModal(&lower);
+    game->ui.pushModal(&upper);
+    game->update();
+    EXPECT_EQ(bufferAt(120, 120), kGreen);
+    EXPECT_EQ(bufferAt(250, 200), kBlue) << "the upper dialog is painted last";
+    EXPECT_EQ(bufferAt(20, 20), kRed);
+
+    pushClick(120, 120);
+    pushMotion(120, 120);
+    pushClick(250, 200);
+    pushMotion(260, 210);
+    game->update();
+    EXPECT_EQ(trace.str(),
+              "pressed:btn_Upper@250,200\n"
+              "released:btn_Upper@250,200\n"
+              "clicked:btn_Upper@250,200\n"
+              "entered:btn_Upper\n"
+              "moved:btn_Upper@260,210\n");
+
+    trace.clear();
+    game->ui.popModal();
+    EXPECT_EQ(game->ui.topModal(), &lower);
+    EXPECT_TRUE(lowerButton.isDirty()) << "the new top is repainted";
+    pushClick(120, 120);
+    game->update();
+    EXPECT_EQ(trace.str(),
+              "pressed:btn_Lower@120,120\nreleased:btn_Lower@120,120\nclicked:btn_Lower@120,120\n");
+}
+
+TEST_F(UISystemTest, PoppingTheLastModalDialogMarksNothingDirty)
+{
+    game->ui.addChild(&screen);
+    game->update();
+    ASSERT_FALSE(screen.isDirty());
+    lower.setDirty(false);
+    game->ui.pushModal(&lower);
+    EXPECT_TRUE(lowerButton.isDirty()) << "pushing marks the dialog dirty";
+    game->update();
+    game->ui.popModal();
+    EXPECT_EQ(game->ui.topModal(), nullptr);
+    EXPECT_FALSE(screen.isDirty());
+    EXPECT_FALSE(lower.isDirty());
+    game->update();
+    EXPECT_EQ(bufferAt(120, 120), kGreen) << "the area it covered is repainted only when dirty";
+    game->ui.popModal();
+    EXPECT_EQ(game->ui.topModal(), nullptr);
+}
+
+TEST_F(UISystemTest, WithoutChildrenOrModalDialogsAKeyReachesOnlyTheRoot)
+{
+    pushKey(true, SDLK_RETURN);
+    pushKey(false, SDLK_RETURN);
+    game->update();
+    EXPECT_EQ(trace.str(), "keyPressed:UISystem key=13 raw=13\nkeyReleased:UISystem key=13 raw=13\n");
+}
+
+TEST_F(UISystemTest, KeysGoToTheScreenShownLast)
+{
+    game->ui.addChild(&lower);
+    game->ui.addChild(&screen);
+    lower.setFocus(&lowerButton);
+    screen.setFocus(&screenButton);
+    pushKey(true, SDLK_z);
+    game->update();
+    EXPECT_EQ(trace.str(), "keyPressed:UISystem key=122 raw=122\nkeyPressed:btn_Screen key=122 raw=122\n");
+}
+
+TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerInTheFlippedFrameOnly)
+{
+    SDL_Surface* image = display->createSurface(50, 50);
+    SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 0xff, 0xff, 0));
+    const int texture = display->prepareTexture(image, "carried");
+    SDL_FreeSurface(image);
+    ASSERT_NE(texture, 0);
+
+    game->ui.addChild(&screen);
+    game->ui.setCarriedImage(texture);
+    warpPointer(300, 200);
+    game->refreshInput();
+    game->update();
+
+    EXPECT_EQ(frameAt(275, 175), kYellow);
+    EXPECT_EQ(frameAt(324, 224), kYellow);
+    EXPECT_EQ(frameAt(274, 175), kBlack);
+    EXPECT_EQ(frameAt(275, 174), kBlack);
+    EXPECT_EQ(frameAt(325, 224), kBlack);
+    EXPECT_EQ(frameAt(324, 225), kBlack);
+    EXPECT_EQ(frameAt(20, 20), kRed);
+    EXPECT_EQ(bufferAt(300, 200), kBlack) << "the image never stays in the buffer";
+    EXPECT_EQ(bufferAt(275, 175), kBlack);
+
+    // The pointer moves: no trail at the old place.
+    warpPointer(30, 30);
+    game->update();
+    game->update();
+    EXPECT_EQ(frameAt(300, 200), kBlack);
+    EXPECT_EQ(frameAt(30, 30), kYellow);
+    EXPECT_EQ(bufferAt(30, 30), kRed);
+
+    game->ui.setCarriedImage(0);
+    game->update();
+    EXPECT_EQ(frameAt(30, 30), kRed);
+    display->releaseTexture(texture);
+}
+
+} // namespace
