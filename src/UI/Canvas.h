@@ -1,0 +1,27 @@
+#pragma once
+
+#include "UI/UIThing.h"
+
+class IniSection;
+
+/// Shows one display texture that game code hands it, at the texture's own
+/// size with its top-left corner at the canvas's corner; the canvas's size
+/// neither scales nor cuts it. The canvas does not own the texture: whoever
+/// gave the id releases it.
+class Canvas : public UIThing {
+public:
+    Canvas() = default;
+
+    /// A canvas without a texture; the section has no keys of its own.
+    static UIThing* createFromSection(IniSection& section);
+
+    /// Marks the canvas dirty, then stores the id; 0 shows nothing.
+    void setTexture(int textureId);
+
+    std::string getTypeName() const override;
+    void draw(Display& display) override;
+    bool canFocus() const override;
+
+    /// A display texture id, not owned; 0 for none.
+    int texture = 0;
+};

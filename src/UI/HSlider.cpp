@@ -1,0 +1,186 @@
+#include "UI/HSlider.h"
+
+#include "Core/AssetManager.h"
+#include "Core/IniFile.h"
+#include "Core/Timer.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const char* const kLowBoundKey = "LowBound";
+const char* const kHighBoundKey = "HighBound";
+const char* const kSliderSkinKey = "SliderSkin";
+const char* const kUnitsPerTickKey = "UnitsPerTick";
+const char* const kAdjustTimerName = "HSlider::AdjustTimer";
+const int kAdjustTimerId = -1;
+const int kLeftButton = 1;
+
+} // namespace
+
+HSlider::HSlider()
+{
+    adjustmentEvent.source = this;
+    adjustmentEvent.type = kAdjustmentType;
+}
+
+HSlider::~HSlider()
+{
+    if (adjustTimer)
+        adjustTimer->cancelled = true;
+    adjustTimer = nullptr;
+    knobSkin.removeListener(this);
+    adjustmentListeners.clear();
+}
+
+UIThing* HSlider::createFromSection(IniSection& section)
+{
+    auto* slider = new HSlider;
+    slider->setRange(std::atoi(section.value(kLowBoundKey).c_str()),
+                     std::atoi(section.value(kHighBoundKey).c_str()));
+    const std::string skinName = section.value(kSliderSkinKey);
+    if (!skinName.empty())
+        slider->setKnobSkin(skinName);
+    const std::string units = section.value(kUnitsPerTickKey);
+    slider->setUnitsPerTick(units.empty() ? 1 : std::atoi(units.c_str()));
+    return slider;
+}
+
+void HSlider::setKnobSkin(const std::string& assetName)
+{
+    if (knobSkin.isSet())
+        knobSkin.removeListener(this);
+    ZK_Game* game = ZK_Game::instance();
+    knobSkin = game && game->assets ? game->assets->getSkin(assetName) : SharedSkinHandle();
+    if (knobSkin.isSet())
+        knobSkin.addListener(this);
+    setDirty(true);
+}
+
+void HSlider::setRange(int newLow, int newHigh)
+{
+    low = newLow;
+    high = newHigh;
+}
+
+void HSlider::setValue(int newValue)
+{
+    value = newValue;
+}
+
+int HSlider::getValue() const
+{
+    return value;
+}
+
+void HSlider::setUnitsPerTick(int units)
+{
+    unitsPerTick = std::max(units, 1);
+}
+
+void HSlider::addAdjustmentListener(AdjustmentListener* listener)
+{
+    if (listener)
+        adjustmentListeners.insert(listener);
+}
+
+void HSlider::removeAdjustmentListener(AdjustmentListener* listener)
+{
+    adjustmentListeners.erase(listener);
+}
+
+void HSlider::increment()
+{
+    if (value >= high)
+        return;
+    // Widened so that a step near the int limit cannot overflow.
+    value = static_cast<int>(std::min<long long>(static_cast<long long>(value) + unitsPerTick, high));
+    setDirty(true);
+    notifyListeners();
+}
+
+void HSlider::decrement()
+{
+    if (value <= low)
+        return;
+    value = static_cast<int>(std::max<long long>(static_cast<long long>(value) - unitsPerTick, low));
+    setDirty(true);
+    notifyListeners();
+}
+
+void HSlider::draw(Display& display)
+{
+    if (!knobSkin.isSet())
+        return;
+    const Rect area = getAbsoluteRect();
+    int offset = 0;
+    // Equal bounds leave no range to divide by: the knob stays at the left.
+    if (high != low) {
+        int knobWidth = 0;
+        const auto size = display.textureSizes.find(knobSkin.currentTexture());
+        if (size != display.textureSizes.end())
+            knobWidth = size->second.width;
+        offset = static_cast<int>(static_cast<double>(value) / (high - low) * (area.w - knobWidth));
+    }
+    knobSkin.draw(display, area.x + offset, area.y, false);
+}
+
+void HSlider::mouseClicked(const MouseEvent& event)
+{
+    if (!mouseEnabled)
+        return;
+    if (event.button == kLeftButton)
+        followPointer(event);
+    else
+        UIThing::mouseClicked(event);
+}
+
+void HSlider::mouseMoved(const MouseEvent& event)
+{
+    if (!mouseEnabled)
+        return;
+    UIThing::mouseMoved(event);
+    ZK_Game* game = ZK_Game::instance();
+    if (game && game->mouseButtonState(kLeftButton) == 1)
+        followPointer(event);
+}
+
+void HSlider::followPointer(const MouseEvent& event)
+{
+    const Rect area = getAbsoluteRect();
+    if (area.w <= 0)
+        return;
+    const int under = static_cast<int>(static_cast<double>(high - low) * (event.x - area.x) / area.w + 0.5);
+    if (under == value)
+        return;
+    value = under;
+    if (adjustTimer)
+        adjustTimer->cancelled = true;
+    adjustTimer = createTimer(kAdjustTimerName, kAdjustTimerId, kAdjustDelayMs, this, 0, false);
+    setDirty(true);
+}
+
+void HSlider::onTimer(Timer* /*timer*/)
+{
+    if (!adjustTimer)
+        return;
+    // The timer service frees the one-shot record after this call.
+    adjustTimer = nullptr;
+    notifyListeners();
+}
+
+void HSlider::frameChanged()
+{
+    setDirty(true);
+}
+
+void HSlider::notifyListeners()
+{
+    adjustmentEvent.value = value;
+    const std::set<AdjustmentListener*> listeners = adjustmentListeners;
+    for (AdjustmentListener* listener : listeners)
+        listener->adjustmentValueChanged(adjustmentEvent);
+}

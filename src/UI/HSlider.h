@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Core/TimerListener.h"
+#include "Graphics/SharedSkinHandle.h"
+#include "Graphics/SkinListener.h"
+#include "UI/AdjustmentListener.h"
+#include "UI/UIThing.h"
+
+#include <set>
+#include <string>
+
+class IniSection;
+struct Timer;
+
+/// A horizontal value control: a knob image placed along the slider's width
+/// in proportion to an integer value between two bounds. The value changes
+/// through increment and decrement, which tell the adjustment listeners at
+/// once, and, when mouseEnabled is set, by clicking or dragging with the left
+/// button, which tells them 100 ms after the last change.
+class HSlider : public UIThing, public TimerListener, public SkinListener {
+public:
+    HSlider();
+    /// Cancels a pending notification and stops listening to the knob skin.
+    ~HSlider() override;
+
+    /// A slider with "LowBound" and "HighBound" (0 when absent), the knob
+    /// skin "SliderSkin" (none when empty) and "UnitsPerTick" (1 when absent
+    /// or below 1).
+    static UIThing* createFromSection(IniSection& section);
+
+    /// Takes the asset manager's skin for the name, listening to it while it
+    /// is set, and marks the slider dirty. An unknown name leaves no knob.
+    void setKnobSkin(const std::string& assetName);
+    void setRange(int low, int high);
+    /// Stores the value as given; nothing is repainted or told.
+    void setValue(int value);
+    int getValue() const;
+    /// The step of increment and decrement; values below 1 become 1.
+    void setUnitsPerTick(int units);
+    /// Listeners are not owned; a listener added twice is told once.
+    void addAdjustmentListener(AdjustmentListener* listener);
+    void removeAdjustmentListener(AdjustmentListener* listener);
+
+    /// One step up, at most to high: repaints and tells the listeners. At
+    /// high nothing happens.
+    void increment();
+    /// One step down, at least to low: repaints and tells the listeners. At
+    /// low nothing happens.
+    void decrement();
+
+    /// The knob with its top-left corner at value / (high - low) of the
+    /// slider's width less the knob's, counted from value 0. Nothing without
+    /// a knob skin.
+    void draw(Display& display) override;
+    /// With mouseEnabled, a left click sets the value under the pointer and
+    /// other buttons are handled as by any widget; without it the slider
+    /// ignores clicks.
+    void mouseClicked(const MouseEvent& event) override;
+    /// With mouseEnabled, tracks the hovered widget as any widget does and,
+    /// while the left button is held, sets the value under the pointer;
+    /// without it the slider ignores the pointer.
+    void mouseMoved(const MouseEvent& event) override;
+
+    // TimerListener
+    /// The delayed notification of a mouse-driven change.
+    void onTimer(Timer* timer) override;
+
+    // SkinListener
+    void frameChanged() override;
+
+    /// Lets the slider follow the mouse; off unless code turns it on.
+    bool mouseEnabled = false;
+    int low = 0;
+    int high = 255;
+    int value = 0;
+    int unitsPerTick = 1;
+    SharedSkinHandle knobSkin;
+    /// The pending notification of a mouse-driven change, null when none.
+    Timer* adjustTimer = nullptr;
+    AdjustmentEvent adjustmentEvent;
+    std::set<AdjustmentListener*> adjustmentListeners;
+
+    /// How long after a mouse-driven change the listeners are told.
+    static constexpr int kAdjustDelayMs = 100;
+    /// The type every slider event carries.
+    static constexpr int kAdjustmentType = 2;
+
+private:
+    /// Tells every listener the value, over a copy of the set.
+    void notifyListeners();
+    /// Moves the value to the one under the pointer and restarts the
+    /// notification timer when it differs.
+    void followPointer(const MouseEvent& event);
+};
