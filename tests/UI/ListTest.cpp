@@ -226,6 +226,28 @@ TEST_F(ListTest, ClickingARowSelectsItsItemAndTellsTheListeners)
     EXPECT_EQ(items.str(), "lst_Test id=7 index=4\n");
 }
 
+TEST_F(ListTest, ClicksFindTheRowsWhereTheyAreDrawnWhateverTheMargin)
+{
+    struct Case {
+        const char* margin;
+        int y;  // below the list's top
+        int selected;
+    };
+    const Case cases[] = {
+        {"15", 19, 0}, {"15", 29, 1}, {"15", 12, 0}, {"25", 2, 3}, {"", 2, 0}, {"", 94, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "margin '" << c.margin << "' at " << c.y);
+        removeControls();
+        List& list = buildList("Position = 100, 50, 200, 100\nFont = fnt_List\nMargin = " +
+                                   std::string(c.margin) + "\n",
+                               10);
+        list.setSelected(3);
+        clickAt(150, 50 + c.y);
+        EXPECT_EQ(list.selected, c.selected);
+    }
+}
+
 TEST_F(ListTest, AClickBelowTheItemsClearsTheSelectionOnlyWhenAsked)
 {
     struct Case {
