@@ -1,0 +1,121 @@
+#include "UI/VScrollBar.h"
+
+#include "Core/IniFile.h"
+#include "Graphics/Display.h"
+
+#include <cstdlib>
+
+namespace {
+
+const char* const kUpImage = "images\\UI\\ScrollUp.png";
+const char* const kDownImage = "images\\UI\\ScrollDown.png";
+const char* const kSliderImage = "images\\UI\\ScrollSlider.png";
+const char* const kLowBoundKey = "LowBound";
+const char* const kHighBoundKey = "HighBound";
+
+/// Height of each button at the ends of the bar.
+const int kButtonHeight = 10;
+/// The slider is drawn only on a bar of at least this height.
+const int kSliderMinimumHeight = 30;
+
+int loadImage(const char* name)
+{
+    return Display::current ? Display::current->loadTexture(name) : 0;
+}
+
+void releaseImage(int texture)
+{
+    if (texture != 0 && Display::current)
+        Display::current->releaseTexture(texture);
+}
+
+} // namespace
+
+VScrollBar::VScrollBar()
+    : upTexture(loadImage(kUpImage)), downTexture(loadImage(kDownImage)),
+      sliderTexture(loadImage(kSliderImage))
+{
+    adjustmentEvent.source = this;
+    adjustmentEvent.type = kAdjustmentType;
+}
+
+VScrollBar::~VScrollBar()
+{
+    releaseImage(upTexture);
+    releaseImage(downTexture);
+    releaseImage(sliderTexture);
+}
+
+UIThing* VScrollBar::createFromSection(IniSection& section)
+{
+    auto* bar = new VScrollBar;
+    bar->setRange(std::atoi(section.value(kLowBoundKey).c_str()),
+                  std::atoi(section.value(kHighBoundKey).c_str()));
+    return bar;
+}
+
+void VScrollBar::setRange(int newLow, int newHigh)
+{
+    low = newLow;
+    high = newHigh;
+}
+
+void VScrollBar::addAdjustmentListener(AdjustmentListener* listener)
+{
+    if (listener)
+        adjustmentListeners.insert(listener);
+}
+
+bool VScrollBar::canFocus() const
+{
+    return false;
+}
+
+void VScrollBar::draw(Display& display)
+{
+    const Rect area = getAbsoluteRect();
+    if (upTexture != 0)
+        display.draw(upTexture, area.x, area.y);
+    if (downTexture != 0)
+        display.draw(downTexture, area.x, area.y + area.h - kButtonHeight);
+    if (area.h < kSliderMinimumHeight || sliderTexture == 0)
+        return;
+    // An empty range (low equal to high) keeps the slider at the top of the
+    // track rather than dividing by zero.
+    int offset = kButtonHeight;
+    if (high != low)
+        offset = static_cast<int>(static_cast<double>(value) / (high - low) *
+                                  (area.h - kSliderMinimumHeight)) +
+                 kButtonHeight;
+    display.draw(sliderTexture, area.x, area.y + offset);
+}
+
+void VScrollBar::mouseClicked(const MouseEvent& event)
+{
+    if (event.button != SDL_BUTTON_LEFT) {
+        UIThing::mouseClicked(event);
+        return;
+    }
+    const Rect area = getAbsoluteRect();
+    const int fromTop = event.y - area.y;
+    if (fromTop <= kButtonHeight) {
+        if (value > low)
+            --value;
+    } else if (fromTop >= area.h - kButtonHeight) {
+        if (value < high)
+            ++value;
+    } else {
+        return;
+    }
+    // A bar painted on its own shows the new slider position next frame.
+    setDirty(true);
+    notifyAdjustmentListeners();
+}
+
+void VScrollBar::notifyAdjustmentListeners()
+{
+    adjustmentEvent.value = value;
+    const std::set<AdjustmentListener*> listeners = adjustmentListeners;
+    for (AdjustmentListener* listener : listeners)
+        listener->adjustmentValueChanged(adjustmentEvent);
+}
