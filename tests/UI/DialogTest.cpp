@@ -66,7 +66,7 @@ class CountingDialog : public DialogBox {
 public:
     bool continueModal() override { return ++asked < stopAt; }
     int asked = 0;
-    int stopAt = 3;
+    int stopAt = 0;
 };
 
 std::vector<std::string> childNames(const Container& container)
@@ -435,10 +435,13 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
     EXPECT_EQ(direct.frames, 3);
 
     CountingDialog counting;
+    counting.stopAt = 20;
     const int flipsBefore = display->flips;
+    const Uint32 start = SDL_GetTicks();
     EXPECT_EQ(counting.doModal(), -1) << "stopped by continueModal, no result was given";
-    EXPECT_EQ(counting.asked, 3);
-    EXPECT_EQ(display->flips - flipsBefore, 3) << "one frame per turn of the loop";
+    EXPECT_GE(SDL_GetTicks() - start, 20u) << "each turn of the loop pauses for 1 ms";
+    EXPECT_EQ(counting.asked, 20);
+    EXPECT_EQ(display->flips - flipsBefore, 20) << "one frame per turn of the loop";
     EXPECT_TRUE(game->ui.modalStack.empty());
 }
 
