@@ -3,6 +3,7 @@
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "Graphics/SDLDisplay.h"
+#include "UI/DialogBox.h"
 #include "UI/ScreenCopy.h"
 
 namespace {
@@ -25,7 +26,7 @@ void UISystem::initialize()
 {
 }
 
-void UISystem::pushModal(Container* dialog)
+void UISystem::pushModal(DialogBox* dialog)
 {
     if (!dialog)
         return;
@@ -42,7 +43,7 @@ void UISystem::popModal()
         modalStack.back()->setDirty(true);
 }
 
-Container* UISystem::topModal() const
+DialogBox* UISystem::topModal() const
 {
     return modalStack.empty() ? nullptr : modalStack.back();
 }
@@ -56,7 +57,7 @@ bool UISystem::routeToModal(const MouseEvent& event, void (UIThing::*operation)(
 {
     if (modalStack.empty())
         return false;
-    Container* top = modalStack.back();
+    DialogBox* top = modalStack.back();
     if (contains(top->getAbsoluteRect(), event.x, event.y))
         (top->*operation)(event);
     return true;
@@ -130,7 +131,7 @@ void UISystem::render(Display& display)
 {
     if (!children.empty())
         children.back()->paint(display);
-    for (Container* dialog : modalStack)
+    for (DialogBox* dialog : modalStack)
         dialog->paint(display);
 
     ZK_Game* game = ZK_Game::instance();

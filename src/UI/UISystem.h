@@ -4,12 +4,14 @@
 
 #include <deque>
 
+class DialogBox;
+
 /// The root of the widget tree, held by the game object. Besides being a
 /// container it keeps the stack of modal dialogs, which take all input and
 /// are painted on top, draws the software cursor (or the image the pointer
 /// carries) and ends every frame with the display's flip.
 ///
-/// The modal stack holds the dialogs as containers; they are not owned.
+/// The dialogs on the modal stack are not owned.
 class UISystem : public Container {
 public:
     UISystem();
@@ -24,10 +26,10 @@ public:
     void render(Display& display);
 
     /// Called by a dialog's modal loop around its frames.
-    void pushModal(Container* dialog);
+    void pushModal(DialogBox* dialog);
     void popModal();
     /// The dialog that takes the input now, or null.
-    Container* topModal() const;
+    DialogBox* topModal() const;
 
     /// A texture the pointer carries in place of the cursor, centred on it;
     /// 0 for none. Repaints nothing by itself.
@@ -51,7 +53,7 @@ public:
     void keyReleased(const KeyEvent& event) override;
 
     /// Dialogs running a modal loop, bottom first; not owned.
-    std::deque<Container*> modalStack;
+    std::deque<DialogBox*> modalStack;
     /// A texture id, not owned; 0 for none.
     int carriedImage = 0;
 

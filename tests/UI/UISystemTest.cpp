@@ -1,5 +1,7 @@
 #include "UI/UISystem.h"
 
+#include "UI/DialogBox.h"
+
 #include "GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +37,8 @@ protected:
             trace.listenTo(*widget);
     }
 
-    Container screen, lower, upper;
+    Container screen;
+    DialogBox lower, upper;
     ColourBox screenButton{"btn_Screen", Rect{10, 10, 50, 50}, kRed};
     ColourBox lowerButton{"btn_Lower", Rect{0, 0, 300, 200}, kGreen};
     ColourBox upperButton{"btn_Upper", Rect{0, 0, 200, 100}, kBlue};

@@ -1,0 +1,153 @@
+#include "UI/DialogBox.h"
+
+#include "Core/ZK_Game.h"
+#include "UI/Button.h"
+#include "UI/ModalFrameListener.h"
+
+#include <SDL.h>
+
+namespace {
+
+const char* const kTypeName = "DialogBox";
+const int kEnterKey = 13;
+const int kEscapeKey = 27;
+const int kLeftButton = 1;
+const Uint32 kModalPauseMs = 1;
+
+} // namespace
+
+DialogBox::DialogBox()
+{
+    event.source = this;
+}
+
+std::string DialogBox::getTypeName() const
+{
+    return kTypeName;
+}
+
+int DialogBox::doModal(ModalFrameListener* callback)
+{
+    ZK_Game* game = ZK_Game::instance();
+    if (!game)
+        return kNoResult;
+    game->ui.pushModal(this);
+    addDialogListener(this);
+    result = kNoResult;
+    running = true;
+    do {
+        game->update();
+        if (callback)
+            callback->modalFrame(0);
+        if (!continueModal())
+            running = false;
+        SDL_Delay(kModalPauseMs);
+    } while (running);
+    game->ui.popModal();
+    removeDialogListener(this);
+    return result;
+}
+
+void DialogBox::endModal(int value)
+{
+    running = false;
+    result = value;
+}
+
+void DialogBox::fireAccepted()
+{
+    const std::set<DialogListener*> listeners = dialogListeners;
+    for (DialogListener* listener : listeners)
+        listener->dialogAccepted(event);
+}
+
+void DialogBox::fireCancelled()
+{
+    const std::set<DialogListener*> listeners = dialogListeners;
+    for (DialogListener* listener : listeners)
+        listener->dialogCancelled(event);
+}
+
+bool DialogBox::continueModal()
+{
+    return true;
+}
+
+void DialogBox::draw(Display& display)
+{
+    if (dirty && background.isSet()) {
+        const Rect absolute = getAbsoluteRect();
+        background.draw(display, absolute.x, absolute.y);
+    }
+    Container::draw(display);
+}
+
+void DialogBox::click(UIThing* button)
+{
+    const Rect absolute = button->getAbsoluteRect();
+    MouseEvent left;
+    left.x = absolute.x + absolute.w / 2;
+    left.y = absolute.y + absolute.h / 2;
+    left.button = kLeftButton;
+    button->mouseClicked(left);
+}
+
+void DialogBox::keyPressed(const KeyEvent& key)
+{
+    if (keyShortcuts) {
+        if (key.key == kEscapeKey && cancelButton)
+            click(cancelButton);
+        else if (key.key == kEnterKey && defaultButton)
+            click(defaultButton);
+    }
+    Container::keyPressed(key);
+}
+
+void DialogBox::dialogAccepted(const DialogEvent&)
+{
+    endModal(defaultButton ? defaultButton->id : kAcceptedResult);
+}
+
+void DialogBox::dialogCancelled(const DialogEvent&)
+{
+    endModal(cancelButton ? cancelButton->id : kCancelledResult);
+}
+
+void DialogBox::actionPerformed(const ActionEvent& action)
+{
+    if (!action.source)
+        return;
+    if (action.source == defaultButton)
+        fireAccepted();
+    else if (action.source == cancelButton)
+        fireCancelled();
+}
+
+void DialogBox::setDefaultButton(Button* button)
+{
+    if (!button)
+        return;
+    button->addActionListener(this);
+    defaultButton = button;
+    button->id = kAcceptedResult;
+}
+
+void DialogBox::setCancelButton(Button* button)
+{
+    if (!button)
+        return;
+    button->addActionListener(this);
+    cancelButton = button;
+    button->id = kCancelledResult;
+}
+
+void DialogBox::addDialogListener(DialogListener* listener)
+{
+    if (listener)
+        dialogListeners.insert(listener);
+}
+
+void DialogBox::removeDialogListener(DialogListener* listener)
+{
+    dialogListeners.erase(listener);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class DialogBox;
+
+struct DialogEvent {
+    DialogBox* source = nullptr;
+};
+
+/// Told when a dialog is accepted (its default button) or cancelled (its
+/// cancel button). A dialog running its modal loop listens to itself.
+class DialogListener {
+public:
+    virtual ~DialogListener() = default;
+    virtual void dialogAccepted(const DialogEvent& /*event*/) {}
+    virtual void dialogCancelled(const DialogEvent& /*event*/) {}
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "UI/DialogBox.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class IniFile;
+
+/// A dialog built from its section of a dialog-definition document. The
+/// dialog's section gives "Background", "Title", "Position", "Font",
+/// "BackgroundColor", "Mouse" and "Controls", the list of control names;
+/// each control is described by the section of its name in the same
+/// document, whose "Type" selects what ControlFactory builds. A missing
+/// document, section or key reads as empty: no keys give the rectangle
+/// (-1, -1, -1, -1) and no controls.
+///
+/// The dialog owns the controls it built and deletes them with itself, also
+/// ones that game code has moved elsewhere.
+class IniBasedDialog : public DialogBox {
+public:
+    /// Loads document first when it is not loaded yet. The document is not
+    /// owned and may be null.
+    IniBasedDialog(IniFile* document, const std::string& sectionName);
+    ~IniBasedDialog() override;
+
+    /// The dialog's "Font".
+    std::string fontName;
+    /// Every control built, by control name; of two controls of one name the
+    /// later one.
+    std::map<std::string, UIThing*> controlsByName;
+    /// Every control built, in order; owned.
+    std::vector<UIThing*> ownedControls;
+    IniFile* document = nullptr;
+    std::string sectionName;
+
+private:
+    void readDialogKeys(IniSection& section);
+    /// Builds the control described by the section controlName and adds it.
+    void buildControl(const std::string& controlName);
+};
