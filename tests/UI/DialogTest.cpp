@@ -1,11 +1,22 @@
 #include "UI/Button.h"
+#include "UI/Canvas.h"
 #include "UI/DialogBox.h"
+#include "UI/DropDownList.h"
+#include "UI/HSlider.h"
 #include "UI/HighlightButton.h"
 #include "UI/IniBasedDialog.h"
 #include "UI/IniDialogHelper.h"
+#include "UI/Label.h"
+#include "UI/List.h"
+#include "UI/ProgressBar.h"
 #include "UI/RadioButton.h"
 #include "UI/RadioButtonGroup.h"
+#include "UI/SkinCanvas.h"
+#include "UI/TextArea.h"
+#include "UI/TextBox.h"
 #include "UI/ToggleButton.h"
+#include "UI/VScrollBar.h"
+#include "UI/WorldCanvas.h"
 
 #include "DialogFixture.h"
 
@@ -252,6 +263,61 @@ TEST_F(DialogTest, TheBuiltInTypesBuildTheirClassesAndAnyOtherTypeBuildsNothing)
         EXPECT_EQ(built->id, 0) << "the Id replaces the one a default or cancel button gets";
         EXPECT_EQ(built->getText(), "Go");
     }
+}
+
+TEST_F(DialogTest, EveryOtherBuiltInTypeBuildsItsControlWithTheKeysTheFactoryReads)
+{
+    IniBasedDialog& dialog = modalDialog(
+        "lbl_Title cvs_Plain cvs_Skin cvs_World lst_Items ddl_Choice vsb_Bar hs_Volume "
+        "pb_Progress txa_Rules txb_Name",
+        "[lbl_Title]\nType = Label\nHJust = Right\nVJust = Middle\n"
+        "[cvs_Plain]\nType = Canvas\n"
+        "[cvs_Skin]\nType = SkinCanvas\nSkin = skn_Up\n"
+        "[cvs_World]\nType = WorldCanvas\n"
+        "[lst_Items]\nType = List\n"
+        "[ddl_Choice]\nType = DropDownList\n"
+        "[vsb_Bar]\nType = VScrollBar\nLowBound = 2\nHighBound = 9\n"
+        "[hs_Volume]\nType = HSlider\nLowBound = 0\nHighBound = 128\nUnitsPerTick = 16\n"
+        "[pb_Progress]\nType = ProgressBar\nVertical = 1\nHighBound = 40\nMargin = 3\n"
+        "[txa_Rules]\nType = TextArea\nIndent = 0\n"
+        "[txb_Name]\nType = TextBox\nMaxSize = 8\n");
+
+    ASSERT_EQ(dialog.children.size(), 11u);
+    for (UIThing* child : dialog.children) {
+        EXPECT_EQ(child->parent, &dialog) << child->name;
+        EXPECT_TRUE(child->propertiesRead) << child->name;
+    }
+
+    Label* label = control<Label>(dialog, "lbl_Title");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->hJust, Label::Right);
+    EXPECT_EQ(label->vJust, Label::Middle);
+    EXPECT_NE(control<Canvas>(dialog, "cvs_Plain"), nullptr);
+    SkinCanvas* skinCanvas = control<SkinCanvas>(dialog, "cvs_Skin");
+    ASSERT_NE(skinCanvas, nullptr);
+    EXPECT_TRUE(skinCanvas->skin.isSet());
+    EXPECT_NE(control<WorldCanvas>(dialog, "cvs_World"), nullptr);
+    EXPECT_NE(control<List>(dialog, "lst_Items"), nullptr);
+    EXPECT_NE(control<DropDownList>(dialog, "ddl_Choice"), nullptr);
+    VScrollBar* bar = control<VScrollBar>(dialog, "vsb_Bar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->low, 2);
+    EXPECT_EQ(bar->high, 9);
+    HSlider* slider = control<HSlider>(dialog, "hs_Volume");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->high, 128);
+    EXPECT_EQ(slider->unitsPerTick, 16);
+    ProgressBar* progress = control<ProgressBar>(dialog, "pb_Progress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(progress->vertical);
+    EXPECT_EQ(progress->highBound, 40);
+    EXPECT_EQ(progress->margin, 3);
+    TextArea* area = control<TextArea>(dialog, "txa_Rules");
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->indent);
+    TextBox* box = control<TextBox>(dialog, "txb_Name");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->maxSize, 8u);
 }
 
 TEST_F(DialogTest, TheButtonKeysTheFactoryReads)
