@@ -1,5 +1,7 @@
 #include "Core/StringTokenizer.h"
 
+#include <cstdlib>
+
 StringTokenizer::StringTokenizer(const std::string& text, const std::string& delimiters)
 {
     std::size_t start = text.find_first_not_of(delimiters);
@@ -13,4 +15,12 @@ StringTokenizer::StringTokenizer(const std::string& text, const std::string& del
 std::string StringTokenizer::nextToken()
 {
     return hasMoreTokens() ? tokens_[next_++] : std::string();
+}
+
+std::vector<int> StringTokenizer::integers() const
+{
+    std::vector<int> values;
+    for (const std::string& token : tokens_)
+        values.push_back(std::atoi(token.c_str()));
+    return values;
 }

@@ -16,6 +16,9 @@ public:
     std::string nextToken();
 
     const std::vector<std::string>& tokens() const { return tokens_; }
+    /// Every piece converted as atoi converts it (0 for a piece without
+    /// leading digits).
+    std::vector<int> integers() const;
 
 private:
     std::vector<std::string> tokens_;

@@ -18,18 +18,7 @@ const char* const kBackgroundColorKey = "BackgroundColor";
 const char* const kMouseKey = "Mouse";
 const char* const kControlsKey = "Controls";
 
-const char* const kPositionDelimiters = ", \t\r\n";
-const char* const kColourDelimiters = ", ";
 const char* const kControlDelimiters = " ,\r\n\t";
-
-std::vector<int> numbers(const std::string& text, const char* delimiters)
-{
-    std::vector<int> values;
-    const StringTokenizer pieces(text, delimiters);
-    for (const std::string& piece : pieces.tokens())
-        values.push_back(std::atoi(piece.c_str()));
-    return values;
-}
 
 } // namespace
 
@@ -70,11 +59,7 @@ void IniBasedDialog::readDialogKeys(IniSection& section)
     if (!title.empty())
         setText(title);
 
-    const std::vector<int> position = numbers(section.value(kPositionKey), kPositionDelimiters);
-    if (position.size() == 4)
-        setRect(Rect{position[0], position[1], position[2], position[3]});
-    else
-        setRect(Rect{-1, -1, -1, -1});
+    setRect(rectFromText(section.value(kPositionKey)));
 
     fontName = section.value(kFontKey);
     if (!fontName.empty() && assets)
@@ -83,11 +68,7 @@ void IniBasedDialog::readDialogKeys(IniSection& section)
     const std::string colour = section.value(kBackgroundColorKey);
     if (!colour.empty()) {
         setDirty(true);
-        const std::vector<int> parts = numbers(colour, kColourDelimiters);
-        const auto part = [&parts](std::size_t index, int missing) {
-            return index < parts.size() ? parts[index] : missing;
-        };
-        backgroundColor = RGBAColor{part(0, 0), part(1, 0), part(2, 0), part(3, 255)};
+        backgroundColor = colorFromText(colour);
     }
 
     setMouseCursor(section.value(kMouseKey));

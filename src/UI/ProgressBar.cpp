@@ -1,7 +1,6 @@
 #include "UI/ProgressBar.h"
 
 #include "Core/IniFile.h"
-#include "Core/StringTokenizer.h"
 #include "Core/Timer.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
@@ -17,10 +16,8 @@ const char* const kColorKey = "Color";
 const char* const kHighBoundKey = "HighBound";
 const char* const kMarginKey = "Margin";
 const char* const kLabelKey = "Label";
-const char* const kColorDelimiters = ", ";
 const char* const kCreepTimerName = "ProgressBarCreaper";
 const int kCreepTimerId = -1;
-const int kOpaque = 255;
 /// The type name every dialog answers.
 const char* const kDialogTypeName = "DialogBox";
 
@@ -46,15 +43,9 @@ ProgressBar::~ProgressBar()
 
 UIThing* ProgressBar::createFromSection(IniSection& section)
 {
-    std::vector<int> parts;
-    const StringTokenizer pieces(section.value(kColorKey), kColorDelimiters);
-    for (const std::string& piece : pieces.tokens())
-        parts.push_back(std::atoi(piece.c_str()));
-    const auto part = [&parts](std::size_t index, int missing) {
-        return index < parts.size() ? parts[index] : missing;
-    };
-    auto* bar = new ProgressBar(number(section, kVerticalKey) != 0, part(0, 0), part(1, 0),
-                                part(2, 0), part(3, kOpaque));
+    const RGBAColor colour = colorFromText(section.value(kColorKey));
+    auto* bar = new ProgressBar(number(section, kVerticalKey) != 0, colour.r, colour.g, colour.b,
+                                colour.a);
     bar->setHighBound(number(section, kHighBoundKey));
     bar->setMargin(number(section, kMarginKey));
     bar->setLabelName(section.value(kLabelKey));

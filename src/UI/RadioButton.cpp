@@ -1,26 +1,16 @@
 #include "UI/RadioButton.h"
 
 #include "Core/IniFile.h"
-#include "UI/CheckButtonKeys.h"
 #include "UI/RadioButtonGroup.h"
 
 namespace {
 
 const char* const kGroupKey = "Group";
-const int kLeftButton = 1;
 
 } // namespace
 
-RadioButton::RadioButton(IniSection& section)
+RadioButton::RadioButton(IniSection& section) : CheckButton(section)
 {
-    const CheckButtonKeys keys = CheckButtonKeys::read(section);
-    if (!keys.checkedTexture.empty())
-        setCheckedSkin(keys.checkedTexture);
-    if (!keys.uncheckedTexture.empty())
-        setUncheckedSkin(keys.uncheckedTexture);
-    if (!keys.disabledTexture.empty())
-        setDisabledSkin(keys.disabledTexture);
-    checked = keys.checked;
     const std::string groupName = section.value(kGroupKey);
     if (!groupName.empty())
         RadioButtonGroup::get(groupName)->add(this);
@@ -37,16 +27,6 @@ UIThing* RadioButton::createFromSection(IniSection& section)
     return new RadioButton(section);
 }
 
-void RadioButton::draw(Display& display)
-{
-    if (!enabled && disabledSkin.isSet())
-        drawAtTopLeft(display, disabledSkin);
-    else if (checked && checkedSkin.isSet())
-        drawAtTopLeft(display, checkedSkin);
-    else if (!checked && uncheckedSkin.isSet())
-        drawAtTopLeft(display, uncheckedSkin);
-}
-
 void RadioButton::mouseClicked(const MouseEvent& event)
 {
     if (enabled && event.button == kLeftButton) {
@@ -58,19 +38,4 @@ void RadioButton::mouseClicked(const MouseEvent& event)
         }
     }
     Button::mouseClicked(event);
-}
-
-void RadioButton::setCheckedSkin(const std::string& assetName)
-{
-    setSkin(checkedSkin, assetName);
-}
-
-void RadioButton::setUncheckedSkin(const std::string& assetName)
-{
-    setSkin(uncheckedSkin, assetName);
-}
-
-void RadioButton::setDisabledSkin(const std::string& assetName)
-{
-    setSkin(disabledSkin, assetName);
 }

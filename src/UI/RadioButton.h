@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Button.h"
+#include "UI/CheckButton.h"
 
 class IniSection;
 class RadioButtonGroup;
@@ -9,29 +9,19 @@ class RadioButtonGroup;
 /// selects it in its group (without a group it just becomes checked). It
 /// draws like a toggle button: the image of its state at its top-left
 /// corner, without text.
-class RadioButton : public Button {
+class RadioButton : public CheckButton {
 public:
-    /// Reads "CheckedTexture", "UncheckedTexture", "DisabledTexture",
-    /// "Checked" (checked only when exactly "1") and "Group"; a group name
-    /// joins the group of that name.
+    /// Reads the keys of CheckButton and "Group"; a group name joins the
+    /// group of that name.
     explicit RadioButton(IniSection& section);
     /// Leaves its group.
     ~RadioButton() override;
 
     static UIThing* createFromSection(IniSection& section);
 
-    void draw(Display& display) override;
     /// A left click on an enabled button selects it; then the button's click.
     void mouseClicked(const MouseEvent& event) override;
 
-    void setCheckedSkin(const std::string& assetName);
-    void setUncheckedSkin(const std::string& assetName);
-    void setDisabledSkin(const std::string& assetName);
-
-    bool checked = false;
-    SharedSkinHandle uncheckedSkin;
-    SharedSkinHandle checkedSkin;
-    SharedSkinHandle disabledSkin;
     /// Not owned; cleared when the group is removed.
     RadioButtonGroup* group = nullptr;
 };

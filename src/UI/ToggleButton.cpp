@@ -1,40 +1,12 @@
 #include "UI/ToggleButton.h"
 
-#include "Core/IniFile.h"
-#include "UI/CheckButtonKeys.h"
 #include "UI/Container.h"
 
-namespace {
-
-const int kLeftButton = 1;
-
-} // namespace
-
-ToggleButton::ToggleButton(IniSection& section)
-{
-    const CheckButtonKeys keys = CheckButtonKeys::read(section);
-    if (!keys.checkedTexture.empty())
-        setCheckedSkin(keys.checkedTexture);
-    if (!keys.uncheckedTexture.empty())
-        setUncheckedSkin(keys.uncheckedTexture);
-    if (!keys.disabledTexture.empty())
-        setDisabledSkin(keys.disabledTexture);
-    checked = keys.checked;
-}
+ToggleButton::ToggleButton(IniSection& section) : CheckButton(section) {}
 
 UIThing* ToggleButton::createFromSection(IniSection& section)
 {
     return new ToggleButton(section);
-}
-
-void ToggleButton::draw(Display& display)
-{
-    if (!enabled && disabledSkin.isSet())
-        drawAtTopLeft(display, disabledSkin);
-    else if (checked && checkedSkin.isSet())
-        drawAtTopLeft(display, checkedSkin);
-    else if (!checked && uncheckedSkin.isSet())
-        drawAtTopLeft(display, uncheckedSkin);
 }
 
 void ToggleButton::mouseClicked(const MouseEvent& event)
@@ -66,19 +38,4 @@ ToggleButton* ToggleButton::partner() const
             return toggle;
     }
     return nullptr;
-}
-
-void ToggleButton::setCheckedSkin(const std::string& assetName)
-{
-    setSkin(checkedSkin, assetName);
-}
-
-void ToggleButton::setUncheckedSkin(const std::string& assetName)
-{
-    setSkin(uncheckedSkin, assetName);
-}
-
-void ToggleButton::setDisabledSkin(const std::string& assetName)
-{
-    setSkin(disabledSkin, assetName);
 }

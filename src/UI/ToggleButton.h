@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UI/Button.h"
+#include "UI/CheckButton.h"
 
 class IniSection;
 
@@ -8,20 +8,16 @@ class IniSection;
 /// shows the image of its state (or the disabled image) at its top-left
 /// corner, without text. A disabled toggle keeps its state when clicked but
 /// still tells its action listeners.
-class ToggleButton : public Button {
+class ToggleButton : public CheckButton {
 public:
     /// No partner: partnerId never names a sibling unless code sets it.
     static constexpr int kNoPartner = -1;
 
-    /// Reads "CheckedTexture", "UncheckedTexture", "DisabledTexture" and
-    /// "Checked" (checked only when exactly "1") from the control section.
+    /// See CheckButton.
     explicit ToggleButton(IniSection& section);
 
     static UIThing* createFromSection(IniSection& section);
 
-    /// The disabled image while disabled, else the image of the state; an
-    /// empty skin draws nothing.
-    void draw(Display& display) override;
     /// A left click on an enabled toggle flips its state; then the button's
     /// click.
     void mouseClicked(const MouseEvent& event) override;
@@ -31,14 +27,6 @@ public:
     /// cannot be unchecked directly.
     void setChecked(bool value);
 
-    void setCheckedSkin(const std::string& assetName);
-    void setUncheckedSkin(const std::string& assetName);
-    void setDisabledSkin(const std::string& assetName);
-
-    bool checked = false;
-    SharedSkinHandle uncheckedSkin;
-    SharedSkinHandle checkedSkin;
-    SharedSkinHandle disabledSkin;
     int partnerId = kNoPartner;
 
 private:

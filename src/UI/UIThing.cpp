@@ -53,16 +53,24 @@ AssetManager* assetManager()
     return game ? game->assets : nullptr;
 }
 
-std::vector<int> numbers(const std::string& text, const char* delimiters)
+} // namespace
+
+RGBAColor colorFromText(const std::string& text)
 {
-    std::vector<int> values;
-    const StringTokenizer pieces(text, delimiters);
-    for (const std::string& piece : pieces.tokens())
-        values.push_back(std::atoi(piece.c_str()));
-    return values;
+    const std::vector<int> parts = StringTokenizer(text, kListDelimiters).integers();
+    const auto part = [&parts](std::size_t index, int missing) {
+        return index < parts.size() ? parts[index] : missing;
+    };
+    return RGBAColor{part(0, 0), part(1, 0), part(2, 0), part(3, 255)};
 }
 
-} // namespace
+Rect rectFromText(const std::string& text)
+{
+    const std::vector<int> parts = StringTokenizer(text, kPositionDelimiters).integers();
+    if (parts.size() != 4)
+        return Rect{-1, -1, -1, -1};
+    return Rect{parts[0], parts[1], parts[2], parts[3]};
+}
 
 UIThing* UIThing::hoveredWidget = nullptr;
 
@@ -273,18 +281,10 @@ void UIThing::readProperties(IniSection& section)
     const std::string colour = section.value(kBackgroundColorKey);
     if (!colour.empty()) {
         setDirty(true);
-        const std::vector<int> parts = numbers(colour, kListDelimiters);
-        const auto part = [&parts](std::size_t index, int missing) {
-            return index < parts.size() ? parts[index] : missing;
-        };
-        backgroundColor = RGBAColor{part(0, 0), part(1, 0), part(2, 0), part(3, 255)};
+        backgroundColor = colorFromText(colour);
     }
 
-    const std::vector<int> position = numbers(section.value(kPositionKey), kPositionDelimiters);
-    if (position.size() == 4)
-        setRect(Rect{position[0], position[1], position[2], position[3]});
-    else
-        setRect(Rect{-1, -1, -1, -1});
+    setRect(rectFromText(section.value(kPositionKey)));
 
     id = std::atoi(section.value(kIdKey).c_str());
 

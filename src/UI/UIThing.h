@@ -25,6 +25,13 @@ struct RGBAColor {
     int a = 0;
 };
 
+/// A colour written as "r, g, b" or "r, g, b, a" (split at commas and blanks):
+/// a missing r, g or b reads 0, a missing a 255.
+RGBAColor colorFromText(const std::string& text);
+/// A rectangle written as "x, y, w, h" (split at commas, blanks, tabs and line
+/// ends); anything but exactly four numbers gives (-1, -1, -1, -1).
+Rect rectFromText(const std::string& text);
+
 /// The base of every widget. A widget's rectangle is relative to its
 /// parent's top-left corner; event positions are screen coordinates.
 ///

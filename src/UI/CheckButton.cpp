@@ -1,0 +1,51 @@
+#include "UI/CheckButton.h"
+
+#include "Core/IniFile.h"
+
+namespace {
+
+const char* const kCheckedTextureKey = "CheckedTexture";
+const char* const kUncheckedTextureKey = "UncheckedTexture";
+const char* const kDisabledTextureKey = "DisabledTexture";
+const char* const kCheckedKey = "Checked";
+
+} // namespace
+
+CheckButton::CheckButton(IniSection& section)
+{
+    const std::string& checkedTexture = section.value(kCheckedTextureKey);
+    if (!checkedTexture.empty())
+        setCheckedSkin(checkedTexture);
+    const std::string& uncheckedTexture = section.value(kUncheckedTextureKey);
+    if (!uncheckedTexture.empty())
+        setUncheckedSkin(uncheckedTexture);
+    const std::string& disabledTexture = section.value(kDisabledTextureKey);
+    if (!disabledTexture.empty())
+        setDisabledSkin(disabledTexture);
+    checked = section.value(kCheckedKey) == "1";
+}
+
+void CheckButton::draw(Display& display)
+{
+    if (!enabled && disabledSkin.isSet())
+        drawAtTopLeft(display, disabledSkin);
+    else if (checked && checkedSkin.isSet())
+        drawAtTopLeft(display, checkedSkin);
+    else if (!checked && uncheckedSkin.isSet())
+        drawAtTopLeft(display, uncheckedSkin);
+}
+
+void CheckButton::setCheckedSkin(const std::string& assetName)
+{
+    setSkin(checkedSkin, assetName);
+}
+
+void CheckButton::setUncheckedSkin(const std::string& assetName)
+{
+    setSkin(uncheckedSkin, assetName);
+}
+
+void CheckButton::setDisabledSkin(const std::string& assetName)
+{
+    setSkin(disabledSkin, assetName);
+}
