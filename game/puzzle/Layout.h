@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "Core/ThinkDelegate.h"
+#include "Graphics/Rect.h"
+#include "UI/UIThing.h"
+
+class Picture;
+class Piece;
+class PlayScreen;
+
+/// The 400 x 300 board of the play screen, shared by both game modes. It
+/// keeps the move and hint counters, the grid switch and the hint highlight,
+/// and, for place mode, an 8 x 6 grid of 50 x 50 cells that point at pieces
+/// of the picture. Each mode supplies its clicks and may replace the picture
+/// attachment, the solved test, the hint and the drawing.
+///
+/// The virtual operations after UIThing's are declared in their fixed slot
+/// order: setPicture, isSolved, hint.
+class Layout : public UIThing, private zel::Noncopyable {
+public:
+    static constexpr int kColumns = 8;
+    static constexpr int kRows = 6;
+    static constexpr int kCellSize = 50;
+    /// How long a hint highlight stays, in think ticks (about a second).
+    static constexpr int kHighlightTicks = 30;
+
+    /// A cell of the place-mode grid.
+    struct Cell {
+        int column = 0;
+        int row = 0;
+    };
+
+    /// Empty cells, no picture, grid on, no highlight, counters at 0.
+    Layout();
+    /// Unschedules the highlight's timer; the pieces stay the picture's.
+    ~Layout() override;
+
+    /// Faded guide (place mode with the option on), then row by row each
+    /// cell's piece and, with the grid on, its outline, then the hint
+    /// highlight.
+    void draw(Display& display) override;
+    /// The player's clicks; each mode handles them its own way.
+    void mouseClicked(const MouseEvent& event) override = 0;
+
+    /// Remembers the picture, which stays its owner's.
+    virtual void setPicture(Picture* picture);
+    /// True when every cell holds its own piece upright.
+    virtual bool isSolved();
+    /// Counts a hint and does nothing else.
+    virtual void hint();
+
+    /// The cell under the screen position (x, y), by integer division from
+    /// the board's absolute corner. Positions inside the board give 0...7 x
+    /// 0...5.
+    Cell cellAt(int x, int y) const;
+    /// Counts one move and shows the new count on the play screen.
+    void countMove();
+
+    int moves() const { return moves_; }
+    int hints() const { return hints_; }
+    bool showGrid() const { return showGrid_; }
+    void setShowGrid(bool show) { showGrid_ = show; }
+    /// The hint highlight in board coordinates; all zero while none is shown.
+    const Rect& hintRect() const { return hintRect_; }
+    /// The piece in a cell, or null; null outside the grid too.
+    Piece* pieceAt(int column, int row) const;
+    Picture* picture() const { return picture_; }
+    PlayScreen* playScreen() const { return playScreen_; }
+    /// Set by the play screen after construction; not owned.
+    void setPlayScreen(PlayScreen* screen) { playScreen_ = screen; }
+
+protected:
+    /// Shows the highlight over target (board coordinates) and clears it
+    /// kHighlightTicks think ticks from now.
+    void showHintHighlight(const Rect& target);
+    /// A highlight with a width and a height is still shown.
+    bool isHintShown() const;
+    /// The highlight, translucent red, exactly over hintRect; nothing when
+    /// it is empty.
+    void drawHintHighlight(Display& display) const;
+    /// The four grid lines around (x, y, w, h) in screen coordinates: from
+    /// (x, y) and (x, y + h) across, from (x, y) and (x + w, y) down.
+    void drawOutline(Display& display, int x, int y, int w, int h) const;
+
+    Picture* picture_ = nullptr;
+    /// Indexed [column][row]; not owned.
+    Piece* cells_[kColumns][kRows] = {};
+    Rect hintRect_;
+    int moves_ = 0;
+    int hints_ = 0;
+    bool showGrid_ = true;
+    PlayScreen* playScreen_ = nullptr;
+
+private:
+    /// The highlight timer's think: empties hintRect and repaints.
+    void clearHintHighlight();
+
+    TypeThinkDelegate<Layout> highlightTimer_;
+};

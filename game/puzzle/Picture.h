@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+
+#include <SDL.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+class Display;
+class Piece;
+
+/// The picture the player rebuilds: the decoded 400 x 300 image, kept for
+/// cutting, its full-size texture, its half-size hint texture and, once
+/// makePieces has run, the 48 place-mode squares. Boards, buckets and the
+/// play screen only point at it and its pieces.
+class Picture : private zel::Noncopyable {
+public:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+    static constexpr int kColumns = 8;
+    static constexpr int kRows = 6;
+    static constexpr int kSquareSize = 50;
+
+    /// Loads and prepares the named image resource. Throws a std::string with
+    /// the reason when that fails: "bad picture" (missing or undecodable),
+    /// "bad resize" (not exactly 400 x 300), "couldn't prepare hint" or
+    /// "couldn't prepare picture"; nothing is left held then.
+    explicit Picture(const std::string& resourceName);
+    /// Releases the squares' textures, deletes the pieces, releases both
+    /// textures and frees the image.
+    ~Picture();
+
+    /// Cuts the 48 squares, column by column, into pieces with their home
+    /// cells. Called once, by the place-mode board.
+    void makePieces(bool rotatable);
+    /// Blits the rectangle (x, y, w, h) of the image into target at (0, 0),
+    /// clipped as SDL clips. Nothing for a null target.
+    void copyRegion(SDL_Surface* target, int x, int y, int w, int h) const;
+    /// The whole image with its top-left corner at (x, y).
+    void draw(Display& display, int x, int y) const;
+
+    int texture() const { return texture_; }
+    /// The image at half size, 200 x 150.
+    int hintTexture() const { return hintTexture_; }
+    /// The resource name's last component without its extension.
+    const std::string& name() const { return name_; }
+    /// Empty until makePieces; ordered by address, which means nothing.
+    const std::set<Piece*>& pieces() const { return pieces_; }
+
+private:
+    std::set<Piece*> pieces_;
+    /// The squares' upright textures, one reference each.
+    std::vector<int> pieceTextures_;
+    SDL_Surface* surface_ = nullptr;
+    int texture_ = 0;
+    int hintTexture_ = 0;
+    std::string name_;
+};

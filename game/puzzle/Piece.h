@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+
+class Display;
+
+/// One place-mode piece: a 50 x 50 square of the picture with its home cell
+/// and its orientation. Owned by the Picture it was cut from.
+class Piece : private zel::Noncopyable {
+public:
+    static constexpr int kOrientations = 4;
+
+    /// The square's upright texture stays the picture's. A rotatable piece
+    /// makes its three turned copies from the surface behind that texture and
+    /// starts in a random orientation (rand() % 4); a piece whose texture has
+    /// no surface behind it cannot turn.
+    Piece(int textureId, int homeColumn, int homeRow, bool rotatable);
+    /// Releases the turned copies; the upright texture is the picture's.
+    virtual ~Piece();
+
+    /// A quarter turn clockwise, from 3 back to 0; nothing when not rotatable.
+    void rotate();
+    /// The texture of the current orientation.
+    int currentTexture() const;
+    void draw(Display& display, int x, int y) const;
+
+    int homeColumn() const { return homeColumn_; }
+    int homeRow() const { return homeRow_; }
+    /// Quarter turns clockwise from upright, 0...3.
+    int rotation() const { return rotation_; }
+    bool isRotatable() const { return rotatable_; }
+    /// The texture turned by quarterTurns (0...3) clockwise; 0 outside that
+    /// range and for the turned ones of a piece that cannot turn.
+    int texture(int quarterTurns) const;
+
+private:
+    int homeColumn_;
+    int homeRow_;
+    int rotation_ = 0;
+    bool rotatable_;
+    int textures_[kOrientations] = {};
+};

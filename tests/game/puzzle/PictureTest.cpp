@@ -1,0 +1,258 @@
+#include "game/puzzle/Picture.h"
+#include "game/puzzle/Piece.h"
+
+#include "PuzzleFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+using testing_support::nearColour;
+using testing_support::Pixels;
+using testing_support::PuzzleFixture;
+using testing_support::readPixels;
+using testing_support::texturePixels;
+
+namespace {
+
+class PictureTest : public PuzzleFixture {
+protected:
+    /// The message a construction throws; empty when it succeeds.
+    static std::string failureOf(const std::string& resourceName)
+    {
+        try {
+            Picture picture(resourceName);
+        } catch (const std::string& message) {
+            return message;
+        }
+        return "";
+    }
+
+    /// How many pixels of the w x h area of pixels at (x, y) stray further
+    /// than tolerance from the picture's area at (px, py).
+    static int strayPixels(const Pixels& pixels, int x, int y, int w, int h, int px, int py,
+                           int tolerance)
+    {
+        int stray = 0;
+        for (int row = 0; row < h; ++row)
+            for (int column = 0; column < w; ++column)
+                if (!nearColour(pixels.at(x + column, y + row),
+                                pictureColour(px + column, py + row), tolerance))
+                    ++stray;
+        return stray;
+    }
+
+    void SetUp() override
+    {
+        PuzzleFixture::SetUp();
+        shared = display->texturesByName.size();
+    }
+
+    /// Textures registered beyond those the game held at the start.
+    std::size_t textureCount() const { return display->texturesByName.size() - shared; }
+
+    std::size_t shared = 0;
+};
+
+TEST_F(PictureTest, APictureOfExactly400By300IsPreparedWholeAndAtHalfSize)
+{
+    struct Case {
+        const char* resource;
+        const char* title;
+        int tolerance;
+    };
+    const Case cases[] = {
+        {kPng, "Test", 0},
+        {kJpeg, "Test", 24},
+        {"Nature\\Sunset.final.jpg", "Sunset.final", 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        const std::size_t before = textureCount();
+        {
+            Picture picture(c.resource);
+            EXPECT_EQ(picture.name(), c.title);
+            EXPECT_TRUE(picture.pieces().empty());
+            EXPECT_EQ(textureCount(), before + 2);
+
+            const Pixels whole = texturePixels(picture.texture());
+            ASSERT_EQ(whole.w, 400);
+            ASSERT_EQ(whole.h, 300);
+            EXPECT_EQ(strayPixels(whole, 0, 0, 400, 300, 0, 0, c.tolerance), 0);
+
+            // Away from the squares' edges, where the image jumps, a hint
+            // pixel is the mean of its 2 x 2 source pixels.
+            const Pixels hint = texturePixels(picture.hintTexture());
+            ASSERT_EQ(hint.w, 200);
+            ASSERT_EQ(hint.h, 150);
+            int stray = 0;
+            for (int y = 0; y < 150; ++y)
+                for (int x = 0; x < 200; ++x)
+                    if ((2 * x) % 50 > 1 && (2 * x) % 50 < 48 && (2 * y) % 50 > 1 &&
+                        (2 * y) % 50 < 48 &&
+                        !nearColour(hint.at(x, y), pictureColour(2 * x, 2 * y), c.tolerance + 3))
+                        ++stray;
+            EXPECT_EQ(stray, 0);
+
+            picture.draw(*display, 100, 80);
+            const Pixels screen = readPixels(display->surface());
+            EXPECT_EQ(strayPixels(screen, 100, 80, 400, 300, 0, 0, c.tolerance), 0);
+            EXPECT_EQ(screen.at(99, 80), 0u);
+            EXPECT_EQ(screen.at(500, 379), 0u);
+        }
+        EXPECT_EQ(textureCount(), before) << "both textures are released";
+    }
+}
+
+TEST_F(PictureTest, APictureThatCannotBePreparedThrowsItsReasonAndHoldsNothing)
+{
+    struct Case {
+        const char* resource;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"images\\Missing.png", "bad picture"},
+        {"images\\Broken.png", "bad picture"},
+        {"images\\Short.png", "bad resize"},
+        {"images\\Square.png", "bad resize"},
+        {"images\\Large.jpg", "bad resize"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        EXPECT_EQ(failureOf(c.resource), c.message);
+        EXPECT_EQ(textureCount(), 0u);
+    }
+}
+
+TEST_F(PictureTest, WithoutADisplayToMakeItsTextureAPictureCannotBePrepared)
+{
+    Display* const shown = Display::current;
+    Display::current = nullptr;
+    const std::string message = failureOf(kPng);
+    Display::current = shown;
+    EXPECT_EQ(message, "couldn't prepare picture");
+    EXPECT_EQ(textureCount(), 0u);
+}
+
+TEST_F(PictureTest, MakePiecesCutsTheFortyEightSquaresEachWithItsOwnHomeCell)
+{
+    auto picture = std::make_unique<Picture>(kPng);
+    picture->makePieces(false);
+    ASSERT_EQ(picture->pieces().size(), 48u);
+    EXPECT_EQ(textureCount(), 2u + 48u);
+
+    int homes[8][6] = {};
+    std::set<int> textures;
+    for (Piece* piece : picture->pieces()) {
+        const int column = piece->homeColumn();
+        const int row = piece->homeRow();
+        ASSERT_TRUE(column >= 0 && column < 8 && row >= 0 && row < 6);
+        ++homes[column][row];
+        SCOPED_TRACE(std::to_string(column) + "," + std::to_string(row));
+        EXPECT_FALSE(piece->isRotatable());
+        EXPECT_EQ(piece->rotation(), 0);
+        piece->rotate();
+        EXPECT_EQ(piece->rotation(), 0) << "a piece that cannot turn ignores turning";
+        EXPECT_EQ(piece->texture(1), 0);
+        textures.insert(piece->currentTexture());
+
+        const Pixels square = texturePixels(piece->currentTexture());
+        ASSERT_EQ(square.w, 50);
+        ASSERT_EQ(square.h, 50);
+        EXPECT_EQ(strayPixels(square, 0, 0, 50, 50, 50 * column, 50 * row, 0), 0);
+    }
+    for (int column = 0; column < 8; ++column)
+        for (int row = 0; row < 6; ++row)
+            EXPECT_EQ(homes[column][row], 1) << column << "," << row;
+    EXPECT_EQ(textures.size(), 48u);
+
+    picture.reset();
+    EXPECT_EQ(textureCount(), 0u) << "every square is released with the picture";
+}
+
+TEST_F(PictureTest, RotatablePiecesHoldTheirSquareTurnedQuarterByQuarterAndStartTurnedAtRandom)
+{
+    std::srand(1);
+    auto picture = std::make_unique<Picture>(kPng);
+    picture->makePieces(true);
+    ASSERT_EQ(picture->pieces().size(), 48u);
+    EXPECT_EQ(textureCount(), 2u + 4u * 48u);
+
+    std::set<int> startingRotations;
+    for (Piece* piece : picture->pieces()) {
+        SCOPED_TRACE(std::to_string(piece->homeColumn()) + "," + std::to_string(piece->homeRow()));
+        ASSERT_TRUE(piece->isRotatable());
+        const Pixels upright = texturePixels(piece->texture(0));
+        const Pixels quarter = texturePixels(piece->texture(1));
+        const Pixels half = texturePixels(piece->texture(2));
+        const Pixels threeQuarters = texturePixels(piece->texture(3));
+        ASSERT_EQ(quarter.w, 50);
+        ASSERT_EQ(half.w, 50);
+        ASSERT_EQ(threeQuarters.w, 50);
+        int wrong = 0;
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 50; ++x) {
+                const std::uint32_t colour = upright.at(x, y);
+                wrong += quarter.at(49 - y, x) != colour;
+                wrong += half.at(49 - x, 49 - y) != colour;
+                wrong += threeQuarters.at(y, 49 - x) != colour;
+            }
+        EXPECT_EQ(wrong, 0);
+
+        const int start = piece->rotation();
+        startingRotations.insert(start);
+        EXPECT_EQ(piece->currentTexture(), piece->texture(start));
+        for (int turn = 1; turn <= 4; ++turn) {
+            piece->rotate();
+            EXPECT_EQ(piece->rotation(), (start + turn) % 4);
+            EXPECT_EQ(piece->currentTexture(), piece->texture((start + turn) % 4));
+        }
+    }
+    EXPECT_GT(startingRotations.size(), 1u);
+
+    picture.reset();
+    EXPECT_EQ(textureCount(), 0u) << "the turned copies are released with their pieces";
+}
+
+TEST_F(PictureTest, APieceWithNoSquareBehindItsTextureStaysUprightAndCannotTurn)
+{
+    const std::size_t before = textureCount();
+    {
+        Piece piece(0, 3, 4, true);
+        EXPECT_FALSE(piece.isRotatable());
+        EXPECT_EQ(piece.rotation(), 0);
+        piece.rotate();
+        EXPECT_EQ(piece.rotation(), 0);
+        EXPECT_EQ(piece.currentTexture(), 0);
+        EXPECT_EQ(textureCount(), before);
+    }
+    EXPECT_NE(testing_support::logText().find("Piece 3,4 has no square to turn"), std::string::npos);
+}
+
+TEST_F(PictureTest, CopyRegionBlitsTheRectangleToTheTargetsCornerClippedToTheImage)
+{
+    Picture picture(kPng);
+    SDL_Surface* target = display->createSurface(60, 40);
+    ASSERT_NE(target, nullptr);
+
+    picture.copyRegion(target, 120, 70, 30, 20);
+    Pixels copied = readPixels(target);
+    EXPECT_EQ(strayPixels(copied, 0, 0, 30, 20, 120, 70, 0), 0);
+    EXPECT_EQ(copied.at(30, 0), 0u);
+    EXPECT_EQ(copied.at(0, 20), 0u);
+
+    SDL_FillRect(target, nullptr, 0);
+    picture.copyRegion(target, 380, 290, 50, 50);
+    copied = readPixels(target);
+    EXPECT_EQ(strayPixels(copied, 0, 0, 20, 10, 380, 290, 0), 0);
+    EXPECT_EQ(copied.at(20, 0), 0u) << "nothing beyond the image's right edge";
+    EXPECT_EQ(copied.at(0, 10), 0u) << "nothing below its bottom edge";
+
+    picture.copyRegion(nullptr, 0, 0, 50, 50);
+    SDL_FreeSurface(target);
+}
+
+} // namespace
