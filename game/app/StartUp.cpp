@@ -14,6 +14,12 @@
 
 const char* const kVersionFileName = "Version.ini";
 const char* const kOptionsFileName = "options.ini";
+const char* const kVideoSection = "Video";
+const char* const kFullscreenKey = "Fullscreen";
+const char* const kSoundSection = "Sound";
+const char* const kFxVolumeKey = "FXVolume";
+const char* const kMusicVolumeKey = "MusicVolume";
+const char* const kEffectsGroup = "FX";
 const char* const kGameCaption = "Pixaroon!";
 
 namespace {
@@ -23,7 +29,6 @@ const int kScreenHeight = 480;
 const int kAudioFrequency = 22050;
 const int kAudioChannels = 2;
 const int kAudioChunkSize = 2048;
-const char* const kEffectsGroup = "FX";
 const char* const kNoVideoMessage = "The video mode could not be set; the game cannot run.";
 
 } // namespace
@@ -38,10 +43,10 @@ void writeVersionBanner(IniFile& version)
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine)
 {
     StartUpSettings settings;
-    settings.videoFlags = options.getInt("Video", "Fullscreen") == 1 ? SDL_FULLSCREEN : 0;
+    settings.videoFlags = options.getInt(kVideoSection, kFullscreenKey) == 1 ? SDL_FULLSCREEN : 0;
     settings.bpp = commandLine.getInt("bpp");
-    settings.fxVolume = options.getInt("Sound", "FXVolume");
-    settings.musicVolume = options.getInt("Sound", "MusicVolume");
+    settings.fxVolume = options.getInt(kSoundSection, kFxVolumeKey);
+    settings.musicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
     return settings;
 }
 

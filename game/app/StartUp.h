@@ -15,6 +15,14 @@ struct StartUpSettings {
 
 extern const char* const kVersionFileName;
 extern const char* const kOptionsFileName;
+/// Sections and keys of the options file.
+extern const char* const kVideoSection;
+extern const char* const kFullscreenKey;
+extern const char* const kSoundSection;
+extern const char* const kFxVolumeKey;
+extern const char* const kMusicVolumeKey;
+/// The volume group of every sound effect.
+extern const char* const kEffectsGroup;
 
 /// Writes "Pixaroon! version M.m.b" and "Built <timestamp>" at Inform.
 void writeVersionBanner(IniFile& version);

@@ -1,0 +1,206 @@
+#include "game/app/OptionsDialog.h"
+
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "Core/SoundEffect.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "UI/Button.h"
+#include "UI/HSlider.h"
+#include "game/app/StartUp.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kOptionsFilenameKey = "OptionsFilename";
+const char* const kFxSliderName = "hs_FXVolume";
+const char* const kMusicSliderName = "hs_MusicVolume";
+const char* const kFullscreenButtonName = "btn_Fullscreen";
+const char* const kWindowedButtonName = "btn_Windowed";
+const char* const kFullscreenValue = "1";
+const char* const kWindowedValue = "0";
+/// Asks Mix_VolumeMusic for the volume without changing it.
+const int kReadMusicVolume = -1;
+
+bool isWindowed()
+{
+    return !Display::current || Display::current->isWindowed();
+}
+
+bool isListed(const UIThing* widget)
+{
+    const Container* parent = widget->parent;
+    return parent && std::find(parent->children.begin(), parent->children.end(), widget) !=
+                         parent->children.end();
+}
+
+/// Shows a widget that is not shown yet. Showing appends to the parent's
+/// list, so showing a shown widget again would list it twice.
+void showOnce(UIThing* widget)
+{
+    if (widget && !isListed(widget))
+        widget->show();
+}
+
+void hideShown(UIThing* widget)
+{
+    if (widget)
+        widget->hide();
+}
+
+} // namespace
+
+OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
+    : IniBasedDialog(document, section)
+{
+    if (document)
+        optionsFileName = document->section(sectionName).value(kOptionsFilenameKey);
+
+    IniFile options(optionsFileName);
+    options.load();
+    const int fileFxVolume = options.getInt(kSoundSection, kFxVolumeKey);
+    const int fileMusicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
+    setGroupVolume(kEffectsGroup, fileFxVolume);
+    Mix_VolumeMusic(fileMusicVolume);
+    savedFxVolume = groupVolume(kEffectsGroup);
+    savedMusicVolume = Mix_VolumeMusic(kReadMusicVolume);
+
+    fxSlider = findSlider(kFxSliderName);
+    musicSlider = findSlider(kMusicSliderName);
+    showVolumes(fileFxVolume, fileMusicVolume);
+    for (HSlider* slider : {fxSlider, musicSlider})
+        if (slider)
+            slider->addAdjustmentListener(this);
+
+    fullscreenButton = findControl(kFullscreenButtonName);
+    windowedButton = findControl(kWindowedButtonName);
+
+    for (int commandId = kMusicDownId; commandId <= kWindowedId; ++commandId) {
+        auto* button = dynamic_cast<Button*>(findChildById(commandId));
+        if (button)
+            button->addActionListener(this);
+        else
+            maintLog(Error, "%s - no button with the id %d", sectionName.c_str(), commandId);
+    }
+
+    updateModeButtons();
+}
+
+HSlider* OptionsDialog::findSlider(const std::string& controlName)
+{
+    auto* slider = dynamic_cast<HSlider*>(findChildByName(controlName));
+    if (!slider)
+        maintLog(Error, "%s - no slider %s", sectionName.c_str(), controlName.c_str());
+    return slider;
+}
+
+UIThing* OptionsDialog::findControl(const std::string& controlName)
+{
+    UIThing* control = findChildByName(controlName);
+    if (!control)
+        maintLog(Error, "%s - no control %s", sectionName.c_str(), controlName.c_str());
+    return control;
+}
+
+void OptionsDialog::showVolumes(int fxVolume, int musicVolume)
+{
+    if (fxSlider) {
+        fxSlider->setValue(fxVolume);
+        fxSlider->setDirty(true);
+    }
+    if (musicSlider) {
+        musicSlider->setValue(musicVolume);
+        musicSlider->setDirty(true);
+    }
+}
+
+int OptionsDialog::doModal(ModalFrameListener* callback)
+{
+    savedFxVolume = groupVolume(kEffectsGroup);
+    savedMusicVolume = Mix_VolumeMusic(kReadMusicVolume);
+    showVolumes(savedFxVolume, savedMusicVolume);
+    savedWindowed = isWindowed();
+    return IniBasedDialog::doModal(callback);
+}
+
+void OptionsDialog::fireAccepted()
+{
+    IniFile options(optionsFileName);
+    options.load();
+    if (fxSlider)
+        options.section(kSoundSection).value(kFxVolumeKey) = intToString(fxSlider->getValue());
+    if (musicSlider)
+        options.section(kSoundSection).value(kMusicVolumeKey) = intToString(musicSlider->getValue());
+    options.section(kVideoSection).value(kFullscreenKey) = isWindowed() ? kWindowedValue : kFullscreenValue;
+    options.save(options.fileName());
+    IniBasedDialog::fireAccepted();
+}
+
+void OptionsDialog::fireCancelled()
+{
+    setGroupVolume(kEffectsGroup, savedFxVolume);
+    Mix_VolumeMusic(savedMusicVolume);
+    if (savedWindowed != isWindowed())
+        switchMode(savedWindowed);
+    IniBasedDialog::fireCancelled();
+}
+
+void OptionsDialog::updateModeButtons()
+{
+    if (isWindowed()) {
+        showOnce(fullscreenButton);
+        hideShown(windowedButton);
+    } else {
+        hideShown(fullscreenButton);
+        showOnce(windowedButton);
+    }
+}
+
+void OptionsDialog::switchMode(bool windowed)
+{
+    if (Display::current)
+        Display::current->setWindowed(windowed);
+    if (ZK_Game* game = ZK_Game::instance())
+        game->applyCaption();
+}
+
+void OptionsDialog::actionPerformed(const ActionEvent& event)
+{
+    switch (event.id) {
+    case kMusicDownId:
+    case kMusicUpId:
+    case kFxDownId:
+    case kFxUpId: {
+        HSlider* slider = event.id == kMusicDownId || event.id == kMusicUpId ? musicSlider : fxSlider;
+        if (slider) {
+            if (event.id == kMusicUpId || event.id == kFxUpId)
+                slider->increment();
+            else
+                slider->decrement();
+        }
+        break;
+    }
+    case kFullscreenId:
+    case kWindowedId:
+        switchMode(event.id == kWindowedId);
+        setDirty(true);
+        break;
+    default:
+        IniBasedDialog::actionPerformed(event);
+        break;
+    }
+    updateModeButtons();
+}
+
+void OptionsDialog::adjustmentValueChanged(const AdjustmentEvent& event)
+{
+    if (!event.source)
+        return;
+    if (event.source == fxSlider)
+        setGroupVolume(kEffectsGroup, fxSlider->getValue());
+    else if (event.source == musicSlider)
+        Mix_VolumeMusic(musicSlider->getValue());
+}

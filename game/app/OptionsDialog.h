@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "UI/AdjustmentListener.h"
+#include "UI/IniBasedDialog.h"
+
+#include <string>
+
+class HSlider;
+class IniFile;
+
+/// The options screen: the sound-effect and music volumes and the window
+/// mode. Every change takes effect at once; accepting writes the three
+/// settings to the options file named by the dialog's "OptionsFilename",
+/// cancelling puts the volumes and the window mode back as they were when
+/// the dialog was opened.
+///
+/// The buttons with the ids 120 to 123 step the music ("hs_MusicVolume")
+/// and sound-effect ("hs_FXVolume") sliders down and up; 124 switches to
+/// full screen and 125 to a window. Of "btn_Fullscreen" and "btn_Windowed"
+/// only the one that switches away from the current mode is shown.
+class OptionsDialog : public IniBasedDialog, public AdjustmentListener, private zel::Noncopyable {
+public:
+    /// Builds the dialog from its definition, then reads the options file
+    /// and applies its volumes at once (0 for a file or key that cannot be
+    /// read).
+    OptionsDialog(IniFile* document, const std::string& sectionName);
+
+    /// Remembers the current volumes and window mode, shows them on the
+    /// sliders, then runs the modal loop. See DialogBox::doModal.
+    int doModal(ModalFrameListener* callback = nullptr) override;
+    /// Writes the volumes and the window mode to the options file, keeping
+    /// its other keys, then accepts the dialog. A file that cannot be
+    /// written leaves the settings in effect for this run.
+    void fireAccepted() override;
+    /// Restores the volumes and the window mode remembered by doModal, then
+    /// cancels the dialog.
+    void fireCancelled() override;
+    /// Shows "btn_Fullscreen" in a window and "btn_Windowed" in full
+    /// screen, and hides the other.
+    virtual void updateModeButtons();
+
+    // ActionListener
+    /// The volume steps and the mode switches by id; any other action as in
+    /// a DialogBox.
+    void actionPerformed(const ActionEvent& event) override;
+
+    // AdjustmentListener
+    /// Applies the value of the slider that moved to its volume.
+    void adjustmentValueChanged(const AdjustmentEvent& event) override;
+
+    /// Command ids of the buttons the dialog listens to.
+    static constexpr int kMusicDownId = 120;
+    static constexpr int kMusicUpId = 121;
+    static constexpr int kFxDownId = 122;
+    static constexpr int kFxUpId = 123;
+    static constexpr int kFullscreenId = 124;
+    static constexpr int kWindowedId = 125;
+
+    int savedFxVolume = 0;
+    int savedMusicVolume = 0;
+    bool savedWindowed = true;
+    std::string optionsFileName;
+    /// Null when the definition lacks the control or gives it another class.
+    HSlider* fxSlider = nullptr;
+    HSlider* musicSlider = nullptr;
+    UIThing* fullscreenButton = nullptr;
+    UIThing* windowedButton = nullptr;
+
+private:
+    /// The slider of that name, or null with an Error line.
+    HSlider* findSlider(const std::string& controlName);
+    /// The control of that name, or null with an Error line.
+    UIThing* findControl(const std::string& controlName);
+    /// Puts the values on the sliders, which repaint; nobody is told.
+    void showVolumes(int fxVolume, int musicVolume);
+    /// Puts the display in the mode and sets the caption again, which the
+    /// switch loses.
+    static void switchMode(bool windowed);
+};

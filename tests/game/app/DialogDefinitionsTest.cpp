@@ -1,0 +1,209 @@
+// Checks the game's own dialog definitions, "UI\\Dialogs.ini" as the build
+// packed it: every screen builds, the controls game code looks up exist with
+// the class it expects, and every asset the definitions name is defined in
+// "Assets_Demo.ini".
+
+#include "Core/StringTokenizer.h"
+#include "GameDataFixture.h"
+#include "Graphics/Display.h"
+#include "UI/Button.h"
+#include "UI/HSlider.h"
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace testing_support {
+namespace {
+
+/// A control that game code finds by name, and the class it casts it to.
+struct Lookup {
+    const char* name;
+    const char* className;
+    std::function<bool(UIThing*)> hasClass;
+};
+
+template <class T>
+Lookup lookup(const char* name, const char* className)
+{
+    return {name, className, [](UIThing* control) { return dynamic_cast<T*>(control) != nullptr; }};
+}
+
+/// A key of the dialog's own section that game code reads.
+struct DialogKey {
+    const char* key;
+    const char* value;
+};
+
+/// One screen of the game: its section and what the game code that runs it
+/// needs from the definition.
+struct Screen {
+    const char* section;
+    std::vector<Lookup> controls;
+    /// Ids of buttons the code listens to, found by id.
+    std::vector<int> buttonIds;
+    /// Compared without regard to letter case.
+    std::vector<DialogKey> keys;
+    bool defaultAndCancel;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.section;
+}
+
+const Screen kScreens[] = {
+    {"dlg_Options",
+     {lookup<HSlider>("hs_FXVolume", "HSlider"), lookup<HSlider>("hs_MusicVolume", "HSlider"),
+      lookup<Button>("btn_Fullscreen", "Button"), lookup<Button>("btn_Windowed", "Button")},
+     {120, 121, 122, 123, 124, 125},
+     {{"OptionsFilename", "options.ini"}},
+     true},
+};
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+/// Keys whose value names an asset, and the kind of asset.
+struct AssetKey {
+    const char* key;
+    AssetManager::AssetType type;
+};
+
+const AssetKey kDialogAssetKeys[] = {
+    {"Background", AssetManager::SkinType},
+    {"Font", AssetManager::FontType},
+    {"Mouse", AssetManager::SkinType},
+};
+
+const AssetKey kControlAssetKeys[] = {
+    {"Font", AssetManager::FontType},
+    {"Mouse", AssetManager::SkinType},
+    {"TextAsset", AssetManager::TextType},
+    {"UpTexture", AssetManager::SkinType},
+    {"DownTexture", AssetManager::SkinType},
+    {"FocusTexture", AssetManager::SkinType},
+    {"OverTexture", AssetManager::SkinType},
+    {"CheckedTexture", AssetManager::SkinType},
+    {"UncheckedTexture", AssetManager::SkinType},
+    {"DisabledTexture", AssetManager::SkinType},
+    {"Skin", AssetManager::SkinType},
+    {"SliderSkin", AssetManager::SkinType},
+    {"HighlightFont", AssetManager::FontType},
+    {"SFX_MousePress", AssetManager::SoundEffectType},
+    {"SFX_MouseRelease", AssetManager::SoundEffectType},
+    {"SFX_MouseClick", AssetManager::SoundEffectType},
+    {"SFX_MouseDblClick", AssetManager::SoundEffectType},
+    {"SFX_MouseEnter", AssetManager::SoundEffectType},
+    {"SFX_MouseExit", AssetManager::SoundEffectType},
+    {"SFX_MouseOver", AssetManager::SoundEffectType},
+    {"SFX_KeyPress", AssetManager::SoundEffectType},
+    {"SFX_KeyRelease", AssetManager::SoundEffectType},
+};
+
+/// A list's highlight is a skin; a highlight button's is an image file.
+const AssetKey kListHighlightKey[] = {{"Highlight", AssetManager::SkinType}};
+
+class DialogDefinitionsTest : public GameDataFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    /// Every asset named under the keys in section is defined with its kind.
+    void expectAssets(IniSection& section, const std::string& sectionName, const AssetKey* keys,
+                      std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            // A sound key may carry a loop flag after the name.
+            const std::vector<std::string> words =
+                StringTokenizer(section.value(keys[i].key), ", ").tokens();
+            if (words.empty())
+                continue;
+            EXPECT_EQ(assets->typeOf(words.front()), keys[i].type)
+                << sectionName << " " << keys[i].key << " = " << words.front();
+        }
+    }
+};
+
+TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
+{
+    const Screen& screen = GetParam();
+    ASSERT_EQ(dialogs->sections().count(screen.section), 1u) << "no section " << screen.section;
+    IniSection& own = dialogs->section(screen.section);
+    const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
+    ASSERT_FALSE(names.empty());
+
+    IniBasedDialog dialog(dialogs.get(), screen.section);
+    EXPECT_EQ(dialog.ownedControls.size(), names.size()) << "a control with an unknown Type";
+    const Rect area = dialog.rect;
+    EXPECT_GE(area.x, 0);
+    EXPECT_GE(area.y, 0);
+    EXPECT_LE(area.x + area.w, display->width);
+    EXPECT_LE(area.y + area.h, display->height);
+
+    expectAssets(own, screen.section, kDialogAssetKeys, std::size(kDialogAssetKeys));
+    if (!own.value("Background").empty()) {
+        ASSERT_TRUE(dialog.background.isSet());
+        const auto size = display->textureSizes.find(dialog.background.currentTexture());
+        ASSERT_NE(size, display->textureSizes.end()) << "the background does not load";
+        EXPECT_EQ(size->second.width, area.w) << "the controls are placed on the background";
+        EXPECT_EQ(size->second.height, area.h);
+    }
+
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        IniSection& section = dialogs->section(name);
+        expectAssets(section, name, kControlAssetKeys, std::size(kControlAssetKeys));
+        if (section.value("Type") == "HighlightButton")
+            EXPECT_TRUE(ResourceManager::exists(section.value("Highlight")));
+        else
+            expectAssets(section, name, kListHighlightKey, std::size(kListHighlightKey));
+        UIThing* built = control(dialog, name);
+        if (!built)
+            continue;
+        EXPECT_GE(built->rect.x, 0);
+        EXPECT_GE(built->rect.y, 0);
+        EXPECT_GT(built->rect.w, 0);
+        EXPECT_GT(built->rect.h, 0);
+        EXPECT_LE(built->rect.x + built->rect.w, area.w) << "the control lies outside its dialog";
+        EXPECT_LE(built->rect.y + built->rect.h, area.h);
+    }
+
+    for (const Lookup& wanted : screen.controls) {
+        UIThing* found = dialog.findChildByName(wanted.name);
+        ASSERT_NE(found, nullptr) << wanted.name;
+        EXPECT_TRUE(wanted.hasClass(found)) << wanted.name << " is not a " << wanted.className;
+    }
+    for (int id : screen.buttonIds)
+        EXPECT_NE(dynamic_cast<Button*>(dialog.findChildById(id)), nullptr) << "no button with the id " << id;
+    for (const DialogKey& key : screen.keys)
+        EXPECT_EQ(upper(own.value(key.key)), upper(key.value)) << key.key;
+    if (screen.defaultAndCancel) {
+        EXPECT_NE(dialog.defaultButton, nullptr);
+        EXPECT_NE(dialog.cancelButton, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(GameScreens, DialogDefinitionsTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.section);
+                         });
+
+class DialogDocumentTest : public GameDataFixture {
+};
+
+TEST_F(DialogDocumentTest, EveryDialogSectionIsAScreenThatTheDefinitionsTestCovers)
+{
+    std::set<std::string> covered;
+    for (const Screen& screen : kScreens)
+        covered.insert(upper(screen.section));
+    for (const auto& [name, section] : dialogs->sections()) {
+        if (upper(name).rfind("DLG_", 0) == 0) {
+            EXPECT_EQ(covered.count(upper(name)), 1u) << name << " has no row in kScreens";
+        }
+    }
+}
+
+} // namespace
+} // namespace testing_support

@@ -1,0 +1,294 @@
+#include "game/app/OptionsDialog.h"
+
+#include "Core/SoundEffect.h"
+#include "GameDataFixture.h"
+#include "TestSupport.h"
+#include "UI/HSlider.h"
+
+#include <SDL_mixer.h>
+
+#include <filesystem>
+
+namespace testing_support {
+namespace {
+
+const char* const kOptionsFile = "options.ini";
+const char* const kSection = "dlg_Options";
+
+class OptionsDialogTest : public GameDataFixture {
+protected:
+    std::unique_ptr<OptionsDialog> build()
+    {
+        return std::make_unique<OptionsDialog>(dialogs.get(), kSection);
+    }
+
+    /// The volumes the game runs with, set as start-up would.
+    static void setRunningVolumes(int fx, int music)
+    {
+        setGroupVolume("FX", fx);
+        Mix_VolumeMusic(music);
+    }
+    static int fxVolume() { return groupVolume("FX"); }
+    static int musicVolume() { return Mix_VolumeMusic(-1); }
+
+    /// The volume the mixer gives the click sound of the buttons now.
+    int clickSoundVolume()
+    {
+        SoundEffect* click = assets->getSoundEffect("snd_Button").get();
+        return click && click->chunk() ? Mix_VolumeChunk(click->chunk(), -1) : -1;
+    }
+
+    static IniFile optionsOnDisk()
+    {
+        IniFile options(kOptionsFile);
+        options.load();
+        return options;
+    }
+};
+
+TEST_F(OptionsDialogTest, VolumeButtonsChangeTheVolumesAtOnceAndCancelRestoresTheFileValues)
+{
+    struct Case {
+        int fileFx, fileMusic;
+        const char* button;
+        int fx, music;
+    };
+    const Case cases[] = {
+        {64, 32, "btn_Options_FXUp", 80, 32},      {64, 32, "btn_Options_FXDown", 48, 32},
+        {64, 32, "btn_Options_MusicUp", 64, 48},   {64, 32, "btn_Options_MusicDown", 64, 16},
+        {128, 0, "btn_Options_FXUp", 128, 0},      {128, 0, "btn_Options_MusicDown", 128, 0},
+        {120, 8, "btn_Options_FXUp", 128, 8},      {120, 8, "btn_Options_MusicDown", 120, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " from " + std::to_string(c.fileFx) + "/" +
+                     std::to_string(c.fileMusic));
+        const std::string file = "[Sound]\nFXVolume=" + std::to_string(c.fileFx) +
+                                 "\nMusicVolume=" + std::to_string(c.fileMusic) + "\n";
+        writeFile(kOptionsFile, file);
+        setRunningVolumes(100, 90);
+
+        std::unique_ptr<OptionsDialog> dialog = build();
+        EXPECT_EQ(fxVolume(), c.fileFx) << "the file's volumes apply as the dialog is built";
+        EXPECT_EQ(musicVolume(), c.fileMusic);
+
+        int fxWhileOpen = -1, musicWhileOpen = -1, clickWhileOpen = -1;
+        ModalScript script(*dialog, {
+            [&] { clickOn(*dialog, c.button); },
+            [&] {
+                fxWhileOpen = fxVolume();
+                musicWhileOpen = musicVolume();
+                clickWhileOpen = clickSoundVolume();
+                clickOn(*dialog, "btn_Options_Cancel");
+            },
+        });
+        EXPECT_EQ(dialog->doModal(&script), 0);
+        EXPECT_EQ(fxWhileOpen, c.fx);
+        EXPECT_EQ(musicWhileOpen, c.music);
+        EXPECT_EQ(clickWhileOpen, c.fx) << "the sound that is playing takes the new volume";
+        EXPECT_EQ(fxVolume(), c.fileFx);
+        EXPECT_EQ(musicVolume(), c.fileMusic);
+        EXPECT_EQ(readFile(kOptionsFile), file) << "cancelling writes nothing";
+    }
+}
+
+TEST_F(OptionsDialogTest, KnobsShowTheVolumesAndFollowTheButtons)
+{
+    writeFile(kOptionsFile, "[Sound]\nFXVolume=64\nMusicVolume=0\n");
+    std::unique_ptr<OptionsDialog> dialog = build();
+    // A 14 pixel knob on a 200 pixel slider at 120 + 100, 90 + 76: value v
+    // puts it v / 128 * 186 pixels in; its face is bright, the track dark.
+    const auto knobFaceAt = [this](int value) {
+        const int x = 220 + static_cast<int>(value / 128.0 * 186) + 2;
+        const std::uint32_t rgb = frameAt(x, 177);
+        return (rgb >> 16) > 150 && ((rgb >> 8) & 0xff) > 120;
+    };
+    bool before = false, oldPlaceAfter = true, newPlaceAfter = false, musicAtZero = false;
+    ModalScript script(*dialog, {
+        [&] {
+            before = knobFaceAt(64);
+            musicAtZero = (frameAt(222, 235) >> 16) > 150;
+            clickOn(*dialog, "btn_Options_FXUp");
+        },
+        [] {},
+        [&] {
+            oldPlaceAfter = knobFaceAt(64);
+            newPlaceAfter = knobFaceAt(80);
+            clickOn(*dialog, "btn_Options_Cancel");
+        },
+    });
+    EXPECT_EQ(dialog->doModal(&script), 0);
+    EXPECT_TRUE(before);
+    EXPECT_TRUE(musicAtZero) << "the music knob sits at the left end";
+    EXPECT_FALSE(oldPlaceAfter) << "the track shows again where the knob was";
+    EXPECT_TRUE(newPlaceAfter);
+}
+
+TEST_F(OptionsDialogTest, AcceptingWritesTheSettingsAndKeepsEveryOtherKey)
+{
+    writeFile(kOptionsFile, "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n"
+                            "[Sound]\nFXVolume=64\nMusicVolume=32\n"
+                            "[Video]\nFullscreen=0\n"
+                            "[Extra]\nNote=kept\n");
+    std::unique_ptr<OptionsDialog> dialog = build();
+    ModalScript script(*dialog, {
+        [&] { clickOn(*dialog, "btn_Options_FXUp"); },
+        [&] { clickOn(*dialog, "btn_Options_FXUp"); },
+        [&] { clickOn(*dialog, "btn_Options_MusicDown"); },
+        [&] { clickOn(*dialog, "btn_Options_Ok"); },
+    });
+    EXPECT_EQ(dialog->doModal(&script), 1);
+    EXPECT_EQ(fxVolume(), 96) << "accepted volumes stay in effect";
+    EXPECT_EQ(musicVolume(), 16);
+
+    IniFile written = optionsOnDisk();
+    EXPECT_EQ(written.section("Sound").value("FXVolume"), "96");
+    EXPECT_EQ(written.section("Sound").value("MusicVolume"), "16");
+    EXPECT_EQ(written.section("Video").value("Fullscreen"), "0");
+    EXPECT_EQ(written.section("ShowRules").value("DontShowPlace"), "1");
+    EXPECT_EQ(written.section("ShowRules").value("DontShowSwap"), "1");
+    EXPECT_EQ(written.section("Extra").value("Note"), "kept");
+}
+
+TEST_F(OptionsDialogTest, EnterAcceptsAndWritesTheCurrentValuesIntoAFileWithoutThem)
+{
+    writeFile(kOptionsFile, "[ShowRules]\nDontShowSwap=1\n");
+    setRunningVolumes(100, 90);
+    std::unique_ptr<OptionsDialog> dialog = build();
+    EXPECT_EQ(fxVolume(), 0) << "missing keys read as 0";
+    EXPECT_EQ(musicVolume(), 0);
+    ModalScript script(*dialog, {[] {
+        pushKey(true, SDLK_RETURN);
+        pushKey(false, SDLK_RETURN);
+    }});
+    EXPECT_EQ(dialog->doModal(&script), 1);
+
+    IniFile written = optionsOnDisk();
+    EXPECT_EQ(written.section("Sound").value("FXVolume"), "0");
+    EXPECT_EQ(written.section("Sound").value("MusicVolume"), "0");
+    EXPECT_EQ(written.section("Video").value("Fullscreen"), "0");
+    EXPECT_EQ(written.section("ShowRules").value("DontShowSwap"), "1");
+}
+
+TEST_F(OptionsDialogTest, FullScreenAppliesAtOnceWithTheCaptionAndCancelReturnsToTheWindow)
+{
+    writeFile(kOptionsFile, "[Video]\nFullscreen=0\n");
+    ASSERT_TRUE(display->isWindowed());
+    std::unique_ptr<OptionsDialog> dialog = build();
+    EXPECT_EQ(timesShown(*dialog, "btn_Fullscreen"), 1);
+    EXPECT_EQ(timesShown(*dialog, "btn_Windowed"), 0);
+
+    bool windowedWhileOpen = true;
+    std::string titleWhileOpen;
+    int fullscreenShown = -1, windowedShown = -1, fullscreenShownAfterSteps = -1;
+    ModalScript script(*dialog, {
+        [&] { clickOn(*dialog, "btn_Options_FXUp"); },
+        [&] { clickOn(*dialog, "btn_Options_MusicUp"); },
+        [&] {
+            fullscreenShownAfterSteps = timesShown(*dialog, "btn_Fullscreen");
+            clickOn(*dialog, "btn_Fullscreen");
+        },
+        [&] {
+            windowedWhileOpen = display->isWindowed();
+            titleWhileOpen = windowTitle();
+            fullscreenShown = timesShown(*dialog, "btn_Fullscreen");
+            windowedShown = timesShown(*dialog, "btn_Windowed");
+            clickOn(*dialog, "btn_Options_Cancel");
+        },
+    });
+    EXPECT_EQ(dialog->doModal(&script), 0);
+    EXPECT_EQ(fullscreenShownAfterSteps, 1) << "volume steps do not list the mode button again";
+    EXPECT_FALSE(windowedWhileOpen);
+    EXPECT_EQ(titleWhileOpen, kCaption) << "the caption is applied again after the switch";
+    EXPECT_EQ(fullscreenShown, 0);
+    EXPECT_EQ(windowedShown, 1);
+    EXPECT_TRUE(display->isWindowed());
+    EXPECT_EQ(windowTitle(), kCaption);
+    EXPECT_EQ(readFile(kOptionsFile), "[Video]\nFullscreen=0\n");
+}
+
+TEST_F(OptionsDialogTest, AcceptingFullScreenWritesOneAndTheWindowedSwitchWritesZero)
+{
+    writeFile(kOptionsFile, "[Video]\nFullscreen=0\n");
+    {
+        std::unique_ptr<OptionsDialog> dialog = build();
+        ModalScript script(*dialog, {
+            [&] { clickOn(*dialog, "btn_Fullscreen"); },
+            [&] { clickOn(*dialog, "btn_Options_Ok"); },
+        });
+        EXPECT_EQ(dialog->doModal(&script), 1);
+        EXPECT_FALSE(display->isWindowed()) << "accepting keeps full screen";
+        EXPECT_EQ(optionsOnDisk().section("Video").value("Fullscreen"), "1");
+    }
+
+    std::unique_ptr<OptionsDialog> dialog = build();
+    EXPECT_EQ(timesShown(*dialog, "btn_Fullscreen"), 0) << "in full screen only the way back shows";
+    EXPECT_EQ(timesShown(*dialog, "btn_Windowed"), 1);
+    std::string titleWhileOpen;
+    ModalScript script(*dialog, {
+        [&] { clickOn(*dialog, "btn_Windowed"); },
+        [&] {
+            titleWhileOpen = windowTitle();
+            clickOn(*dialog, "btn_Options_Ok");
+        },
+    });
+    EXPECT_EQ(dialog->doModal(&script), 1);
+    EXPECT_TRUE(display->isWindowed());
+    EXPECT_EQ(titleWhileOpen, kCaption);
+    EXPECT_EQ(optionsOnDisk().section("Video").value("Fullscreen"), "0");
+}
+
+TEST_F(OptionsDialogTest, AnUnreadableOptionsFileSilencesTheGameAndCannotBeOverwritten)
+{
+    std::filesystem::create_directory(kOptionsFile);
+    setRunningVolumes(100, 90);
+    std::unique_ptr<OptionsDialog> dialog = build();
+    EXPECT_EQ(fxVolume(), 0);
+    EXPECT_EQ(musicVolume(), 0);
+
+    ModalScript cancelled(*dialog, {
+        [&] { clickOn(*dialog, "btn_Options_FXUp"); },
+        [&] { clickOn(*dialog, "btn_Options_Cancel"); },
+    });
+    EXPECT_EQ(dialog->doModal(&cancelled), 0);
+    EXPECT_EQ(fxVolume(), 0) << "cancelling restores the 0 read back at opening";
+    EXPECT_EQ(musicVolume(), 0);
+
+    ModalScript accepted(*dialog, {
+        [&] { clickOn(*dialog, "btn_Options_FXUp"); },
+        [&] { clickOn(*dialog, "btn_Options_MusicUp"); },
+        [&] { clickOn(*dialog, "btn_Options_Ok"); },
+    });
+    EXPECT_EQ(dialog->doModal(&accepted), 1);
+    EXPECT_EQ(fxVolume(), 16) << "the settings stay in effect for this run";
+    EXPECT_EQ(musicVolume(), 16);
+    EXPECT_TRUE(std::filesystem::is_directory(kOptionsFile));
+    EXPECT_FALSE(std::filesystem::exists(std::string(kOptionsFile) + ".saving"));
+    EXPECT_NE(logText().find("Error: options.ini - cannot be written"), std::string::npos) << logText();
+}
+
+TEST_F(OptionsDialogTest, ADefinitionWithoutTheControlsIsLoggedAndStillRuns)
+{
+    writeFile(kOptionsFile, "[Sound]\nFXVolume=48\nMusicVolume=24\n");
+    writeFile("Bare.ini", "[dlg_Bare]\nPosition = 0, 0, 100, 100\nOptionsFilename = options.ini\n");
+    IniFile bare("Bare.ini");
+    OptionsDialog dialog(&bare, "dlg_Bare");
+    EXPECT_EQ(fxVolume(), 48);
+    EXPECT_EQ(musicVolume(), 24);
+    const std::string log = logText();
+    EXPECT_NE(log.find("Error: dlg_Bare - no slider hs_FXVolume\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error: dlg_Bare - no control btn_Windowed\n"), std::string::npos);
+    EXPECT_NE(log.find("Error: dlg_Bare - no button with the id 123\n"), std::string::npos);
+
+    ModalScript script(dialog, {[&] {
+        dialog.actionPerformed(ActionEvent{nullptr, OptionsDialog::kFxUpId});
+        dialog.fireAccepted();
+    }});
+    EXPECT_EQ(dialog.doModal(&script), 1);
+    EXPECT_EQ(fxVolume(), 48);
+    IniFile written = optionsOnDisk();
+    EXPECT_EQ(written.section("Sound").value("FXVolume"), "48") << "no slider, the key stays";
+    EXPECT_EQ(written.section("Video").value("Fullscreen"), "0");
+}
+
+} // namespace
+} // namespace testing_support
