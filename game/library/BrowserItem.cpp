@@ -1,0 +1,121 @@
+#include "game/library/BrowserItem.h"
+
+#include "Core/FileSystem.h"
+#include "Core/MaintLog.h"
+#include "Core/Paths.h"
+#include "Core/ResourceManager.h"
+#include "Core/StringTokenizer.h"
+#include "Graphics/Display.h"
+#include "Graphics/SurfaceUtilities.h"
+
+#include <SDL.h>
+#include <SDL_rotozoom.h>
+#include <boost/format.hpp>
+
+namespace {
+
+const char* const kPlaceholderName = "images\\placeholder.png";
+const char* const kCacheFolderFormat = "cache\\browser\\%s\\";
+const char* const kThumbnailFileName = "small.bmp";
+const char* const kNameSeparators = "\\/";
+const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %s";
+const double kThumbnailZoom = 0.25;
+
+int placeholderTexture = 0;
+bool placeholderLoaded = false;
+
+/// One component of a picture name as a folder name that stays where it is.
+std::string safeComponent(const std::string& component)
+{
+    if (component == "." || component == "..") {
+        std::string escaped;
+        for (std::size_t i = 0; i < component.size(); ++i)
+            escaped += "%2E";
+        return escaped;
+    }
+    std::string escaped;
+    for (char c : component) {
+        if (c == '%')
+            escaped += "%25";
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+
+BrowserItem::BrowserItem(const std::string& name) : name(name), title(fileTitle(name))
+{
+    if (!placeholderLoaded && Display::current) {
+        placeholderTexture = Display::current->loadTexture(kPlaceholderName);
+        placeholderLoaded = true;
+    }
+}
+
+BrowserItem::~BrowserItem()
+{
+    releaseThumbnail();
+}
+
+void BrowserItem::makeThumbnail()
+{
+    Display* display = Display::current;
+    if (thumbnail != 0 || !display)
+        return;
+    const std::string folder = cacheFolder(name);
+    const std::string file = folder + kThumbnailFileName;
+    if (!ResourceManager::exists(file))
+        writeCacheFile(folder, file);
+    thumbnail = display->loadTexture(file);
+    failed = thumbnail == 0;
+}
+
+void BrowserItem::releaseThumbnail()
+{
+    if (thumbnail == 0)
+        return;
+    if (Display::current)
+        Display::current->releaseTexture(thumbnail);
+    thumbnail = 0;
+}
+
+std::string BrowserItem::cacheFolder(const std::string& pictureName)
+{
+    const StringTokenizer components(pictureName, kNameSeparators);
+    std::string safeName;
+    for (const std::string& component : components.tokens()) {
+        if (!safeName.empty())
+            safeName += "\\";
+        safeName += safeComponent(component);
+    }
+    return (boost::format(kCacheFolderFormat) % safeName).str();
+}
+
+std::string BrowserItem::cacheFile(const std::string& pictureName)
+{
+    return cacheFolder(pictureName) + kThumbnailFileName;
+}
+
+int BrowserItem::placeholder()
+{
+    return placeholderTexture;
+}
+
+void BrowserItem::writeCacheFile(const std::string& folder, const std::string& file) const
+{
+    SDL_Surface* picture = loadSurface(name);
+    if (!picture)
+        return;
+    if (SDL_Surface* scaled = zoomSurface(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
+        makeDirectories(folder);
+        if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(file).c_str(), "wb")) {
+            if (SDL_SaveBMP_RW(scaled, stream, 1) != 0)
+                maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
+        } else {
+            maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
+        }
+        SDL_FreeSurface(scaled);
+    }
+    SDL_FreeSurface(picture);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+
+#include <string>
+
+/// One picture of the browser. Its thumbnail, the picture scaled to a
+/// quarter, is made on demand and kept on disk as "small.bmp" in a cache
+/// folder named after the picture, so that it is scaled only once; a cache
+/// file counts as valid simply by existing.
+class BrowserItem : private zel::Noncopyable {
+public:
+    /// The first item of the process also loads the placeholder texture,
+    /// which is kept for the rest of the process.
+    explicit BrowserItem(const std::string& name);
+    /// Releases the thumbnail when there is one.
+    virtual ~BrowserItem();
+
+    /// Writes the cache file from the picture when it does not exist yet
+    /// (neither on disk nor in a mounted package), then loads it as the
+    /// thumbnail texture. A picture that cannot be loaded, scaled or written
+    /// leaves no thumbnail and marks the item failed. Does nothing while the
+    /// item has a thumbnail.
+    void makeThumbnail();
+    /// Releases the thumbnail texture, if any. The failed mark stays.
+    void releaseThumbnail();
+    bool hasThumbnail() const { return thumbnail != 0; }
+
+    /// The cache folder of a picture: "cache\\browser\\<name>\\", where the
+    /// name keeps its folders but can never lead out of the cache folder:
+    /// it is split at "\\" and "/", empty components are dropped, every "%"
+    /// becomes "%25" and the dots of a "." or ".." component become "%2E".
+    static std::string cacheFolder(const std::string& pictureName);
+    /// The cache file of a picture: its cache folder and "small.bmp".
+    static std::string cacheFile(const std::string& pictureName);
+    /// The texture drawn for pictures without a thumbnail; 0 when it could
+    /// not be loaded or before the first item was made.
+    static int placeholder();
+
+    /// The picture's resource name, exactly as the manifest lists it.
+    std::string name;
+    /// The name's last component without its extension.
+    std::string title;
+    /// 0 until makeThumbnail succeeds.
+    int thumbnail = 0;
+    /// makeThumbnail ran and gave no thumbnail; the browser does not try the
+    /// item again.
+    bool failed = false;
+
+private:
+    /// Loads, scales and writes the picture's thumbnail to file in folder.
+    void writeCacheFile(const std::string& folder, const std::string& file) const;
+};

@@ -1,0 +1,12 @@
+#include "game/library/PictureBrowserFactoryHelper.h"
+
+#include "game/library/PictureBrowser.h"
+
+const char* const PictureBrowserFactoryHelper::kTypeName = "PictureBrowser";
+
+UIThing* PictureBrowserFactoryHelper::create(const std::string& typeName, IniSection& section)
+{
+    if (typeName != kTypeName)
+        return nullptr;
+    return new PictureBrowser(section);
+}

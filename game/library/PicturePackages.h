@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class List;
+
+/// The file-name pattern of picture packages in the working directory.
+extern const char* const kPicturePackagePattern;
+
+/// The package's name taken back from its file name: the text up to the
+/// first ".", so "Nature.Pack.picpak" is the package Nature.
+std::string packageNameOf(const std::string& fileName);
+
+/// Mounts every picture package of the working directory with the resource
+/// manager, in the order the folder listing gives them, and adds one item
+/// (data -1, text = the package's name) per package to packageList. A file
+/// that cannot be opened as a package is still listed. Packages stay
+/// mounted for the rest of the process.
+void discoverPackages(List& packageList);
+
+/// The picture names the package's manifest ("<name>\\manifest.ini",
+/// section "Package", key "Files") lists, in order; a name listed twice
+/// comes twice. Empty for a missing manifest or key. Read anew on every call.
+std::vector<std::string> loadManifest(const std::string& packageName);

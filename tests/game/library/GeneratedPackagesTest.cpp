@@ -1,0 +1,105 @@
+#include "game/library/BrowserItem.h"
+#include "game/library/PictureBrowser.h"
+#include "game/library/PicturePackages.h"
+
+#include "Core/FileSystem.h"
+#include "Core/IniFile.h"
+#include "Core/ResourceManager.h"
+#include "GameFixture.h"
+#include "UI/List.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testing_support::GameFixture;
+
+namespace {
+
+const std::string kRunFolder = PIXAROON_RUN_DIR;
+
+/// The game's own data beside the test: the packed game data and every
+/// picture package the generator made.
+class GeneratedPackagesTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(kRunFolder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".picpak" || extension == ".package")
+                fs::copy_file(entry.path(), entry.path().filename());
+        }
+        GameFixture::SetUp();
+    }
+
+    void TearDown() override
+    {
+        game->ui.children.clear();
+        GameFixture::TearDown();
+    }
+};
+
+TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbnails)
+{
+    List packages;
+    discoverPackages(packages);
+    std::vector<std::string> names;
+    for (const List::Item& item : packages.items)
+        names.push_back(item.text);
+    ASSERT_EQ(names, (std::vector<std::string>{"Fractals", "Landscapes", "Patterns"}));
+
+    IniSection section;
+    section.value("Margin") = "10";
+    PictureBrowser browser(section);
+    browser.rect = Rect{100, 50, 500, 400};
+    game->ui.addChild(&browser);
+
+    for (const std::string& package : names) {
+        SCOPED_TRACE(package);
+        const std::vector<std::string> pictures = loadManifest(package);
+        ASSERT_FALSE(pictures.empty());
+        browser.clear();
+        for (const std::string& picture : pictures) {
+            EXPECT_EQ(picture.rfind(package + "\\", 0), 0u) << picture;
+            EXPECT_TRUE(ResourceManager::exists(picture)) << picture;
+            browser.addPicture(picture);
+        }
+        ASSERT_LE(browser.pictureCount(), browser.picturesPerPage()) << "one page of 16";
+        ASSERT_NE(BrowserItem::placeholder(), 0) << "the game data holds the placeholder";
+        EXPECT_EQ(display->textureSizes[BrowserItem::placeholder()].width, 100);
+        EXPECT_EQ(display->textureSizes[BrowserItem::placeholder()].height, 75);
+
+        browser.paused = false;
+        for (std::size_t tick = 0; tick < pictures.size(); ++tick) {
+            now += ZK_Game::kThinkInterval;
+            game->update();
+        }
+        game->update();
+        for (std::size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(pictures[i]);
+            const BrowserItem& item = *browser.items[i];
+            ASSERT_TRUE(item.hasThumbnail());
+            EXPECT_EQ(display->textureSizes[item.thumbnail].width, 100);
+            EXPECT_EQ(display->textureSizes[item.thumbnail].height, 75);
+            EXPECT_TRUE(std::filesystem::is_regular_file(zel::resolvePath(BrowserItem::cacheFile(pictures[i]))));
+        }
+
+        // The first cell shows its cache file as it stands on disk.
+        SDL_Surface* file = SDL_LoadBMP(zel::resolvePath(BrowserItem::cacheFile(pictures[0])).c_str());
+        ASSERT_NE(file, nullptr);
+        SDL_Surface* cached = SDL_ConvertSurface(file, display->surface()->format, SDL_SWSURFACE);
+        SDL_FreeSurface(file);
+        ASSERT_NE(cached, nullptr);
+        for (const auto& [x, y] : {std::pair{5, 5}, std::pair{50, 37}, std::pair{94, 70}})
+            EXPECT_EQ(frameAt(110 + x, 60 + y), testing_support::colourAt(cached, x, y)) << x << "," << y;
+        SDL_FreeSurface(cached);
+        browser.paused = true;
+    }
+    game->ui.removeChild(&browser);
+}
+
+} // namespace

@@ -1,0 +1,611 @@
+#include "game/library/BrowserItem.h"
+#include "game/library/PictureBrowser.h"
+#include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/library/PicturePackages.h"
+
+#include "Core/FileSystem.h"
+#include "Core/IniFile.h"
+#include "Core/ThinkScheduler.h"
+#include "DialogFixture.h"
+#include "Graphics/SDLDisplay.h"
+#include "UI/IniDialogHelper.h"
+#include "UI/List.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testing_support::ActionTrace;
+using testing_support::DialogFixture;
+using testing_support::EventTrace;
+using testing_support::logText;
+using testing_support::writeFile;
+using testing_support::writePackage;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+/// Pictures are 80 x 60, so their thumbnails are 20 x 15, as big as the
+/// placeholder.
+const int kPictureW = 80;
+const int kPictureH = 60;
+const int kThumbW = 20;
+const int kThumbH = 15;
+
+/// The standard browser sits at (20, 40), 380 x 205 with margin 10: three
+/// columns and two rows, drawn with a pitch of 120 x 92 from (30, 50); the
+/// hit cells are 126 x 102 from (20, 40) and leave a strip of 2 pixels at
+/// the right and 1 at the bottom.
+const char* const kStandardPosition = "20, 40, 380, 205";
+const int kDrawX = 30;
+const int kDrawY = 50;
+const int kPitchX = 120;
+const int kPitchY = 92;
+const int kBrowserX = 20;
+const int kBrowserY = 40;
+const int kHitW = 126;
+const int kHitH = 102;
+
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+class PictureBrowserTest : public DialogFixture {
+protected:
+    static constexpr std::uint32_t kPlaceholder = kGrey;
+    static constexpr std::uint32_t kColours[] = {kRed,  kGreen, kBlue,  kYellow, kCyan,
+                                                 kOrange, kWhite, kBrown, kSlate};
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories("images");
+        writeFile("images/placeholder.png", solidImage(kThumbW, kThumbH, kPlaceholder));
+        DialogFixture::SetUp();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &helper);
+    }
+
+    void TearDown() override
+    {
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
+        DialogFixture::TearDown();
+    }
+
+    static std::string pictureName(int index) { return "Animals\\p" + std::to_string(index) + ".png"; }
+
+    /// The picture package Animals with count pictures in kColours, mounted
+    /// and its manifest read as the main menu does.
+    static Names animals(int count)
+    {
+        testing_support::PackageFiles files;
+        std::string manifest = "[Package]\nFiles = <pre>\n";
+        for (int i = 0; i < count; ++i) {
+            files.emplace_back(pictureName(i), solidImage(kPictureW, kPictureH, kColours[i]));
+            manifest += pictureName(i) + "\n";
+        }
+        files.emplace_back("Animals\\manifest.ini", manifest + "</pre>\n");
+        writePackage(files, "Animals.picpak");
+        List packages;
+        discoverPackages(packages);
+        return loadManifest("Animals");
+    }
+
+    /// A shown menu-like dialog whose only control is the browser
+    /// "cus_Browser" with the id 7, built by the registered helper.
+    PictureBrowser* shownBrowser(const std::string& position = kStandardPosition, int margin = 10)
+    {
+        IniBasedDialog& dialog =
+            dialogFrom("[dlg_Menu]\nPosition = 0, 0, 640, 480\nControls = cus_Browser\n"
+                       "[cus_Browser]\nType = PictureBrowser\nId = 7\nPosition = " +
+                           position + "\nMargin = " + std::to_string(margin) + "\n",
+                       "dlg_Menu");
+        dialog.show();
+        return control<PictureBrowser>(dialog, "cus_Browser");
+    }
+
+    static void fill(PictureBrowser& browser, const Names& names)
+    {
+        for (const std::string& name : names)
+            browser.addPicture(name);
+    }
+
+    /// Runs count frames, each one think tick later than the one before.
+    void thinkTicks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            now += ZK_Game::kThinkInterval;
+            game->update();
+        }
+    }
+
+    /// The colour in the middle of the cell's drawing on the last frame.
+    std::uint32_t drawnAt(int cell) const
+    {
+        return frameAt(kDrawX + (cell % 3) * kPitchX + kThumbW / 2,
+                       kDrawY + (cell / 3) * kPitchY + kThumbH / 2);
+    }
+
+    static int thumbnailsMade(const PictureBrowser& browser)
+    {
+        return static_cast<int>(std::count_if(browser.items.begin(), browser.items.end(),
+                                              [](const BrowserItem* item) { return item->hasThumbnail(); }));
+    }
+
+    /// The cache file of a picture as a decoded image: width, height and the
+    /// colour of its middle, or zeros when it does not exist.
+    struct CacheImage {
+        int w = 0;
+        int h = 0;
+        std::uint32_t middle = 0;
+    };
+    static CacheImage cacheImage(const std::string& pictureName)
+    {
+        CacheImage image;
+        SDL_Surface* file = SDL_LoadBMP(zel::resolvePath(BrowserItem::cacheFile(pictureName)).c_str());
+        if (!file)
+            return image;
+        SDL_Surface* surface = SDL_ConvertSurface(file, Display::current->surface()->format, SDL_SWSURFACE);
+        SDL_FreeSurface(file);
+        if (!surface)
+            return image;
+        image.w = surface->w;
+        image.h = surface->h;
+        image.middle = testing_support::colourAt(surface, surface->w / 2, surface->h / 2);
+        SDL_FreeSurface(surface);
+        return image;
+    }
+
+    static std::string solidBmp(int w, int h, std::uint32_t rgb)
+    {
+        SDL_Surface* surface = testing_support::makeRgbSurface(w, h);
+        testing_support::fillPixels(surface, 0, 0, w, h,
+                                    testing_support::rgba(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
+        std::string bmp = testing_support::encodeBmp(surface);
+        SDL_FreeSurface(surface);
+        return bmp;
+    }
+
+    /// Writes a cache file by hand, as an earlier run would have left it.
+    static void writeCacheFile(const std::string& pictureName, const std::string& bytes)
+    {
+        const std::string file = zel::resolvePath(BrowserItem::cacheFile(pictureName));
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        writeFile(file, bytes);
+    }
+
+    PictureBrowserFactoryHelper helper;
+};
+
+TEST_F(PictureBrowserTest, TheGridFollowsTheSizeAndTheMargin)
+{
+    struct Case {
+        int w, h, margin, pictures;
+        int columns, rows, pages;
+    };
+    const Case cases[] = {
+        {500, 400, 10, 17, 4, 4, 2},
+        {500, 400, 10, 16, 4, 4, 1},
+        {500, 400, 10, 0, 4, 4, 0},
+        {380, 205, 10, 5, 3, 2, 1},
+        {140, 100, 10, 2, 1, 1, 2},
+        {120, 80, 0, 1, 1, 1, 1},
+        {139, 100, 10, 3, 0, 1, 0},
+        {140, 99, 10, 3, 1, 0, 0},
+        {100, 50, 40, 3, 0, 0, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.w) + " x " + std::to_string(test.h) + " margin " +
+                     std::to_string(test.margin));
+        IniSection section;
+        section.value("Margin") = std::to_string(test.margin);
+        PictureBrowser browser(section);
+        browser.rect = Rect{0, 0, test.w, test.h};
+        for (int i = 0; i < test.pictures; ++i)
+            browser.addPicture(pictureName(i));
+        EXPECT_EQ(browser.margin, test.margin);
+        EXPECT_EQ(browser.columns(), test.columns);
+        EXPECT_EQ(browser.rows(), test.rows);
+        EXPECT_EQ(browser.picturesPerPage(), test.columns * test.rows);
+        EXPECT_EQ(browser.pageCount(), test.pages);
+    }
+}
+
+TEST_F(PictureBrowserTest, TheHelperBuildsBrowsersFromTheirSectionsAndNothingElse)
+{
+    IniSection section;
+    section.value("Margin") = "12";
+    for (const char* other : {"pictureBrowser", "List", "PictureBrowser ", ""}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(helper.create(other, section), nullptr);
+    }
+
+    PictureBrowser* browser = shownBrowser("20, 40, 380, 205", 12);
+    ASSERT_NE(browser, nullptr) << "the dialog builds the control through the helper";
+    EXPECT_EQ(browser->margin, 12);
+    EXPECT_EQ(browser->id, 7) << "the dialog reads the common properties";
+    EXPECT_EQ(browser->rect.x, 20);
+    EXPECT_EQ(browser->rect.h, 205);
+    EXPECT_TRUE(browser->paused);
+    EXPECT_EQ(browser->selected, -1);
+    EXPECT_EQ(browser->page, 0);
+    EXPECT_EQ(browser->selectedName(), "");
+    EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker));
+
+    IniSection noMargin;
+    auto* plain = dynamic_cast<PictureBrowser*>(helper.create("PictureBrowser", noMargin));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->margin, 0);
+    delete plain;
+}
+
+TEST_F(PictureBrowserTest, ThumbnailsAreMadeOnePerThinkTickForThePageInViewOnlyWhileRunning)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(8));
+    frames();
+    for (int cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(drawnAt(cell), kPlaceholder) << cell;
+
+    thinkTicks(5);
+    EXPECT_EQ(thumbnailsMade(*browser), 0) << "paused: nothing is made";
+    EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker)) << "but the work stays scheduled";
+    EXPECT_FALSE(std::filesystem::exists("cache"));
+
+    browser->paused = false;
+    for (int made = 1; made <= 6; ++made) {
+        thinkTicks(1);
+        SCOPED_TRACE(made);
+        EXPECT_EQ(thumbnailsMade(*browser), made);
+        EXPECT_TRUE(browser->items[made - 1]->hasThumbnail()) << "in display order";
+    }
+    game->update();
+    for (int cell = 0; cell < 6; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(drawnAt(cell), kColours[cell]);
+        const CacheImage cached = cacheImage(pictureName(cell));
+        EXPECT_EQ(cached.w, kThumbW);
+        EXPECT_EQ(cached.h, kThumbH);
+        EXPECT_EQ(cached.middle, kColours[cell]);
+        const int texture = browser->items[cell]->thumbnail;
+        EXPECT_EQ(display->textureSizes[texture].width, kThumbW);
+        EXPECT_EQ(display->namesByTexture[texture], BrowserItem::cacheFile(pictureName(cell)));
+    }
+    EXPECT_TRUE(std::filesystem::exists("cache/browser/Animals/p0.png/small.bmp"));
+
+    thinkTicks(3);
+    EXPECT_EQ(thumbnailsMade(*browser), 6) << "pictures of other pages wait";
+    EXPECT_FALSE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFile(pictureName(6)))));
+
+    browser->paused = true;
+    browser->nextPage();
+    thinkTicks(3);
+    EXPECT_EQ(thumbnailsMade(*browser), 0) << "the page turn released them and nothing is made while paused";
+    browser->paused = false;
+    thinkTicks(1);
+    EXPECT_TRUE(browser->items[6]->hasThumbnail());
+    thinkTicks(1);
+    game->update();
+    EXPECT_EQ(drawnAt(0), kColours[6]);
+    EXPECT_EQ(drawnAt(1), kColours[7]);
+    EXPECT_EQ(drawnAt(2), kBlack) << "the second page holds two pictures";
+}
+
+TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(9));
+    ASSERT_EQ(browser->pageCount(), 2);
+    browser->paused = false;
+    thinkTicks(2);
+    ASSERT_EQ(thumbnailsMade(*browser), 2);
+    const int first = browser->items[0]->thumbnail;
+
+    browser->previousPage();
+    EXPECT_EQ(browser->page, 0);
+    EXPECT_EQ(browser->items[0]->thumbnail, first) << "no page before the first: nothing changes";
+
+    browser->nextPage();
+    EXPECT_EQ(browser->page, 1);
+    EXPECT_EQ(thumbnailsMade(*browser), 0);
+    EXPECT_EQ(display->textureSizes.count(first), 0u) << "the texture is freed";
+    EXPECT_TRUE(browser->isDirty());
+    thinkTicks(1);
+    EXPECT_TRUE(browser->items[6]->hasThumbnail());
+
+    const int onLastPage = browser->items[6]->thumbnail;
+    browser->nextPage();
+    EXPECT_EQ(browser->page, 1);
+    EXPECT_EQ(browser->items[6]->thumbnail, onLastPage) << "no page after the last: nothing changes";
+
+    browser->previousPage();
+    EXPECT_EQ(browser->page, 0);
+    EXPECT_EQ(thumbnailsMade(*browser), 0);
+    thinkTicks(1);
+    game->update();
+    EXPECT_EQ(drawnAt(0), kColours[0]) << "the first page comes back from the cache";
+    EXPECT_EQ(drawnAt(1), kPlaceholder);
+}
+
+TEST_F(PictureBrowserTest, AnExistingCacheFileIsUsedAndThePictureIsNeverLoaded)
+{
+    // p0's cache file is older than its picture and shows another colour;
+    // "Animals\\gone.png" is in no package at all.
+    writeCacheFile(pictureName(0), solidBmp(12, 8, kCyan));
+    writeCacheFile("Animals\\gone.png", solidBmp(12, 8, kOrange));
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(2));
+    browser->addPicture("Animals\\gone.png");
+    browser->paused = false;
+    thinkTicks(3);
+    game->update();
+    EXPECT_EQ(drawnAt(0), kCyan);
+    EXPECT_EQ(drawnAt(1), kColours[1]);
+    EXPECT_EQ(drawnAt(2), kOrange);
+    EXPECT_EQ(display->textureSizes[browser->items[0]->thumbnail].width, 12);
+    EXPECT_EQ(cacheImage(pictureName(0)).middle, kCyan) << "the cache file is not refreshed";
+    EXPECT_EQ(logText().find("gone.png - file not found"), std::string::npos) << logText();
+
+    // A later run finds what this one wrote: the file made for p1 is used
+    // as it stands.
+    writeCacheFile(pictureName(1), solidBmp(12, 8, kSlate));
+    browser->releaseThumbnails();
+    thinkTicks(3);
+    game->update();
+    EXPECT_EQ(drawnAt(1), kSlate);
+}
+
+TEST_F(PictureBrowserTest, AClickReportsThePictureUnderItThroughRealEvents)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(8));
+    ActionTrace actions;
+    EventTrace events;
+    events.listenTo(*browser);
+    actions.then = [&](const ActionEvent&) { events.out << "action\n"; };
+    browser->addActionListener(&actions);
+    browser->addActionListener(&actions);
+
+    struct Case {
+        int page;
+        int x, y;
+        int selected;
+    };
+    const Case cases[] = {
+        {0, kBrowserX + 3, kBrowserY + 3, 0},
+        {0, kBrowserX + kHitW + 1, kBrowserY + kHitH - 1, 1},
+        {0, kBrowserX + kHitW, kBrowserY + kHitH, 4},
+        {0, kBrowserX + 379, kBrowserY + 5, 2},
+        {0, kBrowserX + 5, kBrowserY + 204, 3},
+        {1, kBrowserX + 3, kBrowserY + 3, 6},
+        {1, kBrowserX + kHitW + 5, kBrowserY + 5, 7},
+        {1, kBrowserX + 2 * kHitW + 5, kBrowserY + 5, -1},
+        {1, kBrowserX + 5, kBrowserY + kHitH + 5, -1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::to_string(test.x) + "," + std::to_string(test.y) + " page " +
+                     std::to_string(test.page));
+        while (browser->page < test.page)
+            browser->nextPage();
+        browser->selected = 5;
+        events.clear();
+        actions.clear();
+        pushClick(test.x, test.y);
+        frames();
+        const std::string at = std::to_string(test.x) + "," + std::to_string(test.y);
+        const std::string mouse = "pressed:cus_Browser@" + at + "\nreleased:cus_Browser@" + at +
+                                  "\nclicked:cus_Browser@" + at + "\n";
+        EXPECT_EQ(browser->selected, test.selected);
+        if (test.selected < 0) {
+            EXPECT_EQ(browser->selectedName(), "");
+            EXPECT_EQ(events.str(), mouse) << "beside the pictures nobody is told";
+            EXPECT_EQ(actions.str(), "");
+        } else {
+            EXPECT_EQ(browser->selectedName(), pictureName(test.selected));
+            EXPECT_EQ(events.str(), mouse + "action\n") << "the widget's own handling comes first";
+            EXPECT_EQ(actions.str(), "action:cus_Browser#7\n");
+        }
+    }
+}
+
+TEST_F(PictureBrowserTest, ASixthCellOfFivePicturesClearsTheSelection)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(5));
+    ActionTrace actions;
+    browser->addActionListener(&actions);
+    pushClick(kBrowserX + 2 * kHitW + 5, kBrowserY + 5);
+    frames();
+    EXPECT_EQ(browser->selectedName(), pictureName(2));
+    actions.clear();
+    pushClick(kBrowserX + 2 * kHitW + 5, kBrowserY + kHitH + 5);
+    frames();
+    EXPECT_EQ(browser->selected, -1);
+    EXPECT_EQ(actions.str(), "");
+}
+
+TEST_F(PictureBrowserTest, ABrowserTooSmallForACellDrawsAndSelectsNothing)
+{
+    PictureBrowser* browser = shownBrowser("20, 40, 130, 200", 10);
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(3));
+    ActionTrace actions;
+    browser->addActionListener(&actions);
+    browser->paused = false;
+    thinkTicks(3);
+    EXPECT_EQ(thumbnailsMade(*browser), 0);
+    EXPECT_EQ(drawnAt(0), kBlack);
+    browser->selected = 1;
+    pushClick(kBrowserX + 5, kBrowserY + 5);
+    frames();
+    EXPECT_EQ(browser->selected, -1);
+    EXPECT_EQ(actions.str(), "");
+    browser->nextPage();
+    EXPECT_EQ(browser->page, 0);
+}
+
+TEST_F(PictureBrowserTest, AnEmptyBrowserDrawsNothingAndClearingWipesTheGrid)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    frames();
+    EXPECT_EQ(browser->pageCount(), 0);
+    EXPECT_EQ(drawnAt(0), kBlack);
+
+    fill(*browser, animals(8));
+    browser->paused = false;
+    thinkTicks(2);
+    browser->nextPage();
+    thinkTicks(1);
+    game->update();
+    ASSERT_EQ(drawnAt(0), kColours[6]);
+    const std::string shown = BrowserItem::cacheFile(pictureName(6));
+    ASSERT_EQ(display->texturesByName.count(shown), 1u);
+    pushClick(kBrowserX + kHitW + 3, kBrowserY + 3);
+    frames();
+    ASSERT_EQ(browser->selected, 7);
+
+    browser->clear();
+    EXPECT_TRUE(browser->items.empty());
+    EXPECT_TRUE(browser->names.empty());
+    EXPECT_EQ(browser->page, 0);
+    EXPECT_EQ(display->texturesByName.count(shown), 0u) << "the items released their thumbnails";
+    EXPECT_EQ(browser->selected, 7) << "the selection is kept";
+    EXPECT_EQ(browser->selectedName(), "") << "but names no picture";
+    game->update();
+    EXPECT_EQ(drawnAt(0), kBlack) << "a package without pictures leaves no old thumbnails behind";
+    EXPECT_EQ(drawnAt(1), kBlack);
+
+    browser->addPicture(pictureName(3));
+    game->update();
+    EXPECT_EQ(drawnAt(0), kPlaceholder);
+}
+
+TEST_F(PictureBrowserTest, DestroyingTheBrowserEndsItsThinkingAndReleasesItsThumbnails)
+{
+    IniSection section;
+    auto* browser = new PictureBrowser(section);
+    browser->rect = Rect{0, 0, 380, 205};
+    fill(*browser, animals(3));
+    browser->paused = false;
+    ThinkScheduler::instance().tick();
+    ThinkScheduler::instance().tick();
+    ASSERT_EQ(thumbnailsMade(*browser), 2);
+    const ThinkDelegate* thinker = &browser->thinker;
+    delete browser;
+    EXPECT_FALSE(ThinkScheduler::instance().isScheduled(thinker));
+    EXPECT_EQ(display->texturesByName.count(BrowserItem::cacheFile(pictureName(0))), 0u);
+    EXPECT_EQ(display->texturesByName.count(BrowserItem::cacheFile(pictureName(1))), 0u);
+    ThinkScheduler::instance().tick();
+}
+
+TEST_F(PictureBrowserTest, APictureWithoutAThumbnailKeepsThePlaceholderAndIsNotRetried)
+{
+    testing_support::PackageFiles files = {
+        {"Set\\good.png", solidImage(kPictureW, kPictureH, kRed)},
+        {"Set\\garbled.png", "this is no image"},
+        {"Set\\last.png", solidImage(kPictureW, kPictureH, kBlue)},
+        {"Set\\manifest.ini", "[Package]\nFiles = Set\\missing.png Set\\garbled.png Set\\good.png Set\\last.png\n"},
+    };
+    writePackage(files, "Set.picpak");
+    List packages;
+    discoverPackages(packages);
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, loadManifest("Set"));
+    ASSERT_EQ(browser->items.size(), 4u);
+    browser->paused = false;
+    thinkTicks(30);
+    game->update();
+    EXPECT_EQ(drawnAt(0), kPlaceholder);
+    EXPECT_EQ(drawnAt(1), kPlaceholder);
+    EXPECT_EQ(drawnAt(2), kRed) << "the pictures after a failed one still get thumbnails";
+    EXPECT_EQ(drawnAt(3), kBlue);
+    EXPECT_TRUE(browser->items[0]->failed);
+    EXPECT_TRUE(browser->items[1]->failed);
+    EXPECT_FALSE(std::filesystem::exists("cache/browser/Set/missing.png/small.bmp"));
+    EXPECT_FALSE(std::filesystem::exists("cache/browser/Set/garbled.png/small.bmp"));
+    EXPECT_EQ(occurrences(logText(), "Set\\missing.png - file not found"), 1u)
+        << "tried once, not on every tick";
+}
+
+TEST_F(PictureBrowserTest, ACacheFileThatCannotBeWrittenLeavesThePlaceholder)
+{
+    writeFile("cache", "a file where the cache folder should be");
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(2));
+    browser->paused = false;
+    thinkTicks(4);
+    game->update();
+    EXPECT_EQ(drawnAt(0), kPlaceholder);
+    EXPECT_EQ(drawnAt(1), kPlaceholder);
+    EXPECT_EQ(thumbnailsMade(*browser), 0);
+    EXPECT_NE(logText().find("cache\\browser\\Animals\\p0.png\\small.bmp - the thumbnail cannot be written"),
+              std::string::npos)
+        << logText();
+}
+
+TEST_F(PictureBrowserTest, CacheFoldersStayInsideTheCacheWhateverThePictureName)
+{
+    struct Case {
+        const char* name;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"Animals\\cat.jpg", "cache\\browser\\Animals\\cat.jpg\\"},
+        {"cat.jpg", "cache\\browser\\cat.jpg\\"},
+        {"Deep\\er\\cat.jpg", "cache\\browser\\Deep\\er\\cat.jpg\\"},
+        {"..\\..\\escape.png", "cache\\browser\\%2E%2E\\%2E%2E\\escape.png\\"},
+        {"Set/../../up.png", "cache\\browser\\Set\\%2E%2E\\%2E%2E\\up.png\\"},
+        {"\\etc\\absolute.png", "cache\\browser\\etc\\absolute.png\\"},
+        {"/tmp/absolute.png", "cache\\browser\\tmp\\absolute.png\\"},
+        {"Set\\\\.\\double.png", "cache\\browser\\Set\\%2E\\double.png\\"},
+        {"Set\\...\\dots.png", "cache\\browser\\Set\\...\\dots.png\\"},
+        {"Set\\..png", "cache\\browser\\Set\\..png\\"},
+        {"Set\\%2E%2E\\100%.png", "cache\\browser\\Set\\%252E%252E\\100%25.png\\"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_EQ(BrowserItem::cacheFolder(test.name), test.folder);
+        EXPECT_EQ(BrowserItem::cacheFile(test.name), std::string(test.folder) + "small.bmp");
+    }
+
+    // Pictures with such names in a package get their thumbnails below the
+    // cache folder and nowhere else. The names carry this test's folder name,
+    // so nothing another run left behind can answer for them.
+    const std::filesystem::path here = std::filesystem::current_path();
+    const std::string escape = here.filename().string() + "-escape.png";
+    const std::string up = here.filename().string() + "-up.png";
+    const Names hostile = {"..\\..\\..\\" + escape, "Set/../../" + up};
+    testing_support::PackageFiles files;
+    for (std::size_t i = 0; i < hostile.size(); ++i)
+        files.emplace_back(hostile[i], solidImage(kPictureW, kPictureH, kColours[i]));
+    writePackage(files, "Hostile.picpak");
+    List packages;
+    discoverPackages(packages);
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, hostile);
+    browser->paused = false;
+    thinkTicks(2);
+    ASSERT_EQ(thumbnailsMade(*browser), 2);
+    EXPECT_TRUE(std::filesystem::exists("cache/browser/%2E%2E/%2E%2E/%2E%2E/" + escape + "/small.bmp"));
+    EXPECT_TRUE(std::filesystem::exists("cache/browser/Set/%2E%2E/%2E%2E/" + up + "/small.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(here.parent_path() / escape));
+    EXPECT_FALSE(std::filesystem::exists("cache/" + up));
+}
+
+} // namespace
