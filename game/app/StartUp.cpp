@@ -1,5 +1,6 @@
 #include "game/app/StartUp.h"
 
+#include "Core/AssetManager.h"
 #include "Core/Audio.h"
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
@@ -7,7 +8,9 @@
 #include "Core/SoundEffect.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
+#include "UI/IniDialogHelper.h"
 #include "game/app/GameListener.h"
+#include "game/library/PictureBrowserFactoryHelper.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -21,6 +24,9 @@ const char* const kFxVolumeKey = "FXVolume";
 const char* const kMusicVolumeKey = "MusicVolume";
 const char* const kEffectsGroup = "FX";
 const char* const kGameCaption = "Pixaroon!";
+const char* const kAssetsFileName = "Assets_Demo.ini";
+const char* const kDefaultFontAsset = "fnt_Expo";
+const char* const kDefaultCursorAsset = "mouse_Default";
 
 namespace {
 
@@ -73,4 +79,20 @@ void installApplicationListener()
     ZK_Game* game = ZK_Game::instance();
     game->drawListener = listener;
     game->ui.addKeyListener(listener);
+}
+
+void startAssets(IniFile& assetsDocument)
+{
+    auto* assets = new AssetManager(assetsDocument);
+    assets->skinCache().setByteBudget(kSkinCacheBudget);
+    assets->fontCache().setByteBudget(kFontCacheBudget);
+    ZK_Game* game = ZK_Game::instance();
+    game->assets = assets;
+    game->ui.setFont(assets->getFont(kDefaultFontAsset));
+    game->ui.setMouseCursor(kDefaultCursorAsset);
+}
+
+void registerGameControls()
+{
+    registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, new PictureBrowserFactoryHelper);
 }

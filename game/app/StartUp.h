@@ -46,3 +46,15 @@ void startAudio(const StartUpSettings& settings);
 /// Makes the application listener the game object's draw listener and a key
 /// listener of the root widget. The listener lives until the process ends.
 void installApplicationListener();
+
+extern const char* const kAssetsFileName;
+extern const char* const kDefaultFontAsset;
+extern const char* const kDefaultCursorAsset;
+
+/// Creates the asset manager over the loaded assets document (which the
+/// caller keeps alive), sets the skin and font budgets, hands it to the game
+/// object and gives the root widget the default font and cursor.
+void startAssets(IniFile& assetsDocument);
+
+/// Registers the game's own dialog control types.
+void registerGameControls();

@@ -27,6 +27,12 @@ int main(int argc, char** argv)
 
     options.reset();
 
+    auto assetsDocument = std::make_unique<IniFile>(kAssetsFileName);
+    assetsDocument->load();
+    startAssets(*assetsDocument);
+    registerGameControls();
+
+    assetsDocument.reset();
     commandLine.reset();
     version.reset();
     return 0;

@@ -1,12 +1,16 @@
 #include "game/app/StartUp.h"
 
+#include "Core/AssetManager.h"
 #include "Core/CommandLine.h"
+#include "Core/ResourceManager.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/DrawListener.h"
 #include "Core/SoundEffect.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
+#include "UI/Font.h"
+#include "UI/IniDialogHelper.h"
 #include "UI/KeyListener.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
@@ -134,10 +138,33 @@ TEST(StartUp, EngineAudioAndApplicationListenerStages)
     game->update();
 }
 
+TEST(StartUp, AssetAndCustomControlStages)
+{
+    ResourceManager::addPackage(std::string(PIXAROON_RUN_DIR) + "/pak1.package");
+    StartUpSettings settings;
+    settings.bpp = 32;
+    startEngine(settings);
+    IniFile assetsDocument(kAssetsFileName);
+    assetsDocument.load();
+    startAssets(assetsDocument);
+    registerGameControls();
+
+    ZK_Game* game = ZK_Game::instance();
+    ASSERT_NE(game->assets, nullptr);
+    EXPECT_EQ(game->assets->skinCache().byteBudget(), 512000u);
+    EXPECT_EQ(game->assets->fontCache().byteBudget(), 1024000u);
+    EXPECT_EQ(game->assets->soundCache().byteBudget(), 0u);
+    ASSERT_TRUE(game->ui.getFont().isSet());
+    EXPECT_GT(game->ui.getFont().get()->getHeight(), 0) << "the default font loads";
+    EXPECT_TRUE(game->ui.getMouseCursor().isSet());
+    EXPECT_NE(findDialogHelper("PictureBrowser"), nullptr);
+}
+
 TEST(GameProgram, StartsTheEngineWithTheDesktopDepthInAWindowAndReturnsZero)
 {
     const std::string game = testing_support::gamePath();
     ASSERT_FALSE(game.empty());
+    std::filesystem::copy_file(std::string(PIXAROON_RUN_DIR) + "/pak1.package", "pak1.package");
     EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game, "output.txt"), 0);
 
     const std::string log = readFile("Maintenance.log");
