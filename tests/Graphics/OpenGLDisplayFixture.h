@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -55,6 +58,7 @@ protected:
     {
         display = static_cast<OpenGLDisplay*>(
             Display::create(width, height, 32, Display::kOpenGLDisplayType, 0));
+        keepDriversLoaded();
         return display;
     }
 
@@ -81,6 +85,24 @@ protected:
 
     static XvfbServer* server;
     OpenGLDisplay* display = nullptr;
+
+private:
+    /// Keeps Mesa's driver modules loaded until the process ends. A driver
+    /// holds process-wide allocations in its own globals; unloaded with the
+    /// X connection at SDL_Quit, those would be reported as leaks.
+    static void keepDriversLoaded()
+    {
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void*) {
+                const std::string name = info->dlpi_name ? info->dlpi_name : "";
+                const std::string suffix = "_dri.so";
+                if (name.size() > suffix.size() &&
+                    name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                return 0;
+            },
+            nullptr);
+    }
 };
 
 inline XvfbServer* OpenGLDisplayFixture::server = nullptr;
