@@ -484,7 +484,7 @@ TEST_F(OpenGLDisplayTest, DestructionDeletesTexturesAndReportsUnreleasedNames)
     EXPECT_NE(log.find("Error: ++++ left over"), std::string::npos);
 }
 
-// Window sizes of other aspects than 4:3: w x h.
+// Window sizes, w x h, of 4:3 and of other aspects.
 class OpenGLDisplayAspectTest : public OpenGLDisplayFixture,
                                 public ::testing::WithParamInterface<std::pair<int, int>> {};
 
