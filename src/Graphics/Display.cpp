@@ -1,6 +1,7 @@
 #include "Graphics/Display.h"
 
 #include "Core/MaintLog.h"
+#include "Graphics/OpenGLDisplay.h"
 #include "Graphics/SDLDisplay.h"
 #include "Graphics/SurfaceUtilities.h"
 
@@ -41,6 +42,8 @@ Display* Display::create(int width, int height, int bpp, int type, std::uint32_t
     Display* display = nullptr;
     if (type == kSDLDisplayType)
         display = new SDLDisplay(width, height, bpp, flags);
+    else if (type == kOpenGLDisplayType)
+        display = new OpenGLDisplay(width, height, bpp, flags);
     if (!display)
         return nullptr;
     display->width = width;

@@ -34,9 +34,9 @@ public:
     static constexpr int kOpenGLDisplayType = 2;
 
     /// Writes the video capabilities at Inform, builds the display of the
-    /// given type (1 = SDL; the OpenGL display supplies type 2) and makes it
-    /// current. Null for a type that has no display; the current display
-    /// is then left as it was.
+    /// given type (1 = SDL, 2 = OpenGL) and makes it current. Null for a
+    /// type that has no display; the current display is then left as it
+    /// was.
     static Display* create(int width, int height, int bpp, int type, std::uint32_t flags);
 
     /// The one display; set by create, cleared when that display is destroyed.

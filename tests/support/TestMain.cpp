@@ -25,6 +25,24 @@ bool isDeathTestChild(int argc, char** argv)
 
 } // namespace
 
+// Sanitizer settings of every test process, built in because CTest's
+// ENVIRONMENT property keeps only one variable through test discovery. The
+// environment still overrides them. Unused in builds without sanitizers.
+extern "C" const char* __asan_default_options()
+{
+    return "detect_leaks=1:abort_on_error=0:halt_on_error=1";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+
+extern "C" const char* __lsan_default_options()
+{
+    return "suppressions=" PIXAROON_LSAN_SUPPRESSIONS ":print_suppressions=0";
+}
+
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
