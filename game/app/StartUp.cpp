@@ -94,5 +94,7 @@ void startAssets(IniFile& assetsDocument)
 
 void registerGameControls()
 {
-    registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, new PictureBrowserFactoryHelper);
+    // The registry does not own its helpers; these live until the process ends.
+    static PictureBrowserFactoryHelper pictureBrowserHelper;
+    registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &pictureBrowserHelper);
 }
