@@ -490,4 +490,120 @@ TEST_F(LayoutSwapper2Test, SolvingByExchangesAndTurnsCountsOnlyOnceThePiecesHave
     }
 }
 
+TEST_F(LayoutSwapper2Test, HintsSendOneGrownPieceHomeUprightAndBeepWhileAHighlightIsShown)
+{
+    makeBoard(0, true, 21);
+    board->setShowGrid(false);
+    runTicks(10);
+    solveByClicks();
+    runTicks(10);
+    ASSERT_TRUE(board->isSolved());
+    const int moves = board->moves();
+    board->hint();
+    EXPECT_EQ(board->hints(), 0) << "nothing to mend on a solved board";
+    EXPECT_EQ(board->hintRect().w, 0);
+
+    SwapPiece* piece2 = sector(2)->piece();
+    SwapPiece* piece5 = sector(5)->piece();
+    click(sector(2));
+    click(sector(5));
+    click(sector(2), SDL_BUTTON_RIGHT);
+    click(sector(5), SDL_BUTTON_RIGHT);
+    board->hint();
+    EXPECT_EQ(board->hints(), 0) << "pieces still growing are no candidates";
+    EXPECT_EQ(sector(5)->piece(), piece2);
+
+    runTicks(10);
+    Mix_HaltChannel(-1);
+    // Of the two candidates, sectors 2 and 5, the one-pass shuffle puts 5
+    // first: its piece goes home to 2, upright, and 2's piece comes to 5 still
+    // turned.
+    board->hint();
+    EXPECT_EQ(board->hints(), 1);
+    EXPECT_EQ(board->moves(), moves + 1) << "a hint is no move";
+    EXPECT_EQ(sector(2)->piece(), piece2);
+    EXPECT_EQ(piece2->rotation(), 0);
+    EXPECT_EQ(sector(5)->piece(), piece5);
+    EXPECT_EQ(piece5->rotation(), 1);
+    EXPECT_EQ(board->hintRect().x, sector(2)->rect().x);
+    EXPECT_EQ(board->hintRect().y, sector(2)->rect().y);
+    EXPECT_EQ(board->hintRect().w, 100);
+    EXPECT_TRUE(sounding("snd_Swap"));
+    EXPECT_EQ(beeps, 0);
+    runTicks(10);
+    const Rect& home = sector(2)->rect();
+    Pixels shown = frame();
+    EXPECT_TRUE(nearColour(shown.at(kX + home.x + 30, kY + home.y + 60),
+                           blend(homeColour(piece2, 30, 60), kRed, kHalf), 2))
+        << "the highlight over the piece's home";
+
+    board->hint();
+    EXPECT_EQ(beeps, 1) << "a highlight is still shown";
+    EXPECT_EQ(board->hints(), 1);
+    EXPECT_EQ(piece5->rotation(), 1);
+
+    runTicks(20);
+    EXPECT_EQ(board->hintRect().w, 0);
+    shown = frame();
+    EXPECT_EQ(shown.at(kX + home.x + 30, kY + home.y + 60), homeColour(piece2, 30, 60));
+    board->hint();
+    EXPECT_EQ(board->hints(), 2) << "a piece at home but turned is turned upright";
+    EXPECT_EQ(sector(5)->piece(), piece5);
+    EXPECT_EQ(piece5->rotation(), 0);
+    EXPECT_EQ(board->hintRect().x, sector(5)->rect().x);
+    EXPECT_FALSE(board->isSolved());
+    runTicks(10);
+    EXPECT_TRUE(board->isSolved());
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(LayoutSwapper2Test, APieceShowsSqueezedInASectorOfAnotherShapeUnderTheGrid)
+{
+    const Sector* wide = nullptr;
+    const Sector* tall = nullptr;
+    for (unsigned seed = 1; seed < 200 && !(wide && tall); ++seed) {
+        makeBoard(1, false, seed);
+        wide = tall = nullptr;
+        for (const Sector* s : board->sectors()) {
+            if (s->rect().w == 100 && s->rect().h == 50)
+                wide = s;
+            if (s->rect().w == 50 && s->rect().h == 100)
+                tall = s;
+        }
+    }
+    ASSERT_TRUE(wide && tall);
+    runTicks(10);
+    SwapPiece* strip = holderOf(wide->index())->piece();
+    if (tall->piece() != strip) {
+        click(tall);
+        click(holderOf(wide->index()));
+    }
+    ASSERT_EQ(tall->piece(), strip);
+    runTicks(10);
+    const Pixels shown = frame();
+    const Rect& r = tall->rect();
+    for (int sx : {5, 20, 40})
+        for (int sy : {10, 50, 90})
+            EXPECT_TRUE(nearColour(shown.at(kX + r.x + sx, kY + r.y + sy),
+                                   homeColour(strip, 2 * sx, sy / 2), 3))
+                << sx << "," << sy;
+    // The top line of a sector lies over its own piece, drawn after the
+    // sectors before it.
+    EXPECT_TRUE(nearColour(shown.at(kX + r.x + 25, kY + r.y),
+                           blend(homeColour(strip, 50, 0), kGrey, kHalf), 4));
+    EXPECT_TRUE(nearColour(shown.at(kX + r.x + 25, kY + r.y + 1), homeColour(strip, 50, 0), 3));
+}
+
+TEST_F(LayoutSwapper2Test, DestroyingTheBoardReleasesEveryTextureItsPiecesMade)
+{
+    const std::size_t before = display->texturesByName.size();
+    makeBoard(2, true, 9);
+    EXPECT_EQ(display->texturesByName.size(), before + 4 * board->sectors().size());
+    runTicks(2);
+    screen.children.clear();
+    board.reset();
+    EXPECT_EQ(display->texturesByName.size(), before);
+    runTicks(2);
+}
+
 } // namespace
