@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/puzzle/Layout.h"
+#include "game/puzzle/PatternRect.h"
+
+#include <string>
+#include <vector>
+
+class Sector;
+
+/// The swap-mode board. Every 100 x 100 block of the picture is cut by a
+/// pattern chosen at random from those the difficulty allows; each
+/// rectangle becomes a sector holding one piece, and the pieces are mixed.
+/// One left click selects a sector, a left click on another exchanges the
+/// two pieces and counts a move; any other button turns the piece clicked.
+class LayoutSwapper2 : public Layout {
+public:
+    /// Fixes the difficulty's patterns; no sectors until setPicture.
+    LayoutSwapper2(int difficulty, bool rotatable);
+    /// Deletes every sector with the piece it holds.
+    ~LayoutSwapper2() override;
+
+    /// Each sector's piece scaled into the middle of the sector at its
+    /// grown size, its outline with the grid on, the selection, then the
+    /// hint highlight. The faded guide is never drawn here.
+    void draw(Display& display) override;
+    /// See the class comment.
+    void mouseClicked(const MouseEvent& event) override;
+
+    /// Cuts the picture into sectors and pieces and mixes them. Called
+    /// once; the board does not keep the picture.
+    void setPicture(Picture* picture) override;
+    /// True when every sector has finished widening and holds its own
+    /// piece upright.
+    bool isSolved() override;
+    /// Sends one full-width piece that is away or turned home upright,
+    /// highlights its home and counts the hint. While a highlight is shown
+    /// it only beeps; with nothing to mend it does nothing.
+    void hint() override;
+
+    const std::vector<Sector*>& sectors() const { return sectors_; }
+    const std::vector<CuttingPattern>& patterns() const { return patterns_; }
+    /// The sector picked first, or null.
+    Sector* selected() const { return selected_; }
+    bool isRotatable() const { return rotatable_; }
+
+private:
+    /// Gives every sector a piece of the list shuffled six times; the
+    /// drawn sizes stay as they are.
+    void mix();
+    /// Each sector takes the other's piece, both grow again; "snd_Swap".
+    void exchange(Sector* first, Sector* second);
+    /// The first sector, in order, under the screen position; null if none.
+    Sector* sectorAt(int x, int y) const;
+    static void playSound(const std::string& assetName);
+
+    std::vector<Sector*> sectors_;
+    std::vector<CuttingPattern> patterns_;
+    Sector* selected_ = nullptr;
+    bool rotatable_;
+};

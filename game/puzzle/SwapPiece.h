@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+
+#include <SDL.h>
+
+class Sector;
+
+/// One swap-mode piece: a rectangle of the picture with the sector it was
+/// cut for and its orientation. It owns its textures; the swap board's
+/// sectors own the pieces (each deletes the piece it holds last).
+class SwapPiece : private zel::Noncopyable {
+public:
+    static constexpr int kOrientations = 4;
+
+    /// Makes the upright texture from surface, which stays the caller's. A
+    /// rotatable piece also makes the three quarter-turned copies, each from
+    /// the one before, and starts in a random orientation (rand() % 4).
+    SwapPiece(Sector* homeSector, SDL_Surface* surface, bool rotatable);
+    /// Releases every texture it made.
+    ~SwapPiece();
+
+    /// A quarter turn clockwise, from 3 back to 0; nothing when not rotatable.
+    void rotate();
+    /// The texture of the current orientation.
+    int currentTexture() const { return textures_[rotation_]; }
+    /// The texture turned by quarterTurns (0...3) clockwise; 0 outside that
+    /// range and for the turned ones of a piece that cannot turn.
+    int texture(int quarterTurns) const;
+
+    bool isRotatable() const { return rotatable_; }
+    /// Quarter turns clockwise from upright, 0...3.
+    int rotation() const { return rotation_; }
+    /// The index of the sector it was cut for.
+    int homeIndex() const { return homeIndex_; }
+    void setHomeIndex(int index) { homeIndex_ = index; }
+    /// The sector it was cut for; not owned.
+    Sector* homeSector() const { return homeSector_; }
+
+private:
+    bool rotatable_;
+    int rotation_ = 0;
+    int homeIndex_ = 0;
+    int textures_[kOrientations] = {};
+    Sector* homeSector_;
+};
