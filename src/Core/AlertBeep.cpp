@@ -1,13 +1,33 @@
 #include "Core/AlertBeep.h"
 
-#include <cstdio>
+#include <unistd.h>
 
 namespace zel {
 
+namespace {
+
+const char kBell = '\a';
+
+AlertSink alertSink = nullptr;
+
+} // namespace
+
 void alertBeep()
 {
-    std::fputc('\a', stderr);
-    std::fflush(stderr);
+    if (alertSink) {
+        alertSink();
+        return;
+    }
+    if (isatty(STDERR_FILENO) == 1) {
+        // Nothing to do when the write fails: the alert is only a courtesy.
+        const ssize_t written = write(STDERR_FILENO, &kBell, 1);
+        (void)written;
+    }
+}
+
+void setAlertSink(AlertSink sink)
+{
+    alertSink = sink;
 }
 
 } // namespace zel

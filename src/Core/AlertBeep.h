@@ -2,9 +2,15 @@
 
 namespace zel {
 
-/// The desktop's short alert sound for a refused request. On Linux it writes
-/// the terminal bell character to standard error, which a terminal sounds or
-/// flashes and anything else ignores; it never fails and never blocks.
+/// Sounds the desktop's default alert, as for a request the game refuses:
+/// the terminal bell (one BEL character on standard error) when standard
+/// error is a terminal, nothing otherwise, so logs and pipes stay clean.
+/// Never fails and never blocks.
 void alertBeep();
+
+/// Replaces what alertBeep does, so that tests can hear it; null restores
+/// the terminal bell.
+using AlertSink = void (*)();
+void setAlertSink(AlertSink sink);
 
 } // namespace zel

@@ -1,12 +1,13 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/PieceBucket.h"
 
+#include "Core/AlertBeep.h"
 #include "PlaceFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,14 +112,19 @@ protected:
     /// The number of alert beeps while action runs.
     static int beepsDuring(const std::function<void()>& action)
     {
-        testing::internal::CaptureStderr();
+        beeps = 0;
+        zel::setAlertSink(&countBeep);
         action();
-        const std::string err = testing::internal::GetCapturedStderr();
-        return static_cast<int>(std::count(err.begin(), err.end(), '\a'));
+        zel::setAlertSink(nullptr);
+        return beeps;
     }
+    static void countBeep() { ++beeps; }
+    static int beeps;
 
     std::unique_ptr<LayoutPuzzle> board;
 };
+
+int LayoutPuzzleTest::beeps = 0;
 
 struct DealCase {
     std::vector<int> maxCounts;
