@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/puzzle/Layout.h"
+
+#include <vector>
+
+class PieceBucket;
+
+/// The place-mode board. It starts empty and deals the picture's 48 squares,
+/// shuffled, into the play screen's six on-deck buckets; the player carries
+/// pieces between the buckets and the cells one click at a time, the piece
+/// in hand being the play screen's. Drawing and the solved test are
+/// Layout's.
+class LayoutPuzzle : public Layout {
+public:
+    static constexpr int kBuckets = 6;
+    /// The bucket controls' names, formatted with 1 to kBuckets.
+    static const char* const kBucketNameFormat;
+
+    explicit LayoutPuzzle(bool rotatable);
+
+    /// Left: drop the carried piece on an empty cell (a move, "snd_OnPuzzle")
+    /// or refuse an occupied one ("snd_NotHere"); with nothing carried, pick
+    /// up the cell's piece ("snd_Button"). Right with nothing carried: turn
+    /// the cell's piece.
+    void mouseClicked(const MouseEvent& event) override;
+
+    /// Takes the buckets from the dialog the board sits in, cuts the pieces
+    /// and deals them shuffled: each bucket in turn is filled up to its max
+    /// count. Call once, after the board has been added to the play screen.
+    void setPicture(Picture* picture) override;
+    /// Refused with an alert beep, uncounted, while a highlight is shown.
+    /// Otherwise puts one piece home, upright and highlighted, either the
+    /// shown piece of a bucket or a misplaced or turned piece of the board
+    /// (the order of the two tries is random), beeps when neither is left,
+    /// and counts the hint in any case.
+    void hint() override;
+
+    bool isRotatable() const { return rotatable_; }
+    /// In dealing order until the first hint, which shuffles them.
+    const std::vector<PieceBucket*>& buckets() const { return buckets_; }
+
+private:
+    void findBuckets();
+    void deal();
+    bool hintFromBucket();
+    bool hintFixBoard();
+    /// Turns piece upright and highlights its cell.
+    void settleHome(Piece* piece);
+
+    std::vector<PieceBucket*> buckets_;
+    bool rotatable_;
+};

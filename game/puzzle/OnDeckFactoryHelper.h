@@ -1,0 +1,14 @@
+#pragma once
+
+#include "UI/IniDialogHelper.h"
+
+/// Builds on-deck buckets for dialog definitions; start-up registers it
+/// under kTypeName.
+class OnDeckFactoryHelper : public IniDialogHelper {
+public:
+    static const char* const kTypeName;
+
+    /// A new PieceBucket for a type name of exactly "PieceBucket", null for
+    /// any other.
+    UIThing* create(const std::string& typeName, IniSection& section) override;
+};

@@ -1,0 +1,94 @@
+#include "game/puzzle/PieceBucket.h"
+
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "UI/Label.h"
+#include "UI/MouseEvent.h"
+#include "game/puzzle/Piece.h"
+#include "game/puzzle/PlaceSounds.h"
+#include "game/puzzle/PlayScreen.h"
+
+#include <cstdlib>
+
+namespace {
+
+const int kLeftButton = 1;
+const int kRightButton = 3;
+
+} // namespace
+
+const char* const PieceBucket::kMaxCountKey = "MaxCount";
+
+PieceBucket::PieceBucket(IniSection& section)
+    : maxCount_(std::atoi(section.value(kMaxCountKey).c_str()))
+{
+}
+
+void PieceBucket::append(Piece* piece)
+{
+    pieces_.push_back(piece);
+}
+
+Piece* PieceBucket::takeShown()
+{
+    if (pieces_.empty())
+        return nullptr;
+    Piece* piece = pieces_.back();
+    pieces_.pop_back();
+    return piece;
+}
+
+Piece* PieceBucket::shownPiece() const
+{
+    return pieces_.empty() ? nullptr : pieces_.back();
+}
+
+void PieceBucket::draw(Display& display)
+{
+    if (countLabel_)
+        countLabel_->setText(intToString(count()));
+    if (Piece* piece = shownPiece()) {
+        const Rect area = getAbsoluteRect();
+        piece->draw(display, area.x, area.y);
+    }
+}
+
+void PieceBucket::mouseClicked(const MouseEvent& event)
+{
+    setDirty(true);
+    Piece* held = heldPiece();
+    if (event.button == kRightButton) {
+        if (!held && !pieces_.empty())
+            pieces_.back()->rotate();
+    } else if (event.button == kLeftButton) {
+        if (held) {
+            if (count() < maxCount_) {
+                append(held);
+                playScreen_->setHeldPiece(nullptr);
+                playPlaceSound(kButtonSound);
+            } else {
+                playPlaceSound(kNotHereSound);
+            }
+        } else if (!pieces_.empty() && playScreen_) {
+            playScreen_->setHeldPiece(takeShown());
+            playPlaceSound(kButtonSound);
+        }
+    }
+}
+
+void PieceBucket::actionPerformed(const ActionEvent& /*event*/)
+{
+    if (heldPiece())
+        return;
+    if (pieces_.size() > 1) {
+        setDirty(true);
+        pieces_.push_front(pieces_.back());
+        pieces_.pop_back();
+    }
+    playPlaceSound(kButtonSound);
+}
+
+Piece* PieceBucket::heldPiece() const
+{
+    return playScreen_ ? playScreen_->heldPiece() : nullptr;
+}

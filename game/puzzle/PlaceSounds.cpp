@@ -1,0 +1,15 @@
+#include "game/puzzle/PlaceSounds.h"
+
+#include "Core/AssetManager.h"
+#include "Core/ZK_Game.h"
+
+const char* const kButtonSound = "snd_Button";
+const char* const kNotHereSound = "snd_NotHere";
+const char* const kOnPuzzleSound = "snd_OnPuzzle";
+
+void playPlaceSound(const char* name)
+{
+    ZK_Game* game = ZK_Game::instance();
+    if (game && game->assets)
+        game->assets->getSoundEffect(name).play(0);
+}

@@ -1,0 +1,357 @@
+#include "game/puzzle/LayoutPuzzle.h"
+#include "game/puzzle/PieceBucket.h"
+
+#include "Core/AlertBeep.h"
+#include "PlaceFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+using testing_support::blend;
+using testing_support::logText;
+using testing_support::nearColour;
+using testing_support::PlaceFixture;
+
+namespace {
+
+/// No bucket control of that number in the definition.
+const int kAbsent = -1;
+
+/// A play screen with the board at (20, 20) and bucket n at
+/// (460, 20 + 55 (n - 1)), each with the MaxCount given, and the board
+/// dealt when it is attached.
+class LayoutPuzzleTest : public PlaceFixture {
+protected:
+    static constexpr int kBoardX = 20;
+    static constexpr int kBoardY = 20;
+
+    void TearDown() override
+    {
+        if (board && screen)
+            screen->removeChild(board.get());
+        board.reset();
+        PlaceFixture::TearDown();
+    }
+
+    void start(bool rotatable, const std::vector<int>& maxCounts = {8, 8, 8, 8, 8, 8})
+    {
+        std::string controls;
+        std::string sections;
+        for (std::size_t i = 0; i < maxCounts.size(); ++i) {
+            if (maxCounts[i] == kAbsent)
+                continue;
+            const std::string name = "cus_PlayScreen_OnDeck" + std::to_string(i + 1);
+            controls += (controls.empty() ? "" : ", ") + name;
+            sections += "[" + name + "]\nType = PieceBucket\nPosition = 460, " +
+                        std::to_string(20 + 55 * i) + ", 50, 50\nMaxCount = " +
+                        std::to_string(maxCounts[i]) + "\n";
+        }
+        screenFrom("[dlg_Play]\nPosition = 0, 0, 640, 480\nControls = " + controls + "\n" +
+                   sections);
+        // Wired as the play screen wires its buckets.
+        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
+            if (PieceBucket* found = bucket(n))
+                found->setPlayScreen(screen.get());
+        board = std::make_unique<LayoutPuzzle>(rotatable);
+        board->name = "cus_Board";
+        board->setRect(Rect{kBoardX, kBoardY, 400, 300});
+        screen->addChild(board.get());
+        board->setPlayScreen(screen.get());
+        board->setPicture(picture.get());
+    }
+
+    PieceBucket* bucket(int n) const
+    {
+        return control<PieceBucket>("cus_PlayScreen_OnDeck" + std::to_string(n));
+    }
+    void clickBucket(int n, int button = SDL_BUTTON_LEFT) { click(470, 30 + 55 * (n - 1), button); }
+    void clickCell(int column, int row, int button = SDL_BUTTON_LEFT)
+    {
+        click(kBoardX + 50 * column + 25, kBoardY + 50 * row + 25, button);
+    }
+    /// Carries piece to its home cell and drops it there.
+    void dropHome(Piece* piece)
+    {
+        screen->held = piece;
+        clickCell(piece->homeColumn(), piece->homeRow());
+    }
+    /// Takes every piece out of the buckets, out of the game.
+    std::vector<Piece*> emptyBuckets()
+    {
+        std::vector<Piece*> taken;
+        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
+            while (Piece* piece = bucket(n)->takeShown())
+                taken.push_back(piece);
+        return taken;
+    }
+    int piecesInBuckets() const
+    {
+        int total = 0;
+        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
+            total += bucket(n)->count();
+        return total;
+    }
+    /// Seeds rand so that the next hint tries the buckets first (even) or
+    /// the board first (odd).
+    static void seedHintOrder(bool bucketFirst)
+    {
+        for (unsigned seed = 1;; ++seed) {
+            std::srand(seed);
+            if ((std::rand() % 2 == 0) == bucketFirst) {
+                std::srand(seed);
+                return;
+            }
+        }
+    }
+    /// The number of alert beeps while action runs.
+    static int beepsDuring(const std::function<void()>& action)
+    {
+        beeps = 0;
+        zel::setAlertSink(&countBeep);
+        action();
+        zel::setAlertSink(nullptr);
+        return beeps;
+    }
+    static void countBeep() { ++beeps; }
+    static int beeps;
+
+    std::unique_ptr<LayoutPuzzle> board;
+};
+
+int LayoutPuzzleTest::beeps = 0;
+
+struct DealCase {
+    std::vector<int> maxCounts;
+    std::vector<int> expected;
+    int onBoard;
+    const char* logged;
+};
+
+TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
+{
+    const DealCase cases[] = {
+        {{8, 8, 8, 8, 8, 8}, {8, 8, 8, 8, 8, 8}, 0, nullptr},
+        {{10, 0, 20, 0, 10, 8}, {10, 0, 20, 0, 10, 8}, 0, nullptr},
+        {{20, 0, 20, 0, 0, 0}, {20, 0, 20, 0, 0, 0}, 8, "8 laid on the board"},
+        {{10, 10, kAbsent, 10, 10, 10}, {10, 10, kAbsent, 10, 10, 8}, 0,
+         "no PieceBucket control cus_PlayScreen_OnDeck3"},
+    };
+    for (const DealCase& deal : cases) {
+        SCOPED_TRACE(::testing::PrintToString(deal.maxCounts));
+        picture = std::make_unique<Picture>(kPng);
+        if (board)
+            screen->removeChild(board.get());
+        start(false, deal.maxCounts);
+        std::multiset<Piece*> seen;
+        for (std::size_t i = 0; i < deal.expected.size(); ++i) {
+            PieceBucket* found = bucket(static_cast<int>(i) + 1);
+            if (deal.expected[i] == kAbsent) {
+                EXPECT_EQ(found, nullptr);
+                continue;
+            }
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->count(), deal.expected[i]);
+            seen.insert(found->pieces().begin(), found->pieces().end());
+        }
+        int placed = 0;
+        for (int column = 0; column < Layout::kColumns; ++column) {
+            for (int row = 0; row < Layout::kRows; ++row) {
+                if (Piece* piece = board->pieceAt(column, row)) {
+                    seen.insert(piece);
+                    ++placed;
+                }
+            }
+        }
+        EXPECT_EQ(placed, deal.onBoard);
+        EXPECT_EQ(seen, std::multiset<Piece*>(picture->pieces().begin(), picture->pieces().end()));
+        if (deal.logged) {
+            EXPECT_NE(logText().find(deal.logged), std::string::npos);
+        }
+        screen->removeChild(board.get());
+        board.reset();
+    }
+}
+
+TEST_F(LayoutPuzzleTest, ClicksCarryPiecesBetweenBucketsAndCellsAndOnlyDropsCount)
+{
+    start(false);
+    Piece* p = bucket(1)->shownPiece();
+    clickBucket(1);
+    EXPECT_EQ(screen->held, p);
+    EXPECT_EQ(sounds(), "snd_Button");
+
+    silence();
+    clickCell(3, 2);
+    EXPECT_EQ(board->pieceAt(3, 2), p);
+    EXPECT_EQ(screen->held, nullptr);
+    EXPECT_EQ(sounds(), "snd_OnPuzzle");
+    EXPECT_EQ(board->moves(), 1);
+    EXPECT_EQ(screen->shownMoves, std::vector<int>{1});
+    EXPECT_EQ(frameAt(kBoardX + 150 + 10, kBoardY + 100 + 20),
+              PlaceFixture::pictureColour(50 * p->homeColumn() + 10, 50 * p->homeRow() + 20));
+
+    // An occupied cell refuses the carried piece.
+    silence();
+    Piece* q = bucket(1)->shownPiece();
+    clickBucket(1);
+    silence();
+    clickCell(3, 2);
+    EXPECT_EQ(board->pieceAt(3, 2), p);
+    EXPECT_EQ(screen->held, q);
+    EXPECT_EQ(sounds(), "snd_NotHere");
+
+    // Back into the bucket, then the placed piece picked up again.
+    clickBucket(1);
+    silence();
+    clickCell(3, 2);
+    EXPECT_EQ(screen->held, p);
+    EXPECT_EQ(board->pieceAt(3, 2), nullptr);
+    EXPECT_EQ(sounds(), "snd_Button");
+    EXPECT_EQ(board->moves(), 1);
+
+    // With nothing carried an empty cell and the middle button do nothing.
+    clickCell(0, 0);
+    EXPECT_EQ(board->moves(), 2);
+    silence();
+    clickCell(7, 5);
+    clickCell(0, 0, SDL_BUTTON_MIDDLE);
+    EXPECT_EQ(screen->held, nullptr);
+    EXPECT_EQ(board->pieceAt(0, 0), p);
+    EXPECT_EQ(sounds(), "");
+    EXPECT_EQ(board->moves(), 2);
+}
+
+TEST_F(LayoutPuzzleTest, PlacingEveryPieceHomeUprightByClicksSolvesThePicture)
+{
+    start(true);
+    int drops = 0;
+    for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
+        while (Piece* piece = bucket(n)->shownPiece()) {
+            EXPECT_FALSE(board->isSolved());
+            clickBucket(n);
+            ASSERT_EQ(screen->held, piece);
+            clickCell(piece->homeColumn(), piece->homeRow());
+            ++drops;
+            const int before = piece->rotation();
+            for (int turns = 0; piece->rotation() != 0 && turns < 4; ++turns)
+                clickCell(piece->homeColumn(), piece->homeRow(), SDL_BUTTON_RIGHT);
+            EXPECT_EQ(piece->rotation(), 0) << "turned from " << before;
+        }
+    }
+    EXPECT_EQ(drops, 48);
+    EXPECT_EQ(board->moves(), 48);
+    EXPECT_TRUE(board->isSolved());
+}
+
+TEST_F(LayoutPuzzleTest, HintFromABucketPutsItsShownPieceHomeUpright)
+{
+    start(true);
+    board->hint();
+    EXPECT_EQ(board->hints(), 1);
+    EXPECT_EQ(piecesInBuckets(), 47);
+    const Rect shown = board->hintRect();
+    ASSERT_EQ(shown.w, 50);
+    Piece* piece = board->pieceAt(shown.x / 50, shown.y / 50);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->homeColumn() * 50, shown.x);
+    EXPECT_EQ(piece->homeRow() * 50, shown.y);
+    EXPECT_EQ(piece->rotation(), 0);
+}
+
+TEST_F(LayoutPuzzleTest, HintFromABucketSendsThePieceInTheWayBackToThatBucket)
+{
+    start(false);
+    std::vector<Piece*> taken = emptyBuckets();
+    Piece* q = taken[0];
+    Piece* inTheWay = taken[1];
+    bucket(4)->append(q);
+    screen->held = inTheWay;
+    clickCell(q->homeColumn(), q->homeRow());
+    ASSERT_EQ(board->pieceAt(q->homeColumn(), q->homeRow()), inTheWay);
+
+    seedHintOrder(true);
+    board->hint();
+    EXPECT_EQ(board->pieceAt(q->homeColumn(), q->homeRow()), q);
+    EXPECT_EQ(bucket(4)->pieces(), std::deque<Piece*>{inTheWay});
+}
+
+TEST_F(LayoutPuzzleTest, HintFixesAMisplacedPieceAndSwapsOutThePieceAtItsHome)
+{
+    start(false);
+    emptyBuckets();
+    Piece* q = homePiece(1, 0);
+    Piece* p = homePiece(5, 5);
+    screen->held = q;
+    clickCell(3, 0);
+    screen->held = p;
+    clickCell(1, 0);
+
+    board->hint();
+    EXPECT_EQ(board->pieceAt(1, 0), q);
+    EXPECT_EQ(board->pieceAt(3, 0), p);
+    EXPECT_EQ(board->hintRect().x, 50);
+    EXPECT_EQ(board->hintRect().y, 0);
+    EXPECT_EQ(board->hintRect().w, 50);
+    EXPECT_EQ(board->hintRect().h, 50);
+    EXPECT_EQ(board->hints(), 1);
+    EXPECT_EQ(board->moves(), 2);
+    game->update();
+    EXPECT_TRUE(nearColour(frameAt(kBoardX + 60, kBoardY + 20),
+                           blend(PlaceFixture::pictureColour(60, 20), 0xff0000, 127), 2));
+}
+
+TEST_F(LayoutPuzzleTest, HintTurnsAPieceThatIsHomeButTurned)
+{
+    start(true);
+    emptyBuckets();
+    Piece* piece = homePiece(2, 3);
+    dropHome(piece);
+    if (piece->rotation() == 0)
+        clickCell(2, 3, SDL_BUTTON_RIGHT);
+    ASSERT_NE(piece->rotation(), 0);
+
+    board->hint();
+    EXPECT_EQ(board->pieceAt(2, 3), piece);
+    EXPECT_EQ(piece->rotation(), 0);
+    EXPECT_EQ(board->hintRect().x, 100);
+    EXPECT_EQ(board->hintRect().y, 150);
+}
+
+TEST_F(LayoutPuzzleTest, HintWithNothingLeftToFixBeepsAndStillCounts)
+{
+    start(false);
+    std::vector<Piece*> pieces = emptyBuckets();
+    Piece* last = pieces.back();
+    pieces.pop_back();
+    for (Piece* piece : pieces)
+        dropHome(piece);
+    screen->held = last;
+
+    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 1);
+    EXPECT_EQ(board->hints(), 1);
+    EXPECT_EQ(board->hintRect().w, 0);
+    EXPECT_EQ(screen->held, last);
+}
+
+TEST_F(LayoutPuzzleTest, HintWhileTheHighlightIsShownOnlyBeeps)
+{
+    start(false);
+    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 0);
+    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 1);
+    EXPECT_EQ(board->hints(), 1);
+    EXPECT_EQ(piecesInBuckets(), 47);
+
+    runTicks(Layout::kHighlightTicks + 1);
+    EXPECT_EQ(board->hintRect().w, 0);
+    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 0);
+    EXPECT_EQ(board->hints(), 2);
+    EXPECT_EQ(piecesInBuckets(), 46);
+}
+
+} // namespace
