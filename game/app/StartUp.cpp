@@ -11,6 +11,7 @@
 #include "UI/IniDialogHelper.h"
 #include "game/app/GameListener.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/puzzle/OnDeckFactoryHelper.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -96,5 +97,7 @@ void registerGameControls()
 {
     // The registry does not own its helpers; these live until the process ends.
     static PictureBrowserFactoryHelper pictureBrowserHelper;
+    static OnDeckFactoryHelper pieceBucketHelper;
     registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &pictureBrowserHelper);
+    registerDialogHelper(OnDeckFactoryHelper::kTypeName, &pieceBucketHelper);
 }

@@ -158,6 +158,7 @@ TEST(StartUp, AssetAndCustomControlStages)
     EXPECT_GT(game->ui.getFont().get()->getHeight(), 0) << "the default font loads";
     EXPECT_TRUE(game->ui.getMouseCursor().isSet());
     EXPECT_NE(findDialogHelper("PictureBrowser"), nullptr);
+    EXPECT_NE(findDialogHelper("PieceBucket"), nullptr);
 }
 
 TEST(GameProgram, StartsTheEngineWithTheDesktopDepthInAWindowAndReturnsZero)
