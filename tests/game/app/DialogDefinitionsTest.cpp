@@ -13,6 +13,7 @@
 #include "UI/Label.h"
 #include "UI/List.h"
 #include "UI/RadioButton.h"
+#include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -147,11 +148,15 @@ protected:
 
     void TearDown() override
     {
+        // Radio groups are process-wide and live until removed by name.
+        for (const std::string& group : radioGroups)
+            RadioButtonGroup::remove(group);
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
         GameDataFixture::TearDown();
     }
 
     PictureBrowserFactoryHelper browserHelper;
+    std::set<std::string> radioGroups;
 
     /// Every asset named under the keys in section is defined with its kind.
     void expectAssets(IniSection& section, const std::string& sectionName, const AssetKey* keys,
@@ -176,6 +181,9 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
     IniSection& own = dialogs->section(screen.section);
     const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
     ASSERT_FALSE(names.empty());
+    for (const std::string& name : names)
+        if (!dialogs->section(name).value("Group").empty())
+            radioGroups.insert(dialogs->section(name).value("Group"));
 
     IniBasedDialog dialog(dialogs.get(), screen.section);
     EXPECT_EQ(dialog.ownedControls.size(), names.size()) << "a control with an unknown Type";
