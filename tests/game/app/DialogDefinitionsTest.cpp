@@ -7,7 +7,15 @@
 #include "GameDataFixture.h"
 #include "Graphics/Display.h"
 #include "UI/Button.h"
+#include "UI/Canvas.h"
 #include "UI/HSlider.h"
+#include "UI/IniDialogHelper.h"
+#include "UI/Label.h"
+#include "UI/List.h"
+#include "UI/RadioButton.h"
+#include "UI/ToggleButton.h"
+#include "game/library/PictureBrowser.h"
+#include "game/library/PictureBrowserFactoryHelper.h"
 
 #include <cstdlib>
 #include <functional>
@@ -58,6 +66,27 @@ const Screen kScreens[] = {
       lookup<Button>("btn_Fullscreen", "Button"), lookup<Button>("btn_Windowed", "Button")},
      {120, 121, 122, 123, 124, 125},
      {{"OptionsFilename", "options.ini"}},
+     true},
+    {"dlg_MainMenu",
+     {lookup<PictureBrowser>("cus_MainMenu_Browser", "PictureBrowser"),
+      lookup<List>("lst_MainMenu_PakList", "List"), lookup<Label>("lbl_MainMenu_PageCount", "Label"),
+      lookup<Label>("lbl_MainMenu_PageNum", "Label"), lookup<Button>("btn_MainMenu_Quit", "Button"),
+      lookup<Button>("btn_MainMenu_PrevPage", "Button"), lookup<Button>("btn_MainMenu_NextPage", "Button"),
+      lookup<Button>("btn_MainMenu_Credits", "Button"), lookup<Button>("btn_MainMenu_Options", "Button")},
+     {100, 101, 10000, 10001},
+     {},
+     false},
+    {"dlg_Preview",
+     {lookup<Label>("lbl_Preview_PictureName", "Label"), lookup<Button>("btn_Preview_Play", "Button"),
+      lookup<Button>("btn_Preview_Back", "Button"), lookup<Canvas>("cvs_Preview_Picture", "Canvas"),
+      lookup<RadioButton>("btn_Preview_Place", "RadioButton"), lookup<RadioButton>("btn_Preview_Swap", "RadioButton"),
+      lookup<RadioButton>("btn_Preview_Easy", "RadioButton"),
+      lookup<RadioButton>("btn_Preview_Medium", "RadioButton"),
+      lookup<RadioButton>("btn_Preview_Hard", "RadioButton"), lookup<ToggleButton>("tgl_Preview_Guide", "ToggleButton"),
+      lookup<ToggleButton>("tgl_Preview_Rotate", "ToggleButton"),
+      lookup<ToggleButton>("tgl_Preview_Hint", "ToggleButton")},
+     {100, 101, 200, 300, 301, 302, 400, 500},
+     {},
      true},
 };
 
@@ -110,6 +139,20 @@ const AssetKey kListHighlightKey[] = {{"Highlight", AssetManager::SkinType}};
 
 class DialogDefinitionsTest : public GameDataFixture, public ::testing::WithParamInterface<Screen> {
 protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
+    }
+
+    void TearDown() override
+    {
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
+        GameDataFixture::TearDown();
+    }
+
+    PictureBrowserFactoryHelper browserHelper;
+
     /// Every asset named under the keys in section is defined with its kind.
     void expectAssets(IniSection& section, const std::string& sectionName, const AssetKey* keys,
                       std::size_t count)

@@ -1,0 +1,118 @@
+#include "game/library/ChooseModeDlg.h"
+
+#include "Core/MaintLog.h"
+#include "UI/Button.h"
+#include "UI/Canvas.h"
+#include "UI/Label.h"
+#include "UI/RadioButton.h"
+#include "UI/RadioButtonGroup.h"
+#include "UI/ToggleButton.h"
+#include "game/puzzle/Picture.h"
+
+const char* const ChooseModeDlg::kModeGroupName = "Mode";
+const char* const ChooseModeDlg::kDifficultyGroupName = "Difficulty";
+const char* const ChooseModeDlg::kPlayName = "btn_Preview_Play";
+const char* const ChooseModeDlg::kBackName = "btn_Preview_Back";
+const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
+const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
+
+ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Picture* chosen)
+    : IniBasedDialog(document, section), picture(chosen)
+{
+    for (const char* buttonName : {kPlayName, kBackName})
+        if (auto* button = dynamic_cast<Button*>(findChildByName(buttonName)))
+            button->addActionListener(this);
+
+    modeGroup = RadioButtonGroup::get(kModeGroupName);
+    modeGroup->addListener(this);
+    difficultyGroup = RadioButtonGroup::get(kDifficultyGroupName);
+    difficultyGroup->addListener(this);
+
+    for (int level = 0; level < kDifficultyLevels; ++level)
+        difficultyButtons[level] = findById<RadioButton>(kFirstDifficultyId + level);
+    guideToggle = findById<ToggleButton>(kGuideId);
+    rotateToggle = findById<ToggleButton>(kRotateId);
+    hintToggle = findById<ToggleButton>(kHintId);
+
+    pictureNameLabel = dynamic_cast<Label*>(findChildByName(kPictureNameLabelName));
+    if (!pictureNameLabel)
+        maintLog(Error, "%s - no label %s", sectionName.c_str(), kPictureNameLabelName);
+    if (pictureNameLabel && picture)
+        pictureNameLabel->setText(picture->name());
+
+    applyMode(modeGroup->selectedId());
+
+    if (auto* canvas = dynamic_cast<Canvas*>(findChildByName(kPictureCanvasName)))
+        if (picture)
+            canvas->setTexture(picture->texture());
+}
+
+ChooseModeDlg::~ChooseModeDlg()
+{
+    RadioButtonGroup::remove(kModeGroupName);
+    RadioButtonGroup::remove(kDifficultyGroupName);
+}
+
+template <class T>
+T* ChooseModeDlg::findById(int controlId)
+{
+    auto* found = dynamic_cast<T*>(findChildById(controlId));
+    if (!found)
+        maintLog(Error, "%s - no control of the expected class with the id %d", sectionName.c_str(), controlId);
+    return found;
+}
+
+int ChooseModeDlg::mode() const
+{
+    return modeGroup->selectedId();
+}
+
+int ChooseModeDlg::difficulty() const
+{
+    const int level = difficultyGroup->selectedId() - kFirstDifficultyId;
+    return level >= 0 && level < kDifficultyLevels ? level : 0;
+}
+
+bool ChooseModeDlg::guide() const
+{
+    return guideToggle && guideToggle->checked;
+}
+
+bool ChooseModeDlg::rotation() const
+{
+    return rotateToggle && rotateToggle->checked;
+}
+
+bool ChooseModeDlg::hint() const
+{
+    return hintToggle && hintToggle->checked;
+}
+
+void ChooseModeDlg::actionPerformed(const ActionEvent& event)
+{
+    endModal(event.id);
+}
+
+void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
+{
+    if (event.group == modeGroup)
+        applyMode(event.id);
+}
+
+void ChooseModeDlg::setEnabled(UIThing* control, bool enabled)
+{
+    if (!control)
+        return;
+    control->setDirty(true);
+    control->enabled = enabled;
+}
+
+void ChooseModeDlg::applyMode(int modeId)
+{
+    if (modeId != kPlaceModeId && modeId != kSwapModeId)
+        return;
+    const bool swap = modeId == kSwapModeId;
+    for (RadioButton* button : difficultyButtons)
+        setEnabled(button, swap);
+    setEnabled(guideToggle, !swap);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "UI/IniBasedDialog.h"
+#include "UI/RadioButtonGroupListener.h"
+
+#include <string>
+
+class IniFile;
+class Label;
+class Picture;
+class RadioButton;
+class RadioButtonGroup;
+class ToggleButton;
+
+/// The preview of a chosen picture: the picture, its name, and the player's
+/// choices for the game: the mode (radio group "Mode": kPlaceModeId or
+/// kSwapModeId), the swap difficulty (radio group "Difficulty", ids 300 to
+/// 302), the guide picture (toggle 200, place mode only), turning pieces
+/// (toggle 400) and the hint image (toggle 500). Place mode disables the
+/// difficulty buttons, swap mode the guide toggle. The play and back buttons
+/// end the modal run with their ids: at least 0 to play, negative to go
+/// back. The definition decides what starts checked.
+///
+/// The dialog stays alive through the game, whose play screen reads the
+/// choices. The two radio groups are process-wide and are removed with the
+/// dialog, so the next preview starts from the definition again; only one
+/// preview may exist at a time. The controls with the ids 200, 300 to 302,
+/// 400 and 500 and the name label must exist in the definition.
+class ChooseModeDlg : public IniBasedDialog, public RadioButtonGroupListener, private zel::Noncopyable {
+public:
+    static constexpr int kPlaceModeId = 100;
+    static constexpr int kSwapModeId = 101;
+    static constexpr int kGuideId = 200;
+    static constexpr int kFirstDifficultyId = 300;
+    static constexpr int kDifficultyLevels = 3;
+    static constexpr int kRotateId = 400;
+    static constexpr int kHintId = 500;
+
+    static const char* const kModeGroupName;
+    static const char* const kDifficultyGroupName;
+    static const char* const kPlayName;
+    static const char* const kBackName;
+    static const char* const kPictureCanvasName;
+    static const char* const kPictureNameLabelName;
+
+    /// Builds the dialog, shows the picture (not owned; it must outlive the
+    /// dialog) and its name, and enables the controls for the mode the
+    /// definition checks.
+    ChooseModeDlg(IniFile* document, const std::string& sectionName, Picture* picture);
+    /// Removes the "Mode" and "Difficulty" groups, then the controls go with
+    /// the dialog.
+    ~ChooseModeDlg() override;
+
+    /// The checked mode's id; -1 when none is checked.
+    int mode() const;
+    /// The checked difficulty from 0 to 2; 0 when no difficulty button is
+    /// checked.
+    int difficulty() const;
+    bool guide() const;
+    bool rotation() const;
+    bool hint() const;
+
+    // ActionListener
+    /// Ends the modal run with the id of the button that sent the action.
+    void actionPerformed(const ActionEvent& event) override;
+
+    // RadioButtonGroupListener
+    /// A new mode enables and disables the controls it concerns; other
+    /// groups are ignored.
+    void selectionChanged(const RadioButtonGroupEvent& event) override;
+
+    Picture* picture = nullptr;
+    RadioButton* difficultyButtons[kDifficultyLevels] = {};
+    ToggleButton* guideToggle = nullptr;
+    ToggleButton* rotateToggle = nullptr;
+    ToggleButton* hintToggle = nullptr;
+    RadioButtonGroup* modeGroup = nullptr;
+    RadioButtonGroup* difficultyGroup = nullptr;
+    Label* pictureNameLabel = nullptr;
+
+private:
+    /// Place mode disables the difficulty buttons and enables the guide
+    /// toggle, swap mode the other way round; any other id changes nothing.
+    void applyMode(int modeId);
+    static void setEnabled(UIThing* control, bool enabled);
+    /// The control of that id when it has the class T, else null with an
+    /// Error line.
+    template <class T>
+    T* findById(int controlId);
+};

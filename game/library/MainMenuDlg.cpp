@@ -1,0 +1,132 @@
+#include "game/library/MainMenuDlg.h"
+
+#include "Core/MaintLog.h"
+#include "UI/Button.h"
+#include "UI/Label.h"
+#include "UI/List.h"
+#include "game/library/PictureBrowser.h"
+#include "game/library/PicturePackages.h"
+
+const char* const MainMenuDlg::kBrowserName = "cus_MainMenu_Browser";
+const char* const MainMenuDlg::kPackageListName = "lst_MainMenu_PakList";
+const char* const MainMenuDlg::kPageNumberName = "lbl_MainMenu_PageNum";
+const char* const MainMenuDlg::kPageCountName = "lbl_MainMenu_PageCount";
+const char* const MainMenuDlg::kQuitName = "btn_MainMenu_Quit";
+const char* const MainMenuDlg::kPreviousPageName = "btn_MainMenu_PrevPage";
+const char* const MainMenuDlg::kNextPageName = "btn_MainMenu_NextPage";
+const char* const MainMenuDlg::kCreditsName = "btn_MainMenu_Credits";
+const char* const MainMenuDlg::kOptionsName = "btn_MainMenu_Options";
+
+MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
+    : IniBasedDialog(document, section)
+{
+    browser = findControl<PictureBrowser>(kBrowserName);
+    if (browser)
+        browser->addActionListener(this);
+
+    packageList = findControl<List>(kPackageListName);
+    if (packageList) {
+        packageList->addItemListener(this);
+        packageList->setDeselectOnEmptyClick(false);
+        packageList->setDirty(true);
+    }
+
+    pageCountLabel = findControl<Label>(kPageCountName);
+    pageNumberLabel = findControl<Label>(kPageNumberName);
+
+    if (auto* quit = findControl<Button>(kQuitName)) {
+        quit->id = kQuit;
+        quit->addActionListener(this);
+    }
+    for (const char* buttonName : {kPreviousPageName, kNextPageName, kCreditsName, kOptionsName})
+        listenTo(buttonName);
+
+    if (packageList) {
+        discoverPackages(*packageList);
+        if (!packageList->items.empty())
+            packageList->setSelected(0);
+    }
+}
+
+template <class T>
+T* MainMenuDlg::findControl(const char* controlName)
+{
+    auto* found = dynamic_cast<T*>(findChildByName(controlName));
+    if (!found)
+        maintLog(Error, "%s - no control %s of the expected class", sectionName.c_str(), controlName);
+    return found;
+}
+
+void MainMenuDlg::listenTo(const char* buttonName)
+{
+    if (auto* button = findControl<Button>(buttonName))
+        button->addActionListener(this);
+}
+
+int MainMenuDlg::doModal(ModalFrameListener* callback)
+{
+    if (browser)
+        browser->paused = false;
+    const int choice = IniBasedDialog::doModal(callback);
+    if (browser) {
+        browser->paused = true;
+        browser->releaseThumbnails();
+    }
+    return choice;
+}
+
+void MainMenuDlg::showPageButton(const char* buttonName, bool shown)
+{
+    UIThing* button = findChildByName(buttonName);
+    if (!button)
+        return;
+    if (button->visible && !shown)
+        setDirty(true);
+    button->setDirty(true);
+    button->visible = shown;
+}
+
+void MainMenuDlg::draw(Display& display)
+{
+    const int pageCount = browser ? browser->pageCount() : 0;
+    const int page = browser ? browser->page : 0;
+    if (pageCountLabel)
+        pageCountLabel->setText(intToString(pageCount));
+    if (pageNumberLabel)
+        pageNumberLabel->setText(intToString(page + 1));
+    showPageButton(kNextPageName, page < pageCount - 1);
+    showPageButton(kPreviousPageName, page >= 1);
+    IniBasedDialog::draw(display);
+}
+
+void MainMenuDlg::actionPerformed(const ActionEvent& event)
+{
+    switch (event.id) {
+    case kPreviousPageId:
+        if (browser)
+            browser->previousPage();
+        break;
+    case kNextPageId:
+        if (browser)
+            browser->nextPage();
+        break;
+    case kQuit:
+    case kCredits:
+    case kOptions:
+        endModal(event.id);
+        break;
+    default:
+        chosenPicture_ = browser ? browser->selectedName() : std::string();
+        endModal(kPlay);
+        break;
+    }
+}
+
+void MainMenuDlg::itemStateChanged(const ItemEvent& /*event*/)
+{
+    if (!browser || !packageList)
+        return;
+    browser->clear();
+    for (const std::string& picture : loadManifest(packageList->getSelectedText()))
+        browser->addPicture(picture);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "UI/IniBasedDialog.h"
+#include "UI/ItemListener.h"
+
+#include <string>
+
+class IniFile;
+class Label;
+class List;
+class PictureBrowser;
+
+/// The home screen: the list of picture packages, the browser over the
+/// selected package's pictures with its page buttons and labels, and the
+/// credits, options and quit buttons. Built once and run modally again and
+/// again; each run ends with what the player asked for: kQuit, kCredits,
+/// kOptions, or kPlay with the picture in chosenPicture.
+///
+/// Construction mounts every picture package of the working directory and
+/// selects the first one. The definition must provide the controls named
+/// below; the page buttons carry the ids kPreviousPageId and kNextPageId,
+/// credits and options kCredits and kOptions, and the browser an id that is
+/// none of these (nor -1). The quit button gets the id kQuit here.
+class MainMenuDlg : public IniBasedDialog, public ItemListener, private zel::Noncopyable {
+public:
+    static constexpr int kPreviousPageId = 100;
+    static constexpr int kNextPageId = 101;
+    /// Results of doModal, which are also the ids of the buttons that end it.
+    static constexpr int kQuit = -1;
+    static constexpr int kCredits = 10000;
+    static constexpr int kOptions = 10001;
+    static constexpr int kPlay = 1;
+
+    static const char* const kBrowserName;
+    static const char* const kPackageListName;
+    static const char* const kPageNumberName;
+    static const char* const kPageCountName;
+    static const char* const kQuitName;
+    static const char* const kPreviousPageName;
+    static const char* const kNextPageName;
+    static const char* const kCreditsName;
+    static const char* const kOptionsName;
+
+    MainMenuDlg(IniFile* document, const std::string& sectionName);
+
+    /// Lets the browser make thumbnails while the menu runs, then releases
+    /// them all. See DialogBox::doModal.
+    int doModal(ModalFrameListener* callback = nullptr) override;
+    /// Shows the page number (from 1) and the page count, shows each page
+    /// button only when there is a page to go to, then draws as a dialog.
+    void draw(Display& display) override;
+
+    /// The picture the player clicked last; empty before the first.
+    const std::string& chosenPicture() const { return chosenPicture_; }
+
+    // ActionListener
+    /// The page buttons turn the page; quit, credits and options end the run
+    /// with their id; any other source is the browser, whose click ends the
+    /// run with kPlay.
+    void actionPerformed(const ActionEvent& event) override;
+
+    // ItemListener
+    /// Fills the browser with the pictures of the selected package, from its
+    /// first page.
+    void itemStateChanged(const ItemEvent& event) override;
+
+    /// Not owned: controls of the dialog. Null when the definition lacks one
+    /// or gives it another class (logged).
+    PictureBrowser* browser = nullptr;
+    List* packageList = nullptr;
+    Label* pageNumberLabel = nullptr;
+    Label* pageCountLabel = nullptr;
+
+private:
+    /// The named control when it has the class T, else null with an Error
+    /// line.
+    template <class T>
+    T* findControl(const char* controlName);
+    void listenTo(const char* buttonName);
+    /// Shows or hides a page button; hiding one that was shown repaints the
+    /// whole dialog, since an invisible control leaves its last image
+    /// behind.
+    void showPageButton(const char* buttonName, bool shown);
+
+    std::string chosenPicture_;
+};

@@ -1,0 +1,276 @@
+// The main menu as the game builds it from "UI\\Dialogs.ini", over the
+// generated picture packages and one more package of 14 pictures, driven
+// through real SDL events inside its modal loop.
+
+#include "game/library/BrowserItem.h"
+#include "game/library/MainMenuDlg.h"
+#include "game/library/PictureBrowser.h"
+#include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/library/PicturePackages.h"
+
+#include "Core/FileSystem.h"
+#include "GameDataFixture.h"
+#include "ImageFiles.h"
+#include "TestSupport.h"
+#include "UI/Font.h"
+#include "UI/IniDialogHelper.h"
+#include "UI/Label.h"
+#include "UI/List.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+using Names = std::vector<std::string>;
+
+/// The package of two pages: 12 pictures on the first, 2 on the second.
+const char* const kBigPackage = "Zoo";
+const int kBigPackagePictures = 14;
+
+class MainMenuTest : public GameDataFixture {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
+            if (entry.path().extension() == ".picpak")
+                fs::copy_file(entry.path(), entry.path().filename());
+        writeBigPackage();
+        GameDataFixture::SetUp();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &helper);
+    }
+
+    void TearDown() override
+    {
+        menu.reset();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
+        GameDataFixture::TearDown();
+    }
+
+    static void writeBigPackage()
+    {
+        PackageFiles files;
+        std::string manifest = "[Package]\nFiles = ";
+        for (int i = 0; i < kBigPackagePictures; ++i) {
+            SDL_Surface* surface = makeRgbSurface(40, 30);
+            fillPixels(surface, 0, 0, 40, 30, rgba(static_cast<Uint8>(i * 18), 90, 200));
+            const std::string name = std::string(kBigPackage) + "\\p" + std::to_string(i) + ".png";
+            files.emplace_back(name, encodePng(surface, false));
+            SDL_FreeSurface(surface);
+            manifest += name + ", ";
+        }
+        files.emplace_back(std::string(kBigPackage) + "\\manifest.ini", manifest + "\n");
+        writePackage(files, std::string(kBigPackage) + ".picpak");
+    }
+
+    MainMenuDlg& buildMenu()
+    {
+        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu");
+        menu->show();
+        return *menu;
+    }
+
+    /// Runs the menu modally through the steps; see ModalScript.
+    int run(std::vector<std::function<void()>> steps)
+    {
+        ModalScript script(*menu, std::move(steps));
+        return menu->doModal(&script);
+    }
+
+    /// A frame without input, one think tick after the one before.
+    std::function<void()> tick()
+    {
+        return [this] { now += ZK_Game::kThinkInterval; };
+    }
+
+    /// Clicks the package's row in the list.
+    std::function<void()> choosePackage(const std::string& package)
+    {
+        return [this, package] {
+            List& list = *menu->packageList;
+            const auto found = std::find_if(list.items.begin(), list.items.end(),
+                                            [&](const List::Item& item) { return item.text == package; });
+            ASSERT_NE(found, list.items.end()) << package;
+            const int row = static_cast<int>(found - list.items.begin());
+            const int height = list.getFont().get()->getHeight();
+            const Rect at = list.getAbsoluteRect();
+            pushClick(at.x + 20, at.y + list.margin + row * height + height / 2);
+        };
+    }
+
+    /// Clicks the middle of the browser's hit cell of the page in view.
+    std::function<void()> clickCell(int cell)
+    {
+        return [this, cell] {
+            PictureBrowser& browser = *menu->browser;
+            const Rect at = browser.getAbsoluteRect();
+            const int w = at.w / browser.columns();
+            const int h = at.h / browser.rows();
+            pushClick(at.x + (cell % browser.columns()) * w + w / 2, at.y + (cell / browser.columns()) * h + h / 2);
+        };
+    }
+
+    /// A frame that lets the menu draw what the previous frame's input
+    /// changed: a frame draws before it handles its input.
+    static std::function<void()> redraw()
+    {
+        return [] {};
+    }
+
+    std::function<void()> click(const std::string& controlName)
+    {
+        return [this, controlName] { clickOn(*menu, controlName); };
+    }
+
+    std::string labels() const { return menu->pageNumberLabel->text + " of " + menu->pageCountLabel->text; }
+    bool shown(const char* controlName) const { return menu->findChildByName(controlName)->visible; }
+
+    static int thumbnails(const PictureBrowser& browser)
+    {
+        return static_cast<int>(std::count_if(browser.items.begin(), browser.items.end(),
+                                              [](const BrowserItem* item) { return item->hasThumbnail(); }));
+    }
+
+    PictureBrowserFactoryHelper helper;
+    std::unique_ptr<MainMenuDlg> menu;
+};
+
+TEST_F(MainMenuTest, ListsEveryPackageAndShowsTheFirstOneAtOnce)
+{
+    MainMenuDlg& dialog = buildMenu();
+    ASSERT_NE(dialog.browser, nullptr);
+    ASSERT_NE(dialog.packageList, nullptr);
+    Names packages;
+    for (const List::Item& item : dialog.packageList->items)
+        packages.push_back(item.text);
+    std::sort(packages.begin(), packages.end());
+    EXPECT_EQ(packages, (Names{"Fractals", "Landscapes", "Patterns", "Zoo"}));
+    EXPECT_EQ(dialog.packageList->selected, 0);
+    EXPECT_FALSE(dialog.packageList->deselectOnEmptyClick);
+    EXPECT_EQ(dialog.browser->names, loadManifest(dialog.packageList->items[0].text));
+    EXPECT_TRUE(dialog.browser->paused);
+    EXPECT_EQ(dialog.chosenPicture(), "");
+}
+
+TEST_F(MainMenuTest, SwitchesPackagesAndPagesThroughTheBrowser)
+{
+    MainMenuDlg& dialog = buildMenu();
+    PictureBrowser& browser = *dialog.browser;
+    const Rect next = dialog.findChildByName(MainMenuDlg::kNextPageName)->getAbsoluteRect();
+    std::uint32_t nextWhileShown = 0;
+    const int result = run({
+        choosePackage(kBigPackage),
+        redraw(),
+        [&] {
+            EXPECT_EQ(browser.pictureCount(), kBigPackagePictures);
+            EXPECT_EQ(labels(), "1 of 2");
+            EXPECT_TRUE(shown(MainMenuDlg::kNextPageName));
+            EXPECT_FALSE(shown(MainMenuDlg::kPreviousPageName));
+            nextWhileShown = frameAt(next.x + next.w / 2, next.y + next.h / 2);
+            clickOn(dialog, MainMenuDlg::kNextPageName);
+        },
+        redraw(),
+        [&] {
+            EXPECT_EQ(browser.page, 1);
+            EXPECT_EQ(labels(), "2 of 2");
+            EXPECT_FALSE(shown(MainMenuDlg::kNextPageName));
+            EXPECT_TRUE(shown(MainMenuDlg::kPreviousPageName));
+            EXPECT_NE(frameAt(next.x + next.w / 2, next.y + next.h / 2), nextWhileShown)
+                << "the hidden button is gone from the screen";
+        },
+        clickCell(5),
+        [&] {
+            EXPECT_EQ(browser.selected, -1) << "below the last picture: nothing";
+            EXPECT_EQ(browser.page, 1);
+        },
+        choosePackage("Patterns"),
+        redraw(),
+        [&] {
+            EXPECT_EQ(browser.names, loadManifest("Patterns"));
+            EXPECT_EQ(labels(), "1 of 1");
+            EXPECT_FALSE(shown(MainMenuDlg::kNextPageName));
+            EXPECT_FALSE(shown(MainMenuDlg::kPreviousPageName));
+        },
+        // A click below the packages keeps the selection.
+        [&] { pushClick(60, 400); },
+        [&] { EXPECT_EQ(dialog.packageList->getSelectedText(), "Patterns"); },
+        click(MainMenuDlg::kQuitName),
+    });
+    EXPECT_EQ(result, MainMenuDlg::kQuit);
+    EXPECT_EQ(dialog.chosenPicture(), "");
+}
+
+TEST_F(MainMenuTest, ClickingAPictureReturnsPlayWithItsNameAndTheThumbnailsComeBackInTheNextRun)
+{
+    MainMenuDlg& dialog = buildMenu();
+    PictureBrowser& browser = *dialog.browser;
+    const Names pictures = browser.names;
+    ASSERT_GE(pictures.size(), 3u);
+    const int onPage = std::min(static_cast<int>(pictures.size()), browser.picturesPerPage());
+    std::vector<std::function<void()>> steps;
+    for (int i = 0; i < onPage + 2; ++i)
+        steps.push_back(tick());
+    steps.push_back([&] { EXPECT_EQ(thumbnails(browser), onPage); });
+    steps.push_back(clickCell(2));
+    EXPECT_EQ(run(steps), MainMenuDlg::kPlay);
+    EXPECT_EQ(dialog.chosenPicture(), pictures[2]);
+    EXPECT_TRUE(browser.paused);
+    EXPECT_EQ(thumbnails(browser), 0) << "no thumbnail is held after a run";
+    for (int i = 0; i < onPage; ++i)
+        EXPECT_TRUE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFile(pictures[i])))) << pictures[i];
+
+    std::vector<std::function<void()>> again;
+    for (int i = 0; i < onPage + 2; ++i)
+        again.push_back(tick());
+    again.push_back([&] {
+        EXPECT_EQ(thumbnails(browser), onPage);
+        EXPECT_EQ(dialog.chosenPicture(), pictures[2]) << "kept between runs";
+    });
+    again.push_back(click(MainMenuDlg::kCreditsName));
+    EXPECT_EQ(run(again), MainMenuDlg::kCredits);
+}
+
+TEST_F(MainMenuTest, TheButtonsEndTheRunWithTheirCommands)
+{
+    // The quit button's id is the menu's own, whatever the definition says.
+    dialogs->section(MainMenuDlg::kQuitName).value("Id") = "7";
+    buildMenu();
+    const struct {
+        const char* button;
+        int result;
+    } cases[] = {
+        {MainMenuDlg::kQuitName, MainMenuDlg::kQuit},
+        {MainMenuDlg::kCreditsName, MainMenuDlg::kCredits},
+        {MainMenuDlg::kOptionsName, MainMenuDlg::kOptions},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.button);
+        EXPECT_EQ(run({tick(), click(test.button)}), test.result);
+        EXPECT_EQ(menu->chosenPicture(), "");
+    }
+}
+
+TEST_F(MainMenuTest, WithoutPackagesTheMenuShowsAnEmptyBrowserAndStillQuits)
+{
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().extension() == ".picpak")
+            std::filesystem::remove(entry.path());
+    MainMenuDlg& dialog = buildMenu();
+    EXPECT_TRUE(dialog.packageList->items.empty());
+    EXPECT_FALSE(dialog.packageList->hasSelection());
+    const int result = run({tick(), [&] {
+                                EXPECT_EQ(labels(), "1 of 0");
+                                EXPECT_FALSE(shown(MainMenuDlg::kNextPageName));
+                                EXPECT_FALSE(shown(MainMenuDlg::kPreviousPageName));
+                                clickOn(dialog, MainMenuDlg::kQuitName);
+                            }});
+    EXPECT_EQ(result, MainMenuDlg::kQuit);
+}
+
+} // namespace
+} // namespace testing_support
