@@ -13,6 +13,7 @@
 #include "UI/Label.h"
 #include "UI/List.h"
 #include "UI/RadioButton.h"
+#include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -169,11 +170,15 @@ protected:
     {
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
+        // Radio groups are process-wide; the game's dialogs remove theirs.
+        for (const std::string& group : radioGroups)
+            RadioButtonGroup::remove(group);
         GameDataFixture::TearDown();
     }
 
     PictureBrowserFactoryHelper browserHelper;
     OnDeckFactoryHelper bucketHelper;
+    std::set<std::string> radioGroups;
 
     /// Every asset named under the keys in section is defined with its kind.
     void expectAssets(IniSection& section, const std::string& sectionName, const AssetKey* keys,
@@ -219,6 +224,8 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         IniSection& section = dialogs->section(name);
+        if (!section.value("Group").empty())
+            radioGroups.insert(section.value("Group"));
         expectAssets(section, name, kControlAssetKeys, std::size(kControlAssetKeys));
         if (section.value("Type") == "HighlightButton")
             EXPECT_TRUE(ResourceManager::exists(section.value("Highlight")));
