@@ -4,7 +4,7 @@
 #include "Graphics/Display.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
-#include "game/puzzle/PlayScreen.h"
+#include "game/puzzle/GameDialog.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 class Picture;
 class Piece;
-class PlayScreen;
+class GameDialog;
 
 /// The 400 x 300 board of the play screen, shared by both game modes. It
 /// keeps the move and hint counters, the grid switch and the hint highlight,
@@ -66,9 +66,9 @@ public:
     /// The piece in a cell, or null; null outside the grid too.
     Piece* pieceAt(int column, int row) const;
     Picture* picture() const { return picture_; }
-    PlayScreen* playScreen() const { return playScreen_; }
+    GameDialog* playScreen() const { return playScreen_; }
     /// Set by the play screen after construction; not owned.
-    void setPlayScreen(PlayScreen* screen) { playScreen_ = screen; }
+    void setPlayScreen(GameDialog* screen) { playScreen_ = screen; }
 
 protected:
     /// Shows the highlight over target (board coordinates) and clears it
@@ -90,7 +90,7 @@ protected:
     int moves_ = 0;
     int hints_ = 0;
     bool showGrid_ = true;
-    PlayScreen* playScreen_ = nullptr;
+    GameDialog* playScreen_ = nullptr;
 
 private:
     /// The highlight timer's think: empties hintRect and repaints.

@@ -9,7 +9,7 @@
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/PlaceSounds.h"
-#include "game/puzzle/PlayScreen.h"
+#include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Shuffle.h"
 
 #include <boost/format.hpp>

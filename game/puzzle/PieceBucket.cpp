@@ -6,7 +6,7 @@
 #include "UI/MouseEvent.h"
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/PlaceSounds.h"
-#include "game/puzzle/PlayScreen.h"
+#include "game/puzzle/GameDialog.h"
 
 #include <cstdlib>
 

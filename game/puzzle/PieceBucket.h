@@ -9,7 +9,7 @@
 class IniSection;
 class Label;
 class Piece;
-class PlayScreen;
+class GameDialog;
 
 /// An on-deck bucket of place mode: pieces waiting beside the board, of
 /// which the last one put in is shown, with a label showing the count. The
@@ -52,7 +52,7 @@ public:
     /// Front to back; the back is the shown piece.
     const std::deque<Piece*>& pieces() const { return pieces_; }
     /// Not owned.
-    void setPlayScreen(PlayScreen* screen) { playScreen_ = screen; }
+    void setPlayScreen(GameDialog* screen) { playScreen_ = screen; }
     /// Not owned.
     void setCountLabel(Label* label) { countLabel_ = label; }
 
@@ -61,6 +61,6 @@ private:
 
     std::deque<Piece*> pieces_;
     int maxCount_ = 0;
-    PlayScreen* playScreen_ = nullptr;
+    GameDialog* playScreen_ = nullptr;
     Label* countLabel_ = nullptr;
 };

@@ -16,6 +16,13 @@ std::uint32_t systemMilliseconds()
 
 MillisecondSource currentSource = systemMilliseconds;
 
+std::int64_t systemCalendarSeconds()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+CalendarSource currentCalendarSource = systemCalendarSeconds;
+
 } // namespace
 
 std::uint32_t milliseconds()
@@ -26,6 +33,16 @@ std::uint32_t milliseconds()
 void setMillisecondSource(MillisecondSource source)
 {
     currentSource = source ? source : systemMilliseconds;
+}
+
+std::int64_t calendarSeconds()
+{
+    return currentCalendarSource();
+}
+
+void setCalendarSource(CalendarSource source)
+{
+    currentCalendarSource = source ? source : systemCalendarSeconds;
 }
 
 } // namespace zel

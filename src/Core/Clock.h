@@ -13,4 +13,13 @@ std::uint32_t milliseconds();
 using MillisecondSource = std::uint32_t (*)();
 void setMillisecondSource(MillisecondSource source);
 
+/// The calendar clock in whole seconds (the runtime library's time), for
+/// clocks the player reads.
+std::int64_t calendarSeconds();
+
+/// Replaces the calendar clock source, so play clocks can be driven in
+/// tests; null restores the system clock.
+using CalendarSource = std::int64_t (*)();
+void setCalendarSource(CalendarSource source);
+
 } // namespace zel

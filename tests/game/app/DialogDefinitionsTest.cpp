@@ -17,6 +17,8 @@
 #include "UI/ToggleButton.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/puzzle/OnDeckFactoryHelper.h"
+#include "game/puzzle/PieceBucket.h"
 
 #include <cstdlib>
 #include <functional>
@@ -89,6 +91,23 @@ const Screen kScreens[] = {
      {100, 101, 200, 300, 301, 302, 400, 500},
      {},
      true},
+    {"dlg_PlayScreen",
+     {lookup<Canvas>("cvs_PlayScreen_Hint", "Canvas"), lookup<Canvas>("cvs_PlayScreen_Layout", "Canvas"),
+      lookup<Button>("btn_PlayScreen_Quit", "Button"), lookup<Button>("btn_PlayScreen_Hint", "Button"),
+      lookup<ToggleButton>("tgl_PlayScreen_ShowGrid", "ToggleButton"),
+      lookup<Label>("lbl_PlayScreen_Moves", "Label"), lookup<Label>("lbl_PlayScreen_Hints", "Label"),
+      lookup<Label>("lbl_PlayScreen_Time", "Label"), lookup<PieceBucket>("cus_PlayScreen_OnDeck1", "PieceBucket"), lookup<Button>("btn_PlayScreen_OnDeck1_Cycle", "Button"),
+      lookup<Label>("lbl_PlayScreen_OnDeck1_Count", "Label"), lookup<PieceBucket>("cus_PlayScreen_OnDeck2", "PieceBucket"),
+      lookup<Button>("btn_PlayScreen_OnDeck2_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck2_Count", "Label"),
+      lookup<PieceBucket>("cus_PlayScreen_OnDeck3", "PieceBucket"), lookup<Button>("btn_PlayScreen_OnDeck3_Cycle", "Button"),
+      lookup<Label>("lbl_PlayScreen_OnDeck3_Count", "Label"), lookup<PieceBucket>("cus_PlayScreen_OnDeck4", "PieceBucket"),
+      lookup<Button>("btn_PlayScreen_OnDeck4_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck4_Count", "Label"),
+      lookup<PieceBucket>("cus_PlayScreen_OnDeck5", "PieceBucket"), lookup<Button>("btn_PlayScreen_OnDeck5_Cycle", "Button"),
+      lookup<Label>("lbl_PlayScreen_OnDeck5_Count", "Label"), lookup<PieceBucket>("cus_PlayScreen_OnDeck6", "PieceBucket"),
+      lookup<Button>("btn_PlayScreen_OnDeck6_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck6_Count", "Label")},
+     {-1, 10001, 10002},
+     {},
+     false},
 };
 
 std::string upper(std::string text)
@@ -144,6 +163,7 @@ protected:
     {
         GameDataFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
+        registerDialogHelper(OnDeckFactoryHelper::kTypeName, &bucketHelper);
     }
 
     void TearDown() override
@@ -152,10 +172,12 @@ protected:
         for (const std::string& group : radioGroups)
             RadioButtonGroup::remove(group);
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
+        registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
         GameDataFixture::TearDown();
     }
 
     PictureBrowserFactoryHelper browserHelper;
+    OnDeckFactoryHelper bucketHelper;
     std::set<std::string> radioGroups;
 
     /// Every asset named under the keys in section is defined with its kind.

@@ -3,6 +3,7 @@
 
 #include "Core/AlertBeep.h"
 #include "PlaceFixture.h"
+#include "UI/Label.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 using testing_support::blend;
+using testing_support::Choices;
 using testing_support::logText;
 using testing_support::nearColour;
 using testing_support::PlaceFixture;
@@ -33,37 +35,34 @@ protected:
 
     void TearDown() override
     {
-        if (board && screen)
-            screen->removeChild(board.get());
-        board.reset();
+        board = nullptr;
         PlaceFixture::TearDown();
     }
 
     void start(bool rotatable, const std::vector<int>& maxCounts = {8, 8, 8, 8, 8, 8})
     {
-        std::string controls;
-        std::string sections;
+        std::string controls = "cvs_PlayScreen_Layout, cvs_PlayScreen_Hint, lbl_PlayScreen_Moves";
+        std::string sections = "[cvs_PlayScreen_Layout]\nType = Canvas\nPosition = 20, 20, 400, 300\n"
+                               "[cvs_PlayScreen_Hint]\nType = Canvas\nPosition = 460, 360, 100, 75\n"
+                               "[lbl_PlayScreen_Moves]\nType = Label\nPosition = 580, 360, 40, 20\n";
         for (std::size_t i = 0; i < maxCounts.size(); ++i) {
             if (maxCounts[i] == kAbsent)
                 continue;
             const std::string name = "cus_PlayScreen_OnDeck" + std::to_string(i + 1);
-            controls += (controls.empty() ? "" : ", ") + name;
+            controls += ", " + name;
             sections += "[" + name + "]\nType = PieceBucket\nPosition = 460, " +
                         std::to_string(20 + 55 * i) + ", 50, 50\nMaxCount = " +
                         std::to_string(maxCounts[i]) + "\n";
         }
-        screenFrom("[dlg_Play]\nPosition = 0, 0, 640, 480\nControls = " + controls + "\n" +
-                   sections);
-        // Wired as the play screen wires its buckets.
-        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
-            if (PieceBucket* found = bucket(n))
-                found->setPlayScreen(screen.get());
-        board = std::make_unique<LayoutPuzzle>(rotatable);
+        Choices choices;
+        choices.mode = ChooseModeDlg::kPlaceModeId;
+        choices.rotate = rotatable;
+        screenFrom("[dlg_Play]\nPosition = 0, 0, 640, 480\nControls = " + controls + "\n" + sections,
+                   choices);
+        board = dynamic_cast<LayoutPuzzle*>(screen->board());
+        ASSERT_NE(board, nullptr);
         board->name = "cus_Board";
-        board->setRect(Rect{kBoardX, kBoardY, 400, 300});
-        screen->addChild(board.get());
-        board->setPlayScreen(screen.get());
-        board->setPicture(picture.get());
+        screen->setPicture(picture.get());
     }
 
     PieceBucket* bucket(int n) const
@@ -78,7 +77,7 @@ protected:
     /// Carries piece to its home cell and drops it there.
     void dropHome(Piece* piece)
     {
-        screen->held = piece;
+        screen->setHeldPiece(piece);
         clickCell(piece->homeColumn(), piece->homeRow());
     }
     /// Takes every piece out of the buckets, out of the game.
@@ -121,7 +120,7 @@ protected:
     static void countBeep() { ++beeps; }
     static int beeps;
 
-    std::unique_ptr<LayoutPuzzle> board;
+    LayoutPuzzle* board = nullptr;
 };
 
 int LayoutPuzzleTest::beeps = 0;
@@ -145,8 +144,6 @@ TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
     for (const DealCase& deal : cases) {
         SCOPED_TRACE(::testing::PrintToString(deal.maxCounts));
         picture = std::make_unique<Picture>(kPng);
-        if (board)
-            screen->removeChild(board.get());
         start(false, deal.maxCounts);
         std::multiset<Piece*> seen;
         for (std::size_t i = 0; i < deal.expected.size(); ++i) {
@@ -173,8 +170,9 @@ TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
         if (deal.logged) {
             EXPECT_NE(logText().find(deal.logged), std::string::npos);
         }
-        screen->removeChild(board.get());
-        board.reset();
+        parts.reset();
+        screen = nullptr;
+        board = nullptr;
     }
 }
 
@@ -183,16 +181,16 @@ TEST_F(LayoutPuzzleTest, ClicksCarryPiecesBetweenBucketsAndCellsAndOnlyDropsCoun
     start(false);
     Piece* p = bucket(1)->shownPiece();
     clickBucket(1);
-    EXPECT_EQ(screen->held, p);
+    EXPECT_EQ(screen->heldPiece(), p);
     EXPECT_EQ(sounds(), "snd_Button");
 
     silence();
     clickCell(3, 2);
     EXPECT_EQ(board->pieceAt(3, 2), p);
-    EXPECT_EQ(screen->held, nullptr);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
     EXPECT_EQ(sounds(), "snd_OnPuzzle");
     EXPECT_EQ(board->moves(), 1);
-    EXPECT_EQ(screen->shownMoves, std::vector<int>{1});
+    EXPECT_EQ(control<Label>(GameDialog::kMovesName)->getText(), "1");
     EXPECT_EQ(frameAt(kBoardX + 150 + 10, kBoardY + 100 + 20),
               PlaceFixture::pictureColour(50 * p->homeColumn() + 10, 50 * p->homeRow() + 20));
 
@@ -203,14 +201,14 @@ TEST_F(LayoutPuzzleTest, ClicksCarryPiecesBetweenBucketsAndCellsAndOnlyDropsCoun
     silence();
     clickCell(3, 2);
     EXPECT_EQ(board->pieceAt(3, 2), p);
-    EXPECT_EQ(screen->held, q);
+    EXPECT_EQ(screen->heldPiece(), q);
     EXPECT_EQ(sounds(), "snd_NotHere");
 
     // Back into the bucket, then the placed piece picked up again.
     clickBucket(1);
     silence();
     clickCell(3, 2);
-    EXPECT_EQ(screen->held, p);
+    EXPECT_EQ(screen->heldPiece(), p);
     EXPECT_EQ(board->pieceAt(3, 2), nullptr);
     EXPECT_EQ(sounds(), "snd_Button");
     EXPECT_EQ(board->moves(), 1);
@@ -221,7 +219,7 @@ TEST_F(LayoutPuzzleTest, ClicksCarryPiecesBetweenBucketsAndCellsAndOnlyDropsCoun
     silence();
     clickCell(7, 5);
     clickCell(0, 0, SDL_BUTTON_MIDDLE);
-    EXPECT_EQ(screen->held, nullptr);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
     EXPECT_EQ(board->pieceAt(0, 0), p);
     EXPECT_EQ(sounds(), "");
     EXPECT_EQ(board->moves(), 2);
@@ -235,7 +233,7 @@ TEST_F(LayoutPuzzleTest, PlacingEveryPieceHomeUprightByClicksSolvesThePicture)
         while (Piece* piece = bucket(n)->shownPiece()) {
             EXPECT_FALSE(board->isSolved());
             clickBucket(n);
-            ASSERT_EQ(screen->held, piece);
+            ASSERT_EQ(screen->heldPiece(), piece);
             clickCell(piece->homeColumn(), piece->homeRow());
             ++drops;
             const int before = piece->rotation();
@@ -271,7 +269,7 @@ TEST_F(LayoutPuzzleTest, HintFromABucketSendsThePieceInTheWayBackToThatBucket)
     Piece* q = taken[0];
     Piece* inTheWay = taken[1];
     bucket(4)->append(q);
-    screen->held = inTheWay;
+    screen->setHeldPiece(inTheWay);
     clickCell(q->homeColumn(), q->homeRow());
     ASSERT_EQ(board->pieceAt(q->homeColumn(), q->homeRow()), inTheWay);
 
@@ -287,9 +285,9 @@ TEST_F(LayoutPuzzleTest, HintFixesAMisplacedPieceAndSwapsOutThePieceAtItsHome)
     emptyBuckets();
     Piece* q = homePiece(1, 0);
     Piece* p = homePiece(5, 5);
-    screen->held = q;
+    screen->setHeldPiece(q);
     clickCell(3, 0);
-    screen->held = p;
+    screen->setHeldPiece(p);
     clickCell(1, 0);
 
     board->hint();
@@ -331,12 +329,12 @@ TEST_F(LayoutPuzzleTest, HintWithNothingLeftToFixBeepsAndStillCounts)
     pieces.pop_back();
     for (Piece* piece : pieces)
         dropHome(piece);
-    screen->held = last;
+    screen->setHeldPiece(last);
 
     EXPECT_EQ(beepsDuring([&] { board->hint(); }), 1);
     EXPECT_EQ(board->hints(), 1);
     EXPECT_EQ(board->hintRect().w, 0);
-    EXPECT_EQ(screen->held, last);
+    EXPECT_EQ(screen->heldPiece(), last);
 }
 
 TEST_F(LayoutPuzzleTest, HintWhileTheHighlightIsShownOnlyBeeps)

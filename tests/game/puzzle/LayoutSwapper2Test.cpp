@@ -1,7 +1,7 @@
 #include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/PatternRect.h"
 #include "game/puzzle/Picture.h"
-#include "game/puzzle/PlayScreen.h"
+#include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Sector.h"
 #include "game/puzzle/Shuffle.h"
 #include "game/puzzle/SwapPiece.h"
@@ -12,7 +12,9 @@
 #include "Core/IniFile.h"
 #include "Core/SoundEffect.h"
 #include "Core/ThinkScheduler.h"
+#include "PlayScreenParts.h"
 #include "PuzzleFixture.h"
+#include "UI/Label.h"
 #include "SineTone.h"
 #include "UI/Container.h"
 #include "WaveEncoder.h"
@@ -43,11 +45,10 @@ const std::uint32_t kGrey = 0x646464;
 const int kHalf = 127;
 const char* const kSounds[] = {"snd_Button", "snd_NotHere", "snd_Swap"};
 
-class RecordingPlayScreen : public PlayScreen {
-public:
-    void setMoves(int n) override { shownMoves.push_back(n); }
-    std::vector<int> shownMoves;
-};
+/// A play screen that shows only the moves.
+const char* const kMovesOnly =
+    "[dlg_Play]\nPosition = 0, 0, 640, 480\nControls = lbl_PlayScreen_Moves\n"
+    "[lbl_PlayScreen_Moves]\nType = Label\nPosition = 0, 0, 40, 20\n";
 
 int beeps = 0;
 void countBeep()
@@ -89,6 +90,8 @@ protected:
         beeps = 0;
         zel::setAlertSink(&countBeep);
         picture = std::make_unique<Picture>(kPng);
+        playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, testing_support::Choices(),
+                                                                        picture.get());
         place(screen, "screen", Rect{40, 30, 560, 420});
         game->ui.addChild(&screen);
     }
@@ -97,6 +100,7 @@ protected:
     {
         screen.children.clear();
         board.reset();
+        playScreen.reset();
         picture.reset();
         zel::setAlertSink(nullptr);
         Mix_HaltChannel(-1);
@@ -111,10 +115,17 @@ protected:
         board = std::make_unique<LayoutSwapper2>(difficulty, rotatable);
         board->name = "cus_Board";
         board->setRect(Rect{60, 50, 400, 300});
-        board->setPlayScreen(&playScreen);
+        board->setPlayScreen(playScreen->screen.get());
         screen.addChild(board.get());
         std::srand(seed);
         board->setPicture(picture.get());
+    }
+
+    /// The moves label's text.
+    std::string movesShown() const
+    {
+        auto* label = dynamic_cast<Label*>(playScreen->screen->controlsByName.at(GameDialog::kMovesName));
+        return label ? label->getText() : "";
     }
 
     Sector* sector(int index) const { return board->sectors().at(index); }
@@ -221,7 +232,7 @@ protected:
     std::unique_ptr<AssetManager> assets;
     std::unique_ptr<Picture> picture;
     std::unique_ptr<LayoutSwapper2> board;
-    RecordingPlayScreen playScreen;
+    std::unique_ptr<testing_support::PlayScreenParts> playScreen;
     Container screen;
 };
 
@@ -420,7 +431,7 @@ TEST_F(LayoutSwapper2Test, ClicksSelectDeselectAndExchangeWithTheirSoundsAndMove
     EXPECT_EQ(first->drawnWidth(), 0);
     EXPECT_EQ(second->drawnHeight(), 0);
     EXPECT_EQ(board->moves(), 1);
-    EXPECT_EQ(playScreen.shownMoves, std::vector<int>{1});
+    EXPECT_EQ(movesShown(), "1");
     EXPECT_TRUE(sounding("snd_Swap"));
 
     runTicks(10);
@@ -473,14 +484,13 @@ TEST_F(LayoutSwapper2Test, SolvingByExchangesAndTurnsCountsOnlyOnceThePiecesHave
         makeBoard(difficulty, true, 11);
         board->setShowGrid(false);
         runTicks(13);
-        playScreen.shownMoves.clear();
         const int moves = solveByClicks();
         int exchanges = 0;
         for (const Sector* s : board->sectors())
             exchanges += s->drawnWidth() == 0;
         EXPECT_GT(exchanges, 0);
         EXPECT_EQ(board->moves(), moves);
-        EXPECT_EQ(playScreen.shownMoves.back(), moves);
+        EXPECT_EQ(movesShown(), std::to_string(moves));
         EXPECT_FALSE(board->isSolved()) << "the last pieces are still growing";
         runTicks(9);
         EXPECT_FALSE(board->isSolved());

@@ -1,10 +1,12 @@
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
-#include "game/puzzle/PlayScreen.h"
+#include "game/puzzle/GameDialog.h"
 
 #include "Core/ThinkScheduler.h"
+#include "PlayScreenParts.h"
 #include "PuzzleFixture.h"
+#include "UI/Label.h"
 #include "UI/Container.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +45,10 @@ public:
     std::vector<std::string> clicks;
 };
 
-class RecordingPlayScreen : public PlayScreen {
-public:
-    void setMoves(int n) override { shownMoves.push_back(n); }
-    bool showGuide() const override { return guide; }
-
-    std::vector<int> shownMoves;
-    bool guide = false;
-};
+/// A play screen that shows only the moves.
+const char* const kMovesOnly =
+    "[dlg_Play]\nPosition = 0, 0, 640, 480\nControls = lbl_PlayScreen_Moves\n"
+    "[lbl_PlayScreen_Moves]\nType = Label\nPosition = 0, 0, 40, 20\n";
 
 /// A board at (60, 50) on a screen at (40, 30), so at (100, 80) on the
 /// display, with the PNG test picture attached.
@@ -212,12 +210,14 @@ TEST_F(LayoutTest, AMoveIsCountedAndShownOnThePlayScreen)
     board->countMove();
     EXPECT_EQ(board->moves(), 1) << "counted without a play screen too";
 
-    RecordingPlayScreen playScreen;
-    board->setPlayScreen(&playScreen);
+    testing_support::PlayScreenParts playScreen(kMovesOnly, testing_support::Choices(), picture.get());
+    board->setPlayScreen(playScreen.screen.get());
     board->countMove();
+    EXPECT_EQ(playScreen.screen->controlsByName.at(GameDialog::kMovesName)->getText(), "2");
     board->countMove();
     EXPECT_EQ(board->moves(), 3);
-    EXPECT_EQ(playScreen.shownMoves, (std::vector<int>{2, 3}));
+    EXPECT_EQ(playScreen.screen->controlsByName.at(GameDialog::kMovesName)->getText(), "3");
+    board->setPlayScreen(nullptr);
 }
 
 TEST_F(LayoutTest, PiecesAreDrawnInTheirCellsWithTheGridOverThemWhenItIsOn)
@@ -264,14 +264,18 @@ TEST_F(LayoutTest, PiecesAreDrawnInTheirCellsWithTheGridOverThemWhenItIsOn)
 
 TEST_F(LayoutTest, TheGuideShowsThePictureFadedUnderTheGridWhenThePlayScreenAsks)
 {
-    RecordingPlayScreen playScreen;
-    board->setPlayScreen(&playScreen);
+    testing_support::Choices choices;
+    auto playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, choices, picture.get());
+    board->setPlayScreen(playScreen->screen.get());
     board->setPicture(picture.get());
     board->setShowGrid(false);
     Pixels shown = frame();
     EXPECT_EQ(shown.at(kX + 25, kY + 25), 0u) << "no guide while the option is off";
 
-    playScreen.guide = true;
+    choices.guide = true;
+    playScreen.reset();
+    playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, choices, picture.get());
+    board->setPlayScreen(playScreen->screen.get());
     board->setDirty(true);
     shown = frame();
     int stray = 0;

@@ -11,7 +11,7 @@
 #include <string>
 
 using testing_support::PlaceFixture;
-using testing_support::TestPlayScreen;
+using testing_support::Choices;
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
         a = homePiece(0, 0);
         b = homePiece(1, 0);
         c = homePiece(2, 0);
-        TestPlayScreen& play = screenFrom(kDefinition);
+        GameDialog& play = screenFrom(kDefinition);
         bucket = control<PieceBucket>("cus_Bucket");
         noMax = control<PieceBucket>("cus_NoMax");
         label = control<Label>("lbl_Count");
@@ -120,7 +120,7 @@ TEST_F(PieceBucketTest, CycleShowsTheNextPieceAndTakingHandsTheShownOneOver)
 
     silence();
     clickBucket();
-    EXPECT_EQ(screen->held, b);
+    EXPECT_EQ(screen->heldPiece(), b);
     EXPECT_EQ(bucket->pieces(), (std::deque<Piece*>{c, a}));
     EXPECT_EQ(bucket->shownPiece(), a);
     EXPECT_EQ(sounds(), "snd_Button");
@@ -145,35 +145,35 @@ TEST_F(PieceBucketTest, CyclingOnePieceOnlySoundsAndCarryingBlocksTheCycle)
 
     silence();
     bucket->append(b);
-    screen->held = c;
+    screen->setHeldPiece(c);
     clickCycle();
     EXPECT_EQ(bucket->pieces(), (std::deque<Piece*>{a, b}));
     EXPECT_EQ(sounds(), "");
-    EXPECT_EQ(screen->held, c);
+    EXPECT_EQ(screen->heldPiece(), c);
 }
 
 TEST_F(PieceBucketTest, DroppingFillsUpToTheMaxCountThenRefuses)
 {
     bucket->append(a);
     bucket->append(b);
-    screen->held = c;
+    screen->setHeldPiece(c);
     clickBucket();
-    EXPECT_EQ(screen->held, nullptr);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
     EXPECT_EQ(bucket->shownPiece(), c);
     EXPECT_EQ(sounds(), "snd_Button");
 
     silence();
     Piece* d = homePiece(3, 0);
-    screen->held = d;
+    screen->setHeldPiece(d);
     clickBucket();
-    EXPECT_EQ(screen->held, d);
+    EXPECT_EQ(screen->heldPiece(), d);
     EXPECT_EQ(bucket->count(), 3);
     EXPECT_EQ(sounds(), "snd_NotHere");
 
     // Without a "MaxCount" a bucket takes nothing.
     silence();
     click(310, 110);
-    EXPECT_EQ(screen->held, d);
+    EXPECT_EQ(screen->heldPiece(), d);
     EXPECT_EQ(noMax->count(), 0);
     EXPECT_EQ(sounds(), "snd_NotHere");
 }
@@ -182,7 +182,7 @@ TEST_F(PieceBucketTest, RightClickTurnsTheShownPieceAndEmptyBucketsIgnoreClicks)
 {
     clickBucket();
     clickBucket(SDL_BUTTON_RIGHT);
-    EXPECT_EQ(screen->held, nullptr);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
     EXPECT_EQ(sounds(), "");
 
     fillABC();
@@ -194,7 +194,7 @@ TEST_F(PieceBucketTest, RightClickTurnsTheShownPieceAndEmptyBucketsIgnoreClicks)
     EXPECT_EQ(frameAt(149, 100), PlaceFixture::pictureColour(100, 0));
 
     // Carrying a piece, the right click does not turn the shown one.
-    screen->held = a;
+    screen->setHeldPiece(a);
     clickBucket(SDL_BUTTON_RIGHT);
     EXPECT_EQ(c->rotation(), 1);
 }
@@ -207,7 +207,7 @@ TEST_F(PieceBucketTest, CountLabelShowsTheCountOfTheLastDrawing)
     EXPECT_EQ(label->getText(), "1");
 
     clickBucket();
-    EXPECT_EQ(screen->held, a);
+    EXPECT_EQ(screen->heldPiece(), a);
     EXPECT_EQ(label->getText(), "0");
     // The empty bucket lets the screen behind it show.
     EXPECT_NE(frameAt(110, 120), PlaceFixture::pictureColour(10, 20));

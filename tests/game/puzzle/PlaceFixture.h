@@ -4,13 +4,14 @@
 #include "game/puzzle/PieceBucket.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
-#include "game/puzzle/PlayScreen.h"
+#include "game/puzzle/GameDialog.h"
 
 #include "Core/AssetManager.h"
 #include "Core/Audio.h"
 #include "Core/IniFile.h"
 #include "Core/SoundEffect.h"
 #include "Core/ThinkScheduler.h"
+#include "PlayScreenParts.h"
 #include "PuzzleFixture.h"
 #include "SineTone.h"
 #include "UI/IniBasedDialog.h"
@@ -24,20 +25,6 @@
 #include <string>
 
 namespace testing_support {
-
-/// A play screen built from a dialog definition that keeps the carried piece
-/// and the moves it was told.
-class TestPlayScreen : public IniBasedDialog, public PlayScreen {
-public:
-    TestPlayScreen(IniFile* document, const std::string& section) : IniBasedDialog(document, section) {}
-
-    void setMoves(int n) override { shownMoves.push_back(n); }
-    Piece* heldPiece() const override { return held; }
-    void setHeldPiece(Piece* piece) override { held = piece; }
-
-    Piece* held = nullptr;
-    std::vector<int> shownMoves;
-};
 
 /// The puzzle pictures plus the game's three place-mode sounds and a font as
 /// real files, an asset manager over them, the mixer open, and the bucket
@@ -92,19 +79,21 @@ Filename = fonts\test.png
     {
         Mix_HaltChannel(-1);
         PuzzleFixture::TearDown();
-        screen.reset();
+        parts.reset();
+        screen = nullptr;
         picture.reset();
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
         game->ui.font = FontHandle();
         game->assets = nullptr;
     }
 
-    /// Builds the play screen from the section "dlg_Play" of text and shows it.
-    TestPlayScreen& screenFrom(const std::string& text)
+    /// Builds the play screen from the section "dlg_Play" of text for the
+    /// choices and shows it.
+    GameDialog& screenFrom(const std::string& text, const Choices& choices = Choices())
     {
-        writeFile("Dialogs.ini", text);
-        document = std::make_unique<IniFile>("Dialogs.ini");
-        screen = std::make_unique<TestPlayScreen>(document.get(), "dlg_Play");
+        parts.reset();
+        parts = std::make_unique<PlayScreenParts>(text, choices, picture.get());
+        screen = parts->screen.get();
         screen->show();
         return *screen;
     }
@@ -178,8 +167,8 @@ Filename = fonts\test.png
     std::unique_ptr<IniFile> assetsFile;
     std::unique_ptr<AssetManager> assets;
     std::unique_ptr<Picture> picture;
-    std::unique_ptr<IniFile> document;
-    std::unique_ptr<TestPlayScreen> screen;
+    std::unique_ptr<PlayScreenParts> parts;
+    GameDialog* screen = nullptr;
 };
 
 } // namespace testing_support

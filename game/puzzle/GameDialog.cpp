@@ -1,0 +1,280 @@
+#include "game/puzzle/GameDialog.h"
+
+#include "Core/AssetManager.h"
+#include "Core/Clock.h"
+#include "Core/MaintLog.h"
+#include "Core/ThinkScheduler.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/SharedSkinHandle.h"
+#include "UI/Button.h"
+#include "UI/Canvas.h"
+#include "UI/Label.h"
+#include "UI/MouseEvent.h"
+#include "UI/RadioButtonGroup.h"
+#include "UI/ToggleButton.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/puzzle/LayoutPuzzle.h"
+#include "game/puzzle/LayoutSwapper2.h"
+#include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/Picture.h"
+#include "game/puzzle/Piece.h"
+
+#include <boost/format.hpp>
+
+namespace {
+
+const int kRightButton = 3;
+
+const char* const kMissingControlMessage = "GameDialog: no %s control %s";
+
+bool isChecked(const ToggleButton* toggle)
+{
+    return toggle && toggle->checked;
+}
+
+int selectedId(const RadioButtonGroup* group)
+{
+    return group ? group->selectedId() : -1;
+}
+
+UISystem* uiSystem()
+{
+    ZK_Game* game = ZK_Game::instance();
+    return game ? &game->ui : nullptr;
+}
+
+} // namespace
+
+const char* const GameDialog::kHintCanvasName = "cvs_PlayScreen_Hint";
+const char* const GameDialog::kLayoutCanvasName = "cvs_PlayScreen_Layout";
+const char* const GameDialog::kQuitName = "btn_PlayScreen_Quit";
+const char* const GameDialog::kHintName = "btn_PlayScreen_Hint";
+const char* const GameDialog::kShowGridName = "tgl_PlayScreen_ShowGrid";
+const char* const GameDialog::kMovesName = "lbl_PlayScreen_Moves";
+const char* const GameDialog::kHintsName = "lbl_PlayScreen_Hints";
+const char* const GameDialog::kTimeName = "lbl_PlayScreen_Time";
+const char* const GameDialog::kBucketNameFormat = "cus_PlayScreen_OnDeck%d";
+const char* const GameDialog::kCycleNameFormat = "btn_PlayScreen_OnDeck%d_Cycle";
+const char* const GameDialog::kCountNameFormat = "lbl_PlayScreen_OnDeck%d_Count";
+const char* const GameDialog::kPlaceBackground = "skn_dlg_PlayScreen_Puzzle";
+const char* const GameDialog::kSwapBackground = "skn_dlg_PlayScreen_Swapper";
+const char* const GameDialog::kYouDidItSkin = "skn_fx_YouDidIt";
+const char* const GameDialog::kTimeFormat = "%d:%02d:%02d";
+
+GameDialog::GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview)
+    : IniBasedDialog(document, sectionName),
+      clockDelegate_(this, &GameDialog::refreshClock),
+      finishDelegate_(this, &GameDialog::finishStep)
+{
+    ZK_Game* game = ZK_Game::instance();
+    AssetManager* assets = game ? game->assets : nullptr;
+
+    hintCanvas_ = require<Canvas>(kHintCanvasName, "Canvas");
+    const bool rotatable = preview && isChecked(preview->rotateToggle);
+    if (preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId) {
+        if (assets)
+            background = assets->getSkin(kPlaceBackground);
+        wireBuckets();
+        board_ = new LayoutPuzzle(rotatable);
+    } else {
+        if (assets)
+            background = assets->getSkin(kSwapBackground);
+        hideBuckets();
+        // Without a checked difficulty the easiest one is played.
+        int difficulty = preview ? selectedId(preview->difficultyGroup) - ChooseModeDlg::kFirstDifficultyId : 0;
+        if (difficulty < 0 || difficulty >= ChooseModeDlg::kDifficultyLevels)
+            difficulty = 0;
+        board_ = new LayoutSwapper2(difficulty, rotatable);
+    }
+
+    if (hintCanvas_) {
+        hintCanvas_->setDirty(true);
+        hintCanvas_->visible = preview && isChecked(preview->hintToggle);
+    }
+    showGuide_ = preview && isChecked(preview->guideToggle);
+
+    for (const char* name : {kQuitName, kHintName})
+        if (Button* button = find<Button>(name))
+            button->addActionListener(this);
+
+    Canvas* placeholder = require<Canvas>(kLayoutCanvasName, "Canvas");
+    if (placeholder)
+        board_->setRect(placeholder->rect);
+    addChild(board_);
+    board_->setPlayScreen(this);
+    if (placeholder)
+        removeChild(placeholder);
+
+    timeLabel_ = find<Label>(kTimeName);
+    startTime_ = zel::calendarSeconds();
+    hintsLabel_ = find<Label>(kHintsName);
+    movesLabel_ = find<Label>(kMovesName);
+
+    gridToggle_ = find<ToggleButton>(kShowGridName);
+    if (gridToggle_)
+        gridToggle_->addActionListener(this);
+
+    ThinkScheduler::instance().schedule(&clockDelegate_, 1);
+}
+
+GameDialog::~GameDialog()
+{
+    removeChild(board_);
+    delete board_;
+}
+
+template <class T>
+T* GameDialog::find(const std::string& name) const
+{
+    const auto found = controlsByName.find(name);
+    return found == controlsByName.end() ? nullptr : dynamic_cast<T*>(found->second);
+}
+
+template <class T>
+T* GameDialog::require(const std::string& name, const char* className) const
+{
+    T* control = find<T>(name);
+    if (!control)
+        maintLog(Error, kMissingControlMessage, className, name.c_str());
+    return control;
+}
+
+void GameDialog::wireBuckets()
+{
+    for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
+        PieceBucket* bucket = require<PieceBucket>((boost::format(kBucketNameFormat) % n).str(), "PieceBucket");
+        Button* cycle = find<Button>((boost::format(kCycleNameFormat) % n).str());
+        Label* count = find<Label>((boost::format(kCountNameFormat) % n).str());
+        if (!bucket)
+            continue;
+        bucket->setPlayScreen(this);
+        bucket->setCountLabel(count);
+        if (cycle)
+            cycle->addActionListener(bucket);
+    }
+}
+
+void GameDialog::hideBuckets()
+{
+    for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
+        for (const char* format : {kBucketNameFormat, kCycleNameFormat, kCountNameFormat}) {
+            const auto found = controlsByName.find((boost::format(format) % n).str());
+            if (found != controlsByName.end())
+                found->second->hide();
+        }
+}
+
+void GameDialog::setPicture(Picture* picture)
+{
+    picture_ = picture;
+    board_->setPicture(picture);
+    if (hintCanvas_ && picture)
+        hintCanvas_->setTexture(picture->hintTexture());
+}
+
+void GameDialog::setHeldPiece(Piece* piece)
+{
+    if (UISystem* ui = uiSystem())
+        ui->setCarriedImage(piece ? piece->currentTexture() : 0);
+    heldPiece_ = piece;
+}
+
+void GameDialog::setMoves(int n)
+{
+    if (movesLabel_)
+        movesLabel_->setText(intToString(n));
+}
+
+std::string GameDialog::timeText() const
+{
+    const long long elapsed = zel::calendarSeconds() - startTime_;
+    return (boost::format(kTimeFormat) % (elapsed / 3600) % (elapsed / 60 % 60) % (elapsed % 60)).str();
+}
+
+bool GameDialog::isFinished()
+{
+    if (state_ == kPlaying && board_->isSolved()) {
+        finishSteps_ = 0;
+        blink_ = false;
+        ThinkScheduler::instance().schedule(&finishDelegate_, 1);
+    }
+    return state_ == kFinished;
+}
+
+void GameDialog::draw(Display& display)
+{
+    IniBasedDialog::draw(display);
+    ZK_Game* game = ZK_Game::instance();
+    if (state_ != kFinishing || !blink_ || !game || !game->assets)
+        return;
+    SharedSkinHandle skin = game->assets->getSkin(kYouDidItSkin);
+    const Rect at = board_->getAbsoluteRect();
+    skin.draw(display, at.x, at.y, false);
+}
+
+void GameDialog::mouseClicked(const MouseEvent& event)
+{
+    if (event.button == kRightButton && heldPiece_) {
+        heldPiece_->rotate();
+        if (UISystem* ui = uiSystem())
+            ui->setCarriedImage(heldPiece_->currentTexture());
+        return;
+    }
+    IniBasedDialog::mouseClicked(event);
+}
+
+void GameDialog::actionPerformed(const ActionEvent& event)
+{
+    switch (event.id) {
+    case kQuitId:
+        if (!heldPiece_)
+            requestQuit();
+        break;
+    case kHintId:
+        board_->hint();
+        if (hintsLabel_)
+            hintsLabel_->setText(intToString(board_->hints()));
+        break;
+    case kShowGridId:
+        board_->setShowGrid(gridToggle_ && gridToggle_->checked);
+        board_->setDirty(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameDialog::requestQuit()
+{
+    if (!quitConfirmation) {
+        quitRequested_ = true;
+        return;
+    }
+    quitConfirmation->show();
+    const int answer = quitConfirmation->doModal();
+    quitConfirmation->hide();
+    if (answer == kQuitConfirmed)
+        quitRequested_ = true;
+    else
+        setDirty(true);
+}
+
+void GameDialog::refreshClock()
+{
+    if (timeLabel_ && state_ != kFinishing)
+        timeLabel_->setText(timeText());
+    ThinkScheduler::instance().schedule(&clockDelegate_, kClockTicks);
+}
+
+void GameDialog::finishStep()
+{
+    setDirty(true);
+    board_->setShowGrid(false);
+    board_->setDirty(true);
+    state_ = kFinishing;
+    if (finishSteps_ > kFinishSteps)
+        state_ = kFinished;
+    ThinkScheduler::instance().schedule(&finishDelegate_, kFinishStepTicks);
+    blink_ = !blink_;
+    ++finishSteps_;
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "Core/ThinkDelegate.h"
+#include "UI/IniBasedDialog.h"
+
+#include <cstdint>
+#include <string>
+
+class Canvas;
+class ChooseModeDlg;
+class IniFile;
+class Label;
+class Layout;
+class Picture;
+class Piece;
+class ToggleButton;
+
+/// The screen a game is played on, built from its dialog definition with the
+/// preview whose choices it reads. It puts the board of the chosen mode in
+/// place of the placeholder "cvs_PlayScreen_Layout", wires the six on-deck
+/// buckets in place mode or hides them in swap mode, carries the piece the
+/// player has picked up at the pointer, shows moves, hints and the running
+/// time, and answers the quit, hint and grid controls. A solved board starts
+/// the congratulation sequence: the skin "skn_fx_YouDidIt" blinks over the
+/// board, then the screen reports that it is finished.
+///
+/// Not run modally: whoever shows it runs frames until isFinished or
+/// quitRequested says so.
+class GameDialog : public IniBasedDialog, private zel::Noncopyable {
+public:
+    static constexpr int kQuitId = -1;
+    static constexpr int kHintId = 10001;
+    static constexpr int kShowGridId = 10002;
+    /// The answer of the quit confirmation that confirms.
+    static constexpr int kQuitConfirmed = 1;
+    static constexpr int kPlaying = 1;
+    static constexpr int kFinishing = 2;
+    static constexpr int kFinished = 3;
+    /// Think ticks between two refreshes of the clock (about half a second).
+    static constexpr int kClockTicks = 15;
+    /// Think ticks between two steps of the finish sequence.
+    static constexpr int kFinishStepTicks = 10;
+    /// The step after this many steps finishes the screen.
+    static constexpr int kFinishSteps = 6;
+
+    static const char* const kHintCanvasName;
+    static const char* const kLayoutCanvasName;
+    static const char* const kQuitName;
+    static const char* const kHintName;
+    static const char* const kShowGridName;
+    static const char* const kMovesName;
+    static const char* const kHintsName;
+    static const char* const kTimeName;
+    static const char* const kBucketNameFormat;
+    static const char* const kCycleNameFormat;
+    static const char* const kCountNameFormat;
+    static const char* const kPlaceBackground;
+    static const char* const kSwapBackground;
+    static const char* const kYouDidItSkin;
+    static const char* const kTimeFormat;
+
+    /// Builds the screen from sectionName of document for the choices of
+    /// preview, which must outlive the construction. The hint and layout
+    /// canvases must exist, in place mode also the six buckets; the buttons,
+    /// the labels and the grid toggle are used when they exist.
+    GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview);
+    /// Deletes the board and stops the clock and the finish sequence; the
+    /// picture stays its owner's.
+    ~GameDialog() override;
+
+    /// Gives the board the picture (not owned), which deals or cuts its
+    /// pieces, and shows the picture's hint image.
+    void setPicture(Picture* picture);
+    /// Puts piece (null: none) into the player's hand; the UI system draws
+    /// its current texture centred on the pointer in place of the cursor.
+    void setHeldPiece(Piece* piece);
+    Piece* heldPiece() const { return heldPiece_; }
+    /// Shows n on the moves label.
+    void setMoves(int n);
+    /// Whether the picture shows faded under the place-mode board.
+    bool showGuide() const { return showGuide_; }
+    /// The time since the screen was built, as hours:minutes:seconds.
+    std::string timeText() const;
+    /// Starts the finish sequence once the board is solved; true when the
+    /// sequence has run to its end.
+    bool isFinished();
+    bool quitRequested() const { return quitRequested_; }
+    int state() const { return state_; }
+    /// The board; owned by the screen.
+    Layout* board() const { return board_; }
+
+    /// Run modally by the quit button; not owned. The screen flow gives its
+    /// quit confirmation; without one the quit button quits at once.
+    DialogBox* quitConfirmation = nullptr;
+
+    /// The dialog, then during the blinking finish steps the congratulation
+    /// over the board.
+    void draw(Display& display) override;
+    /// A right click while a piece is carried turns it and goes no further;
+    /// every other click goes to the control under the pointer.
+    void mouseClicked(const MouseEvent& event) override;
+
+    // ActionListener
+    /// Quit (refused while a piece is carried), hint and grid toggle.
+    void actionPerformed(const ActionEvent& event) override;
+
+private:
+    void wireBuckets();
+    void hideBuckets();
+    /// The control of that name when it has the class T, else null.
+    template <class T>
+    T* find(const std::string& name) const;
+    /// As find, with an Error line naming className when it is missing.
+    template <class T>
+    T* require(const std::string& name, const char* className) const;
+    void requestQuit();
+    /// The clock delegate's think.
+    void refreshClock();
+    /// The finish delegate's think.
+    void finishStep();
+
+    Layout* board_ = nullptr;
+    Canvas* hintCanvas_ = nullptr;
+    ToggleButton* gridToggle_ = nullptr;
+    Label* movesLabel_ = nullptr;
+    Label* hintsLabel_ = nullptr;
+    Label* timeLabel_ = nullptr;
+    std::int64_t startTime_ = 0;
+    bool showGuide_ = false;
+    Piece* heldPiece_ = nullptr;
+    Picture* picture_ = nullptr;
+    bool quitRequested_ = false;
+    int state_ = kPlaying;
+    TypeThinkDelegate<GameDialog> clockDelegate_;
+    TypeThinkDelegate<GameDialog> finishDelegate_;
+    int finishSteps_ = 0;
+    bool blink_ = false;
+};
