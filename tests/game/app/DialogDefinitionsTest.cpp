@@ -182,6 +182,9 @@ protected:
             RadioButtonGroup::remove(group);
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
+        // Radio groups are process-wide; the game's dialogs remove theirs.
+        for (const std::string& group : radioGroups)
+            RadioButtonGroup::remove(group);
         GameDataFixture::TearDown();
     }
 
@@ -236,6 +239,8 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         IniSection& section = dialogs->section(name);
+        if (!section.value("Group").empty())
+            radioGroups.insert(section.value("Group"));
         expectAssets(section, name, kControlAssetKeys, std::size(kControlAssetKeys));
         if (section.value("Type") == "HighlightButton")
             EXPECT_TRUE(ResourceManager::exists(section.value("Highlight")));

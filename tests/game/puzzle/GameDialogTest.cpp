@@ -1,0 +1,321 @@
+#include "game/puzzle/GameDialog.h"
+#include "game/puzzle/Layout.h"
+#include "game/puzzle/OnDeckFactoryHelper.h"
+#include "game/puzzle/Picture.h"
+#include "game/puzzle/Piece.h"
+
+#include "Core/Clock.h"
+#include "Core/ThinkScheduler.h"
+#include "GameDataFixture.h"
+#include "PuzzleFixture.h"
+#include "UI/Canvas.h"
+#include "UI/IniDialogHelper.h"
+#include "UI/Label.h"
+#include "UI/RadioButton.h"
+#include "UI/RadioButtonGroup.h"
+#include "UI/ToggleButton.h"
+#include "game/library/ChooseModeDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/format.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+const char* const kPictureName = "images\\Game.png";
+const int kBoardX = 12;
+const int kBoardY = 56;
+
+std::int64_t calendar = 1000000;
+
+std::uint32_t pictureColour(int x, int y)
+{
+    return std::uint32_t(x * 5 / 8) << 16 | std::uint32_t(y * 5 / 6) << 8 | std::uint32_t(100 + x % 50 + (y % 50) / 2);
+}
+std::int64_t fakeCalendar()
+{
+    return calendar;
+}
+
+/// The play screen and the preview of the game's own definitions, over a
+/// real 400 x 300 picture whose every pixel has its own colour.
+class GameDialogTest : public GameDataFixture {
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        zel::setCalendarSource(&fakeCalendar);
+        registerDialogHelper(OnDeckFactoryHelper::kTypeName, &bucketHelper);
+        SDL_Surface* image = makeRgbSurface(400, 300);
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                putPixel(image, x, y, rgba(x * 5 / 8, y * 5 / 6, 100 + x % 50 + (y % 50) / 2));
+        std::filesystem::create_directories("images");
+        writeFile("images/Game.png", encodePng(image, false));
+        SDL_FreeSurface(image);
+        picture = std::make_unique<Picture>(kPictureName);
+        preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get());
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        preview.reset();
+        picture.reset();
+        registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
+        zel::setCalendarSource(nullptr);
+        GameDataFixture::TearDown();
+    }
+
+    /// Checks the preview's button of that id, as the player's click does.
+    void choose(int id)
+    {
+        UIThing* found = preview->findChildById(id);
+        if (auto* radio = dynamic_cast<RadioButton*>(found))
+            RadioButtonGroup::get(id < 300 ? ChooseModeDlg::kModeGroupName : ChooseModeDlg::kDifficultyGroupName)
+                ->select(radio);
+        else if (auto* toggle = dynamic_cast<ToggleButton*>(found))
+            toggle->setChecked(!toggle->checked);
+    }
+
+    /// Builds the play screen as the screen flow does and shows it.
+    void start()
+    {
+        screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+        screen->setPicture(picture.get());
+        screen->show();
+        game->update();
+    }
+
+    template <class T>
+    T* named(const std::string& name)
+    {
+        return dynamic_cast<T*>(control(*screen, name));
+    }
+    std::string text(const std::string& labelName) { return named<Label>(labelName)->getText(); }
+
+    /// One frame with the clock 34 ms on, about one think tick.
+    void frame()
+    {
+        now += 34;
+        game->update();
+    }
+    void runTicks(int ticks)
+    {
+        const int until = ThinkScheduler::instance().tickCount() + ticks;
+        for (int frames = 0; frames < 10 * ticks && ThinkScheduler::instance().tickCount() < until; ++frames)
+            frame();
+    }
+    void click(int x, int y, int button = SDL_BUTTON_LEFT)
+    {
+        pushButton(true, x, y, button);
+        pushButton(false, x, y, button);
+        frame();
+    }
+    void clickControl(const std::string& name)
+    {
+        const Rect at = control(*screen, name)->getAbsoluteRect();
+        click(at.x + at.w / 2, at.y + at.h / 2);
+    }
+
+    /// Asks for hints, a second apart, until the board is solved.
+    void finishByHints()
+    {
+        for (int hints = 0; hints < 100 && !screen->board()->isSolved(); ++hints) {
+            clickControl(GameDialog::kHintName);
+            runTicks(Layout::kHighlightTicks + 1);
+        }
+        ASSERT_TRUE(screen->board()->isSolved());
+    }
+
+    /// A digest of the board's pixels on the display.
+    std::uint64_t boardDigest()
+    {
+        const Pixels shown = readPixels(display->surface());
+        std::uint64_t digest = 1469598103934665603ull;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                digest = (digest ^ shown.at(kBoardX + x, kBoardY + y)) * 1099511628211ull;
+        return digest;
+    }
+
+    /// Polls and runs frames as the screen flow does until the screen is
+    /// finished; checks the blinking, the clock standing still and the grid
+    /// going off, and gives the ticks the sequence took.
+    int playFinish()
+    {
+        const int start = ThinkScheduler::instance().tickCount();
+        std::vector<std::uint64_t> runs;
+        std::string frozen;
+        int frames = 0;
+        while (!screen->isFinished() && frames++ < 400) {
+            frame();
+            if (screen->state() != GameDialog::kFinishing)
+                continue;
+            // The first step ran after this frame was drawn.
+            if (frozen.empty()) {
+                frozen = text(GameDialog::kTimeName);
+                continue;
+            }
+            calendar += 1;
+            EXPECT_EQ(text(GameDialog::kTimeName), frozen) << "the clock stands still";
+            EXPECT_FALSE(screen->board()->showGrid());
+            const std::uint64_t digest = boardDigest();
+            if (runs.empty() || runs.back() != digest)
+                runs.push_back(digest);
+        }
+        EXPECT_EQ(screen->state(), GameDialog::kFinished);
+        // Steps 1, 3, 5 and 7 show the congratulation, 2, 4 and 6 the picture.
+        EXPECT_EQ(runs.size(), 7u);
+        if (runs.size() == 7u) {
+            EXPECT_NE(runs[0], runs[1]);
+            for (std::size_t i = 2; i < runs.size(); ++i)
+                EXPECT_EQ(runs[i], runs[i - 2]) << i;
+        }
+        return ThinkScheduler::instance().tickCount() - start;
+    }
+
+    OnDeckFactoryHelper bucketHelper;
+    std::unique_ptr<Picture> picture;
+    std::unique_ptr<ChooseModeDlg> preview;
+    std::unique_ptr<GameDialog> screen;
+};
+
+TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAndBlinks)
+{
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    EXPECT_TRUE(screen->background.isSet());
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(timesShown(*screen, (boost::format(GameDialog::kBucketNameFormat) % n).str()), 1);
+    EXPECT_EQ(timesShown(*screen, GameDialog::kLayoutCanvasName), 0) << "the board took its place";
+    EXPECT_TRUE(screen->showGuide());
+    auto* hint = named<Canvas>(GameDialog::kHintCanvasName);
+    EXPECT_TRUE(hint->visible);
+    EXPECT_EQ(hint->texture, picture->hintTexture());
+
+    // Take the shown piece of the first bucket: it hangs centred at the pointer.
+    const int x = 12 + 25;
+    const int y = 372 + 25;
+    warpPointer(x, y);
+    click(x, y);
+    Piece* held = screen->heldPiece();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(game->ui.carriedImage, held->currentTexture());
+    // Over the empty board, the piece as the pointer carries it, turned as it is.
+    const int px0 = 200;
+    const int py0 = 200;
+    for (int turn = 0; turn < 2; ++turn) {
+        // The pointer moves with the frame's events, after its drawing.
+        warpPointer(px0, py0);
+        frame();
+        frame();
+        const Pixels shown = readPixels(display->lastFrame);
+        for (auto [px, py] : {std::pair{0, 0}, std::pair{49, 0}, std::pair{0, 49}, std::pair{49, 49}, std::pair{20, 30}}) {
+            int ux = px;
+            int uy = py;
+            for (int k = 0; k < held->rotation(); ++k) {
+                const int turned = ux;
+                ux = uy;
+                uy = 49 - turned;
+            }
+            EXPECT_EQ(shown.at(px0 - 25 + px, py0 - 25 + py),
+                      pictureColour(50 * held->homeColumn() + ux, 50 * held->homeRow() + uy))
+                << turn << ": " << px << "," << py;
+        }
+        // A right click anywhere turns the carried piece and nothing else.
+        const int rotation = held->rotation();
+        click(px0, py0, SDL_BUTTON_RIGHT);
+        EXPECT_EQ(held->rotation(), (rotation + 1) % 4);
+        EXPECT_EQ(game->ui.carriedImage, held->currentTexture());
+        EXPECT_EQ(screen->heldPiece(), held);
+    }
+
+    clickControl(GameDialog::kQuitName);
+    EXPECT_FALSE(screen->quitRequested()) << "no quit while a piece is carried";
+
+    click(kBoardX + 50 * held->homeColumn() + 25, kBoardY + 50 * held->homeRow() + 25);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+
+    finishByHints();
+    EXPECT_EQ(text(GameDialog::kHintsName), std::to_string(screen->board()->hints()));
+    EXPECT_GE(screen->board()->hints(), 47);
+    const int ticks = playFinish();
+    EXPECT_GE(ticks, 70);
+    EXPECT_LE(ticks, 72);
+    EXPECT_EQ(screen->board()->moves(), 1);
+    EXPECT_FALSE(screen->quitRequested());
+}
+
+TEST_F(GameDialogTest, SwapGameHidesTheBucketsExchangesAndFinishesByHints)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kHintId);
+    start();
+    EXPECT_FALSE(named<Canvas>(GameDialog::kHintCanvasName)->visible);
+    for (int n = 1; n <= 6; ++n)
+        for (const char* format : {GameDialog::kBucketNameFormat, GameDialog::kCycleNameFormat,
+                                   GameDialog::kCountNameFormat})
+            EXPECT_EQ(timesShown(*screen, (boost::format(format) % n).str()), 0) << format << n;
+    EXPECT_NE(control(*screen, "cus_PlayScreen_OnDeck1"), nullptr) << "hidden, still owned";
+
+    runTicks(12);
+    click(kBoardX + 50, kBoardY + 50);
+    click(kBoardX + 150, kBoardY + 50);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+
+    // The grid toggle switches the board's grid.
+    clickControl(GameDialog::kShowGridName);
+    EXPECT_FALSE(screen->board()->showGrid());
+    clickControl(GameDialog::kShowGridName);
+    EXPECT_TRUE(screen->board()->showGrid());
+
+    runTicks(12);
+    finishByHints();
+    EXPECT_EQ(text(GameDialog::kHintsName), std::to_string(screen->board()->hints()));
+    const int ticks = playFinish();
+    EXPECT_GE(ticks, 70);
+    EXPECT_LE(ticks, 72);
+    // A hint during or after the sequence finds nothing to do in swap mode.
+    const int hints = screen->board()->hints();
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->hints(), hints);
+}
+
+TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
+{
+    start();
+    struct Case {
+        int seconds;
+        const char* shown;
+    };
+    const std::int64_t started = calendar;
+    for (const Case& c : {Case{0, "0:00:00"}, Case{425, "0:07:05"}, Case{3725, "1:02:05"},
+                          Case{43259, "12:00:59"}, Case{360000, "100:00:00"}}) {
+        calendar = started + c.seconds;
+        EXPECT_EQ(screen->timeText(), c.shown);
+        runTicks(GameDialog::kClockTicks + 1);
+        EXPECT_EQ(text(GameDialog::kTimeName), c.shown) << "the label follows about twice a second";
+    }
+}
+
+TEST_F(GameDialogTest, QuitWithoutAConfirmationEndsTheGameAtOnce)
+{
+    start();
+    clickControl(GameDialog::kQuitName);
+    EXPECT_TRUE(screen->quitRequested());
+    EXPECT_FALSE(screen->isFinished());
+}
+
+} // namespace
+} // namespace testing_support
