@@ -279,7 +279,7 @@ TEST_F(ScreenFlowTest, TitleMusicPlaysUntilStopped)
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
-class RulesTest : public ScreenFlowTest {
+class OpenScreensTest : public ScreenFlowTest {
 protected:
     void SetUp() override
     {
@@ -315,7 +315,7 @@ protected:
     }
 };
 
-TEST_F(RulesTest, ShownPerModeUntilSwitchedOffAndSwitchingOffIsSavedAtOnce)
+TEST_F(OpenScreensTest, ShownPerModeUntilSwitchedOffAndSwitchingOffIsSavedAtOnce)
 {
     writeFile("options.ini", "[Sound]\nFXVolume=32\n\n[ShowRules]\nDontShowSwap=1\n");
 
@@ -340,11 +340,23 @@ TEST_F(RulesTest, ShownPerModeUntilSwitchedOffAndSwitchingOffIsSavedAtOnce)
     EXPECT_EQ(showRules(100, false), "") << "the place rules are switched off now";
 }
 
-TEST_F(RulesTest, AnyModeButPlaceShowsTheSwapRules)
+TEST_F(OpenScreensTest, AnyModeButPlaceShowsTheSwapRules)
 {
     EXPECT_EQ(showRules(-1, false), "dlg_Rules");
     EXPECT_EQ(screenFlow().rules->background.currentTexture(), backgroundTexture("skn_dlg_Rules_Swap"));
     EXPECT_FALSE(std::filesystem::exists("options.ini"));
+}
+
+TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndShowsNoScreen)
+{
+    const int flipsBefore = display->flips;
+    playPicture("Nowhere\\missing.png");
+    EXPECT_EQ(display->flips, flipsBefore) << "neither preview nor game";
+    const std::string log = logText();
+    EXPECT_NE(log.find("Inform: picture is: Nowhere\\missing.png\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("*Error: The picture Nowhere\\missing.png could not be prepared: bad picture\n"),
+              std::string::npos)
+        << log;
 }
 
 /// The first picture of the first package, through the preview, the rules
