@@ -1,6 +1,7 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ int main(int argc, char** argv)
     assetsDocument->load();
     startAssets(*assetsDocument);
     registerGameControls();
+
+    runScreenFlow();
 
     assetsDocument.reset();
     commandLine.reset();

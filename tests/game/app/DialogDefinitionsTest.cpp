@@ -108,6 +108,15 @@ const Screen kScreens[] = {
      {-1, 10001, 10002},
      {},
      false},
+    {"dlg_Finished",
+     {lookup<Canvas>("cvs_Finished_Pic", "Canvas"), lookup<Label>("lbl_Finished_Time", "Label"),
+      lookup<Label>("lbl_Finished_Moves", "Label"), lookup<Label>("lbl_Finished_Hints", "Label")},
+     {},
+     {},
+     false},
+    {"dlg_AreYouSure", {}, {1}, {}, true},
+    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false},
+    {"dlg_Credits", {}, {}, {}, false},
 };
 
 std::string upper(std::string text)

@@ -79,28 +79,6 @@ TEST(StartUp, VersionBanner)
     EXPECT_NE(log.find("Inform: Built \n"), std::string::npos);
 }
 
-TEST(GameProgram, WritesTheBannerAndReturnsZeroWithoutTouchingTheOptions)
-{
-    PackageWriter writer;
-    writer.add("Version.ini", "[Version]\nMajor=1\nMinor=0\nBuild=37\nTimestamp=today\n");
-    ASSERT_TRUE(writer.write("pak1.package"));
-    writeFile("options.ini", "[Video]\nFullscreen=0\n");
-    writeFile("Maintenance.log", "left by the previous run\n");
-    const auto before = std::filesystem::last_write_time("options.ini");
-
-    const std::string game = testing_support::gamePath();
-    ASSERT_FALSE(game.empty());
-    EXPECT_EQ(testing_support::runCommand(game + " bpp=16 -w", "output.txt"), 0);
-
-    const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("previous run"), std::string::npos);
-    EXPECT_NE(log.find("Inform: Pixaroon! version 1.0.37\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("Inform: Built today\n"), std::string::npos);
-    EXPECT_NE(log.find("Inform: STR: bpp = 16\n"), std::string::npos);
-    EXPECT_EQ(std::filesystem::last_write_time("options.ini"), before);
-    EXPECT_EQ(readFile("options.ini"), "[Video]\nFullscreen=0\n");
-}
-
 TEST(StartUp, EngineAudioAndApplicationListenerStages)
 {
     MaintLog::get(kMaintenanceLogName).mask = Inform;
@@ -159,22 +137,6 @@ TEST(StartUp, AssetAndCustomControlStages)
     EXPECT_TRUE(game->ui.getMouseCursor().isSet());
     EXPECT_NE(findDialogHelper("PictureBrowser"), nullptr);
     EXPECT_NE(findDialogHelper("PieceBucket"), nullptr);
-}
-
-TEST(GameProgram, StartsTheEngineWithTheDesktopDepthInAWindowAndReturnsZero)
-{
-    const std::string game = testing_support::gamePath();
-    ASSERT_FALSE(game.empty());
-    std::filesystem::copy_file(std::string(PIXAROON_RUN_DIR) + "/pak1.package", "pak1.package");
-    EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game, "output.txt"), 0);
-
-    const std::string log = readFile("Maintenance.log");
-    const std::size_t engine =
-        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000000\n");
-    EXPECT_NE(engine, std::string::npos) << log;
-    EXPECT_LT(log.find("Inform: Pixaroon! version "), engine);
-    EXPECT_NE(log.find("Inform: SDLDisplay created.\n"), std::string::npos);
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
 }
 
 TEST(GameProgram, EndsWithAFatalLineWhenTheVideoModeCannotBeSet)

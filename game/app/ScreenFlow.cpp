@@ -1,0 +1,291 @@
+#include "game/app/ScreenFlow.h"
+
+#include "Core/AssetManager.h"
+#include "Core/Clock.h"
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "Core/MusicTrack.h"
+#include "Core/ZK_Game.h"
+#include "Graphics/Display.h"
+#include "UI/Canvas.h"
+#include "UI/IniBasedDialog.h"
+#include "UI/Label.h"
+#include "UI/ToggleButton.h"
+#include "game/app/OptionsDialog.h"
+#include "game/app/SplashScreen.h"
+#include "game/app/StartUp.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/library/MainMenuDlg.h"
+#include "game/puzzle/GameDialog.h"
+#include "game/puzzle/Layout.h"
+#include "game/puzzle/Picture.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+const char* const kDialogsFileName = "UI\\Dialogs.ini";
+const char* const kSplashImageName = "Splash.jpg";
+const char* const kTitleMusicName = "assets\\audio\\music\\Title.ogg";
+const char* const kRulesOptionsFileName = "Options.ini";
+const char* const kShowRulesSection = "ShowRules";
+const char* const kDontShowPlaceKey = "DontShowPlace";
+const char* const kDontShowSwapKey = "DontShowSwap";
+
+namespace {
+
+const char* const kFinishedSection = "dlg_Finished";
+const char* const kMainMenuSection = "dlg_MainMenu";
+const char* const kQuitConfirmationSection = "dlg_AreYouSure";
+const char* const kRulesSection = "dlg_Rules";
+const char* const kCreditsSection = "dlg_Credits";
+const char* const kOptionsSection = "dlg_Options";
+const char* const kPreviewSection = "dlg_Preview";
+const char* const kPlayScreenSection = "dlg_PlayScreen";
+
+const char* const kFinishedPictureName = "cvs_Finished_Pic";
+const char* const kFinishedTimeName = "lbl_Finished_Time";
+const char* const kFinishedMovesName = "lbl_Finished_Moves";
+const char* const kFinishedHintsName = "lbl_Finished_Hints";
+const char* const kDontShowName = "tgl_Rules_DontShow";
+
+const char* const kPlaceRulesSkin = "skn_dlg_Rules_Place";
+const char* const kSwapRulesSkin = "skn_dlg_Rules_Swap";
+const char* const kRulesSwitchedOff = "1";
+
+const char* const kChosenPictureMessage = "picture is: ";
+const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+
+const int kSplashWidth = 630;
+const int kSplashHeight = 480;
+/// How long the splash wait sleeps between two looks at the clock.
+const Uint32 kSplashPollMs = 10;
+const int kMusicFadeOutMs = 250;
+const int kConfirmQuit = 1;
+
+/// The control of that name in dialog (looked up without a class check:
+/// the definitions must provide it).
+template <class T>
+T* control(IniBasedDialog& dialog, const char* name)
+{
+    const auto found = dialog.controlsByName.find(name);
+    return found == dialog.controlsByName.end() ? nullptr : static_cast<T*>(found->second);
+}
+
+AssetManager* assets()
+{
+    ZK_Game* game = ZK_Game::instance();
+    return game ? game->assets : nullptr;
+}
+
+/// Builds a dialog of class T from the section, runs it and destroys it.
+template <class T>
+void runOnce(const char* section)
+{
+    T dialog(screenFlow().dialogs.get(), section);
+    runModal(dialog);
+}
+
+void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
+{
+    ScreenFlowState& flow = screenFlow();
+    flow.finishedPicture->setTexture(picture.texture());
+    flow.finishedTime->setText(playScreen.timeText());
+    flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
+    flow.finishedHints->setText(intToString(playScreen.board()->hints()));
+    runModal(*flow.finished);
+    // The picture goes away after this game; the canvas must not show it.
+    flow.finishedPicture->setTexture(0);
+}
+
+void playGame(Picture& picture, ChooseModeDlg& preview)
+{
+    ScreenFlowState& flow = screenFlow();
+    GameDialog playScreen(flow.dialogs.get(), kPlayScreenSection, &preview);
+    playScreen.quitConfirmation = flow.quitConfirmation;
+    playScreen.setPicture(&picture);
+    playScreen.show();
+    ZK_Game* game = ZK_Game::instance();
+    while (game && !playScreen.isFinished() && !playScreen.quitRequested())
+        game->update();
+    playScreen.hide();
+    if (playScreen.isFinished())
+        showFinishedScreen(picture, playScreen);
+}
+
+} // namespace
+
+ScreenFlowState& screenFlow()
+{
+    static ScreenFlowState state;
+    return state;
+}
+
+int runModal(DialogBox& dialog)
+{
+    dialog.show();
+    const int result = dialog.doModal();
+    dialog.hide();
+    return result;
+}
+
+void showSplash()
+{
+    ScreenFlowState& flow = screenFlow();
+    flow.splashShownAt = zel::calendarSeconds();
+    flow.splash = new SplashScreen(kSplashImageName);
+    flow.splash->setRect(Rect{0, 0, kSplashWidth, kSplashHeight});
+    if (ZK_Game* game = ZK_Game::instance()) {
+        game->ui.addChild(flow.splash);
+        game->draw();
+    }
+}
+
+void endSplash()
+{
+    ScreenFlowState& flow = screenFlow();
+    while (zel::calendarSeconds() < flow.splashShownAt + kSplashSeconds)
+        SDL_Delay(kSplashPollMs);
+    if (!flow.splash)
+        return;
+    flow.splash->hide();
+    delete flow.splash;
+    flow.splash = nullptr;
+}
+
+void startTitleMusic()
+{
+    ScreenFlowState& flow = screenFlow();
+    delete flow.titleMusic;
+    flow.titleMusic = new MusicTrack(kTitleMusicName);
+    flow.titleMusic->play(-1);
+}
+
+void stopTitleMusic()
+{
+    ScreenFlowState& flow = screenFlow();
+    Mix_FadeOutMusic(kMusicFadeOutMs);
+    delete flow.titleMusic;
+    flow.titleMusic = nullptr;
+}
+
+void showRulesIfWanted(int modeId)
+{
+    ScreenFlowState& flow = screenFlow();
+    IniFile options(kRulesOptionsFileName);
+    options.load();
+    const bool placeMode = modeId == ChooseModeDlg::kPlaceModeId;
+    const char* const key = placeMode ? kDontShowPlaceKey : kDontShowSwapKey;
+    if (AssetManager* manager = assets()) {
+        flow.rules->background = manager->getSkin(placeMode ? kPlaceRulesSkin : kSwapRulesSkin);
+        flow.rules->setDirty(true);
+    }
+    std::string& switchedOff = options.section(kShowRulesSection).value(key);
+    if (switchedOff == kRulesSwitchedOff)
+        return;
+    ToggleButton* dontShow = control<ToggleButton>(*flow.rules, kDontShowName);
+    dontShow->setChecked(false);
+    runModal(*flow.rules);
+    if (dontShow->checked) {
+        switchedOff = kRulesSwitchedOff;
+        options.save(options.fileName());
+    }
+}
+
+void openScreens()
+{
+    ScreenFlowState& flow = screenFlow();
+    flow.dialogs = std::make_unique<IniFile>(kDialogsFileName);
+    flow.dialogs->load();
+
+    flow.finished = new IniBasedDialog(flow.dialogs.get(), kFinishedSection);
+    flow.finishedPicture = control<Canvas>(*flow.finished, kFinishedPictureName);
+    flow.finishedTime = control<Label>(*flow.finished, kFinishedTimeName);
+    flow.finishedMoves = control<Label>(*flow.finished, kFinishedMovesName);
+    flow.finishedHints = control<Label>(*flow.finished, kFinishedHintsName);
+
+    if (ZK_Game* game = ZK_Game::instance()) {
+        game->ui.setMouseCursor(kDefaultCursorAsset);
+        if (AssetManager* manager = assets())
+            game->ui.setFont(manager->getFont(kDefaultFontAsset));
+    }
+
+    flow.mainMenu = new MainMenuDlg(flow.dialogs.get(), kMainMenuSection);
+
+    if (!flow.quitConfirmation)
+        flow.quitConfirmation = new IniBasedDialog(flow.dialogs.get(), kQuitConfirmationSection);
+    if (!flow.rules)
+        flow.rules = new IniBasedDialog(flow.dialogs.get(), kRulesSection);
+}
+
+void playPicture(const std::string& pictureName)
+{
+    maintLog(Inform, kChosenPictureMessage + pictureName);
+    std::unique_ptr<Picture> picture;
+    try {
+        picture = std::make_unique<Picture>(pictureName);
+    } catch (const std::string& reason) {
+        maintLog(Error, kBadPictureMessage, pictureName.c_str(), reason.c_str());
+        return;
+    }
+    auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
+    if (runModal(*preview) >= 0) {
+        showRulesIfWanted(preview->mode());
+        playGame(*picture, *preview);
+    }
+    preview.reset();
+    picture.reset();
+}
+
+void runMainLoop()
+{
+    ScreenFlowState& flow = screenFlow();
+    for (;;) {
+        const int choice = runModal(*flow.mainMenu);
+        if (choice == MainMenuDlg::kQuit) {
+            if (runModal(*flow.quitConfirmation) == kConfirmQuit)
+                return;
+        } else if (choice == MainMenuDlg::kCredits) {
+            runOnce<IniBasedDialog>(kCreditsSection);
+        } else if (choice == MainMenuDlg::kOptions) {
+            runOnce<OptionsDialog>(kOptionsSection);
+        } else {
+            playPicture(flow.mainMenu->chosenPicture());
+        }
+    }
+}
+
+void leaveFullScreen()
+{
+    Display* display = Display::current;
+    if (!display || display->isWindowed())
+        return;
+    display->setWindowed(true);
+    if (ZK_Game* game = ZK_Game::instance())
+        game->applyCaption();
+}
+
+void closeScreens()
+{
+    ScreenFlowState& flow = screenFlow();
+    delete flow.mainMenu;
+    flow.mainMenu = nullptr;
+    delete flow.finished;
+    flow.finished = nullptr;
+    flow.finishedPicture = nullptr;
+    flow.finishedTime = nullptr;
+    flow.finishedMoves = nullptr;
+    flow.finishedHints = nullptr;
+    flow.dialogs.reset();
+}
+
+void runScreenFlow()
+{
+    showSplash();
+    openScreens();
+    startTitleMusic();
+    endSplash();
+    runMainLoop();
+    stopTitleMusic();
+    leaveFullScreen();
+    closeScreens();
+}

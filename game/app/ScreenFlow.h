@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class Canvas;
+class DialogBox;
+class IniBasedDialog;
+class IniFile;
+class Label;
+class MainMenuDlg;
+class MusicTrack;
+class SplashScreen;
+
+/// The game as the player walks through it: the splash, the title music, the
+/// main menu and everything reached from it (credits, options, the preview
+/// of a chosen picture, the rules, the play screen, the finished screen)
+/// and the confirmation before quitting. Every screen is built from the
+/// dialog document "UI\\Dialogs.ini" and, but for the play screen, run
+/// modally; screens nest inside each other's loops, never side by side.
+
+extern const char* const kDialogsFileName;
+extern const char* const kSplashImageName;
+extern const char* const kTitleMusicName;
+extern const char* const kRulesOptionsFileName;
+extern const char* const kShowRulesSection;
+extern const char* const kDontShowPlaceKey;
+extern const char* const kDontShowSwapKey;
+
+/// Seconds the splash stays up at least, counted from its creation.
+constexpr int kSplashSeconds = 3;
+
+/// The screens and resources the steps of the flow share. The quit
+/// confirmation and the rules are built once and never destroyed: the play
+/// screen may run the confirmation at any time.
+struct ScreenFlowState {
+    std::unique_ptr<IniFile> dialogs;
+    IniBasedDialog* finished = nullptr;
+    Canvas* finishedPicture = nullptr;
+    Label* finishedTime = nullptr;
+    Label* finishedMoves = nullptr;
+    Label* finishedHints = nullptr;
+    MainMenuDlg* mainMenu = nullptr;
+    IniBasedDialog* quitConfirmation = nullptr;
+    IniBasedDialog* rules = nullptr;
+    SplashScreen* splash = nullptr;
+    /// The calendar clock in seconds when the splash was created.
+    std::int64_t splashShownAt = 0;
+    MusicTrack* titleMusic = nullptr;
+};
+
+ScreenFlowState& screenFlow();
+
+/// Runs the whole flow; returns once the player has confirmed quitting, with
+/// the music stopped and the window in windowed mode.
+void runScreenFlow();
+
+/// Puts the splash on the screen and draws one frame.
+void showSplash();
+/// Waits, without drawing or handling input, until the splash has been up
+/// for kSplashSeconds by the calendar clock, then takes it away. No wait
+/// when loading took that long already.
+void endSplash();
+/// Plays the title music until it is stopped.
+void startTitleMusic();
+/// Fades the title music out over 250 ms and frees it.
+void stopTitleMusic();
+/// Before a game of the mode (100 place, any other swap): shows that mode's
+/// rules unless the options file switched them off, and switches them off
+/// at once when the player closes them with "tgl_Rules_DontShow" checked.
+void showRulesIfWanted(int modeId);
+
+/// Loads the dialog document, builds the finished screen, the main menu,
+/// the quit confirmation and the rules, and gives the root widget the
+/// default cursor and font.
+void openScreens();
+/// Runs the main menu and what it asks for until the player confirms
+/// quitting.
+void runMainLoop();
+/// The preview of the named picture, then, unless the player goes back,
+/// the rules, the game and after a solved picture the finished screen. A
+/// picture that cannot be prepared is logged and the player is back in the
+/// main menu.
+void playPicture(const std::string& pictureName);
+/// Puts a full-screen display back into a window.
+void leaveFullScreen();
+/// Destroys the main menu and the finished screen and releases the dialog
+/// document; the quit confirmation and the rules stay.
+void closeScreens();
+
+/// Shows the dialog, runs it modally and hides it again; its result.
+int runModal(DialogBox& dialog);
