@@ -14,6 +14,7 @@ namespace {
 const char* const kUnreleasedMessage = "not all textures released";
 const char* const kUnreleasedNameFormat = "++++ %s";
 const char* const kPreparedNameFormat = "Prepared%03d";
+const char* const kLoadFailedFormat = "Failed to load \"%s\"";
 
 int preparedCounter = 1;
 
@@ -147,4 +148,16 @@ SDL_Surface* Display::createSurface(int width, int height, SDL_Surface* formatSo
 {
     SDL_Surface* source = formatSource ? formatSource : screen;
     return createBlankSurface(width, height, source ? source->format : nullptr);
+}
+
+int Display::textureFromImageFile(const std::string& name)
+{
+    SDL_Surface* image = loadSurface(name);
+    if (!image) {
+        maintLog(Error, kLoadFailedFormat, name.c_str());
+        return 0;
+    }
+    const int id = createTexture(image);
+    SDL_FreeSurface(image);
+    return id;
 }

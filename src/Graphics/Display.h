@@ -108,4 +108,9 @@ protected:
     Display() = default;
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
+
+    /// Decodes the named image and makes a texture of it with createTexture;
+    /// 0, with an Error line, when the image cannot be loaded. What both
+    /// displays' loadTextureFile do.
+    int textureFromImageFile(const std::string& name);
 };

@@ -20,7 +20,6 @@ namespace {
 const char* const kGLErrorFormat = "GLError: %02x - %s(%d)";
 const char* const kSourceName = "OpenGLDisplay";
 const char* const kOutOfMemoryMessage = "Out of memory\n";
-const char* const kLoadFailedFormat = "Failed to load \"%s\"";
 const char* const kConvertFailedMessage = "Could not convert surface for an OpenGL texture";
 
 const double kFieldOfView = 45.0;
@@ -385,14 +384,7 @@ int OpenGLDisplay::registerTexture(TextureInfo info, int displayWidth, int displ
 
 int OpenGLDisplay::loadTextureFile(const std::string& name)
 {
-    SDL_Surface* image = loadSurface(name);
-    if (!image) {
-        maintLog(Error, kLoadFailedFormat, name.c_str());
-        return 0;
-    }
-    const int id = createTexture(image);
-    SDL_FreeSurface(image);
-    return id;
+    return textureFromImageFile(name);
 }
 
 void OpenGLDisplay::freeTexture(int textureId)

@@ -16,7 +16,6 @@ const char* const kCreatedMessage = "SDLDisplay created.";
 const char* const kTearDownMessage = "Tearing down SDLDisplay";
 const char* const kModeLostMessage = "Unable to set video mode. Expect to die soon.";
 const char* const kTextureFailedMessage = "Could not set color key on surface";
-const char* const kLoadFailedFormat = "Failed to load \"%s\"";
 const char* const kFreeUnknownFormat =
     "Trying to free texture but TextureInfo for textureId %d is null";
 const char* const kReportFormat = "Texture %8d (%3dx%3d) %s";
@@ -245,14 +244,7 @@ int SDLDisplay::createTexture(SDL_Surface* surface)
 
 int SDLDisplay::loadTextureFile(const std::string& name)
 {
-    SDL_Surface* image = loadSurface(name);
-    if (!image) {
-        maintLog(Error, kLoadFailedFormat, name.c_str());
-        return 0;
-    }
-    const int id = createTexture(image);
-    SDL_FreeSurface(image);
-    return id;
+    return textureFromImageFile(name);
 }
 
 void SDLDisplay::freeTexture(int textureId)
