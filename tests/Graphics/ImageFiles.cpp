@@ -92,4 +92,13 @@ std::string encodeBmp(SDL_Surface* surface)
     return std::string(buffer.data(), size);
 }
 
+std::string solidPng(int width, int height, Uint32 colour, bool withAlpha)
+{
+    SDL_Surface* surface = withAlpha ? makeRgbaSurface(width, height) : makeRgbSurface(width, height);
+    fillPixels(surface, 0, 0, width, height, colour);
+    std::string png = encodePng(surface, withAlpha);
+    SDL_FreeSurface(surface);
+    return png;
+}
+
 } // namespace testing_support

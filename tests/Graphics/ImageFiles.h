@@ -32,4 +32,14 @@ std::string encodeJpeg(SDL_Surface* surface, int quality);
 /// The surface as SDL writes it to a BMP file.
 std::string encodeBmp(SDL_Surface* surface);
 
+/// A PNG of width x height pixels of one colour (an rgba value), with an
+/// alpha channel when withAlpha.
+std::string solidPng(int width, int height, Uint32 colour, bool withAlpha = false);
+
+/// The rgba value of an opaque colour written 0xRRGGBB.
+constexpr Uint32 rgbaFromRgb(Uint32 rgb)
+{
+    return rgb << 8 | 0xff;
+}
+
 } // namespace testing_support

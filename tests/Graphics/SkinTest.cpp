@@ -18,12 +18,12 @@
 
 using testing_support::DisplayFixture;
 using testing_support::encodePng;
-using testing_support::fillPixels;
 using testing_support::logText;
 using testing_support::makeRgbaSurface;
 using testing_support::pixelAt;
 using testing_support::putPixel;
 using testing_support::rgba;
+using testing_support::solidPng;
 using testing_support::writeFile;
 using testing_support::writePackage;
 
@@ -150,15 +150,6 @@ std::uint32_t fakeClock()
     return fakeNow;
 }
 
-std::string solidImage(int size, Uint32 colour)
-{
-    SDL_Surface* surface = makeRgbaSurface(size, size);
-    fillPixels(surface, 0, 0, size, size, colour);
-    std::string png = encodePng(surface, true);
-    SDL_FreeSurface(surface);
-    return png;
-}
-
 // 4 x 2: opaque, clear, half-transparent, clear / clear, clear, opaque, faint.
 std::string holesImage()
 {
@@ -194,12 +185,12 @@ protected:
         DisplayFixture::SetUp();
         zel::setMillisecondSource(fakeClock);
         fakeNow = 1000;
-        const std::string red = solidImage(10, rgba(255, 0, 0));
+        const std::string red = solidPng(10, 10, rgba(255, 0, 0), true);
         writePackage({{kRed, red},
-                      {kGreen, solidImage(10, rgba(0, 255, 0))},
-                      {kBlue, solidImage(10, rgba(0, 0, 255))},
-                      {kYellow, solidImage(10, rgba(255, 255, 0))},
-                      {kBig, solidImage(40, rgba(0, 255, 255))},
+                      {kGreen, solidPng(10, 10, rgba(0, 255, 0), true)},
+                      {kBlue, solidPng(10, 10, rgba(0, 0, 255), true)},
+                      {kYellow, solidPng(10, 10, rgba(255, 255, 0), true)},
+                      {kBig, solidPng(40, 40, rgba(0, 255, 255), true)},
                       {"skins\\forced.png", red},
                       {"skins\\forcedZero.png", red},
                       {"skins\\forcedOne.png", red},

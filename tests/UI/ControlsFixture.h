@@ -156,15 +156,6 @@ Frame02 = images\cyan.png
         game->update();
     }
 
-    static std::string solidPng(int w, int h, Uint32 colour)
-    {
-        SDL_Surface* surface = makeRgbSurface(w, h);
-        fillPixels(surface, 0, 0, w, h, colour);
-        std::string png = encodePng(surface, false);
-        SDL_FreeSurface(surface);
-        return png;
-    }
-
     /// The SFont image of "fnt_Label": markers at columns 4 and 11, a last
     /// column of its own, and the cell colour (0, 200, 200) at the
     /// bottom-left as the transparent colour.

@@ -232,11 +232,7 @@ Filename = sounds\click.wav
 
     static std::string solidImage(int w, int h, std::uint32_t rgb)
     {
-        SDL_Surface* surface = makeRgbaSurface(w, h);
-        fillPixels(surface, 0, 0, w, h, rgba(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
-        std::string png = encodePng(surface, true);
-        SDL_FreeSurface(surface);
-        return png;
+        return solidPng(w, h, rgbaFromRgb(rgb), true);
     }
 
     /// A font of one glyph, '!': four columns wide and six rows high, with

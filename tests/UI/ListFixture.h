@@ -169,13 +169,7 @@ Frame01 = images\highlight.png
 
     static std::string solidImage(int w, int h, std::uint32_t rgb)
     {
-        SDL_Surface* surface = makeRgbSurface(w, h);
-        fillPixels(surface, 0, 0, w, h,
-                   rgba(static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                        static_cast<Uint8>(rgb)));
-        std::string png = encodePng(surface, false);
-        SDL_FreeSurface(surface);
-        return png;
+        return solidPng(w, h, rgbaFromRgb(rgb));
     }
 
     /// The character whose glyph is inked as colour in the font of the

@@ -102,9 +102,9 @@ Filename = sounds\over.wav
         // Loose files in folders, found under their resource names.
         std::filesystem::create_directories("cursors");
         std::filesystem::create_directories("sounds");
-        writeFile("cursors/default.png", solidImage(16, 16, rgba(255, 255, 0)));
-        writeFile("cursors/hand.png", solidImage(10, 10, rgba(0, 255, 255)));
-        writeFile("cursors/dialog.png", solidImage(12, 12, rgba(0, 0, 128)));
+        writeFile("cursors/default.png", solidPng(16, 16, rgba(255, 255, 0), true));
+        writeFile("cursors/hand.png", solidPng(10, 10, rgba(0, 255, 255), true));
+        writeFile("cursors/dialog.png", solidPng(12, 12, rgba(0, 0, 128), true));
         for (const char* name : {"press", "release", "click", "enter", "exit", "keypress",
                                  "keyrelease"})
             writeFile(std::string("sounds/") + name + ".wav", tone(kLongToneMs));
@@ -130,15 +130,6 @@ Filename = sounds\over.wav
         game->ui.font = FontHandle();
         GameFixture::TearDown();
         game->assets = nullptr;
-    }
-
-    static std::string solidImage(int w, int h, Uint32 colour)
-    {
-        SDL_Surface* surface = makeRgbaSurface(w, h);
-        fillPixels(surface, 0, 0, w, h, colour);
-        std::string png = encodePng(surface, true);
-        SDL_FreeSurface(surface);
-        return png;
     }
 
     static std::string tone(int milliseconds)
