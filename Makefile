@@ -1,19 +1,27 @@
 # make play  - install what is missing, build, pack the game data and start the game
 # make test  - the same set-up, then every test in a normal and a sanitizer build
+# make fuzz  - builds the libFuzzer programs with clang and runs each for
+#              FUZZ_SECONDS (new inputs in build-fuzz/corpus, faults in
+#              build-fuzz/findings)
 
 DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	xvfb xauth xdotool
+	xvfb xauth xdotool \
+	clang libclang-rt-dev
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := packageReader iniIncludes imageGate fontCutter waveCheck manifestThumbnail
+FUZZ_ROOT := $(abspath $(FUZZ_DIR))
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test setup build build-sanitize data bench clean
+.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -40,6 +48,26 @@ build-sanitize: setup
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DPIXAROON_SANITIZE=ON -DPIXAROON_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
+build-fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXAROON_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each target runs in a working folder of its own (it writes the files it
+# reads), growing its corpus from the stored one. Hangs over 5 s, more than
+# 1 GB of memory and leaks count as faults.
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_ROOT)/corpus/$$t $(FUZZ_ROOT)/work/$$t $(FUZZ_ROOT)/findings || exit 1; \
+		echo "Fuzzing $$t for $(FUZZ_SECONDS) s"; \
+		( cd $(FUZZ_ROOT)/work/$$t && \
+		  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+		  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp):print_suppressions=0 \
+		  $(FUZZ_ROOT)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+			-rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=$(FUZZ_ROOT)/findings/$$t- \
+			$(FUZZ_ROOT)/corpus/$$t $(abspath tests/fuzz/corpus/$$t) ) || exit 1; \
+	done
+
 data: build
 	cmake --build $(BUILD_DIR) --target game_data
 
@@ -47,4 +75,4 @@ bench: build
 	cd $(BUILD_DIR)/bench && for b in ./*_bench; do $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -5,6 +5,7 @@
 
 #include <boost/format.hpp>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -22,6 +23,17 @@ PackageList& packageList()
 {
     static auto* list = new PackageList;
     return *list;
+}
+
+const char* const kUnsafeNameMessage = "%s - resource name leaves the game's folders, refused";
+
+// Logs and answers true when name must not be looked up.
+bool refused(const std::string& name)
+{
+    if (ResourceManager::isSafeName(name))
+        return false;
+    maintLog(Error, kUnsafeNameMessage, name.c_str());
+    return true;
 }
 
 void ensureScanned()
@@ -43,6 +55,24 @@ boost::shared_ptr<PakFile> packageContaining(const std::string& name)
 
 namespace ResourceManager {
 
+bool isSafeName(const std::string& name)
+{
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 void scanPackages()
 {
     packageList().scanned = true;
@@ -61,12 +91,16 @@ void addPackage(const std::string& path)
 
 bool exists(const std::string& name)
 {
+    if (refused(name))
+        return false;
     ensureScanned();
     return fileExists(name) || packageContaining(name);
 }
 
 int size(const std::string& name)
 {
+    if (refused(name))
+        return 0;
     ensureScanned();
     if (fileExists(name)) {
         zel::FileStatus status = zel::fileStatus(name);
@@ -78,6 +112,8 @@ int size(const std::string& name)
 
 std::FILE* open(const std::string& name)
 {
+    if (refused(name))
+        return nullptr;
     ensureScanned();
     if (fileExists(name)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
@@ -91,6 +127,8 @@ std::FILE* open(const std::string& name)
 
 int read(const std::string& name, char*& buffer)
 {
+    if (refused(name))
+        return 0;
     ensureScanned();
     if (fileExists(name)) {
         maintLog(Debug, "loading %s from disk", name.c_str());

@@ -11,8 +11,14 @@
 /// Every named data file is found here: a loose file relative to the working
 /// directory wins, then the packages in the order they were added (the first
 /// lookup adds pak9.package down to pak1.package). Resource names use "\\" as
-/// the separator.
+/// the separator and are relative by construction: a name that could leave
+/// the working folder (see isSafeName) is refused by every lookup with an
+/// Error line, as if it did not exist.
 namespace ResourceManager {
+
+/// False for a name with a ".." component, a drive ("C:") or a leading "/"
+/// or "\\"; names come from packages and definitions of any origin.
+bool isSafeName(const std::string& name);
 
 void scanPackages();
 /// Appends the package at path to the search list when the file exists.

@@ -1,6 +1,7 @@
 #include "Core/ResourceManager.h"
 
 #include "Core/MaintLog.h"
+#include "MixerTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+using audio_test::countOf;
 using testing_support::logText;
 using testing_support::writeFile;
 using testing_support::writePackage;
@@ -103,6 +105,50 @@ TEST_F(ResourceManagerTest, EmptyPackedFileReadsAsNothing)
     writePackage({{"empty.txt", ""}});
     EXPECT_TRUE(ResourceManager::exists("empty.txt"));
     EXPECT_EQ(readResource("empty.txt"), "<none>");
+}
+
+// Names come from manifests and definitions of any origin; none may reach a
+// file outside the working folder, on disk or through a package's name rule.
+TEST_F(ResourceManagerTest, NamesThatLeaveTheWorkingFolderAreRefused)
+{
+    std::filesystem::create_directories("inside/deeper");
+    writeFile("../outside.png", "outside");
+    writeFile("inside/deeper/file.txt", "inside");
+    writePackage({{"..\\outside.png", "packed outside"}, {"inside\\ok.txt", "packed"}});
+    const std::string absolute = std::filesystem::absolute("inside/deeper/file.txt").string();
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"../outside.png", false},
+        {"..\\outside.png", false},
+        {"inside\\..\\..\\outside.png", false},
+        {"inside/deeper/../../../outside.png", false},
+        {absolute, false},
+        {"\\outside.png", false},
+        {"C:\\outside.png", false},
+        {"c:outside.png", false},
+        {"inside\\deeper\\file.txt", true},
+        {"inside\\ok.txt", true},
+        {"inside\\..name\\x.png", true},
+        {"inside\\name..\\x.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResourceManager::isSafeName(c.name), c.safe);
+        const std::string line = "*Error: " + c.name + " - resource name leaves the game's folders, refused\n";
+        if (c.safe)
+            continue;
+        EXPECT_FALSE(ResourceManager::exists(c.name));
+        EXPECT_EQ(ResourceManager::size(c.name), 0);
+        EXPECT_EQ(ResourceManager::open(c.name), nullptr);
+        EXPECT_EQ(readResource(c.name), "<none>");
+        const std::string log = logText();
+        EXPECT_EQ(countOf(log, line), 4) << log;
+    }
+    EXPECT_EQ(readResource("inside\\deeper\\file.txt"), "inside");
+    EXPECT_EQ(readResource("inside\\ok.txt"), "packed");
+    std::filesystem::remove("../outside.png");
 }
 
 TEST(PackageTool, CreatesListsAndExtracts)
