@@ -60,9 +60,9 @@ OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
         optionsFileName = document->section(sectionName).value(kOptionsFilenameKey);
 
     IniFile options(optionsFileName);
-    options.load();
-    const int fileFxVolume = options.getInt(kSoundSection, kFxVolumeKey);
-    const int fileMusicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
+    loadOptions(options);
+    const int fileFxVolume = readVolume(options, kFxVolumeKey);
+    const int fileMusicVolume = readVolume(options, kMusicVolumeKey);
     setGroupVolume(kEffectsGroup, fileFxVolume);
     Mix_VolumeMusic(fileMusicVolume);
     savedFxVolume = groupVolume(kEffectsGroup);
@@ -129,7 +129,7 @@ int OptionsDialog::doModal(ModalFrameListener* callback)
 void OptionsDialog::fireAccepted()
 {
     IniFile options(optionsFileName);
-    options.load();
+    loadOptions(options);
     if (fxSlider)
         options.section(kSoundSection).value(kFxVolumeKey) = intToString(fxSlider->getValue());
     if (musicSlider)

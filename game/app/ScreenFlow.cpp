@@ -172,7 +172,7 @@ void showRulesIfWanted(int modeId)
 {
     ScreenFlowState& flow = screenFlow();
     IniFile options(kRulesOptionsFileName);
-    options.load();
+    loadOptions(options);
     const bool placeMode = modeId == ChooseModeDlg::kPlaceModeId;
     const char* const key = placeMode ? kDontShowPlaceKey : kDontShowSwapKey;
     if (AssetManager* manager = assets()) {

@@ -16,6 +16,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+const int kStartUpLogMask = Inform | Warning | Error | Fatal;
 const char* const kVersionFileName = "Version.ini";
 const char* const kOptionsFileName = "options.ini";
 const char* const kVideoSection = "Video";
@@ -24,6 +28,7 @@ const char* const kSoundSection = "Sound";
 const char* const kFxVolumeKey = "FXVolume";
 const char* const kMusicVolumeKey = "MusicVolume";
 const char* const kEffectsGroup = "FX";
+const int kMaxVolume = MIX_MAX_VOLUME;
 const char* const kGameCaption = "Pixaroon!";
 const char* const kAssetsFileName = "Assets_Demo.ini";
 const char* const kDefaultFontAsset = "fnt_Expo";
@@ -40,6 +45,11 @@ const char* const kNoVideoMessage = "The video mode could not be set; the game c
 
 } // namespace
 
+void openStartUpLog()
+{
+    MaintLog::get(kMaintenanceLogName).mask = kStartUpLogMask;
+}
+
 void writeVersionBanner(IniFile& version)
 {
     maintLog(Inform, "Pixaroon! version %d.%d.%d", version.getInt("Version", "Major"),
@@ -47,13 +57,25 @@ void writeVersionBanner(IniFile& version)
     maintLog(Inform, "Built " + version.section("Version").value("Timestamp"));
 }
 
+void loadOptions(IniFile& options)
+{
+    options.setFollowIncludes(false);
+    options.load();
+}
+
+int readVolume(IniFile& options, const char* key)
+{
+    const long long value = std::strtoll(options.section(kSoundSection).value(key).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, 0, kMaxVolume));
+}
+
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine)
 {
     StartUpSettings settings;
     settings.videoFlags = options.getInt(kVideoSection, kFullscreenKey) == 1 ? SDL_FULLSCREEN : 0;
     settings.bpp = commandLine.getInt("bpp");
-    settings.fxVolume = options.getInt(kSoundSection, kFxVolumeKey);
-    settings.musicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
+    settings.fxVolume = readVolume(options, kFxVolumeKey);
+    settings.musicVolume = readVolume(options, kMusicVolumeKey);
     return settings;
 }
 

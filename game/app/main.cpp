@@ -1,6 +1,5 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
-#include "Core/MaintLog.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 
@@ -8,7 +7,7 @@
 
 int main(int argc, char** argv)
 {
-    MaintLog::get(kMaintenanceLogName).mask = Inform;
+    openStartUpLog();
 
     auto version = std::make_unique<IniFile>(kVersionFileName);
     version->load();
@@ -19,7 +18,7 @@ int main(int argc, char** argv)
     commandLine->parse(argc, argv);
 
     auto options = std::make_unique<IniFile>(kOptionsFileName);
-    options->load();
+    loadOptions(*options);
     const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
 
     startEngine(settings);

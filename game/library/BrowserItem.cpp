@@ -6,11 +6,15 @@
 #include "Core/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"
+#include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceUtilities.h"
 
 #include <SDL.h>
 #include <SDL_rotozoom.h>
 #include <boost/format.hpp>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -20,6 +24,7 @@ const char* const kThumbnailFileName = "small.bmp";
 const char* const kNameSeparators = "\\/";
 const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %s";
 const double kThumbnailZoom = 0.25;
+const char* const kTemporarySuffix = ".part";
 
 int placeholderTexture = 0;
 bool placeholderLoaded = false;
@@ -65,7 +70,7 @@ void BrowserItem::makeThumbnail()
         return;
     const std::string folder = cacheFolder(name);
     const std::string file = folder + kThumbnailFileName;
-    if (!ResourceManager::exists(file))
+    if (!cacheFileValid(file))
         writeCacheFile(folder, file);
     thumbnail = display->loadTexture(file);
     failed = thumbnail == 0;
@@ -97,6 +102,40 @@ std::string BrowserItem::cacheFile(const std::string& pictureName)
     return cacheFolder(pictureName) + kThumbnailFileName;
 }
 
+void BrowserItem::thumbnailSize(int width, int height, int& thumbnailWidth, int& thumbnailHeight)
+{
+    zoomedSize(width, height, kThumbnailZoom, kThumbnailZoom, thumbnailWidth, thumbnailHeight);
+}
+
+bool BrowserItem::cacheFileValid(const std::string& file) const
+{
+    if (!ResourceManager::exists(file))
+        return false;
+    ImageGate::Result cached = ImageGate::load(file);
+    if (!cached.surface)
+        return false;
+    const int width = cached.surface->w;
+    const int height = cached.surface->h;
+    SDL_FreeSurface(cached.surface);
+    if (cached.header.type != ImageType::Bmp)
+        return false;
+
+    // A picture that is gone leaves its thumbnail as it is.
+    char* bytes = nullptr;
+    const int size = ResourceManager::exists(name) ? ResourceManager::read(name, bytes) : 0;
+    if (size <= 0)
+        return true;
+    ImageGate::Header picture;
+    const ImageRefusal refusal = ImageGate::inspect(bytes, static_cast<std::size_t>(size), picture);
+    std::free(bytes);
+    if (refusal != ImageRefusal::None)
+        return true;
+    int expectedWidth = 0;
+    int expectedHeight = 0;
+    thumbnailSize(picture.width, picture.height, expectedWidth, expectedHeight);
+    return width == expectedWidth && height == expectedHeight;
+}
+
 int BrowserItem::placeholder()
 {
     return placeholderTexture;
@@ -109,11 +148,13 @@ void BrowserItem::writeCacheFile(const std::string& folder, const std::string& f
         return;
     if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
         makeDirectories(folder);
-        if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(file).c_str(), "wb")) {
-            if (SDL_SaveBMP_RW(scaled, stream, 1) != 0)
-                maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
-        } else {
+        const std::string temporary = file + kTemporarySuffix;
+        bool written = false;
+        if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(temporary).c_str(), "wb"))
+            written = SDL_SaveBMP_RW(scaled, stream, 1) == 0;
+        if (!written || !zel::renameFile(temporary, file)) {
             maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
+            std::remove(zel::resolvePath(temporary).c_str());
         }
         SDL_FreeSurface(scaled);
     }

@@ -6,8 +6,10 @@
 
 /// One picture of the browser. Its thumbnail, the picture scaled to a
 /// quarter, is made on demand and kept on disk as "small.bmp" in a cache
-/// folder named after the picture, so that it is scaled only once; a cache
-/// file counts as valid simply by existing.
+/// folder named after the picture, so that it is scaled only once. A cache
+/// file is written to a temporary file and renamed into place, so an
+/// interrupted write never leaves a partial one; a cache file that does not
+/// decode as a BMP of the thumbnail's size is made again.
 class BrowserItem : private zel::Noncopyable {
 public:
     /// The first item of the process also loads the placeholder texture,
@@ -16,9 +18,9 @@ public:
     /// Releases the thumbnail when there is one.
     virtual ~BrowserItem();
 
-    /// Writes the cache file from the picture when it does not exist yet
-    /// (neither on disk nor in a mounted package), then loads it as the
-    /// thumbnail texture. A picture that cannot be loaded, scaled or written
+    /// Writes the cache file from the picture when there is no valid one
+    /// (on disk or in a mounted package), then loads it as the thumbnail
+    /// texture. A picture that cannot be loaded, scaled or written
     /// leaves no thumbnail and marks the item failed. Does nothing while the
     /// item has a thumbnail.
     void makeThumbnail();
@@ -36,6 +38,9 @@ public:
     /// The texture drawn for pictures without a thumbnail; 0 when it could
     /// not be loaded or before the first item was made.
     static int placeholder();
+    /// The size of the thumbnail of a picture of width x height: a quarter,
+    /// each side rounded and kept within the scaling limits (zoomedSize).
+    static void thumbnailSize(int width, int height, int& thumbnailWidth, int& thumbnailHeight);
 
     /// The picture's resource name, exactly as the manifest lists it.
     std::string name;
@@ -50,4 +55,7 @@ public:
 private:
     /// Loads, scales and writes the picture's thumbnail to file in folder.
     void writeCacheFile(const std::string& folder, const std::string& file) const;
+    /// The cache file exists and decodes as a BMP; when the picture's header
+    /// can be read, also of the thumbnail size it gives.
+    bool cacheFileValid(const std::string& file) const;
 };
