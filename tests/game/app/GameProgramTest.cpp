@@ -2,6 +2,8 @@
 // game's data as the build packed it, played through the X server's input:
 // the pointer clicks Quit in the main menu and Enter confirms.
 
+#include "ImageFiles.h"
+#include "MalformedImages.h"
 #include "TestSupport.h"
 #include "XvfbServer.h"
 
@@ -110,6 +112,22 @@ protected:
         return -1;
     }
 
+    /// Waits until the game's log holds text, at most timeout; true when it
+    /// did. False at once when the game has ended. The log file is buffered,
+    /// its copy on standard error is not: that copy is read.
+    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (readFile("output.txt").find(text) != std::string::npos)
+                return true;
+            if (exitStatus(false) >= 0)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
     XvfbServer server;
     pid_t pid = -1;
 };
@@ -149,6 +167,50 @@ TEST_F(GameProgramTest, WritesTheBannerAndLeavesTheOptionsAlone)
     EXPECT_NE(log.find("Bpp: 16, Type: SDL"), std::string::npos);
     EXPECT_EQ(std::filesystem::last_write_time("options.ini"), before);
     EXPECT_EQ(readFile("options.ini"), "[Video]\nFullscreen=0\n");
+}
+
+// A picture package sorted first, so the menu shows it at once: its manifest
+// includes nine files that each include the other eight, and its pictures
+// are a PNG cut short after its first chunks (41 bytes) and a 1 x 40000 PNG.
+// Each once froze or crashed the menu; now the menu shows placeholders and
+// answers a click on the bad picture within a second.
+TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
+{
+    PackageFiles files;
+    std::string includes = "[Includes]\n";
+    for (int i = 0; i < 9; ++i)
+        includes += "Aardvark\\f" + std::to_string(i) + ".ini\n";
+    for (int i = 0; i < 9; ++i)
+        files.emplace_back("Aardvark\\f" + std::to_string(i) + ".ini", includes + "[Part" + std::to_string(i) + "]\nk=1\n");
+    files.emplace_back("Aardvark\\manifest.ini",
+                       includes + "[Package]\nFiles = Aardvark\\short.png, Aardvark\\tall.png\n");
+    files.emplace_back("Aardvark\\short.png", truncatedPng());
+    files.emplace_back("Aardvark\\tall.png", solidPng(1, 40000, rgbaFromRgb(0x205080)));
+    writePackage(files, "Aardvark.picpak");
+
+    launch("");
+    ASSERT_EQ(xdotool("search --sync --name '^Pixaroon!$'"), 0);
+    const std::string window = readFile("xdotool.txt").substr(0, readFile("xdotool.txt").find('\n'));
+    ASSERT_TRUE(waitForLog("Unable to decode image Aardvark\\short.png: the image file is damaged\n",
+                           std::chrono::seconds(30)))
+        << readFile("Maintenance.log") << readFile("output.txt");
+    ASSERT_TRUE(waitForLog("Unable to decode image Aardvark\\tall.png: the image is too large\n",
+                           std::chrono::seconds(5)))
+        << readFile("Maintenance.log");
+
+    // The first cell of the browser (210, 84, 410 x 330; three columns, four rows).
+    const auto clicked = std::chrono::steady_clock::now();
+    xdotool("mousemove --window " + window + " 250 120 click 1");
+    EXPECT_TRUE(waitForLog("Inform: picture is: Aardvark\\short.png\n", std::chrono::seconds(1)))
+        << readFile("Maintenance.log");
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(1));
+    EXPECT_TRUE(waitForLog("The picture Aardvark\\short.png could not be prepared: bad picture\n",
+                           std::chrono::seconds(1)));
+
+    ASSERT_EQ(quitThroughTheMenu(), 0) << readFile("output.txt");
+    const std::string log = readFile("Maintenance.log");
+    const std::string tall = "Unable to decode image Aardvark\\tall.png";
+    EXPECT_EQ(log.find(tall), log.rfind(tall)) << "a failed thumbnail is not tried again";
 }
 
 } // namespace
