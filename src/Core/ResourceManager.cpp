@@ -1,5 +1,6 @@
 #include "Core/ResourceManager.h"
 
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
 
@@ -27,10 +28,29 @@ PackageList& packageList()
 
 const char* const kUnsafeNameMessage = "%s - resource name leaves the game's folders, refused";
 
-// Logs and answers true when name must not be looked up.
+bool hasParentComponent(const std::string& name)
+{
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Logs and answers true when name must not be looked up. Besides relative
+// names, the absolute paths of the player's own folders (options, thumbnails
+// in the installed layout) are read here.
 bool refused(const std::string& name)
 {
     if (ResourceManager::isSafeName(name))
+        return false;
+    if (!name.empty() && name[0] == '/' && !hasParentComponent(name) &&
+        FileLayout::current().isPlayerPath(name))
         return false;
     maintLog(Error, kUnsafeNameMessage, name.c_str());
     return true;
@@ -61,16 +81,7 @@ bool isSafeName(const std::string& name)
         return false;
     if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
         return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0)
-            return false;
-        start = end + 1;
-    }
-    return true;
+    return !hasParentComponent(name);
 }
 
 void scanPackages()

@@ -13,7 +13,8 @@
 /// lookup adds pak9.package down to pak1.package). Resource names use "\\" as
 /// the separator and are relative by construction: a name that could leave
 /// the working folder (see isSafeName) is refused by every lookup with an
-/// Error line, as if it did not exist.
+/// Error line, as if it did not exist. Absolute paths inside the player's
+/// own folders (FileLayout::isPlayerPath, without "..") are let through.
 namespace ResourceManager {
 
 /// False for a name with a ".." component, a drive ("C:") or a leading "/"

@@ -1,5 +1,6 @@
 #include "Core/ResourceManager.h"
 
+#include "Core/FileLayout.h"
 #include "Core/MaintLog.h"
 #include "MixerTest.h"
 #include "TestSupport.h"
@@ -149,6 +150,33 @@ TEST_F(ResourceManagerTest, NamesThatLeaveTheWorkingFolderAreRefused)
     EXPECT_EQ(readResource("inside\\deeper\\file.txt"), "inside");
     EXPECT_EQ(readResource("inside\\ok.txt"), "packed");
     std::filesystem::remove("../outside.png");
+}
+
+TEST_F(ResourceManagerTest, AbsolutePathsOfThePlayersFoldersAreLetThrough)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    FileLayout::Environment environment;
+    environment.workingFolder = (here / "elsewhere").string();
+    environment.home = (here / "home").string();
+    environment.xdgCacheHome = (here / "xdg-cache").string();
+    std::filesystem::create_directories(environment.workingFolder);
+    const FileLayout installed = FileLayout::choose(environment);
+    ASSERT_EQ(installed.kind(), FileLayout::Installed);
+    const std::string inCache = FileLayout::inFolder(installed.cacheFolder(), "thumb.txt");
+    const std::string outside = (here / "outside.txt").string();
+    std::filesystem::create_directories(installed.cacheFolder());
+    writeFile(inCache, "cached");
+    writeFile(outside, "outside");
+
+    FileLayout::setCurrent(installed);
+    const std::string cached = readResource(inCache);
+    const std::string escaped = readResource(installed.cacheFolder() + "/../../outside.txt");
+    const std::string plain = readResource(outside);
+    FileLayout::setCurrent(FileLayout());
+    EXPECT_EQ(cached, "cached");
+    EXPECT_EQ(escaped, "<none>");
+    EXPECT_EQ(plain, "<none>");
+    EXPECT_EQ(readResource(inCache), "<none>") << "the portable layout lets no absolute path through";
 }
 
 TEST(PackageTool, CreatesListsAndExtracts)

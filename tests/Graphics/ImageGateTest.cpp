@@ -73,6 +73,9 @@ TEST_F(ImageGateTest, OutsideFilesAreRefusedWithTheirReason)
 
 TEST_F(ImageGateTest, HeadersGiveTypeAndSizeWithoutDecoding)
 {
+    SDL_Surface* small = makeRgbSurface(4, 4);
+    const std::string smallJpeg = encodeJpeg(small, 80);
+    SDL_FreeSurface(small);
     struct Case {
         std::string bytes;
         ImageType type;
@@ -83,7 +86,7 @@ TEST_F(ImageGateTest, HeadersGiveTypeAndSizeWithoutDecoding)
         {pngHeaderOnly(16384, 3051), ImageType::Png, 16384, 3051, ImageRefusal::None},
         {pngHeaderOnly(3051, 16384), ImageType::Png, 3051, 16384, ImageRefusal::None},
         {pngHeaderOnly(16384, 3052), ImageType::Png, 0, 0, ImageRefusal::TooLarge},
-        {jpegWithSize(encodeJpeg(makeRgbSurface(4, 4), 80), 640, 480), ImageType::Jpeg, 640, 480,
+        {jpegWithSize(smallJpeg, 640, 480), ImageType::Jpeg, 640, 480,
          ImageRefusal::None},
     };
     for (const Case& c : cases) {
