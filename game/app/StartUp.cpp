@@ -5,6 +5,7 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/ResourceManager.h"
 #include "Core/SoundEffect.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
@@ -60,7 +61,11 @@ void writeVersionBanner(IniFile& version)
 void loadOptions(IniFile& options)
 {
     options.setFollowIncludes(false);
-    options.load();
+    // No options file is the first run's normal case, not an error to log.
+    if (ResourceManager::exists(options.fileName()))
+        options.load();
+    else
+        options.loaded = true;
 }
 
 int readVolume(IniFile& options, const char* key)

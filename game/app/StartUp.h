@@ -37,7 +37,8 @@ void writeVersionBanner(IniFile& version);
 
 /// Loads an options document. The options file is the player's own data: its
 /// "Includes" entries stay keys and name no file to read (or to copy into the
-/// file at the next save).
+/// file at the next save). A missing file, as on the first run, reads as an
+/// empty document without a log line.
 void loadOptions(IniFile& options);
 
 /// The loudest volume on the mixer's scale.
