@@ -1,5 +1,6 @@
 #include "Graphics/ImageGate.h"
 
+#include "Core/ByteOrder.h"
 #include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
 
@@ -11,6 +12,11 @@
 #include <cstring>
 
 namespace {
+
+using zel::bigEndian16;
+using zel::bigEndian32;
+using zel::littleEndian16;
+using zel::littleEndian32;
 
 const char* const kRefusedMessage = "Unable to decode image %s: %s";
 
@@ -30,26 +36,6 @@ const std::uint32_t kBmpCoreHeaderBytes = 12;
 const std::uint32_t kBmpInfoHeaderBytes = 40;
 const std::uint32_t kBmpPlainRows = 0;
 const std::uint32_t kBmpBitFields = 3;
-
-std::uint32_t bigEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
-
-unsigned bigEndian16(const unsigned char* at)
-{
-    return unsigned(at[0]) << 8 | at[1];
-}
-
-std::uint32_t littleEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[3]) << 24 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[1]) << 8 | at[0];
-}
-
-unsigned littleEndian16(const unsigned char* at)
-{
-    return unsigned(at[1]) << 8 | at[0];
-}
 
 ImageRefusal sizeVerdict(long long width, long long height, ImageGate::Header& header)
 {
