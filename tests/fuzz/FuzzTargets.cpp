@@ -5,7 +5,6 @@
 #include "Core/PakFile.h"
 #include "Core/WaveCheck.h"
 #include "Graphics/Display.h"
-#include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "UI/Font.h"
 #include "game/library/BrowserItem.h"
@@ -27,6 +26,7 @@ namespace {
 const std::size_t kMostIniFiles = 9;
 const std::size_t kMostThumbnails = 4;
 const char* const kPackageFile = "fuzz.package";
+const char* const kImageFile = "image.png";
 const char* const kFontFile = "font.bmp";
 const char* const kManifestFile = "Fuzz/manifest.ini";
 const char* const kPictureFile = "picture.png";
@@ -108,13 +108,13 @@ int iniIncludes(const std::uint8_t* data, std::size_t size)
 int imageGate(const std::uint8_t* data, std::size_t size)
 {
     display();
-    ImageGate::Result result = ImageGate::decode(data, size, "fuzz");
-    if (!result.surface)
+    writeBytes(kImageFile, reinterpret_cast<const char*>(data), size);
+    SDL_Surface* image = loadSurface(kImageFile);
+    if (!image)
         return 0;
-    setTransparentKey(result.surface);
-    if (SDL_Surface* scaled = zoomWithinLimits(result.surface, 0.25, 0.25, SMOOTHING_ON))
+    if (SDL_Surface* scaled = zoomWithinLimits(image, 0.25, 0.25, SMOOTHING_ON))
         SDL_FreeSurface(scaled);
-    SDL_FreeSurface(result.surface);
+    SDL_FreeSurface(image);
     return 0;
 }
 

@@ -16,8 +16,8 @@ int packageReader(const std::uint8_t* data, std::size_t size);
 /// The bytes, split at NUL bytes, as the INI files "f0.ini" to "f8.ini";
 /// "f0.ini" is loaded with its includes.
 int iniIncludes(const std::uint8_t* data, std::size_t size);
-/// The bytes as an image file through the image gate, then keyed and scaled
-/// as the game's loading does.
+/// The bytes as the image file "image.png", loaded as the game loads every
+/// image (through the image gate), then scaled as thumbnails are.
 int imageGate(const std::uint8_t* data, std::size_t size);
 /// The bytes as a font image: loaded and cut into glyphs, then a text with
 /// every byte value is measured and drawn.
