@@ -2,6 +2,7 @@
 
 #include "Core/Paths.h"
 #include "Graphics/Display.h"
+#include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "game/puzzle/Piece.h"
 
@@ -30,13 +31,10 @@ void release(int textureId)
 
 Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName))
 {
-    surface_ = loadSurface(resourceName);
+    FitFailure failure = FitFailure::None;
+    surface_ = loadFittedSurface(resourceName, kWidth, kHeight, &failure);
     if (!surface_)
-        throw std::string(kBadPicture);
-    if (surface_->w != kWidth || surface_->h != kHeight) {
-        SDL_FreeSurface(surface_);
-        throw std::string(kBadResize);
-    }
+        throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
     SDL_Surface* hint = zoomSurface(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
     if (!hint) {
         SDL_FreeSurface(surface_);

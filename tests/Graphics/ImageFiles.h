@@ -32,6 +32,11 @@ std::string encodeJpeg(SDL_Surface* surface, int quality);
 /// The surface as SDL writes it to a BMP file.
 std::string encodeBmp(SDL_Surface* surface);
 
+/// The JPEG with an EXIF block right after its start marker whose first
+/// directory holds only the orientation tag, written in big-endian ("MM")
+/// or little-endian ("II") byte order, as cameras write it.
+std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = false);
+
 /// A PNG of width x height pixels of one colour (an rgba value), with an
 /// alpha channel when withAlpha.
 std::string solidPng(int width, int height, Uint32 colour, bool withAlpha = false);
