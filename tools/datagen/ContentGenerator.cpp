@@ -203,7 +203,8 @@ bool ContentGenerator::writeWidgets()
            png("images\\UI\\ListHighlight.png", ui_art::listHighlight(150, std::max(8, listItemHeight_))) &&
            png("images\\cursors\\Arrow.png", ui_art::arrowCursor()) &&
            png("images\\cursors\\Hand.png", ui_art::handCursor()) &&
-           png("images\\placeholder.png", ui_art::placeholder(100, 75));
+           png("images\\placeholder.png", ui_art::placeholder(100, 75)) &&
+           png("images\\broken.png", ui_art::brokenPicture(100, 75));
 }
 
 bool ContentGenerator::writeScreens()
