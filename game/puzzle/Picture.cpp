@@ -50,6 +50,23 @@ Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName
     }
 }
 
+std::string Picture::failureInWords(const std::string& failure)
+{
+    const struct {
+        const char* failure;
+        const char* words;
+    } meanings[] = {
+        {kBadPicture, "the file is missing or is not a JPEG, PNG or BMP picture."},
+        {kBadResize, "it cannot be fitted to the board."},
+        {kNoHint, "its small hint image cannot be made."},
+        {kNoTexture, "the screen cannot show it."},
+    };
+    for (const auto& meaning : meanings)
+        if (failure == meaning.failure)
+            return meaning.words;
+    return failure;
+}
+
 Picture::~Picture()
 {
     for (int textureId : pieceTextures_)

@@ -30,6 +30,10 @@ public:
     /// "bad resize" (it cannot be fitted), "couldn't prepare hint" or
     /// "couldn't prepare picture"; nothing is left held then.
     explicit Picture(const std::string& resourceName);
+    /// What a failure message of the constructor means, in words for the
+    /// player; an unknown message is given back as it stands.
+    static std::string failureInWords(const std::string& failure);
+
     /// Releases the squares' textures, deletes the pieces, releases both
     /// textures and frees the image.
     ~Picture();

@@ -347,11 +347,20 @@ TEST_F(OpenScreensTest, AnyModeButPlaceShowsTheSwapRules)
     EXPECT_FALSE(std::filesystem::exists("options.ini"));
 }
 
-TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndShowsNoScreen)
+TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
 {
-    const int flipsBefore = display->flips;
+    std::string message;
+    FlowScript script(*game, {{"dlg_CannotOpen", [&] {
+                                   message = control(front(), "lbl_CannotOpen_Message")->getText();
+                                   clickOn(front(), "btn_CannotOpen_Ok");
+                               }}});
+    game->drawListener = &script;
     playPicture("Nowhere\\missing.png");
-    EXPECT_EQ(display->flips, flipsBefore) << "neither preview nor game";
+    game->drawListener = nullptr;
+    EXPECT_FALSE(script.timedOut);
+    EXPECT_EQ(script.trace, "dlg_CannotOpen") << "neither preview nor game";
+    EXPECT_EQ(message, "This picture cannot be opened: the file is missing or is not a JPEG, PNG or BMP picture.");
+    EXPECT_TRUE(game->ui.modalStack.empty());
     const std::string log = logText();
     EXPECT_NE(log.find("Inform: picture is: Nowhere\\missing.png\n"), std::string::npos) << log;
     EXPECT_NE(log.find("*Error: The picture Nowhere\\missing.png could not be prepared: bad picture\n"),
