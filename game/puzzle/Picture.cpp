@@ -35,7 +35,7 @@ Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName
     surface_ = loadFittedSurface(resourceName, kWidth, kHeight, &failure);
     if (!surface_)
         throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
-    SDL_Surface* hint = zoomSurface(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
+    SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
     if (!hint) {
         SDL_FreeSurface(surface_);
         throw std::string(kNoHint);
