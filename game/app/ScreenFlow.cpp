@@ -228,7 +228,7 @@ void playPicture(const std::string& pictureName)
         picture = std::make_unique<Picture>(pictureName);
     } catch (const std::string& reason) {
         maintLog(Error, kBadPictureMessage, pictureName.c_str(), reason.c_str());
-        showCannotOpen(reason);
+        showCannotOpen(pictureName, reason);
         return;
     }
     auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
@@ -240,11 +240,11 @@ void playPicture(const std::string& pictureName)
     picture.reset();
 }
 
-void showCannotOpen(const std::string& failure)
+void showCannotOpen(const std::string& pictureName, const std::string& failure)
 {
     IniBasedDialog dialog(screenFlow().dialogs.get(), kCannotOpenSection);
     if (UIThing* message = control<UIThing>(dialog, kCannotOpenMessageName))
-        message->setText(kCannotOpenText + Picture::failureInWords(failure));
+        message->setText(kCannotOpenText + Picture::failureInWords(pictureName, failure));
     runModal(dialog);
 }
 

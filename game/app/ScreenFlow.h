@@ -84,9 +84,9 @@ void runMainLoop();
 /// picture that cannot be prepared is logged and said to the player, who is
 /// then back in the main menu.
 void playPicture(const std::string& pictureName);
-/// Tells the player that the chosen picture cannot be opened and why (a
+/// Tells the player that the named picture cannot be opened and why (a
 /// failure message of Picture), in the dialog "dlg_CannotOpen", until OK.
-void showCannotOpen(const std::string& failure);
+void showCannotOpen(const std::string& pictureName, const std::string& failure);
 /// Puts a full-screen display back into a window.
 void leaveFullScreen();
 /// Destroys the main menu and the finished screen and releases the dialog

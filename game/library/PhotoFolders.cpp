@@ -1,5 +1,6 @@
 #include "game/library/PhotoFolders.h"
 
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "UI/List.h"
 
@@ -8,7 +9,6 @@
 
 namespace {
 
-const char* const kPortablePicturesFolder = "pictures";
 const char* const kSeparator = "\\";
 const char* const kEveryName = "*";
 const char* const kPhotoExtensions[] = {".jpg", ".jpeg", ".png", ".bmp"};
@@ -95,7 +95,7 @@ std::vector<std::string> photoFilesOf(const std::string& folder)
 
 std::string playerPicturesFolder()
 {
-    return kPortablePicturesFolder;
+    return FileLayout::current().picturesFolder();
 }
 
 bool isPhotoFileName(const std::string& fileName)

@@ -15,7 +15,8 @@ class List;
 constexpr int kPhotoFolderItemData = 1;
 
 /// The folder that holds the player's photo folders: "pictures" in the
-/// working directory.
+/// working directory when the game runs portable, the pictures folder of the
+/// player's data folder when installed (see FileLayout::picturesFolder).
 std::string playerPicturesFolder();
 
 /// True for a file name ending in ".jpg", ".jpeg", ".png" or ".bmp", in any

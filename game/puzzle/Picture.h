@@ -30,9 +30,11 @@ public:
     /// "bad resize" (it cannot be fitted), "couldn't prepare hint" or
     /// "couldn't prepare picture"; nothing is left held then.
     explicit Picture(const std::string& resourceName);
-    /// What a failure message of the constructor means, in words for the
-    /// player; an unknown message is given back as it stands.
-    static std::string failureInWords(const std::string& failure);
+    /// What a failure message of the constructor for the named resource
+    /// means, in words for the player: for "bad picture" the image gate's
+    /// reason (the resource is looked at again, not decoded); an unknown
+    /// message is given back as it stands.
+    static std::string failureInWords(const std::string& resourceName, const std::string& failure);
 
     /// Releases the squares' textures, deletes the pieces, releases both
     /// textures and frees the image.

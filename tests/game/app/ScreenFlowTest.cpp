@@ -433,7 +433,7 @@ TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
     game->drawListener = nullptr;
     EXPECT_FALSE(script.timedOut);
     EXPECT_EQ(script.trace, "dlg_CannotOpen") << "neither preview nor game";
-    EXPECT_EQ(message, "This picture cannot be opened: the file is missing or is not a JPEG, PNG or BMP picture.");
+    EXPECT_EQ(message, "This picture cannot be opened: the file is missing.");
     EXPECT_TRUE(game->ui.modalStack.empty());
     const std::string log = logText();
     EXPECT_NE(log.find("Inform: picture is: Nowhere\\missing.png\n"), std::string::npos) << log;
@@ -656,7 +656,7 @@ TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesB
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_CannotOpen dlg_MainMenu dlg_AreYouSure");
     EXPECT_EQ(brokenInCell, textureColourAt(BrowserItem::brokenMark(), 50, 37)) << "the broken mark";
     EXPECT_NE(brokenInCell, textureColourAt(BrowserItem::placeholder(), 50, 37));
-    EXPECT_EQ(message, "This picture cannot be opened: the file is missing or is not a JPEG, PNG or BMP picture.");
+    EXPECT_EQ(message, "This picture cannot be opened: not a PNG, JPEG or BMP image.");
     const int panel = assets->getSkin("skn_dlg_CannotOpen").currentTexture();
     EXPECT_EQ(dialogPixel, textureColourAt(panel, px - 120, py - 150)) << "the dialog is on the screen";
     EXPECT_NE(dialogPixel, menuPixel);

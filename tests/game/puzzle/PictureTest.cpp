@@ -15,6 +15,7 @@ using testing_support::Pixels;
 using testing_support::PuzzleFixture;
 using testing_support::readPixels;
 using testing_support::texturePixels;
+using testing_support::writeFile;
 
 namespace {
 
@@ -153,6 +154,33 @@ TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo400By300AroundItsCentre)
         EXPECT_EQ(picture->pieces().size(), 48u);
     }
     EXPECT_EQ(textureCount(), 0u);
+}
+
+TEST_F(PictureTest, AFailureIsPutIntoWordsForThePlayer)
+{
+    const std::string png = picturePng(40, 30);
+    writeFile("cut.png", png.substr(0, png.size() / 2));
+    struct Case {
+        const char* resource;
+        const char* failure;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"images\\Missing.png", "bad picture", "the file is missing."},
+        {"images\\Broken.png", "bad picture", "not a PNG, JPEG or BMP image."},
+        {"cut.png", "bad picture", "the image file is damaged."},
+        {kPng, "bad resize", "it cannot be fitted to the board."},
+        {kPng, "couldn't prepare hint", "its small hint image cannot be made."},
+        {kPng, "couldn't prepare picture", "the screen cannot show it."},
+        {kPng, "something else", "something else"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource + std::string(" ") + c.failure);
+        if (std::string(c.failure) == "bad picture") {
+            EXPECT_EQ(failureOf(c.resource), c.failure);
+        }
+        EXPECT_EQ(Picture::failureInWords(c.resource, c.failure), c.words);
+    }
 }
 
 TEST_F(PictureTest, WithoutADisplayToMakeItsTextureAPictureCannotBePrepared)
