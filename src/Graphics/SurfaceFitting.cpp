@@ -1,6 +1,7 @@
 #include "Graphics/SurfaceFitting.h"
 
 #include "Core/ResourceManager.h"
+#include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceLock.h"
 #include "Graphics/SurfaceUtilities.h"
 
@@ -8,15 +9,10 @@
 #include <libexif/exif-data.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <vector>
+#include <cstdlib>
 
 namespace {
 
-/// The EXIF block sits in the first segments of a JPEG, and one segment
-/// holds at most 64 KiB; this leaves room for a JFIF segment before it.
-const std::size_t kExifSearchBytes = 192 * 1024;
 const int kLastOrientation = 8;
 /// A bilinear step shrinks by less than this; larger shrinks average
 /// whole blocks first.
@@ -71,20 +67,6 @@ int exifOrientation(const unsigned char* bytes, std::size_t size)
     }
     exif_data_unref(exif);
     return orientation;
-}
-
-int resourceOrientation(const std::string& name)
-{
-    const int size = ResourceManager::size(name);
-    if (size <= 0)
-        return kUprightOrientation;
-    std::FILE* stream = ResourceManager::open(name);
-    if (!stream)
-        return kUprightOrientation;
-    std::vector<unsigned char> start(std::min<std::size_t>(static_cast<std::size_t>(size), kExifSearchBytes));
-    const std::size_t read = std::fread(start.data(), 1, start.size(), stream);
-    std::fclose(stream);
-    return exifOrientation(start.data(), read);
 }
 
 SDL_Surface* orientSurface(SDL_Surface* source, int orientation)
@@ -193,16 +175,33 @@ SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int hei
     return plain;
 }
 
-SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure)
+SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,
+                                 int height, FitFailure* failure)
 {
-    SDL_Surface* decoded = loadSurface(name);
+    SDL_Surface* decoded = ImageGate::decode(bytes, size, name).surface;
     if (!decoded) {
         if (failure)
             *failure = FitFailure::Undecodable;
         return nullptr;
     }
-    SDL_Surface* fitted = fitSurface(decoded, resourceOrientation(name), width, height);
+    setTransparentKey(decoded);
+    const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
+    SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
     if (failure)
         *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
+    return fitted;
+}
+
+SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure)
+{
+    char* bytes = nullptr;
+    const int size = ResourceManager::read(name, bytes);
+    if (size <= 0) {
+        if (failure)
+            *failure = FitFailure::Undecodable;
+        return nullptr;
+    }
+    SDL_Surface* fitted = decodeFittedSurface(bytes, static_cast<std::size_t>(size), name, width, height, failure);
+    std::free(bytes);
     return fitted;
 }

@@ -17,10 +17,6 @@ constexpr int kUprightOrientation = 1;
 /// that is not a JPEG, has no EXIF block or no valid orientation.
 int exifOrientation(const unsigned char* bytes, std::size_t size);
 
-/// The EXIF orientation of the named resource; only the start of the file,
-/// where the EXIF block lives, is read.
-int resourceOrientation(const std::string& name);
-
 /// A new 32-bit surface that shows source the way EXIF orientation says it
 /// is to be seen (5 to 8 swap width and height). Null for a null source or
 /// when no surface can be made; orientations outside 1 to 8 count as 1.
@@ -40,8 +36,15 @@ SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int hei
 
 enum class FitFailure { None, Undecodable, Unfittable };
 
-/// Decodes the named picture, turns it upright and fits it to
-/// width x height. Null when it cannot be read or decoded
-/// (FitFailure::Undecodable) or not fitted (FitFailure::Unfittable).
+/// Decodes image bytes through the image gate (name only names them in a
+/// refusal's log line), turns the image upright by its EXIF orientation and
+/// fits it to width x height. Null when the gate refuses the bytes
+/// (FitFailure::Undecodable) or the image cannot be fitted
+/// (FitFailure::Unfittable).
+SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,
+                                 int height, FitFailure* failure = nullptr);
+
+/// decodeFittedSurface of the named resource; a missing or empty resource
+/// is FitFailure::Undecodable.
 SDL_Surface* loadFittedSurface(const std::string& name, int width, int height,
                                FitFailure* failure = nullptr);

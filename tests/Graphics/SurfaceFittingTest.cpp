@@ -120,10 +120,6 @@ TEST(SurfaceFittingTest, TheOrientationIsReadFromTheExifBlockOfAJpegOnly)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(orientationOf(c.bytes), c.orientation);
     }
-
-    writeFile("turned.jpg", withExifOrientation(jpeg, 6));
-    EXPECT_EQ(resourceOrientation("turned.jpg"), 6);
-    EXPECT_EQ(resourceOrientation("missing.jpg"), 1);
 }
 
 /// Any size becomes 400 x 300 by covering and cutting around the centre:
@@ -201,6 +197,17 @@ TEST(SurfaceFittingTest, LoadingFitsAFileAndTellsWhyNothingCameOfIt)
     EXPECT_EQ(fitted->w, 400);
     EXPECT_EQ(fitted->h, 300);
     EXPECT_TRUE(near(pixelAt(fitted, 10, 10), kRed));
+    SDL_FreeSurface(fitted);
+
+    SDL_Surface* lying = makeRgbSurface(800, 600);
+    fillPixels(lying, 0, 0, 800, 300, kRed);
+    fillPixels(lying, 0, 300, 800, 300, kBlue);
+    writeFile("phone.jpg", withExifOrientation(encodeJpeg(lying, 90), 6));
+    SDL_FreeSurface(lying);
+    fitted = loadFittedSurface("phone.jpg", 400, 300, &failure);
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_TRUE(near(pixelAt(fitted, 20, 150), kBlue)) << "turned upright from its EXIF block";
+    EXPECT_TRUE(near(pixelAt(fitted, 380, 150), kRed));
     SDL_FreeSurface(fitted);
 
     for (const char* name : {"broken.jpg", "missing.png"}) {
