@@ -20,8 +20,6 @@
 #include "Core/MusicTrack.h"
 #include "GameDataFixture.h"
 #include "Graphics/SDLDisplay.h"
-#include "Graphics/SurfaceLock.h"
-#include "Graphics/SurfaceUtilities.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"
 #include "UI/Canvas.h"
@@ -235,12 +233,7 @@ protected:
     static std::uint32_t textureColourAt(int texture, int x, int y)
     {
         const TextureInfo* info = SDLDisplay::findTexture(texture);
-        if (!info)
-            return 0xdeadbeef;
-        SurfaceLock lock(info->surface);
-        Uint8 r = 0, g = 0, b = 0;
-        SDL_GetRGB(readPixel(info->surface, x, y), info->surface->format, &r, &g, &b);
-        return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+        return info ? colourAt(info->surface, x, y) : 0xdeadbeef;
     }
 
     static bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance = 16)
