@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -46,6 +47,65 @@ SDL_Surface* viewOf(SDL_Surface* source, int x, int y, int w, int h)
     Uint8* start = static_cast<Uint8*>(source->pixels) + y * source->pitch + x * format->BytesPerPixel;
     return SDL_CreateRGBSurfaceFrom(start, w, h, format->BitsPerPixel, source->pitch, format->Rmask,
                                     format->Gmask, format->Bmask, format->Amask);
+}
+
+/// The format of SDL's default 32-bit surfaces.
+SDL_PixelFormat* trueColourFormat()
+{
+    static SDL_Surface* const model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x00ff0000, 0x0000ff00,
+                                                           0x000000ff, 0);
+    return model->format;
+}
+
+/// A new 32-bit surface whose pixel (x, y) is the mean of the blocks x blocks
+/// pixels of the 3- or 4-byte source from (x, y) * blocks on; what the
+/// division leaves over at the right and bottom is dropped. The colour masks
+/// are the source's, each byte averaged where it lies.
+SDL_Surface* averageBlocks(SDL_Surface* source, int blocks)
+{
+    const int bytes = source->format->BytesPerPixel;
+    const int w = source->w / blocks;
+    const int h = source->h / blocks;
+    const SDL_PixelFormat* format = source->format;
+    SDL_Surface* result = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, format->Rmask, format->Gmask, format->Bmask,
+                                               format->Amask);
+    if (!result)
+        return nullptr;
+    // A 3-byte pixel's bytes lie where the low three bytes of a 32-bit pixel
+    // with the same masks lie.
+    const int offset = bytes == 3 && SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    const Uint32 area = static_cast<Uint32>(blocks) * blocks;
+    std::vector<Uint32> sums(static_cast<std::size_t>(w) * 4);
+    SurfaceLock sourceLock(source);
+    SurfaceLock resultLock(result);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = 0; row < blocks; ++row) {
+            const Uint8* in = static_cast<const Uint8*>(source->pixels) + (y * blocks + row) * source->pitch;
+            Uint32* sum = sums.data();
+            for (int x = 0; x < w; ++x, sum += 4) {
+                Uint32 s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                for (int column = 0; column < blocks; ++column, in += bytes) {
+                    s0 += in[0];
+                    s1 += in[1];
+                    s2 += in[2];
+                    if (bytes == 4)
+                        s3 += in[3];
+                }
+                sum[0] += s0;
+                sum[1] += s1;
+                sum[2] += s2;
+                sum[3] += s3;
+            }
+        }
+        Uint8* out = static_cast<Uint8*>(result->pixels) + y * result->pitch;
+        for (int x = 0; x < w; ++x, out += 4) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            for (int byte = 0; byte < std::min(bytes, 4 - offset); ++byte)
+                out[byte + offset] = static_cast<Uint8>((sums[x * 4 + byte] + area / 2) / area);
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -123,16 +183,30 @@ SDL_Surface* coverSurface(SDL_Surface* source, int width, int height)
     SurfaceLock lock(source);
     if (!source->pixels)
         return nullptr;
-    SDL_Surface* part = viewOf(source, (source->w - cropW) / 2, (source->h - cropH) / 2, cropW, cropH);
+    const int cropX = (source->w - cropW) / 2;
+    const int cropY = (source->h - cropH) / 2;
+    SDL_Surface* part = viewOf(source, cropX, cropY, cropW, cropH);
     if (!part)
         return nullptr;
+    const int bytes = source->format->BytesPerPixel;
+    if (bytes != 3 && bytes != 4) {
+        // Palette and 16-bit images: one 32-bit copy of the part, in its
+        // true colours, to average and interpolate.
+        if (source->format->palette)
+            SDL_SetColors(part, source->format->palette->colors, 0, source->format->palette->ncolors);
+        SDL_Surface* copy = SDL_ConvertSurface(part, trueColourFormat(), SDL_SWSURFACE);
+        SDL_FreeSurface(part);
+        if (!copy)
+            return nullptr;
+        part = copy;
+    }
     const int blocks = std::min(cropW / width, cropH / height);
     if (blocks >= kBlockShrinkFrom) {
-        SDL_Surface* shrunk = shrinkSurface(part, blocks, blocks);
+        SDL_Surface* averaged = averageBlocks(part, blocks);
         SDL_FreeSurface(part);
-        if (!shrunk)
+        if (!averaged)
             return nullptr;
-        part = shrunk;
+        part = averaged;
     }
     SDL_Surface* scaled = zoomSurface(part, static_cast<double>(width) / part->w,
                                       static_cast<double>(height) / part->h, SMOOTHING_ON);

@@ -1,13 +1,16 @@
 #include "Graphics/SurfaceFitting.h"
 
 #include "ImageFiles.h"
+#include "PngEncoder.h"
 #include "TestSupport.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 namespace {
@@ -208,6 +211,17 @@ TEST(SurfaceFittingTest, LoadingFitsAFileAndTellsWhyNothingCameOfIt)
     ASSERT_NE(fitted, nullptr);
     EXPECT_TRUE(near(pixelAt(fitted, 20, 150), kBlue)) << "turned upright from its EXIF block";
     EXPECT_TRUE(near(pixelAt(fitted, 380, 150), kRed));
+    SDL_FreeSurface(fitted);
+
+    // A palette image keeps its colours through averaging and smoothing.
+    std::vector<std::uint8_t> indices(1000 * 750);
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        indices[i] = (i % 1000) < 500 ? 0 : 1;
+    writeFile("palette.png", encodePalettePng(1000, 750, indices, {220, 30, 30, 30, 30, 220}));
+    fitted = loadFittedSurface("palette.png", 400, 300, &failure);
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_TRUE(near(pixelAt(fitted, 20, 150), kRed)) << std::hex << pixelAt(fitted, 20, 150);
+    EXPECT_TRUE(near(pixelAt(fitted, 380, 150), kBlue));
     SDL_FreeSurface(fitted);
 
     for (const char* name : {"broken.jpg", "missing.png"}) {
