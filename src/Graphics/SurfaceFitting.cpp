@@ -135,11 +135,7 @@ SDL_Surface* orientSurface(SDL_Surface* source, int orientation)
         return nullptr;
     SDL_Surface* upright = source;
     if (source->format->BytesPerPixel != 4) {
-        SDL_Surface* model = createBlankSurface(1, 1, nullptr);
-        if (!model)
-            return nullptr;
-        upright = SDL_ConvertSurface(source, model->format, SDL_SWSURFACE);
-        SDL_FreeSurface(model);
+        upright = SDL_ConvertSurface(source, trueColourFormat(), SDL_SWSURFACE);
         if (!upright)
             return nullptr;
     }
