@@ -72,7 +72,9 @@ void BrowserItem::makeThumbnail()
     const std::string file = folder + kThumbnailFileName;
     if (!ResourceManager::exists(file) || isStale(file))
         writeCacheFile(folder, file);
-    thumbnail = display->loadTexture(file);
+    // The display keeps a failed load registered for good, so a cache file
+    // that was not written is not asked for: a later try can still load it.
+    thumbnail = ResourceManager::exists(file) ? display->loadTexture(file) : 0;
     failed = thumbnail == 0;
 }
 

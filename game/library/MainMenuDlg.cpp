@@ -4,6 +4,7 @@
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/List.h"
+#include "game/library/BrowserItem.h"
 #include "game/library/PhotoFolders.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
@@ -164,8 +165,12 @@ void MainMenuDlg::refreshPhotoFolders()
     if (!browser || !photoFolderSelected())
         return;
     const std::vector<std::string> pictures = selectedPictures();
-    if (pictures == browser->names)
+    if (pictures == browser->names) {
+        // A photo may have been mended since: each showing tries once more.
+        for (BrowserItem* item : browser->items)
+            item->failed = false;
         return;
+    }
     const int page = browser->page;
     browser->clear();
     for (const std::string& picture : pictures)

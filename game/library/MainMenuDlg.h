@@ -91,7 +91,8 @@ private:
     std::vector<std::string> selectedPictures() const;
     /// Lists new photo folders and, when a photo folder is selected and its
     /// photos changed, fills the browser again, staying on the page when
-    /// it still exists.
+    /// it still exists; when they did not change, photos whose thumbnail
+    /// failed are tried again.
     void refreshPhotoFolders();
 
     std::string chosenPicture_;

@@ -18,6 +18,7 @@
 #include "UI/List.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -318,11 +319,29 @@ TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
     // browser stays on its page.
     SDL_Surface* image = makeRgbSurface(48, 36);
     writeFile("pictures/Holiday/IMG 12.jpg", encodeJpeg(image, 90));
-    SDL_FreeSurface(image);
     EXPECT_EQ(run({redraw(), [&] {
                        EXPECT_EQ(browser.pictureCount(), 15);
                        EXPECT_EQ(browser.names[13], "pictures\\Holiday\\IMG 12.jpg");
                        EXPECT_EQ(labels(), "2 of 2");
+                   },
+                   click(MainMenuDlg::kQuitName)}),
+              MainMenuDlg::kQuit);
+
+    // A photo that cannot be read is marked failed; mended before the next
+    // showing, it gets its thumbnail then.
+    writeFile("pictures/Holiday/IMG 12.jpg", "cut off");
+    std::filesystem::last_write_time("pictures/Holiday/IMG 12.jpg",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EXPECT_EQ(run({tick(), tick(), tick(), [&] { EXPECT_TRUE(browser.items[13]->failed); },
+                   click(MainMenuDlg::kQuitName)}),
+              MainMenuDlg::kQuit);
+    writeFile("pictures/Holiday/IMG 12.jpg", encodeJpeg(image, 90));
+    std::filesystem::last_write_time("pictures/Holiday/IMG 12.jpg",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(2));
+    SDL_FreeSurface(image);
+    EXPECT_EQ(run({tick(), tick(), tick(), [&] {
+                       EXPECT_FALSE(browser.items[13]->failed);
+                       EXPECT_TRUE(browser.items[13]->hasThumbnail());
                    },
                    click(MainMenuDlg::kQuitName)}),
               MainMenuDlg::kQuit);
