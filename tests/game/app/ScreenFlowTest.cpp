@@ -530,25 +530,30 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
                             "dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
 }
 
-/// A photo folder of four photos of every kind: each is played from the
-/// menu through real input, as a place game on a board of 48 pieces, with
-/// its centre at the board's centre and, for the phone photo stored on its
-/// side, upright; every thumbnail is 100 x 75.
+/// A photo folder of 14 photos, two pages in natural file-name order, among
+/// them photos of every kind: each of those is played from the menu through
+/// real input, as a place game on a board of 48 pieces, with its centre at
+/// the board's centre and, for the phone photo stored on its side, upright;
+/// every thumbnail is 100 x 75.
 TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
 {
     namespace fs = std::filesystem;
-    fs::create_directories("pictures/My Photos");
+    const std::string folder = "pictures/My Photos/";
+    const std::string paris = "\xc3\x89t\xc3\xa9 \xc3\xa0 Paris";
+    fs::create_directories(folder);
     const Uint32 grey = rgba(128, 128, 128), red = rgba(220, 40, 40), blue = rgba(40, 40, 220);
     struct Photo {
-        const char* file;
+        std::string file;
+        int page, cell;
         std::uint32_t centre;
     };
-    // In natural order, as the browser lists them.
-    const Photo photos[] = {{"big 1024.jpg", 0x30c060}, {"exact.bmp", 0xe0c020},
-                            {"phone.jpg", 0x20c0c0},    {"tiny.png", 0xc040c0}};
-    writePhoto("pictures/My Photos/big 1024.jpg", 1024, 768, grey, rgbaFromRgb(photos[0].centre));
-    writePhoto("pictures/My Photos/exact.bmp", 400, 300, grey, rgbaFromRgb(photos[1].centre));
-    writePhoto("pictures/My Photos/tiny.png", 64, 48, grey, rgbaFromRgb(photos[3].centre));
+    const Photo played[] = {{"big 1024.jpg", 0, 0, 0x30c060}, {"exact.bmp", 0, 1, 0xe0c020},
+                            {"phone.jpg", 0, 11, 0x20c0c0},   {"tiny.png", 1, 0, 0xc040c0},
+                            {paris + ".png", 1, 1, 0x4080e0}};
+    writePhoto(folder + "big 1024.jpg", 1024, 768, grey, rgbaFromRgb(played[0].centre));
+    writePhoto(folder + "exact.bmp", 400, 300, grey, rgbaFromRgb(played[1].centre));
+    writePhoto(folder + "tiny.png", 64, 48, grey, rgbaFromRgb(played[3].centre));
+    writePhoto(folder + paris + ".png", 300, 200, grey, rgbaFromRgb(played[4].centre));
     // The phone stores 4000 x 3000 with its sky (red) at the stored top and
     // says "turn a quarter clockwise": seen upright it is 3000 x 4000 with
     // the sky on the right.
@@ -556,37 +561,57 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
         SDL_Surface* stored = makeRgbSurface(4000, 3000);
         fillPixels(stored, 0, 0, 4000, 1500, red);
         fillPixels(stored, 0, 1500, 4000, 1500, blue);
-        fillPixels(stored, 1700, 1200, 600, 600, rgbaFromRgb(photos[2].centre));
-        writeFile("pictures/My Photos/phone.jpg", withExifOrientation(encodeJpeg(stored, 90), 6));
+        fillPixels(stored, 1700, 1200, 600, 600, rgbaFromRgb(played[2].centre));
+        writeFile(folder + "phone.jpg", withExifOrientation(encodeJpeg(stored, 90), 6));
         SDL_FreeSurface(stored);
     }
+    std::vector<std::string> order = {"big 1024.jpg", "exact.bmp"};
+    for (int number : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
+        order.push_back("IMG " + std::to_string(number) + ".jpg");
+        writePhoto(folder + order.back(), 160, 120, grey, rgba(static_cast<Uint8>(number * 20), 90, 40));
+    }
+    for (const char* last : {"phone.jpg", "tiny.png"})
+        order.push_back(last);
+    order.push_back(paris + ".png");
+    ASSERT_EQ(order.size(), 14u);
+    for (std::string& name : order)
+        name = "pictures\\My Photos\\" + name;
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
 
     std::vector<std::string> seen;
     Picture* playing = nullptr;
     std::vector<Step> steps = {stillClock("dlg_MainMenu"), clickPackage("My Photos")};
-    for (int i = 0; i < 4; ++i) {
-        const Photo& photo = photos[i];
-        auto more = waitFrames("dlg_MainMenu", 8);
-        steps.insert(steps.end(), more.begin(), more.end());
-        steps.push_back({"dlg_MainMenu", [this, i] {
+    bool secondPage = false;
+    for (const Photo& photo : played) {
+        if (photo.page == 1 && !secondPage) {
+            secondPage = true;
+            steps.push_back(click("dlg_MainMenu", "btn_MainMenu_NextPage"));
+        }
+        auto wait = waitFrames("dlg_MainMenu", 14);
+        steps.insert(steps.end(), wait.begin(), wait.end());
+        steps.push_back({"dlg_MainMenu", [this, photo, &order] {
                              PictureBrowser& browser = *screenFlow().mainMenu->browser;
-                             ASSERT_EQ(browser.pictureCount(), 4);
-                             for (const BrowserItem* item : browser.items) {
+                             EXPECT_EQ(browser.names, order);
+                             EXPECT_EQ(browser.pageCount(), 2);
+                             ASSERT_EQ(browser.page, photo.page);
+                             const int first = browser.page * browser.picturesPerPage();
+                             const int end = std::min(first + browser.picturesPerPage(), browser.pictureCount());
+                             for (int i = first; i < end; ++i) {
+                                 const BrowserItem* item = browser.items[i];
                                  ASSERT_TRUE(item->hasThumbnail()) << item->name;
                                  EXPECT_EQ(display->textureSizes[item->thumbnail].width, 100) << item->name;
                                  EXPECT_EQ(display->textureSizes[item->thumbnail].height, 75) << item->name;
                              }
-                             clickCell(i);
+                             clickCell(photo.cell);
                          }});
         steps.push_back({"dlg_Preview", [&seen, &playing, photo, blue, red] {
                              auto& preview = static_cast<ChooseModeDlg&>(front());
                              playing = preview.picture;
-                             seen.push_back(preview.pictureNameLabel->getText());
+                             seen.push_back(preview.picture->name());
                              const int texture = preview.picture->texture();
                              EXPECT_TRUE(nearColour(textureColourAt(texture, 200, 150), photo.centre))
                                  << photo.file << std::hex << " " << textureColourAt(texture, 200, 150);
-                             if (std::string(photo.file) == "phone.jpg") {
+                             if (photo.file == "phone.jpg") {
                                  EXPECT_TRUE(nearColour(textureColourAt(texture, 20, 100), blue >> 8)) << "upright";
                                  EXPECT_TRUE(nearColour(textureColourAt(texture, 380, 100), red >> 8)) << "upright";
                              }
@@ -607,7 +632,7 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
     FlowScript script(*game, steps);
     script.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
     runFlow(script);
-    EXPECT_EQ(seen, (std::vector<std::string>{"big 1024", "exact", "phone", "tiny"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"big 1024", "exact", "phone", "tiny", paris}));
 }
 
 /// A photo that cannot be decoded shows the broken mark in its cell; played,
