@@ -1,5 +1,6 @@
 #include "game/library/PhotoFolders.h"
 
+#include "Core/FileLayout.h"
 #include "Core/ResourceManager.h"
 #include "Graphics/SurfaceFitting.h"
 #include "ImageFiles.h"
@@ -114,6 +115,31 @@ TEST_F(PhotoFoldersOnDisk, FoldersHoldingPhotosAreFoundAndReadInNaturalOrder)
     for (const List::Item& item : packages.items)
         listed.push_back(std::to_string(item.data) + ":" + item.text);
     EXPECT_EQ(listed, (Names{"-1:Holiday", "1:Holiday", "1:Zoo 9", "1:Zoo 10", "1:Attic"}));
+}
+
+/// Installed, the photos lie in the player's data folder and are named by
+/// absolute paths, which the game reads like any other resource.
+TEST_F(PhotoFoldersOnDisk, InstalledThePhotoFoldersLieInThePlayersDataFolder)
+{
+    namespace fs = std::filesystem;
+    FileLayout::Environment environment;
+    environment.workingFolder = fs::current_path().string();
+    environment.home = (fs::current_path() / "home").string();
+    environment.xdgDataHome = (fs::current_path() / "data home").string();
+    FileLayout::setCurrent(FileLayout::choose(environment));
+    ASSERT_EQ(FileLayout::current().kind(), FileLayout::Installed);
+    photo("data home/pixaroon/pictures/Holiday/IMG 2.jpg");
+    photo("pictures/Portable/not this.jpg");
+
+    const std::string folder = playerPicturesFolder();
+    EXPECT_EQ(folder, (fs::current_path() / "data home" / "pixaroon" / "pictures").string());
+    EXPECT_EQ(findPhotoFolders(), (Names{"Holiday"}));
+    const Names photos = loadPhotoFolder("Holiday");
+    ASSERT_EQ(photos, (Names{folder + "\\Holiday\\IMG 2.jpg"}));
+    SDL_Surface* fitted = loadFittedSurface(photos[0], 400, 300);
+    EXPECT_NE(fitted, nullptr);
+    SDL_FreeSurface(fitted);
+    FileLayout::setCurrent(FileLayout());
 }
 
 TEST_F(PhotoFoldersOnDisk, WithoutAPicturesFolderThereAreNoPhotoFolders)
