@@ -121,6 +121,22 @@ std::string withExifOrientation(const std::string& jpeg, int orientation, bool b
     return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
+std::string photoFile(const std::string& fileName, int width, int height, Uint32 background, Uint32 centre)
+{
+    SDL_Surface* image = makeRgbSurface(width, height);
+    fillPixels(image, 0, 0, width, height, background);
+    fillPixels(image, width * 3 / 8, height * 3 / 8, width / 4, height / 4, centre);
+    auto endsWith = [&](const char* ending) {
+        const std::string tail = ending;
+        return fileName.size() >= tail.size() && fileName.compare(fileName.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const std::string bytes = endsWith(".png")   ? encodePng(image, false)
+                              : endsWith(".bmp") ? encodeBmp(image)
+                                                 : encodeJpeg(image, 92);
+    SDL_FreeSurface(image);
+    return bytes;
+}
+
 std::string solidPng(int width, int height, Uint32 colour, bool withAlpha)
 {
     SDL_Surface* surface = withAlpha ? makeRgbaSurface(width, height) : makeRgbSurface(width, height);

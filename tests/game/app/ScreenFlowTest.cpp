@@ -244,18 +244,9 @@ protected:
         return true;
     }
 
-    /// A photo of w x h in one colour with a patch of another around its
-    /// centre, as a file of the format its name ends in.
     static void writePhoto(const std::string& path, int w, int h, Uint32 background, Uint32 centre)
     {
-        SDL_Surface* image = makeRgbSurface(w, h);
-        fillPixels(image, 0, 0, w, h, background);
-        fillPixels(image, w * 3 / 8, h * 3 / 8, w / 4, h / 4, centre);
-        const std::string extension = path.substr(path.rfind('.'));
-        writeFile(path, extension == ".png"   ? encodePng(image, false)
-                        : extension == ".bmp" ? encodeBmp(image)
-                                              : encodeJpeg(image, 92));
-        SDL_FreeSurface(image);
+        writeFile(path, photoFile(path, w, h, background, centre));
     }
 
     PictureBrowserFactoryHelper browserHelper;

@@ -276,14 +276,8 @@ TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
     expected.push_back(paris);
     std::filesystem::create_directories("pictures/Holiday");
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        SDL_Surface* image = makeRgbSurface(48, 36);
-        fillPixels(image, 0, 0, 48, 36, rgba(static_cast<Uint8>(i * 17), 160, 60));
-        const std::string& name = expected[i];
-        const std::string extension = name.substr(name.rfind('.'));
-        writeFile("pictures/Holiday/" + name, extension == ".png"   ? encodePng(image, false)
-                                              : extension == ".bmp" ? encodeBmp(image)
-                                                                    : encodeJpeg(image, 90));
-        SDL_FreeSurface(image);
+        const Uint32 colour = rgba(static_cast<Uint8>(i * 17), 160, 60);
+        writeFile("pictures/Holiday/" + expected[i], photoFile(expected[i], 48, 36, colour, colour));
     }
     ASSERT_EQ(expected.size(), 14u);
     for (std::string& name : expected)
@@ -317,8 +311,8 @@ TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
 
     // A photo added between two showings is there at the next one; the
     // browser stays on its page.
-    SDL_Surface* image = makeRgbSurface(48, 36);
-    writeFile("pictures/Holiday/IMG 12.jpg", encodeJpeg(image, 90));
+    const std::string photo = photoFile("IMG 12.jpg", 48, 36, rgba(0, 0, 0), rgba(0, 0, 0));
+    writeFile("pictures/Holiday/IMG 12.jpg", photo);
     EXPECT_EQ(run({redraw(), [&] {
                        EXPECT_EQ(browser.pictureCount(), 15);
                        EXPECT_EQ(browser.names[13], "pictures\\Holiday\\IMG 12.jpg");
@@ -335,10 +329,9 @@ TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
     EXPECT_EQ(run({tick(), tick(), tick(), [&] { EXPECT_TRUE(browser.items[13]->failed); },
                    click(MainMenuDlg::kQuitName)}),
               MainMenuDlg::kQuit);
-    writeFile("pictures/Holiday/IMG 12.jpg", encodeJpeg(image, 90));
+    writeFile("pictures/Holiday/IMG 12.jpg", photo);
     std::filesystem::last_write_time("pictures/Holiday/IMG 12.jpg",
                                      std::filesystem::file_time_type::clock::now() + std::chrono::hours(2));
-    SDL_FreeSurface(image);
     EXPECT_EQ(run({tick(), tick(), tick(), [&] {
                        EXPECT_FALSE(browser.items[13]->failed);
                        EXPECT_TRUE(browser.items[13]->hasThumbnail());

@@ -59,13 +59,7 @@ protected:
     static void photo(const std::string& path, Uint32 colour = rgba(200, 120, 40))
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        SDL_Surface* image = makeRgbSurface(40, 30);
-        fillPixels(image, 0, 0, 40, 30, colour);
-        const std::string extension = std::filesystem::path(path).extension().string();
-        writeFile(path, extension == ".png" ? encodePng(image, false)
-                        : extension == ".bmp" ? encodeBmp(image)
-                                              : encodeJpeg(image, 90));
-        SDL_FreeSurface(image);
+        writeFile(path, photoFile(path, 40, 30, colour, colour));
     }
 };
 

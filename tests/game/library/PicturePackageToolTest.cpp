@@ -33,14 +33,7 @@ protected:
     static void photo(const std::string& path, int w, int h, std::uint32_t centre)
     {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        SDL_Surface* image = makeRgbSurface(w, h);
-        fillPixels(image, 0, 0, w, h, rgba(128, 128, 128));
-        fillPixels(image, w * 3 / 8, h * 3 / 8, w / 4, h / 4, rgbaFromRgb(centre));
-        const std::string extension = path.substr(path.rfind('.'));
-        writeFile(path, extension == ".png"   ? encodePng(image, false)
-                        : extension == ".bmp" ? encodeBmp(image)
-                                              : encodeJpeg(image, 92));
-        SDL_FreeSurface(image);
+        writeFile(path, photoFile(path, w, h, rgba(128, 128, 128), rgbaFromRgb(centre)));
     }
 
     /// Runs the tool with the arguments; its exit status, its output in output.
