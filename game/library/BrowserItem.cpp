@@ -7,18 +7,20 @@
 #include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"
 #include "Graphics/ImageGate.h"
+#include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
+#include "game/puzzle/Picture.h"
 
 #include <SDL.h>
 #include <SDL_rotozoom.h>
 #include <boost/format.hpp>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
 const char* const kPlaceholderName = "images\\placeholder.png";
+const char* const kBrokenMarkName = "images\\broken.png";
 const char* const kCacheFolderFormat = "cache\\browser\\%s\\";
 const char* const kThumbnailFileName = "small.bmp";
 const char* const kNameSeparators = "\\/";
@@ -27,6 +29,7 @@ const double kThumbnailZoom = 0.25;
 const char* const kTemporarySuffix = ".part";
 
 int placeholderTexture = 0;
+int brokenMarkTexture = 0;
 bool placeholderLoaded = false;
 
 /// One component of a picture name as a folder name that stays where it is.
@@ -54,6 +57,7 @@ BrowserItem::BrowserItem(const std::string& name) : name(name), title(fileTitle(
 {
     if (!placeholderLoaded && Display::current) {
         placeholderTexture = Display::current->loadTexture(kPlaceholderName);
+        brokenMarkTexture = Display::current->loadTexture(kBrokenMarkName);
         placeholderLoaded = true;
     }
 }
@@ -70,9 +74,11 @@ void BrowserItem::makeThumbnail()
         return;
     const std::string folder = cacheFolder(name);
     const std::string file = folder + kThumbnailFileName;
-    if (!cacheFileValid(file))
+    if (!cacheFileValid(file) || isStale(file))
         writeCacheFile(folder, file);
-    thumbnail = display->loadTexture(file);
+    // The display keeps a failed load registered for good, so a cache file
+    // that was not written is not asked for: a later try can still load it.
+    thumbnail = ResourceManager::exists(file) ? display->loadTexture(file) : 0;
     failed = thumbnail == 0;
 }
 
@@ -102,9 +108,14 @@ std::string BrowserItem::cacheFile(const std::string& pictureName)
     return cacheFolder(pictureName) + kThumbnailFileName;
 }
 
-void BrowserItem::thumbnailSize(int width, int height, int& thumbnailWidth, int& thumbnailHeight)
+int BrowserItem::placeholder()
 {
-    zoomedSize(width, height, kThumbnailZoom, kThumbnailZoom, thumbnailWidth, thumbnailHeight);
+    return placeholderTexture;
+}
+
+int BrowserItem::brokenMark()
+{
+    return brokenMarkTexture;
 }
 
 bool BrowserItem::cacheFileValid(const std::string& file) const
@@ -114,36 +125,23 @@ bool BrowserItem::cacheFileValid(const std::string& file) const
     ImageGate::Result cached = ImageGate::load(file);
     if (!cached.surface)
         return false;
-    const int width = cached.surface->w;
-    const int height = cached.surface->h;
+    int width = 0;
+    int height = 0;
+    zoomedSize(Picture::kWidth, Picture::kHeight, kThumbnailZoom, kThumbnailZoom, width, height);
+    const bool valid = cached.header.type == ImageType::Bmp && cached.surface->w == width &&
+                       cached.surface->h == height;
     SDL_FreeSurface(cached.surface);
-    if (cached.header.type != ImageType::Bmp)
-        return false;
-
-    // A picture that is gone leaves its thumbnail as it is.
-    char* bytes = nullptr;
-    const int size = ResourceManager::exists(name) ? ResourceManager::read(name, bytes) : 0;
-    if (size <= 0)
-        return true;
-    ImageGate::Header picture;
-    const ImageRefusal refusal = ImageGate::inspect(bytes, static_cast<std::size_t>(size), picture);
-    std::free(bytes);
-    if (refusal != ImageRefusal::None)
-        return true;
-    int expectedWidth = 0;
-    int expectedHeight = 0;
-    thumbnailSize(picture.width, picture.height, expectedWidth, expectedHeight);
-    return width == expectedWidth && height == expectedHeight;
+    return valid;
 }
 
-int BrowserItem::placeholder()
+bool BrowserItem::isStale(const std::string& file) const
 {
-    return placeholderTexture;
+    return ResourceManager::modified(name) > ResourceManager::modified(file);
 }
 
 void BrowserItem::writeCacheFile(const std::string& folder, const std::string& file) const
 {
-    SDL_Surface* picture = loadSurface(name);
+    SDL_Surface* picture = loadFittedSurface(name, Picture::kWidth, Picture::kHeight);
     if (!picture)
         return;
     if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {

@@ -4,12 +4,14 @@
 
 #include <string>
 
-/// One picture of the browser. Its thumbnail, the picture scaled to a
-/// quarter, is made on demand and kept on disk as "small.bmp" in a cache
-/// folder named after the picture, so that it is scaled only once. A cache
-/// file is written to a temporary file and renamed into place, so an
-/// interrupted write never leaves a partial one; a cache file that does not
-/// decode as a BMP of the thumbnail's size is made again.
+/// One picture of the browser. Its thumbnail, the picture fitted to the
+/// board as a game fits it and scaled to a quarter (100 x 75), is made on
+/// demand and kept on disk as "small.bmp" in a cache folder named after the
+/// picture, so that it is scaled only once; a cache file older than its
+/// picture (or the package holding it), or one that does not decode as a BMP
+/// of the thumbnail's size, is made again. A cache file is written to a
+/// temporary file and renamed into place, so an interrupted write never
+/// leaves a partial one.
 class BrowserItem : private zel::Noncopyable {
 public:
     /// The first item of the process also loads the placeholder texture,
@@ -18,9 +20,9 @@ public:
     /// Releases the thumbnail when there is one.
     virtual ~BrowserItem();
 
-    /// Writes the cache file from the picture when there is no valid one
-    /// (on disk or in a mounted package), then loads it as the thumbnail
-    /// texture. A picture that cannot be loaded, scaled or written
+    /// Writes the cache file from the picture when there is no valid one (on
+    /// disk or in a mounted package) or it is stale, then loads it as the
+    /// thumbnail texture. A picture that cannot be loaded, scaled or written
     /// leaves no thumbnail and marks the item failed. Does nothing while the
     /// item has a thumbnail.
     void makeThumbnail();
@@ -38,9 +40,9 @@ public:
     /// The texture drawn for pictures without a thumbnail; 0 when it could
     /// not be loaded or before the first item was made.
     static int placeholder();
-    /// The size of the thumbnail of a picture of width x height: a quarter,
-    /// each side rounded and kept within the scaling limits (zoomedSize).
-    static void thumbnailSize(int width, int height, int& thumbnailWidth, int& thumbnailHeight);
+    /// The texture drawn for pictures whose thumbnail could not be made;
+    /// loaded with the placeholder.
+    static int brokenMark();
 
     /// The picture's resource name, exactly as the manifest lists it.
     std::string name;
@@ -53,9 +55,10 @@ public:
     bool failed = false;
 
 private:
-    /// Loads, scales and writes the picture's thumbnail to file in folder.
-    void writeCacheFile(const std::string& folder, const std::string& file) const;
-    /// The cache file exists and decodes as a BMP; when the picture's header
-    /// can be read, also of the thumbnail size it gives.
+    /// The cache file exists and decodes as a BMP of the thumbnail's size.
     bool cacheFileValid(const std::string& file) const;
+    /// The picture changed after the cache file was written.
+    bool isStale(const std::string& file) const;
+    /// Loads, fits, scales and writes the picture's thumbnail to file in folder.
+    void writeCacheFile(const std::string& folder, const std::string& file) const;
 };
