@@ -2,7 +2,7 @@
 # make test  - the same set-up, then every test in a normal and a sanitizer build
 # make fuzz  - builds the libFuzzer programs with clang and runs each for
 #              FUZZ_SECONDS (new inputs in build-fuzz/corpus, faults in
-#              build-fuzz/findings)
+#              build-fuzz/findings; FUZZ_WORK names the folder they work in)
 
 DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
@@ -19,6 +19,9 @@ FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := packageReader iniIncludes imageGate fontCutter waveCheck manifestThumbnail
 FUZZ_ROOT := $(abspath $(FUZZ_DIR))
+# Where the targets write the files they read; a tmpfs folder (/dev/shm/...)
+# runs the file-heavy ones several times faster.
+FUZZ_WORK ?= $(FUZZ_ROOT)/work
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: play test setup build build-sanitize build-fuzz fuzz data bench clean
@@ -58,9 +61,9 @@ build-fuzz: setup
 # 1 GB of memory and leaks count as faults.
 fuzz: build-fuzz
 	@for t in $(FUZZ_TARGETS); do \
-		mkdir -p $(FUZZ_ROOT)/corpus/$$t $(FUZZ_ROOT)/work/$$t $(FUZZ_ROOT)/findings || exit 1; \
+		mkdir -p $(FUZZ_ROOT)/corpus/$$t $(FUZZ_WORK)/$$t $(FUZZ_ROOT)/findings || exit 1; \
 		echo "Fuzzing $$t for $(FUZZ_SECONDS) s"; \
-		( cd $(FUZZ_ROOT)/work/$$t && \
+		( cd $(FUZZ_WORK)/$$t && \
 		  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 		  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp):print_suppressions=0 \
 		  $(FUZZ_ROOT)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
