@@ -41,7 +41,7 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
 {
     FunctionTrace trace(kInitializeTrace);
 
-    MaintLog& log = MaintLog::get(kMaintenanceLogName);
+    MaintLog& log = gameLog();
     if ((log.mask & kStartUpMask) != kStartUpMask)
         log.mask = kStartUpMask;
 
