@@ -12,6 +12,7 @@
 #include "UI/Label.h"
 #include "UI/ToggleButton.h"
 #include "game/app/OptionsDialog.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/SplashScreen.h"
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
@@ -26,7 +27,6 @@
 const char* const kDialogsFileName = "UI\\Dialogs.ini";
 const char* const kSplashImageName = "Splash.jpg";
 const char* const kTitleMusicName = "assets\\audio\\music\\Title.ogg";
-const char* const kRulesOptionsFileName = "Options.ini";
 const char* const kShowRulesSection = "ShowRules";
 const char* const kDontShowPlaceKey = "DontShowPlace";
 const char* const kDontShowSwapKey = "DontShowSwap";
@@ -171,8 +171,7 @@ void stopTitleMusic()
 void showRulesIfWanted(int modeId)
 {
     ScreenFlowState& flow = screenFlow();
-    IniFile options(kRulesOptionsFileName);
-    options.load();
+    IniFile options = loadOptions();
     const bool placeMode = modeId == ChooseModeDlg::kPlaceModeId;
     const char* const key = placeMode ? kDontShowPlaceKey : kDontShowSwapKey;
     if (AssetManager* manager = assets()) {
@@ -187,7 +186,7 @@ void showRulesIfWanted(int modeId)
     runModal(*flow.rules);
     if (dontShow->checked) {
         switchedOff = kRulesSwitchedOff;
-        options.save(options.fileName());
+        saveOptions(options);
     }
 }
 

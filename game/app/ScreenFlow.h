@@ -23,7 +23,6 @@ class SplashScreen;
 extern const char* const kDialogsFileName;
 extern const char* const kSplashImageName;
 extern const char* const kTitleMusicName;
-extern const char* const kRulesOptionsFileName;
 extern const char* const kShowRulesSection;
 extern const char* const kDontShowPlaceKey;
 extern const char* const kDontShowSwapKey;

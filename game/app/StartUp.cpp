@@ -17,7 +17,6 @@
 #include <SDL_mixer.h>
 
 const char* const kVersionFileName = "Version.ini";
-const char* const kOptionsFileName = "options.ini";
 const char* const kVideoSection = "Video";
 const char* const kFullscreenKey = "Fullscreen";
 const char* const kSoundSection = "Sound";

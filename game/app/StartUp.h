@@ -14,7 +14,6 @@ struct StartUpSettings {
 };
 
 extern const char* const kVersionFileName;
-extern const char* const kOptionsFileName;
 /// Sections and keys of the options file.
 extern const char* const kVideoSection;
 extern const char* const kFullscreenKey;

@@ -1,6 +1,7 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 
@@ -18,8 +19,7 @@ int main(int argc, char** argv)
     commandLine->setDefault("bpp", "0");
     commandLine->parse(argc, argv);
 
-    auto options = std::make_unique<IniFile>(kOptionsFileName);
-    options->load();
+    auto options = std::make_unique<IniFile>(loadOptions());
     const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
 
     startEngine(settings);

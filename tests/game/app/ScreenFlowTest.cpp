@@ -2,6 +2,7 @@
 // packages, driven through real SDL events: a draw listener looks at the
 // screen in front after every frame and queues the player's next input.
 
+#include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SplashScreen.h"
 #include "game/library/MainMenuDlg.h"
@@ -338,6 +339,23 @@ TEST_F(OpenScreensTest, ShownPerModeUntilSwitchedOffAndSwitchingOffIsSavedAtOnce
     EXPECT_EQ(written.getInt("Sound", "FXVolume"), 32) << "other keys survive";
 
     EXPECT_EQ(showRules(100, false), "") << "the place rules are switched off now";
+}
+
+TEST_F(OpenScreensTest, SwitchedOffInAFreshFolderTheRulesWriteThePlayersOneOptionsFile)
+{
+    EXPECT_EQ(showRules(101, true), "dlg_Rules");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().extension() == ".ini")
+            written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"options.ini"});
+    IniFile options("options.ini");
+    options.load();
+    EXPECT_EQ(options.section("ShowRules").value("DontShowSwap"), "1");
+    EXPECT_EQ(options.getInt("Sound", "MusicVolume"), 64) << "the shipped defaults the game ran with";
+
+    IniFile optionsDialogFile = loadOptions();
+    EXPECT_EQ(optionsDialogFile.fileName(), "options.ini") << "the options dialog's file is the same";
 }
 
 TEST_F(OpenScreensTest, AnyModeButPlaceShowsTheSwapRules)
