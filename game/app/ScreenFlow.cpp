@@ -2,9 +2,11 @@
 
 #include "Core/AssetManager.h"
 #include "Core/Clock.h"
+#include "Core/CloseListener.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/MusicTrack.h"
+#include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Canvas.h"
@@ -17,6 +19,7 @@
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
+#include "game/library/PictureBrowser.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
@@ -24,12 +27,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <csignal>
+
 const char* const kDialogsFileName = "UI\\Dialogs.ini";
 const char* const kSplashImageName = "Splash.jpg";
 const char* const kTitleMusicName = "assets\\audio\\music\\Title.ogg";
 const char* const kShowRulesSection = "ShowRules";
 const char* const kDontShowPlaceKey = "DontShowPlace";
 const char* const kDontShowSwapKey = "DontShowSwap";
+const char* const kShuttingDownMessage = "Shutting down.";
 
 namespace {
 
@@ -54,6 +61,7 @@ const char* const kRulesSwitchedOff = "1";
 
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+const char* const kStopSignalMessage = "Stopping on signal %d (%s)";
 
 const int kSplashWidth = 630;
 const int kSplashHeight = 480;
@@ -61,6 +69,28 @@ const int kSplashHeight = 480;
 const Uint32 kSplashPollMs = 10;
 const int kMusicFadeOutMs = 250;
 const int kConfirmQuit = 1;
+
+bool stopping()
+{
+    return QuitRequest::stopRequested();
+}
+
+/// The window's close button asks the quit confirmation.
+class CloseAsksToQuit : public CloseListener {
+public:
+    void closeRequested() override { askToQuit(); }
+};
+
+CloseAsksToQuit closeAsksToQuit;
+
+const char* signalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal";
+    }
+}
 
 /// The control of that name in dialog (looked up without a class check:
 /// the definitions must provide it).
@@ -105,10 +135,10 @@ void playGame(Picture& picture, ChooseModeDlg& preview)
     playScreen.setPicture(&picture);
     playScreen.show();
     ZK_Game* game = ZK_Game::instance();
-    while (game && !playScreen.isFinished() && !playScreen.quitRequested())
+    while (game && !playScreen.isFinished() && !playScreen.quitRequested() && !stopping())
         game->update();
     playScreen.hide();
-    if (playScreen.isFinished())
+    if (playScreen.isFinished() && !stopping())
         showFinishedScreen(picture, playScreen);
 }
 
@@ -143,7 +173,7 @@ void showSplash()
 void endSplash()
 {
     ScreenFlowState& flow = screenFlow();
-    while (zel::calendarSeconds() < flow.splashShownAt + kSplashSeconds)
+    while (zel::calendarSeconds() < flow.splashShownAt + kSplashSeconds && !stopping())
         SDL_Delay(kSplashPollMs);
     if (!flow.splash)
         return;
@@ -184,7 +214,7 @@ void showRulesIfWanted(int modeId)
     ToggleButton* dontShow = control<ToggleButton>(*flow.rules, kDontShowName);
     dontShow->setChecked(false);
     runModal(*flow.rules);
-    if (dontShow->checked) {
+    if (dontShow->checked && !stopping()) {
         switchedOff = kRulesSwitchedOff;
         saveOptions(options);
     }
@@ -227,9 +257,10 @@ void playPicture(const std::string& pictureName)
         return;
     }
     auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
-    if (runModal(*preview) >= 0) {
+    if (runModal(*preview) >= 0 && !stopping()) {
         showRulesIfWanted(preview->mode());
-        playGame(*picture, *preview);
+        if (!stopping())
+            playGame(*picture, *preview);
     }
     preview.reset();
     picture.reset();
@@ -238,8 +269,10 @@ void playPicture(const std::string& pictureName)
 void runMainLoop()
 {
     ScreenFlowState& flow = screenFlow();
-    for (;;) {
+    while (!stopping()) {
         const int choice = runModal(*flow.mainMenu);
+        if (stopping())
+            return;
         if (choice == MainMenuDlg::kQuit) {
             if (runModal(*flow.quitConfirmation) == kConfirmQuit)
                 return;
@@ -251,6 +284,32 @@ void runMainLoop()
             playPicture(flow.mainMenu->chosenPicture());
         }
     }
+}
+
+void askToQuit()
+{
+    ScreenFlowState& flow = screenFlow();
+    ZK_Game* game = ZK_Game::instance();
+    if (!game || !flow.quitConfirmation || stopping())
+        return;
+    const std::deque<DialogBox*>& modals = game->ui.modalStack;
+    if (std::find(modals.begin(), modals.end(), flow.quitConfirmation) != modals.end())
+        return;
+    PictureBrowser* browser = flow.mainMenu ? flow.mainMenu->browser : nullptr;
+    const bool browserWasPaused = browser && browser->paused;
+    if (browser)
+        browser->paused = true;
+    const int answer = runModal(*flow.quitConfirmation);
+    if (browser)
+        browser->paused = browserWasPaused;
+    if (answer == kConfirmQuit) {
+        QuitRequest::requestStop(0);
+        return;
+    }
+    if (!game->ui.children.empty())
+        game->ui.children.back()->setDirty(true);
+    for (DialogBox* dialog : modals)
+        dialog->setDirty(true);
 }
 
 void leaveFullScreen()
@@ -279,11 +338,19 @@ void closeScreens()
 
 void runScreenFlow()
 {
+    ZK_Game* game = ZK_Game::instance();
+    if (game)
+        game->closeListener = &closeAsksToQuit;
     showSplash();
     openScreens();
     startTitleMusic();
     endSplash();
     runMainLoop();
+    if (const int signalNumber = QuitRequest::stopSignal())
+        maintLog(Inform, kStopSignalMessage, signalNumber, signalName(signalNumber));
+    maintLog(Inform, kShuttingDownMessage);
+    if (game)
+        game->closeListener = nullptr;
     stopTitleMusic();
     leaveFullScreen();
     closeScreens();

@@ -9,7 +9,9 @@
 
 int main(int argc, char** argv)
 {
-    MaintLog::get(kMaintenanceLogName).mask = Inform;
+    if (!chooseFileLayout())
+        return 1;
+    gameLog().mask = Inform;
 
     auto version = std::make_unique<IniFile>(kVersionFileName);
     version->load();
@@ -38,5 +40,6 @@ int main(int argc, char** argv)
     assetsDocument.reset();
     commandLine.reset();
     version.reset();
+    maintLog(Inform, kShutDownMessage);
     return 0;
 }

@@ -155,6 +155,7 @@ TEST(GameProgram, EndsWithAFatalLineWhenTheVideoModeCannotBeSet)
 {
     const std::string game = testing_support::gamePath();
     ASSERT_FALSE(game.empty());
+    std::filesystem::copy_file(std::string(PIXAROON_RUN_DIR) + "/pak1.package", "pak1.package");
     EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game + " bpp=7", "output.txt"),
               255);
     const std::string log = readFile("Maintenance.log");
