@@ -62,6 +62,8 @@ const char* const kRulesSwitchedOff = "1";
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
 const char* const kStopSignalMessage = "Stopping on signal %d (%s)";
+const char* const kGameStartedMessage = "playing: ";
+const char* const kCloseAsksMessage = "The window's close button asks to quit";
 
 const int kSplashWidth = 630;
 const int kSplashHeight = 480;
@@ -134,6 +136,7 @@ void playGame(Picture& picture, ChooseModeDlg& preview)
     playScreen.quitConfirmation = flow.quitConfirmation;
     playScreen.setPicture(&picture);
     playScreen.show();
+    maintLog(Inform, kGameStartedMessage + picture.name());
     ZK_Game* game = ZK_Game::instance();
     while (game && !playScreen.isFinished() && !playScreen.quitRequested() && !stopping())
         game->update();
@@ -295,6 +298,7 @@ void askToQuit()
     const std::deque<DialogBox*>& modals = game->ui.modalStack;
     if (std::find(modals.begin(), modals.end(), flow.quitConfirmation) != modals.end())
         return;
+    maintLog(Inform, kCloseAsksMessage);
     PictureBrowser* browser = flow.mainMenu ? flow.mainMenu->browser : nullptr;
     const bool browserWasPaused = browser && browser->paused;
     if (browser)
