@@ -4,6 +4,7 @@
 #include "Core/Audio.h"
 #include "Core/CommandLine.h"
 #include "Core/FileLayout.h"
+#include "Core/FileSystem.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/SoundEffect.h"
@@ -55,7 +56,7 @@ bool chooseFileLayout()
         return true;
     std::string folders;
     for (const std::string& folder : layout.searchedFolders())
-        folders += (folders.empty() ? "" : ", ") + folder;
+        folders += (folders.empty() ? "" : ", ") + (folder == "." ? zel::currentDirectory() : folder);
     maintLog(Error, kNoDataMessage, folders.c_str());
     return false;
 }
