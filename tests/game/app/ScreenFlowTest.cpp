@@ -485,14 +485,6 @@ void pushQuitEvent()
     SDL_PushEvent(&event);
 }
 
-std::size_t occurrences(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 TEST_F(ScreenFlowTest, TheCloseButtonAsksToQuitOverAnyScreenAndNoGoesBackToItRepainted)
 {
     // On the confirmation's Yes button, over the options panel.
