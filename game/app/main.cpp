@@ -1,6 +1,7 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/QuitRequest.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char** argv)
 {
+    // From the first moment on, SIGINT and SIGTERM end the game through its
+    // shut-down; the engine installs the handlers again over SDL's.
+    QuitRequest::installSignalHandlers();
     if (!chooseFileLayout())
         return 1;
     gameLog().mask = Inform;
