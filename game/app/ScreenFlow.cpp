@@ -19,7 +19,6 @@
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
-#include "game/library/PictureBrowser.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
@@ -295,17 +294,17 @@ void askToQuit()
     ZK_Game* game = ZK_Game::instance();
     if (!game || !flow.quitConfirmation || stopping())
         return;
-    const std::deque<DialogBox*>& modals = game->ui.modalStack;
+    std::deque<DialogBox*>& modals = game->ui.modalStack;
     if (std::find(modals.begin(), modals.end(), flow.quitConfirmation) != modals.end())
         return;
     maintLog(Inform, kCloseAsksMessage);
-    PictureBrowser* browser = flow.mainMenu ? flow.mainMenu->browser : nullptr;
-    const bool browserWasPaused = browser && browser->paused;
-    if (browser)
-        browser->paused = true;
+    // The dialogs below wait under the question, their loops suspended in
+    // this frame; taken off the modal stack meanwhile they are not painted,
+    // so nothing of theirs can cover it.
+    std::deque<DialogBox*> waiting;
+    waiting.swap(modals);
     const int answer = runModal(*flow.quitConfirmation);
-    if (browser)
-        browser->paused = browserWasPaused;
+    modals.swap(waiting);
     if (answer == kConfirmQuit) {
         QuitRequest::requestStop(0);
         return;

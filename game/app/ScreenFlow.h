@@ -99,8 +99,7 @@ void closeScreens();
 
 /// Runs the quit confirmation over whatever screen is up, unless it is up
 /// already: Yes requests a stop, No repaints the screen the player was on.
-/// The main menu's thumbnails wait meanwhile, so they cannot paint over the
-/// question.
+/// The screens below are not painted while the question is up.
 void askToQuit();
 
 /// Shows the dialog, runs it modally and hides it again; its result.

@@ -30,10 +30,11 @@ unsigned long searchByTitle(Display* display, Window window, const std::string& 
     return found;
 }
 
-/// The pixel at (x, y) of a pixmap as 0xRRGGBB (a 1-bit pixmap gives 0 or 1).
-unsigned long pixmapPixel(Display* display, Pixmap pixmap, int x, int y)
+/// The pixel at (x, y) of a window or pixmap as 0xRRGGBB (a 1-bit pixmap
+/// gives 0 or 1).
+unsigned long drawablePixel(Display* display, Drawable drawable, int x, int y)
 {
-    XImage* image = XGetImage(display, pixmap, x, y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, drawable, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image)
         return 0;
     const unsigned long pixel = XGetPixel(image, 0, 0);
@@ -89,6 +90,13 @@ bool X11Client::sendDeleteWindow(unsigned long window)
     return sent;
 }
 
+std::uint32_t X11Client::pixel(unsigned long window, int x, int y)
+{
+    if (!display_ || !window)
+        return 0;
+    return static_cast<std::uint32_t>(drawablePixel(display_, window, x, y) & 0xffffff);
+}
+
 X11Client::Icon X11Client::icon(unsigned long window)
 {
     Icon icon;
@@ -105,9 +113,9 @@ X11Client::Icon X11Client::icon(unsigned long window)
             icon.width = static_cast<int>(width);
             icon.height = static_cast<int>(height);
             icon.centre = static_cast<std::uint32_t>(
-                pixmapPixel(display_, hints->icon_pixmap, icon.width / 2, icon.height / 2) & 0xffffff);
+                drawablePixel(display_, hints->icon_pixmap, icon.width / 2, icon.height / 2) & 0xffffff);
             icon.cornerMasked = (hints->flags & IconMaskHint) && hints->icon_mask &&
-                                pixmapPixel(display_, hints->icon_mask, 0, 0) == 0;
+                                drawablePixel(display_, hints->icon_mask, 0, 0) == 0;
         }
     }
     XFree(hints);

@@ -10,8 +10,8 @@ namespace testing_support {
 
 /// A client of an X server for tests of the real program's window: finds a
 /// top-level window by its title, closes it the way a window manager does
-/// when the player presses the close button, and reads the icon the window
-/// gives the window manager.
+/// when the player presses the close button, reads what it shows and the
+/// icon it gives the window manager.
 class X11Client {
 public:
     /// Connects to display (a DISPLAY value such as ":3").
@@ -29,6 +29,10 @@ public:
     /// as a window manager does for the close button. False when the window
     /// does not take that protocol.
     bool sendDeleteWindow(unsigned long window);
+
+    /// The colour (0xRRGGBB) the window shows at (x, y) of its own area,
+    /// its subwindows included.
+    std::uint32_t pixel(unsigned long window, int x, int y);
 
     /// The icon of a window's WM_HINTS.
     struct Icon {

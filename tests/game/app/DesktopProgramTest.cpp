@@ -84,12 +84,18 @@ TEST_F(DesktopProgramTest, TheWindowManagersCloseRequestAsksTheQuitConfirmation)
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
     X11Client client(server.display());
     const std::string asks = "Inform: The window's close button asks to quit\n";
+    // Inside the confirmation's panel, over the empty part of the package list.
+    const std::vector<int> question = positionOf("dlg_AreYouSure");
+    const int probeX = question[0] + 16, probeY = question[1] + 140;
+    const std::uint32_t menu = client.pixel(window, probeX, probeY);
 
     ASSERT_TRUE(client.sendDeleteWindow(window));
     ASSERT_TRUE(waitForText("Maintenance.log", asks)) << readFile("Maintenance.log");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_NE(client.pixel(window, probeX, probeY), menu) << "the question is on the screen";
     xdotool("key Escape");
     EXPECT_EQ(exitStatusWithin(std::chrono::milliseconds(1500)), -1) << "No goes back to the game";
+    EXPECT_EQ(client.pixel(window, probeX, probeY), menu) << "the main menu is repainted";
 
     ASSERT_TRUE(client.sendDeleteWindow(window));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

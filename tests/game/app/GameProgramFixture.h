@@ -151,22 +151,26 @@ protected:
         return true;
     }
 
-    /// A control's rectangle {x, y, w, h} in window pixels, from the game's
-    /// dialog definitions: its dialog's position plus its own.
-    static std::vector<int> rectangleOf(const std::string& dialog, const std::string& control)
+    /// The "Position" {x, y, w, h} of a section of the game's dialog
+    /// definitions: a dialog's in window pixels, a control's in its dialog.
+    static std::vector<int> positionOf(const std::string& section)
     {
         IniFile definitions("UI\\Dialogs.ini");
         definitions.load();
-        auto position = [&](const std::string& section) {
-            const StringTokenizer numbers(definitions.section(section).value("Position"), " ,");
-            std::vector<int> values;
-            for (const std::string& number : numbers.tokens())
-                values.push_back(std::stoi(number));
-            values.resize(4, 0);
-            return values;
-        };
-        const std::vector<int> outer = position(dialog);
-        std::vector<int> inner = position(control);
+        const StringTokenizer numbers(definitions.section(section).value("Position"), " ,");
+        std::vector<int> values;
+        for (const std::string& number : numbers.tokens())
+            values.push_back(std::stoi(number));
+        values.resize(4, 0);
+        return values;
+    }
+
+    /// A control's rectangle {x, y, w, h} in window pixels: its dialog's
+    /// position plus its own.
+    static std::vector<int> rectangleOf(const std::string& dialog, const std::string& control)
+    {
+        const std::vector<int> outer = positionOf(dialog);
+        std::vector<int> inner = positionOf(control);
         inner[0] += outer[0];
         inner[1] += outer[1];
         return inner;
