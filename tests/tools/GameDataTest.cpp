@@ -192,6 +192,7 @@ TEST(GameData, FixedImagesArePackedAtTheirSizes)
     } images[] = {{"Splash.jpg", 640, 480},
                   {"images\\placeholder.png", 100, 75},
                   {"images\\Icon.png", 48, 48},
+                  {"images\\broken.png", 100, 75},
                   {"images\\UI\\ScrollUp.png", 10, 10},
                   {"images\\UI\\ScrollDown.png", 10, 10},
                   {"images\\UI\\ScrollSlider.png", 10, 10}};
