@@ -29,10 +29,10 @@ public:
     /// SIGINT and SIGTERM handlers of QuitRequest, gives the window the icon
     /// (when one is given; SDL takes it only before the video mode is set),
     /// seeds rand, creates the display (1 = SDL, 2 = OpenGL) and the game
-    /// object, which becomes the instance and keeps the icon. The game object is created whatever display the
-    /// factory returned, also one whose video mode could not be set. Widens
-    /// the log mask to Inform, Warning, Error and Fatal unless all four are
-    /// already set.
+    /// object, which becomes the instance and keeps the icon. The game
+    /// object is created whatever display the factory returned, also one
+    /// whose video mode could not be set. Widens the log mask to Inform,
+    /// Warning, Error and Fatal unless all four are already set.
     static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags,
                            SDL_Surface* icon = nullptr);
     /// The game object, null before initialize.
