@@ -3,13 +3,14 @@
 # make fuzz  - builds the libFuzzer programs with clang and runs each for
 #              FUZZ_SECONDS (new inputs in build-fuzz/corpus, faults in
 #              build-fuzz/findings; FUZZ_WORK names the folder they work in)
+# make install PREFIX=/usr/local - build, then install the game below PREFIX
 
 DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libexif-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	xvfb xauth xdotool \
+	libx11-dev xvfb xauth xdotool desktop-file-utils \
 	clang libclang-rt-dev
 
 JOBS ?= $(shell nproc)
@@ -23,8 +24,9 @@ FUZZ_ROOT := $(abspath $(FUZZ_DIR))
 # runs the file-heavy ones several times faster.
 FUZZ_WORK ?= $(FUZZ_ROOT)/work
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench clean
+.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench install clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -73,6 +75,9 @@ fuzz: build-fuzz
 
 data: build
 	cmake --build $(BUILD_DIR) --target game_data
+
+install: build data
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	cd $(BUILD_DIR)/bench && for b in ./*_bench; do $$b; done

@@ -3,12 +3,14 @@
 #include "Core/AssetManager.h"
 #include "Core/Audio.h"
 #include "Core/CommandLine.h"
+#include "Core/FileLayout.h"
+#include "Core/FileSystem.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
 #include "Core/SoundEffect.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
+#include "Graphics/SurfaceUtilities.h"
 #include "UI/IniDialogHelper.h"
 #include "game/app/GameListener.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -22,7 +24,6 @@
 
 const int kStartUpLogMask = Inform | Warning | Error | Fatal;
 const char* const kVersionFileName = "Version.ini";
-const char* const kOptionsFileName = "options.ini";
 const char* const kVideoSection = "Video";
 const char* const kFullscreenKey = "Fullscreen";
 const char* const kSoundSection = "Sound";
@@ -31,9 +32,11 @@ const char* const kMusicVolumeKey = "MusicVolume";
 const char* const kEffectsGroup = "FX";
 const int kMaxVolume = MIX_MAX_VOLUME;
 const char* const kGameCaption = "Pixaroon!";
+const char* const kWindowIconName = "images\\Icon.png";
 const char* const kAssetsFileName = "Assets_Demo.ini";
 const char* const kDefaultFontAsset = "fnt_Expo";
 const char* const kDefaultCursorAsset = "mouse_Default";
+const char* const kShutDownMessage = "Shut down.";
 
 namespace {
 
@@ -43,12 +46,29 @@ const int kAudioFrequency = 22050;
 const int kAudioChannels = 2;
 const int kAudioChunkSize = 2048;
 const char* const kNoVideoMessage = "The video mode could not be set; the game cannot run.";
+const char* const kNoDataMessage =
+    "No game data: none of %s holds pak1.package. Start the game with \"make play\" in its source folder, "
+    "or install it with \"make install PREFIX=<folder>\" and start <folder>/bin/pixaroon.";
 
 } // namespace
 
 void openStartUpLog()
 {
-    MaintLog::get(kMaintenanceLogName).mask = kStartUpLogMask;
+    gameLog().mask = kStartUpLogMask;
+}
+
+bool chooseFileLayout()
+{
+    const FileLayout layout = FileLayout::choose(FileLayout::Environment::ofProcess());
+    FileLayout::setCurrent(layout);
+    layout.makeFolderFor(layout.logFile());
+    if (layout.hasData())
+        return true;
+    std::string folders;
+    for (const std::string& folder : layout.searchedFolders())
+        folders += (folders.empty() ? "" : ", ") + (folder == "." ? zel::currentDirectory() : folder);
+    maintLog(Error, kNoDataMessage, folders.c_str());
+    return false;
 }
 
 void writeVersionBanner(IniFile& version)
@@ -56,16 +76,6 @@ void writeVersionBanner(IniFile& version)
     maintLog(Inform, "Pixaroon! version %d.%d.%d", version.getInt("Version", "Major"),
              version.getInt("Version", "Minor"), version.getInt("Version", "Build"));
     maintLog(Inform, "Built " + version.section("Version").value("Timestamp"));
-}
-
-void loadOptions(IniFile& options)
-{
-    options.setFollowIncludes(false);
-    // No options file is the first run's normal case, not an error to log.
-    if (ResourceManager::exists(options.fileName()))
-        options.load();
-    else
-        options.loaded = true;
 }
 
 int readVolume(IniFile& options, const char* key)
@@ -86,12 +96,14 @@ StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& command
 
 void startEngine(const StartUpSettings& settings)
 {
+    // The game object keeps the icon for the rest of the run.
+    SDL_Surface* icon = loadSurface(kWindowIconName);
     ZK_Game::initialize(kScreenWidth, kScreenHeight, settings.bpp, Display::kSDLDisplayType,
-                        settings.videoFlags);
+                        settings.videoFlags, icon);
     ZK_Game* game = ZK_Game::instance();
     if (!game->display || !game->display->ready)
         maintLog(Fatal, "%s", kNoVideoMessage);
-    game->setCaption(kGameCaption, nullptr);
+    game->setCaption(kGameCaption, icon);
 }
 
 void startAudio(const StartUpSettings& settings)

@@ -22,7 +22,6 @@ extern const int kStartUpLogMask;
 void openStartUpLog();
 
 extern const char* const kVersionFileName;
-extern const char* const kOptionsFileName;
 /// Sections and keys of the options file.
 extern const char* const kVideoSection;
 extern const char* const kFullscreenKey;
@@ -32,14 +31,15 @@ extern const char* const kMusicVolumeKey;
 /// The volume group of every sound effect.
 extern const char* const kEffectsGroup;
 
+/// Chooses the file layout for this run (portable when the working folder
+/// holds pak1.package, installed otherwise), makes it the current one and
+/// makes the log's folder. False when no game data was found: one Error line
+/// then names the folders searched and how to get the data, in the log and
+/// on standard error.
+bool chooseFileLayout();
+
 /// Writes "Pixaroon! version M.m.b" and "Built <timestamp>" at Inform.
 void writeVersionBanner(IniFile& version);
-
-/// Loads an options document. The options file is the player's own data: its
-/// "Includes" entries stay keys and name no file to read (or to copy into the
-/// file at the next save). A missing file, as on the first run, reads as an
-/// empty document without a log line.
-void loadOptions(IniFile& options);
 
 /// The loudest volume on the mixer's scale.
 extern const int kMaxVolume;
@@ -53,9 +53,12 @@ int readVolume(IniFile& options, const char* key);
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine);
 
 extern const char* const kGameCaption;
+/// The window's icon, a resource of the game's data.
+extern const char* const kWindowIconName;
 
 /// Creates the game object with its 640 x 480 SDL display in the chosen depth
-/// and mode and sets the window caption. A display whose video mode could
+/// and mode, with the game's icon on the window, and sets the window
+/// caption. A display whose video mode could
 /// not be set ends the program with a Fatal line: without a window the
 /// player could neither see nor leave the game.
 void startEngine(const StartUpSettings& settings);
@@ -76,6 +79,9 @@ extern const char* const kDefaultCursorAsset;
 /// caller keeps alive), sets the skin and font budgets, hands it to the game
 /// object and gives the root widget the default font and cursor.
 void startAssets(IniFile& assetsDocument);
+
+/// The last line of a run, written when main returns.
+extern const char* const kShutDownMessage;
 
 /// Registers the game's own dialog control types.
 void registerGameControls();

@@ -1,5 +1,8 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "Core/QuitRequest.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 
@@ -7,6 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    // From the first moment on, SIGINT and SIGTERM end the game through its
+    // shut-down; the engine installs the handlers again over SDL's.
+    QuitRequest::installSignalHandlers();
+    if (!chooseFileLayout())
+        return 1;
     openStartUpLog();
 
     auto version = std::make_unique<IniFile>(kVersionFileName);
@@ -17,8 +25,7 @@ int main(int argc, char** argv)
     commandLine->setDefault("bpp", "0");
     commandLine->parse(argc, argv);
 
-    auto options = std::make_unique<IniFile>(kOptionsFileName);
-    loadOptions(*options);
+    auto options = std::make_unique<IniFile>(loadOptions());
     const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
 
     startEngine(settings);
@@ -37,5 +44,6 @@ int main(int argc, char** argv)
     assetsDocument.reset();
     commandLine.reset();
     version.reset();
+    maintLog(Inform, kShutDownMessage);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/library/PicturePackages.h"
 
+#include "Core/FileLayout.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
@@ -11,7 +12,6 @@ const char* const kPicturePackagePattern = "*.picpak";
 
 namespace {
 
-const char* const kWorkingFolder = ".";
 const char* const kManifestSuffix = "\\manifest.ini";
 const char* const kManifestSection = "Package";
 const char* const kFilesKey = "Files";
@@ -28,18 +28,20 @@ std::string packageNameOf(const std::string& fileName)
 
 void discoverPackages(List& packageList)
 {
-    CDirEnumeration packageFiles(kWorkingFolder, kPicturePackagePattern);
-    while (packageFiles.hasMore()) {
-        const std::string fileName = packageFiles.next();
-        const std::string packageName = packageNameOf(fileName);
-        // ".picpak" or "..picpak" would make a blank row whose manifest name
-        // starts at the root folder.
-        if (packageName.empty()) {
-            maintLog(Warning, kNamelessPackageMessage, fileName.c_str());
-            continue;
+    for (const std::string& folder : FileLayout::current().picturePackageFolders()) {
+        CDirEnumeration packageFiles(folder, kPicturePackagePattern);
+        while (packageFiles.hasMore()) {
+            const std::string fileName = packageFiles.next();
+            const std::string packageName = packageNameOf(fileName);
+            // ".picpak" or "..picpak" would make a blank row whose manifest
+            // name starts at the root folder.
+            if (packageName.empty()) {
+                maintLog(Warning, kNamelessPackageMessage, fileName.c_str());
+                continue;
+            }
+            ResourceManager::addPackage(FileLayout::inFolder(folder, fileName));
+            packageList.addItem(kPackageItemData, packageName);
         }
-        ResourceManager::addPackage(fileName);
-        packageList.addItem(kPackageItemData, packageName);
     }
 }
 

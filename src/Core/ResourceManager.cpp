@@ -62,6 +62,12 @@ void ensureScanned()
         ResourceManager::scanPackages();
 }
 
+/// Where a loose file of that name lies: in the layout's data folder.
+std::string diskPath(const std::string& name)
+{
+    return FileLayout::current().dataPath(name);
+}
+
 boost::shared_ptr<PakFile> packageContaining(const std::string& name)
 {
     ensureScanned();
@@ -88,7 +94,7 @@ void scanPackages()
 {
     packageList().scanned = true;
     for (int number = kHighestPackage; number >= 1; --number)
-        addPackage((boost::format("pak%d.package") % number).str());
+        addPackage(diskPath((boost::format("pak%d.package") % number).str()));
 }
 
 void addPackage(const std::string& path)
@@ -105,7 +111,7 @@ bool exists(const std::string& name)
     if (refused(name))
         return false;
     ensureScanned();
-    return fileExists(name) || packageContaining(name);
+    return fileExists(diskPath(name)) || packageContaining(name);
 }
 
 int size(const std::string& name)
@@ -113,10 +119,9 @@ int size(const std::string& name)
     if (refused(name))
         return 0;
     ensureScanned();
-    if (fileExists(name)) {
-        zel::FileStatus status = zel::fileStatus(name);
-        return static_cast<int>(status.size);
-    }
+    const std::string path = diskPath(name);
+    if (fileExists(path))
+        return static_cast<int>(zel::fileStatus(path).size);
     boost::shared_ptr<PakFile> package = packageContaining(name);
     return package ? static_cast<int>(package->size(name)) : 0;
 }
@@ -126,9 +131,10 @@ std::FILE* open(const std::string& name)
     if (refused(name))
         return nullptr;
     ensureScanned();
-    if (fileExists(name)) {
+    const std::string path = diskPath(name);
+    if (fileExists(path)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
-        return zel::openFile(name, "rb");
+        return zel::openFile(path, "rb");
     }
     if (boost::shared_ptr<PakFile> package = packageContaining(name))
         return package->open(name);
@@ -141,9 +147,10 @@ int read(const std::string& name, char*& buffer)
     if (refused(name))
         return 0;
     ensureScanned();
-    if (fileExists(name)) {
+    const std::string path = diskPath(name);
+    if (fileExists(path)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
-        return readDiskFile(name, buffer);
+        return readDiskFile(path, buffer);
     }
     if (boost::shared_ptr<PakFile> package = packageContaining(name)) {
         std::size_t entrySize = package->size(name);
@@ -186,7 +193,7 @@ int readDiskFile(const std::string& path, char*& buffer)
     std::FILE* file = zel::openFile(path, "rb");
     if (!file)
         return 0;
-    const int size = ResourceManager::size(path);
+    const int size = static_cast<int>(zel::fileStatus(path).size);
     if (size <= 0) {
         std::fclose(file);
         return 0;

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-/// Every named data file is found here: a loose file relative to the working
-/// directory wins, then the packages in the order they were added (the first
-/// lookup adds pak9.package down to pak1.package). Resource names use "\\" as
-/// the separator and are relative by construction: a name that could leave
-/// the working folder (see isSafeName) is refused by every lookup with an
-/// Error line, as if it did not exist. Absolute paths inside the player's
-/// own folders (FileLayout::isPlayerPath, without "..") are let through.
+/// Every named data file is found here: a loose file in the data folder of the
+/// file layout (the working directory when portable) wins, then the packages
+/// in the order they were added (the first lookup adds pak9.package down to
+/// pak1.package from the data folder). Resource names use "\\" as the
+/// separator and are relative by construction: a name that could leave the
+/// data folder (see isSafeName) is refused by every lookup with an Error
+/// line, as if it did not exist. An absolute name is a file on disk, let
+/// through only inside the player's own folders (FileLayout::isPlayerPath,
+/// without "..").
 namespace ResourceManager {
 
 /// False for a name with a ".." component, a drive ("C:") or a leading "/"
@@ -47,5 +49,5 @@ const std::vector<boost::shared_ptr<PakFile>>& packages();
 /// True when the path names a file or a directory.
 bool fileExists(const std::string& path);
 
-/// Reads a loose file whole, as ResourceManager::read does; 0 on any failure.
+/// Reads a file on disk whole, as ResourceManager::read does; 0 on any failure.
 int readDiskFile(const std::string& path, char*& buffer);

@@ -69,6 +69,39 @@ TEST_F(ResourceManagerTest, LooseFilesWinThenHigherPackagesThenLaterPackages)
     EXPECT_EQ(log.find("absent"), std::string::npos);
 }
 
+TEST_F(ResourceManagerTest, AnInstalledLayoutReadsTheDataFolderAndLeavesTheWorkingFolderAlone)
+{
+    const std::string data = std::filesystem::current_path().string() + "/prefix/share/pixaroon";
+    std::filesystem::create_directories(data + "/UI");
+    writePackage({{"UI\\Dialogs.ini", "packed"}, {"Version.ini", "packed version"}}, data + "/pak1.package");
+    writePackage({{"Splash.jpg", "from pak3"}}, data + "/pak3.package");
+    writeFile(data + "/UI/Dialogs.ini", "loose in the data folder");
+    writeFile("Version.ini", "in the working folder");
+    writePackage({{"Splash.jpg", "working folder package"}}, "pak9.package");
+    FileLayout::Environment environment;
+    environment.workingFolder = std::filesystem::current_path().string() + "/empty";
+    environment.executable = std::filesystem::current_path().string() + "/prefix/bin/pixaroon";
+    environment.home = std::filesystem::current_path().string();
+    const FileLayout installed = FileLayout::choose(environment);
+    // An absolute name is read when it lies in the player's own folders.
+    const std::string absolute = installed.playerDataFile("player.ini");
+    installed.makeFolderFor(absolute);
+    writeFile(absolute, "the player's own file");
+    FileLayout::setCurrent(installed);
+
+    EXPECT_EQ(readResource("UI\\Dialogs.ini"), "loose in the data folder");
+    EXPECT_EQ(readResource("Version.ini"), "packed version");
+    EXPECT_EQ(readResource("Splash.jpg"), "from pak3");
+    EXPECT_TRUE(ResourceManager::exists(absolute));
+    EXPECT_EQ(ResourceManager::size(absolute), 21);
+    EXPECT_EQ(readResource(absolute), "the player's own file");
+    std::vector<std::string> order;
+    for (const auto& package : ResourceManager::packages())
+        order.push_back(package->path());
+    EXPECT_EQ(order, (std::vector<std::string>{data + "/pak3.package", data + "/pak1.package"}));
+    FileLayout::setCurrent(FileLayout());
+}
+
 TEST_F(ResourceManagerTest, ExistsSizeAndOpen)
 {
     writePackage({{"music\\title.ogg", "OggS-data"}}, "pak3.package");

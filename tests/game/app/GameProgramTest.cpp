@@ -2,135 +2,17 @@
 // game's data as the build packed it, played through the X server's input:
 // the pointer clicks Quit in the main menu and Enter confirms.
 
+#include "GameProgramFixture.h"
 #include "ImageFiles.h"
 #include "MalformedImages.h"
-#include "TestSupport.h"
-#include "XvfbServer.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <string>
-#include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testing_support {
 namespace {
 
-/// Where the main menu's Quit button lies in the window.
-const int kQuitX = 88;
-const int kQuitY = 448;
-const int kQuitAttempts = 20;
-const auto kBetweenInputs = std::chrono::milliseconds(1500);
-const auto kExitWait = std::chrono::seconds(30);
-
-class GameProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(server.start(640, 480)) << server.error();
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
-            fs::copy_file(entry.path(), entry.path().filename());
-    }
-
-    void TearDown() override
-    {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    /// The X server, the driver that reaches it, and leak reports without
-    /// those of the X libraries.
-    std::string environment() const
-    {
-        return "DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
-               std::string(PIXAROON_LSAN_SUPPRESSIONS) + ":print_suppressions=0 ";
-    }
-
-    /// Starts the game in the background with its output in "output.txt".
-    void launch(const std::string& arguments)
-    {
-        const std::string line = "exec env " + environment() + gamePath() + " " + arguments + " > output.txt 2>&1";
-        pid = fork();
-        if (pid == 0) {
-            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        ASSERT_GT(pid, 0);
-    }
-
-    /// The game's exit status once it has ended, or -1 while it runs.
-    int exitStatus(bool wait)
-    {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
-        if (done != pid)
-            return -1;
-        pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-    int xdotool(const std::string& arguments)
-    {
-        return runCommand("env " + environment() + "timeout 30 xdotool " + arguments, "xdotool.txt");
-    }
-
-    /// Waits for the game's window, then clicks Quit and presses Enter
-    /// until the game has ended; its exit status, or -1 when it would not
-    /// end. Input sent while the splash is up waits in the queue, so the
-    /// pair is repeated: a stray Enter in the menu and a stray click beside
-    /// the confirmation do nothing.
-    int quitThroughTheMenu()
-    {
-        if (xdotool("search --sync --name '^Pixaroon!$'") != 0)
-            return -1;
-        const std::string window = readFile("xdotool.txt").substr(0, readFile("xdotool.txt").find('\n'));
-        for (int attempt = 0; attempt < kQuitAttempts; ++attempt) {
-            xdotool("mousemove --window " + window + " " + std::to_string(kQuitX) + " " + std::to_string(kQuitY) +
-                    " click 1");
-            std::this_thread::sleep_for(kBetweenInputs);
-            xdotool("key Return");
-            std::this_thread::sleep_for(kBetweenInputs);
-            const int status = exitStatus(false);
-            if (status >= 0)
-                return status;
-        }
-        const auto deadline = std::chrono::steady_clock::now() + kExitWait;
-        while (std::chrono::steady_clock::now() < deadline) {
-            const int status = exitStatus(false);
-            if (status >= 0)
-                return status;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
-
-    /// Waits until the game's log holds text, at most timeout; true when it
-    /// did. False at once when the game has ended. The log file is buffered,
-    /// its copy on standard error is not: that copy is read.
-    bool waitForLog(const std::string& text, std::chrono::milliseconds timeout)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (readFile("output.txt").find(text) != std::string::npos)
-                return true;
-            if (exitStatus(false) >= 0)
-                return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    }
-
-    XvfbServer server;
-    pid_t pid = -1;
-};
+using GameProgramTest = GameProgramFixture;
 
 TEST_F(GameProgramTest, QuitConfirmedInTheMainMenuEndsTheGameWithStatusZero)
 {
@@ -173,7 +55,8 @@ TEST_F(GameProgramTest, WritesTheBannerAndLeavesTheOptionsAlone)
 // includes nine files that each include the other eight, and its pictures
 // are a PNG cut short after its first chunks (41 bytes) and a 1 x 40000 PNG.
 // Each once froze or crashed the menu; now the menu shows placeholders and
-// answers a click on the bad picture within a second.
+// answers a click on the bad picture within a second. The log file is
+// buffered; its copy on standard error ("output.txt") is not.
 TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
 {
     PackageFiles files;
@@ -181,7 +64,8 @@ TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
     for (int i = 0; i < 9; ++i)
         includes += "Aardvark\\f" + std::to_string(i) + ".ini\n";
     for (int i = 0; i < 9; ++i)
-        files.emplace_back("Aardvark\\f" + std::to_string(i) + ".ini", includes + "[Part" + std::to_string(i) + "]\nk=1\n");
+        files.emplace_back("Aardvark\\f" + std::to_string(i) + ".ini",
+                           includes + "[Part" + std::to_string(i) + "]\nk=1\n");
     files.emplace_back("Aardvark\\manifest.ini",
                        includes + "[Package]\nFiles = Aardvark\\short.png, Aardvark\\tall.png\n");
     files.emplace_back("Aardvark\\short.png", truncatedPng());
@@ -189,23 +73,19 @@ TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
     writePackage(files, "Aardvark.picpak");
 
     launch("");
-    ASSERT_EQ(xdotool("search --sync --name '^Pixaroon!$'"), 0);
-    const std::string window = readFile("xdotool.txt").substr(0, readFile("xdotool.txt").find('\n'));
-    ASSERT_TRUE(waitForLog("Unable to decode image Aardvark\\short.png: the image file is damaged\n",
-                           std::chrono::seconds(30)))
-        << readFile("Maintenance.log") << readFile("output.txt");
-    ASSERT_TRUE(waitForLog("Unable to decode image Aardvark\\tall.png: the image is too large\n",
-                           std::chrono::seconds(5)))
-        << readFile("Maintenance.log");
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\short.png: the image file is damaged\n"))
+        << readFile("output.txt");
+    ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\tall.png: the image is too large\n"))
+        << readFile("output.txt");
 
     // The first cell of the browser (210, 84, 410 x 330; three columns, four rows).
     const auto clicked = std::chrono::steady_clock::now();
-    xdotool("mousemove --window " + window + " 250 120 click 1");
-    EXPECT_TRUE(waitForLog("Inform: picture is: Aardvark\\short.png\n", std::chrono::seconds(1)))
-        << readFile("Maintenance.log");
+    clickAt(window, 250, 120);
+    EXPECT_TRUE(waitForText("output.txt", "Inform: picture is: Aardvark\\short.png\n")) << readFile("output.txt");
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(1));
-    EXPECT_TRUE(waitForLog("The picture Aardvark\\short.png could not be prepared: bad picture\n",
-                           std::chrono::seconds(1)));
+    EXPECT_TRUE(waitForText("output.txt", "The picture Aardvark\\short.png could not be prepared: bad picture\n"));
 
     ASSERT_EQ(quitThroughTheMenu(), 0) << readFile("output.txt");
     const std::string log = readFile("Maintenance.log");

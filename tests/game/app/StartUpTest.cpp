@@ -12,6 +12,7 @@
 #include "UI/Font.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/KeyListener.h"
+#include "game/app/OptionsFile.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
 
@@ -30,8 +31,7 @@ StartUpSettings settingsFor(const std::string& optionsText, std::vector<std::str
 {
     if (!optionsText.empty())
         writeFile("options.ini", optionsText);
-    IniFile options(kOptionsFileName);
-    loadOptions(options);
+    IniFile options = loadOptions();
     CommandLine commandLine;
     commandLine.setDefault("bpp", "0");
     arguments.insert(arguments.begin(), "pixaroon");
@@ -99,7 +99,7 @@ TEST(StartUp, TheStartUpLogWritesErrorsOfDamagedPackages)
     const std::string whole = writer.bytes();
     writeFile("pak1.package", whole.substr(0, whole.size() - 500));
     openStartUpLog();
-    MaintLog& log = MaintLog::get(kMaintenanceLogName);
+    MaintLog& log = gameLog();
     EXPECT_EQ(log.mask, kStartUpLogMask);
     EXPECT_TRUE(log.mask & Inform);
     EXPECT_FALSE(log.mask & Debug);
@@ -107,6 +107,18 @@ TEST(StartUp, TheStartUpLogWritesErrorsOfDamagedPackages)
     const std::string text = testing_support::logText();
     EXPECT_NE(text.find("*Error: pak1.package - "), std::string::npos) << text;
     EXPECT_NE(text.find("Inform: Loaded: pak1.package\n"), std::string::npos);
+}
+
+TEST(StartUp, WithoutAnOptionsFileTheShippedDefaultsGiveAWindowAndMiddleVolumes)
+{
+    ResourceManager::addPackage(std::string(PIXAROON_RUN_DIR) + "/pak1.package");
+    const StartUpSettings defaults = settingsFor("", {});
+    EXPECT_EQ(defaults.videoFlags, 0u);
+    EXPECT_EQ(defaults.fxVolume, 64);
+    EXPECT_EQ(defaults.musicVolume, 64);
+    EXPECT_EQ(settingsFor("[Sound]\nFXVolume=8\n", {}).musicVolume, 0)
+        << "the player's own file is read alone";
+    EXPECT_FALSE(std::filesystem::exists("options-default.ini"));
 }
 
 TEST(StartUp, VersionBanner)
@@ -191,6 +203,7 @@ TEST(GameProgram, EndsWithAFatalLineWhenTheVideoModeCannotBeSet)
 {
     const std::string game = testing_support::gamePath();
     ASSERT_FALSE(game.empty());
+    std::filesystem::copy_file(std::string(PIXAROON_RUN_DIR) + "/pak1.package", "pak1.package");
     EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game + " bpp=7", "output.txt"),
               255);
     const std::string log = readFile("Maintenance.log");

@@ -1,0 +1,27 @@
+#include "game/app/OptionsFile.h"
+
+#include "Core/FileLayout.h"
+#include "Core/IniFile.h"
+#include "Core/ResourceManager.h"
+
+const char* const kDefaultOptionsFileName = "options-default.ini";
+
+IniFile loadOptions()
+{
+    const FileLayout& layout = FileLayout::current();
+    IniFile options(layout.optionsFile());
+    // The player's own data: "Includes" entries stay keys and name no file
+    // to read, or to copy into the options at the next save.
+    options.setFollowIncludes(false);
+    if (fileExists(options.fileName()))
+        options.load();
+    else
+        options.parseFile(kDefaultOptionsFileName);
+    return options;
+}
+
+bool saveOptions(const IniFile& options)
+{
+    FileLayout::current().makeFolderFor(options.fileName());
+    return options.save(options.fileName());
+}
