@@ -91,7 +91,7 @@ void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
     flow.finishedPicture->setTexture(picture.texture());
     flow.finishedTime->setText(playScreen.timeText());
     flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
-    flow.finishedHints->setText(intToString(playScreen.board()->hints()));
+    flow.finishedHints->setText(Layout::hintsText(playScreen.board()->hintHalves()));
     runModal(*flow.finished);
     // The picture goes away after this game; the canvas must not show it.
     flow.finishedPicture->setTexture(0);

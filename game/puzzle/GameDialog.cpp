@@ -233,7 +233,7 @@ void GameDialog::actionPerformed(const ActionEvent& event)
     case kHintId:
         board_->hint();
         if (hintsLabel_)
-            hintsLabel_->setText(intToString(board_->hints()));
+            hintsLabel_->setText(Layout::hintsText(board_->hintHalves()));
         break;
     case kShowGridId:
         board_->setShowGrid(gridToggle_ && gridToggle_->checked);

@@ -1,5 +1,7 @@
 #include "game/puzzle/Layout.h"
 
+#include "Core/Clock.h"
+#include "Core/MaintLog.h"
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
 #include "game/puzzle/Picture.h"
@@ -23,7 +25,10 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 
 } // namespace
 
-Layout::Layout() : highlightTimer_(this, &Layout::clearHintHighlight) {}
+Layout::Layout()
+    : highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep)
+{
+}
 
 Layout::~Layout() = default;
 
@@ -67,7 +72,16 @@ bool Layout::isSolved()
 
 void Layout::hint()
 {
-    ++hints_;
+    countHint();
+}
+
+std::string Layout::hintsText(int halves)
+{
+    if (halves % 2 == 0)
+        return intToString(halves / 2);
+    if (halves == 1)
+        return "1/2";
+    return intToString(halves / 2) + " 1/2";
 }
 
 Layout::Cell Layout::cellAt(int x, int y) const
@@ -92,8 +106,50 @@ Piece* Layout::pieceAt(int column, int row) const
 
 void Layout::showHintHighlight(const Rect& target)
 {
+    ThinkScheduler::instance().unschedule(&blinkTimer_);
+    ThinkScheduler::instance().unschedule(&highlightTimer_);
+    highlightOn_ = true;
     hintRect_ = target;
     ThinkScheduler::instance().schedule(&highlightTimer_, kHighlightTicks);
+}
+
+void Layout::showHintBlink(const Rect& target)
+{
+    ThinkScheduler::instance().unschedule(&highlightTimer_);
+    ThinkScheduler::instance().unschedule(&blinkTimer_);
+    hintRect_ = target;
+    highlightOn_ = true;
+    blinkSteps_ = 0;
+    setDirty(true);
+    ThinkScheduler::instance().schedule(&blinkTimer_, kBlinkTicks);
+}
+
+void Layout::blinkStep()
+{
+    ++blinkSteps_;
+    if (blinkSteps_ * kBlinkTicks >= kHighlightTicks) {
+        clearHintHighlight();
+        return;
+    }
+    highlightOn_ = !highlightOn_;
+    setDirty(true);
+    ThinkScheduler::instance().schedule(&blinkTimer_, kBlinkTicks);
+}
+
+void Layout::startGradedHint(const void* target, const Rect& home)
+{
+    gradedTarget_ = target;
+    gradedAt_ = zel::milliseconds();
+    showHintBlink(home);
+    countHalfHint();
+}
+
+bool Layout::takeSecondHint(const void* target)
+{
+    const bool second = target && gradedTarget_ == target &&
+                        zel::milliseconds() - gradedAt_ < kSecondHintMs;
+    gradedTarget_ = nullptr;
+    return second;
 }
 
 bool Layout::isHintShown() const
@@ -103,6 +159,8 @@ bool Layout::isHintShown() const
 
 void Layout::drawHintHighlight(Display& display) const
 {
+    if (!highlightOn_)
+        return;
     const Rect area = getAbsoluteRect();
     fillExactly(display, area.x + hintRect_.x, area.y + hintRect_.y, hintRect_.w, hintRect_.h,
                 kHighlight);
@@ -119,5 +177,6 @@ void Layout::drawOutline(Display& display, int x, int y, int w, int h) const
 void Layout::clearHintHighlight()
 {
     hintRect_ = Rect{};
+    highlightOn_ = true;
     setDirty(true);
 }

@@ -5,6 +5,9 @@
 #include "Graphics/Rect.h"
 #include "UI/UIThing.h"
 
+#include <cstdint>
+#include <string>
+
 class Picture;
 class Piece;
 class GameDialog;
@@ -24,6 +27,11 @@ public:
     static constexpr int kCellSize = 50;
     /// How long a hint highlight stays, in think ticks (about a second).
     static constexpr int kHighlightTicks = 30;
+    /// A hint blink turns on and off every this many ticks, for as long as
+    /// a highlight stays.
+    static constexpr int kBlinkTicks = 5;
+    /// A second hint for the same held piece within this time puts it home.
+    static constexpr std::uint32_t kSecondHintMs = 5000;
 
     /// A cell of the place-mode grid.
     struct Cell {
@@ -58,7 +66,13 @@ public:
     void countMove();
 
     int moves() const { return moves_; }
-    int hints() const { return hints_; }
+    /// Whole hints asked; a half hint is not counted until its second half.
+    int hints() const { return hintHalves_ / 2; }
+    /// Hints counted in halves: a hint that only shows where the held piece
+    /// belongs counts one, every other hint two.
+    int hintHalves() const { return hintHalves_; }
+    /// The hint count for the player: "2", "2 1/2", "1/2".
+    static std::string hintsText(int halves);
     bool showGrid() const { return showGrid_; }
     void setShowGrid(bool show) { showGrid_ = show; }
     /// The hint highlight in board coordinates; all zero while none is shown.
@@ -74,8 +88,19 @@ protected:
     /// Shows the highlight over target (board coordinates) and clears it
     /// kHighlightTicks think ticks from now.
     void showHintHighlight(const Rect& target);
+    /// As showHintHighlight, but the highlight blinks.
+    void showHintBlink(const Rect& target);
     /// A highlight with a width and a height is still shown.
     bool isHintShown() const;
+    /// The first hint for a held piece (target names it): remembers it,
+    /// blinks home (board coordinates) and counts half a hint.
+    void startGradedHint(const void* target, const Rect& home);
+    /// True when target got its first hint less than kSecondHintMs ago; the
+    /// pending hint is used up either way.
+    bool takeSecondHint(const void* target);
+    void forgetGradedHint() { gradedTarget_ = nullptr; }
+    void countHint() { hintHalves_ += 2; }
+    void countHalfHint() { ++hintHalves_; }
     /// The highlight, translucent red, exactly over hintRect; nothing when
     /// it is empty.
     void drawHintHighlight(Display& display) const;
@@ -88,13 +113,21 @@ protected:
     Piece* cells_[kColumns][kRows] = {};
     Rect hintRect_;
     int moves_ = 0;
-    int hints_ = 0;
+    int hintHalves_ = 0;
     bool showGrid_ = true;
     GameDialog* playScreen_ = nullptr;
 
 private:
     /// The highlight timer's think: empties hintRect and repaints.
     void clearHintHighlight();
+    /// The blink's think: turns the highlight on or off, and clears it after
+    /// kHighlightTicks.
+    void blinkStep();
 
     TypeThinkDelegate<Layout> highlightTimer_;
+    TypeThinkDelegate<Layout> blinkTimer_;
+    int blinkSteps_ = 0;
+    bool highlightOn_ = true;
+    const void* gradedTarget_ = nullptr;
+    std::uint32_t gradedAt_ = 0;
 };

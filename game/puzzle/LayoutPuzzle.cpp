@@ -115,6 +115,14 @@ void LayoutPuzzle::mouseClicked(const MouseEvent& event)
 
 void LayoutPuzzle::hint()
 {
+    if (Piece* held = playScreen_ ? playScreen_->heldPiece() : nullptr) {
+        hintForHeld(held);
+        if (parent)
+            parent->setDirty(true);
+        setDirty(true);
+        return;
+    }
+    forgetGradedHint();
     if (isHintShown()) {
         zel::alertBeep();
         return;
@@ -127,7 +135,27 @@ void LayoutPuzzle::hint()
     if (parent)
         parent->setDirty(true);
     setDirty(true);
-    ++hints_;
+    countHint();
+}
+
+void LayoutPuzzle::hintForHeld(Piece* held)
+{
+    const Rect home{kCellSize * held->homeColumn(), kCellSize * held->homeRow(), kCellSize,
+                    kCellSize};
+    if (takeSecondHint(held)) {
+        // The piece goes home upright; one that sat there takes its place in
+        // the hand, so nothing is lost.
+        Piece*& cell = cells_[held->homeColumn()][held->homeRow()];
+        Piece* displaced = cell;
+        cell = held;
+        playScreen_->setHeldPiece(displaced);
+        settleHome(held);
+        countHalfHint();
+    } else if (isHintShown()) {
+        zel::alertBeep();
+    } else {
+        startGradedHint(held, home);
+    }
 }
 
 bool LayoutPuzzle::hintFromBucket()

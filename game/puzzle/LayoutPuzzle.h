@@ -29,8 +29,13 @@ public:
     /// and deals them shuffled: each bucket in turn is filled up to its max
     /// count. Call once, after the board has been added to the play screen.
     void setPicture(Picture* picture) override;
-    /// Refused with an alert beep, uncounted, while a highlight is shown.
-    /// Otherwise puts one piece home, upright and highlighted, either the
+    /// With a piece in hand: the first hint blinks the piece's home cell for
+    /// a second and counts half a hint; a second hint within kSecondHintMs
+    /// puts the piece there upright (a piece that sat there goes into the
+    /// hand) and counts the other half.
+    ///
+    /// Without one: refused with an alert beep, uncounted, while a highlight
+    /// is shown. Otherwise puts one piece home, upright and highlighted, either the
     /// shown piece of a bucket or a misplaced or turned piece of the board
     /// (the order of the two tries is random), beeps when neither is left,
     /// and counts the hint in any case.
@@ -43,6 +48,7 @@ public:
 private:
     void findBuckets();
     void deal();
+    void hintForHeld(Piece* held);
     bool hintFromBucket();
     bool hintFixBoard();
     /// Turns piece upright and highlights its cell.

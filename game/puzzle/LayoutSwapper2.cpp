@@ -123,6 +123,11 @@ bool LayoutSwapper2::isSolved()
 
 void LayoutSwapper2::hint()
 {
+    if (selected_) {
+        hintForSelected();
+        return;
+    }
+    forgetGradedHint();
     if (isHintShown()) {
         zel::alertBeep();
         return;
@@ -146,7 +151,27 @@ void LayoutSwapper2::hint()
         sentHome->rotate();
     showHintHighlight(home->rect());
     setDirty(true);
-    ++hints_;
+    countHint();
+}
+
+void LayoutSwapper2::hintForSelected()
+{
+    setDirty(true);
+    SwapPiece* piece = selected_->piece();
+    Sector* home = piece->homeSector();
+    if (takeSecondHint(piece)) {
+        if (home != selected_)
+            exchange(selected_, home);
+        while (piece->rotation() != 0)
+            piece->rotate();
+        selected_ = nullptr;
+        showHintHighlight(home->rect());
+        countHalfHint();
+    } else if (isHintShown()) {
+        zel::alertBeep();
+    } else {
+        startGradedHint(piece, home->rect());
+    }
 }
 
 void LayoutSwapper2::draw(Display& display)

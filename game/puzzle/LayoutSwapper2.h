@@ -36,6 +36,10 @@ public:
     /// Sends one full-width piece that is away or turned home upright,
     /// highlights its home and counts the hint. While a highlight is shown
     /// it only beeps; with nothing to mend it does nothing.
+    ///
+    /// With a sector selected the hint is graded: the first blinks the home
+    /// of the selected piece and counts half a hint, a second within
+    /// kSecondHintMs exchanges it home upright and counts the other half.
     void hint() override;
 
     const std::vector<Sector*>& sectors() const { return sectors_; }
@@ -50,6 +54,7 @@ private:
     void mix();
     /// Each sector takes the other's piece, both grow again; "snd_Swap".
     void exchange(Sector* first, Sector* second);
+    void hintForSelected();
     /// The first sector, in order, under the screen position; null if none.
     Sector* sectorAt(int x, int y) const;
     static void playSound(const std::string& assetName);

@@ -1,8 +1,11 @@
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/Sector.h"
+#include "game/puzzle/SwapPiece.h"
 
 #include "Core/Clock.h"
 #include "Core/ThinkScheduler.h"
@@ -290,6 +293,113 @@ TEST_F(GameDialogTest, SwapGameHidesTheBucketsExchangesAndFinishesByHints)
     const int hints = screen->board()->hints();
     clickControl(GameDialog::kHintName);
     EXPECT_EQ(screen->board()->hints(), hints);
+}
+
+TEST_F(GameDialogTest, AHintForTheHeldPieceBlinksItsHomeForASecondThenASecondOnePutsItThere)
+{
+    start();
+    const int bucketX = 12 + 25;
+    const int bucketY = 372 + 25;
+    click(bucketX, bucketY);
+    Piece* held = screen->heldPiece();
+    ASSERT_NE(held, nullptr);
+    const int homeX = kBoardX + 50 * held->homeColumn() + 25;
+    const int homeY = kBoardY + 50 * held->homeRow() + 25;
+    frame();
+    const std::uint32_t before = frameAt(homeX, homeY);
+
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1/2") << "showing the home counts half a hint";
+    EXPECT_EQ(screen->heldPiece(), held) << "the piece stays in the hand";
+    EXPECT_EQ(screen->board()->pieceAt(held->homeColumn(), held->homeRow()), nullptr);
+    // The home cell blinks: the highlight comes and goes for about a second.
+    std::vector<bool> lit;
+    const int until = ThinkScheduler::instance().tickCount() + Layout::kHighlightTicks + 2;
+    while (ThinkScheduler::instance().tickCount() < until) {
+        frame();
+        const bool on = frameAt(homeX, homeY) != before;
+        if (lit.empty() || lit.back() != on)
+            lit.push_back(on);
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false, true, false}));
+
+    // A second hint within five seconds puts it home and counts the other half.
+    runTicks(30);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(screen->board()->pieceAt(held->homeColumn(), held->homeRow()), held);
+    EXPECT_EQ(held->rotation(), 0);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
+    EXPECT_EQ(text(GameDialog::kMovesName), "0") << "a hint is no move";
+    runTicks(Layout::kHighlightTicks + 1);
+
+    // Too late: after five seconds the next hint only blinks again.
+    click(bucketX, bucketY);
+    Piece* next = screen->heldPiece();
+    ASSERT_NE(next, nullptr);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1 1/2");
+    runTicks(160);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->heldPiece(), next);
+    EXPECT_EQ(text(GameDialog::kHintsName), "2");
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->pieceAt(next->homeColumn(), next->homeRow()), next);
+    EXPECT_EQ(text(GameDialog::kHintsName), "2 1/2");
+    EXPECT_EQ(screen->board()->hintHalves(), 5);
+}
+
+TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
+{
+    start();
+    click(12 + 25, 372 + 25);
+    Piece* first = screen->heldPiece();
+    ASSERT_NE(first, nullptr);
+    // Drop it somewhere else, then put the second piece on the first's home.
+    const int elsewhereColumn = (first->homeColumn() + 1) % Layout::kColumns;
+    click(kBoardX + 50 * elsewhereColumn + 25, kBoardY + 50 * first->homeRow() + 25);
+    click(12 + 70 + 25, 372 + 25);
+    Piece* second = screen->heldPiece();
+    ASSERT_NE(second, nullptr);
+    click(kBoardX + 50 * first->homeColumn() + 25, kBoardY + 50 * first->homeRow() + 25);
+    ASSERT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), second);
+    click(kBoardX + 50 * elsewhereColumn + 25, kBoardY + 50 * first->homeRow() + 25);
+    ASSERT_EQ(screen->heldPiece(), first);
+
+    clickControl(GameDialog::kHintName);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), first);
+    EXPECT_EQ(screen->heldPiece(), second) << "the piece that sat there is in the hand";
+    EXPECT_EQ(game->ui.carriedImage, second->currentTexture());
+}
+
+TEST_F(GameDialogTest, InSwapModeTheSelectedPieceIsTheOneTheGradedHintIsFor)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    runTicks(14);
+    auto* board = dynamic_cast<LayoutSwapper2*>(screen->board());
+    ASSERT_NE(board, nullptr);
+    const Sector* away = nullptr;
+    for (const Sector* sector : board->sectors())
+        if (sector->piece()->homeIndex() != sector->index())
+            away = sector;
+    ASSERT_NE(away, nullptr);
+    SwapPiece* piece = away->piece();
+    click(kBoardX + away->rect().x + 1, kBoardY + away->rect().y + 1);
+    ASSERT_EQ(board->selected(), away);
+
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1/2");
+    EXPECT_EQ(away->piece(), piece) << "the first hint only shows the home";
+    EXPECT_EQ(board->hintRect().w, piece->homeSector()->rect().w);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(piece->homeSector()->piece(), piece);
+    EXPECT_EQ(piece->rotation(), 0);
+    EXPECT_EQ(board->selected(), nullptr);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
 }
 
 TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
