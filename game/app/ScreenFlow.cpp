@@ -16,11 +16,13 @@
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
+#include "game/library/RecordBook.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
 
 #include <SDL.h>
+#include <boost/format.hpp>
 #include <SDL_mixer.h>
 
 const char* const kDialogsFileName = "UI\\Dialogs.ini";
@@ -46,6 +48,11 @@ const char* const kFinishedPictureName = "cvs_Finished_Pic";
 const char* const kFinishedTimeName = "lbl_Finished_Time";
 const char* const kFinishedMovesName = "lbl_Finished_Moves";
 const char* const kFinishedHintsName = "lbl_Finished_Hints";
+const char* const kFinishedBestTimeName = "lbl_Finished_BestTime";
+const char* const kFinishedBestMovesName = "lbl_Finished_BestMoves";
+const char* const kFinishedNewBestName = "lbl_Finished_NewBest";
+const char* const kBestTimeFormat = "best %s";
+const char* const kBestMovesFormat = "best %d";
 const char* const kDontShowName = "tgl_Rules_DontShow";
 
 const char* const kPlaceRulesSkin = "skn_dlg_Rules_Place";
@@ -85,6 +92,36 @@ void runOnce(const char* section)
     runModal(dialog);
 }
 
+/// Keeps the result of the finished game and shows the picture's records in
+/// this mode on the finished screen.
+void recordResult(const std::string& pictureName, const ChooseModeDlg& preview, GameDialog& playScreen)
+{
+    ScreenFlowState& flow = screenFlow();
+    if (!flow.records)
+        return;
+    GameRecord result;
+    result.picture = pictureName;
+    const bool placeMode = preview.mode() == ChooseModeDlg::kPlaceModeId;
+    result.mode = placeMode ? RecordBook::kPlaceMode : RecordBook::kSwapMode;
+    result.difficulty = placeMode ? 0 : preview.difficulty();
+    result.seconds = playScreen.elapsedSeconds();
+    result.moves = playScreen.board()->moves();
+    result.hintHalves = playScreen.board()->hintHalves();
+    result.date = RecordBook::today();
+    const RecordBook::Best before = flow.records->best(result.picture, result.mode);
+    flow.records->add(result);
+    const RecordBook::Best best = flow.records->best(result.picture, result.mode);
+    if (flow.finishedBestTime)
+        flow.finishedBestTime->setText(
+            (boost::format(kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str());
+    if (flow.finishedBestMoves)
+        flow.finishedBestMoves->setText((boost::format(kBestMovesFormat) % best.moves).str());
+    if (flow.finishedNewBest) {
+        flow.finishedNewBest->visible = before.solved && result.seconds < before.seconds;
+        flow.finishedNewBest->setDirty(true);
+    }
+}
+
 void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
 {
     ScreenFlowState& flow = screenFlow();
@@ -97,7 +134,7 @@ void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
     flow.finishedPicture->setTexture(0);
 }
 
-void playGame(Picture& picture, ChooseModeDlg& preview)
+void playGame(const std::string& pictureName, Picture& picture, ChooseModeDlg& preview)
 {
     ScreenFlowState& flow = screenFlow();
     GameDialog playScreen(flow.dialogs.get(), kPlayScreenSection, &preview);
@@ -108,8 +145,10 @@ void playGame(Picture& picture, ChooseModeDlg& preview)
     while (game && !playScreen.isFinished() && !playScreen.quitRequested())
         game->update();
     playScreen.hide();
-    if (playScreen.isFinished())
+    if (playScreen.isFinished()) {
+        recordResult(pictureName, preview, playScreen);
         showFinishedScreen(picture, playScreen);
+    }
 }
 
 } // namespace
@@ -202,6 +241,11 @@ void openScreens()
     flow.finishedTime = control<Label>(*flow.finished, kFinishedTimeName);
     flow.finishedMoves = control<Label>(*flow.finished, kFinishedMovesName);
     flow.finishedHints = control<Label>(*flow.finished, kFinishedHintsName);
+    flow.finishedBestTime = control<Label>(*flow.finished, kFinishedBestTimeName);
+    flow.finishedBestMoves = control<Label>(*flow.finished, kFinishedBestMovesName);
+    flow.finishedNewBest = control<Label>(*flow.finished, kFinishedNewBestName);
+    flow.records = std::make_unique<RecordBook>(RecordBook::defaultPath());
+    flow.records->load();
 
     if (ZK_Game* game = ZK_Game::instance()) {
         game->ui.setMouseCursor(kDefaultCursorAsset);
@@ -210,6 +254,7 @@ void openScreens()
     }
 
     flow.mainMenu = new MainMenuDlg(flow.dialogs.get(), kMainMenuSection);
+    flow.mainMenu->setRecords(flow.records.get());
 
     if (!flow.quitConfirmation)
         flow.quitConfirmation = new IniBasedDialog(flow.dialogs.get(), kQuitConfirmationSection);
@@ -230,7 +275,7 @@ void playPicture(const std::string& pictureName)
     auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
     if (runModal(*preview) >= 0) {
         showRulesIfWanted(preview->mode());
-        playGame(*picture, *preview);
+        playGame(pictureName, *picture, *preview);
     }
     preview.reset();
     picture.reset();
@@ -275,6 +320,10 @@ void closeScreens()
     flow.finishedTime = nullptr;
     flow.finishedMoves = nullptr;
     flow.finishedHints = nullptr;
+    flow.finishedBestTime = nullptr;
+    flow.finishedBestMoves = nullptr;
+    flow.finishedNewBest = nullptr;
+    flow.records.reset();
     flow.dialogs.reset();
 }
 

@@ -11,6 +11,7 @@ class IniFile;
 class Label;
 class MainMenuDlg;
 class MusicTrack;
+class RecordBook;
 class SplashScreen;
 
 /// The game as the player walks through it: the splash, the title music, the
@@ -41,6 +42,12 @@ struct ScreenFlowState {
     Label* finishedTime = nullptr;
     Label* finishedMoves = nullptr;
     Label* finishedHints = nullptr;
+    Label* finishedBestTime = nullptr;
+    Label* finishedBestMoves = nullptr;
+    /// Visible only after a game that beat the picture's best time.
+    Label* finishedNewBest = nullptr;
+    /// The player's records, read when the screens open.
+    std::unique_ptr<RecordBook> records;
     MainMenuDlg* mainMenu = nullptr;
     IniBasedDialog* quitConfirmation = nullptr;
     IniBasedDialog* rules = nullptr;

@@ -6,6 +6,19 @@
 #include "UI/List.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
+#include "game/library/RecordBook.h"
+#include "game/puzzle/GameDialog.h"
+
+#include <boost/format.hpp>
+
+namespace {
+
+const char* const kModeRecordFormat = "%s: best %s, %d moves";
+const char* const kRecordSeparator = "   ";
+const char* const kPlaceModeTitle = "Place";
+const char* const kSwapModeTitle = "Swap";
+
+} // namespace
 
 const char* const MainMenuDlg::kBrowserName = "cus_MainMenu_Browser";
 const char* const MainMenuDlg::kPackageListName = "lst_MainMenu_PakList";
@@ -16,6 +29,7 @@ const char* const MainMenuDlg::kPreviousPageName = "btn_MainMenu_PrevPage";
 const char* const MainMenuDlg::kNextPageName = "btn_MainMenu_NextPage";
 const char* const MainMenuDlg::kCreditsName = "btn_MainMenu_Credits";
 const char* const MainMenuDlg::kOptionsName = "btn_MainMenu_Options";
+const char* const MainMenuDlg::kRecordName = "lbl_MainMenu_Record";
 
 MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
     : IniBasedDialog(document, section)
@@ -33,6 +47,7 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
 
     pageCountLabel = findControl<Label>(kPageCountName);
     pageNumberLabel = findControl<Label>(kPageNumberName);
+    recordLabel = dynamic_cast<Label*>(findChildByName(kRecordName));
 
     if (auto* quit = findControl<Button>(kQuitName)) {
         quit->id = kQuit;
@@ -46,6 +61,41 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
         if (!packageList->items.empty())
             packageList->setSelected(0);
     }
+}
+
+void MainMenuDlg::setRecords(const RecordBook* records)
+{
+    records_ = records;
+    if (!browser)
+        return;
+    browser->marks = [this](const std::string& pictureName) {
+        int found = 0;
+        if (records_ && records_->best(pictureName, RecordBook::kPlaceMode).solved)
+            found |= PictureBrowser::SolvedInPlaceMode;
+        if (records_ && records_->best(pictureName, RecordBook::kSwapMode).solved)
+            found |= PictureBrowser::SolvedInSwapMode;
+        return found;
+    };
+    browser->setDirty(true);
+}
+
+std::string MainMenuDlg::recordText(const std::string& pictureName) const
+{
+    if (!records_ || pictureName.empty())
+        return {};
+    std::string line;
+    for (const auto& [mode, title] : {std::pair{RecordBook::kPlaceMode, kPlaceModeTitle},
+                                      std::pair{RecordBook::kSwapMode, kSwapModeTitle}}) {
+        const RecordBook::Best best = records_->best(pictureName, mode);
+        if (!best.solved)
+            continue;
+        if (!line.empty())
+            line += kRecordSeparator;
+        line += (boost::format(kModeRecordFormat) % title % GameDialog::formatTime(best.seconds) %
+                 best.moves)
+                    .str();
+    }
+    return line;
 }
 
 template <class T>
@@ -96,6 +146,11 @@ void MainMenuDlg::draw(Display& display)
         pageNumberLabel->setText(intToString(page + 1));
     showPageButton(kNextPageName, page < pageCount - 1);
     showPageButton(kPreviousPageName, page >= 1);
+    if (recordLabel && browser) {
+        const std::string line = recordText(browser->nameAt(browser->hoveredPicture()));
+        if (line != recordLabel->getText())
+            recordLabel->setText(line);
+    }
     IniBasedDialog::draw(display);
 }
 

@@ -22,6 +22,8 @@ class PictureBrowser;
 /// below; the page buttons carry the ids kPreviousPageId and kNextPageId,
 /// credits and options kCredits and kOptions, and the browser an id that is
 /// none of these (nor -1). The quit button gets the id kQuit here.
+class RecordBook;
+
 class MainMenuDlg : public IniBasedDialog, public ItemListener, private zel::Noncopyable {
 public:
     static constexpr int kPreviousPageId = 100;
@@ -41,6 +43,7 @@ public:
     static const char* const kNextPageName;
     static const char* const kCreditsName;
     static const char* const kOptionsName;
+    static const char* const kRecordName;
 
     MainMenuDlg(IniFile* document, const std::string& sectionName);
 
@@ -50,6 +53,13 @@ public:
     /// Shows the page number (from 1) and the page count, shows each page
     /// button only when there is a page to go to, then draws as a dialog.
     void draw(Display& display) override;
+
+    /// The records the thumbnails' ribbons and the record line read; not
+    /// owned, null for none.
+    void setRecords(const RecordBook* records);
+    /// The record line of a picture: its best time and fewest moves in each
+    /// mode it was solved in; empty for none.
+    std::string recordText(const std::string& pictureName) const;
 
     /// The picture the player clicked last; empty before the first.
     const std::string& chosenPicture() const { return chosenPicture_; }
@@ -71,6 +81,9 @@ public:
     List* packageList = nullptr;
     Label* pageNumberLabel = nullptr;
     Label* pageCountLabel = nullptr;
+    /// Optional: the line that shows the records of the picture under the
+    /// pointer.
+    Label* recordLabel = nullptr;
 
 private:
     /// The named control when it has the class T, else null with an Error
@@ -84,4 +97,5 @@ private:
     void showPageButton(const char* buttonName, bool shown);
 
     std::string chosenPicture_;
+    const RecordBook* records_ = nullptr;
 };

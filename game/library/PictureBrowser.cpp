@@ -12,6 +12,9 @@ namespace {
 
 const char* const kMarginKey = "Margin";
 const int kNextTick = 1;
+/// Gold for place mode, sky blue for swap mode.
+const RGBAColor kPlaceRibbon = {230, 180, 30, 255};
+const RGBAColor kSwapRibbon = {60, 140, 230, 255};
 
 } // namespace
 
@@ -74,26 +77,75 @@ void PictureBrowser::draw(Display& display)
     for (int i = first; i < pageEnd(); ++i) {
         const int cell = i - first;
         const int texture = items[i]->hasThumbnail() ? items[i]->thumbnail : BrowserItem::placeholder();
-        display.draw(texture, area.x + margin + (cell % columnCount) * pitchX,
-                     area.y + margin + (cell / columnCount) * pitchY);
+        const int x = area.x + margin + (cell % columnCount) * pitchX;
+        const int y = area.y + margin + (cell / columnCount) * pitchY;
+        display.draw(texture, x, y);
+        drawMarks(display, marks ? marks(names[i]) : 0, x, y);
     }
+}
+
+void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y) const
+{
+    const struct Ribbon {
+        int mark;
+        RGBAColor colour;
+    } ribbons[] = {{SolvedInPlaceMode, kPlaceRibbon}, {SolvedInSwapMode, kSwapRibbon}};
+    int right = x + kThumbnailWidth - 2;
+    for (const Ribbon& ribbon : ribbons) {
+        right -= kRibbonPitch;
+        if (!(pictureMarks & ribbon.mark))
+            continue;
+        // fillRect fills both corners.
+        display.fillRect(right, y, kRibbonWidth - 1, kRibbonHeight - 1, ribbon.colour.r,
+                         ribbon.colour.g, ribbon.colour.b, ribbon.colour.a);
+    }
+}
+
+void PictureBrowser::mouseMoved(const MouseEvent& event)
+{
+    UIThing::mouseMoved(event);
+    const int now = pictureAt(event.x, event.y);
+    if (now != hovered) {
+        hovered = now;
+        setDirty(true);
+    }
+}
+
+void PictureBrowser::mouseExited(const MouseEvent& event)
+{
+    UIThing::mouseExited(event);
+    if (hovered != -1) {
+        hovered = -1;
+        setDirty(true);
+    }
+}
+
+int PictureBrowser::pictureAt(int x, int y) const
+{
+    const int columnCount = columns();
+    const int rowCount = rows();
+    const Rect area = getAbsoluteRect();
+    const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+    if (columnCount <= 0 || rowCount <= 0 || !inside)
+        return -1;
+    const int column = std::min((x - area.x) / (area.w / columnCount), columnCount - 1);
+    const int row = std::min((y - area.y) / (area.h / rowCount), rowCount - 1);
+    const int index = column + columnCount * (row + rowCount * page);
+    return index < pictureCount() ? index : -1;
+}
+
+std::string PictureBrowser::nameAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(names.size()))
+        return {};
+    return names[index];
 }
 
 void PictureBrowser::mouseClicked(const MouseEvent& event)
 {
     UIThing::mouseClicked(event);
-    const int columnCount = columns();
-    const int rowCount = rows();
-    const Rect area = getAbsoluteRect();
-    int index = -1;
-    const bool inside = event.x >= area.x && event.x < area.x + area.w && event.y >= area.y &&
-                        event.y < area.y + area.h;
-    if (columnCount > 0 && rowCount > 0 && inside) {
-        const int column = std::min((event.x - area.x) / (area.w / columnCount), columnCount - 1);
-        const int row = std::min((event.y - area.y) / (area.h / rowCount), rowCount - 1);
-        index = column + columnCount * (row + rowCount * page);
-    }
-    if (index < 0 || index >= pictureCount()) {
+    const int index = pictureAt(event.x, event.y);
+    if (index < 0) {
         selected = -1;
         return;
     }
@@ -149,9 +201,7 @@ void PictureBrowser::releaseThumbnails()
 
 std::string PictureBrowser::selectedName() const
 {
-    if (selected < 0 || selected >= static_cast<int>(names.size()))
-        return {};
-    return names[selected];
+    return nameAt(selected);
 }
 
 void PictureBrowser::addActionListener(ActionListener* listener)

@@ -5,6 +5,7 @@
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,19 @@ class PictureBrowser : public UIThing, private zel::Noncopyable {
 public:
     static constexpr int kCellWidth = 120;
     static constexpr int kCellHeight = 80;
+    /// The width of a thumbnail (a quarter of a 400 x 300 picture).
+    static constexpr int kThumbnailWidth = 100;
+
+    /// What a picture's thumbnail shows beside the picture, as bits.
+    enum Mark {
+        SolvedInPlaceMode = 1,
+        SolvedInSwapMode = 2,
+        InProgress = 4,
+    };
+    /// A ribbon's size and the room between two ribbons, in pixels.
+    static constexpr int kRibbonWidth = 8;
+    static constexpr int kRibbonHeight = 18;
+    static constexpr int kRibbonPitch = 10;
 
     /// Reads "Margin" of the control's section and schedules the thumbnail
     /// work for the next think tick. The common properties are left to the
@@ -36,8 +50,14 @@ public:
     ~PictureBrowser() override;
 
     /// Draws each picture of the page in view, its thumbnail or the
-    /// placeholder, at its own size from the top-left corner of its cell.
+    /// placeholder, at its own size from the top-left corner of its cell,
+    /// with a ribbon hanging from the thumbnail's top edge for each mode the
+    /// picture was solved in (place mode at the right end, swap mode left of
+    /// it).
     void draw(Display& display) override;
+    /// Tracks the picture under the pointer (see hoveredPicture).
+    void mouseMoved(const MouseEvent& event) override;
+    void mouseExited(const MouseEvent& event) override;
     /// The widget's own click handling; then the click selects the picture
     /// of the cell under it and tells the action listeners, or, beside the
     /// pictures, clears the selection and tells nobody. The hit cells divide
@@ -59,6 +79,13 @@ public:
     void releaseThumbnails();
     /// The name of the picture clicked last; empty for none.
     std::string selectedName() const;
+    /// The index of the picture under the pointer, or -1.
+    int hoveredPicture() const { return hovered; }
+    /// The name of picture index; empty outside the pictures.
+    std::string nameAt(int index) const;
+    /// The index of the picture in the cell under the screen position, or -1
+    /// beside the pictures (the click mapping).
+    int pictureAt(int x, int y) const;
     /// Not owned; a listener added twice is told once.
     void addActionListener(ActionListener* listener);
 
@@ -84,11 +111,17 @@ public:
     /// The page in view, from 0.
     int page = 0;
     std::set<ActionListener*> actionListeners;
+    /// The Mark bits of a picture, by name; set by the owner, none when
+    /// empty.
+    std::function<int(const std::string&)> marks;
+    /// See hoveredPicture.
+    int hovered = -1;
     /// Filled with this browser and its id on every click on a picture.
     ActionEvent actionEvent;
     TypeThinkDelegate<PictureBrowser> thinker{this, &PictureBrowser::think};
 
 private:
+    void drawMarks(Display& display, int pictureMarks, int x, int y) const;
     /// The first picture of the page in view and one past its last.
     int pageStart() const;
     int pageEnd() const;

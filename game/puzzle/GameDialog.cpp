@@ -187,8 +187,17 @@ void GameDialog::setMoves(int n)
 
 std::string GameDialog::timeText() const
 {
-    const long long elapsed = zel::calendarSeconds() - startTime_;
-    return (boost::format(kTimeFormat) % (elapsed / 3600) % (elapsed / 60 % 60) % (elapsed % 60)).str();
+    return formatTime(elapsedSeconds());
+}
+
+int GameDialog::elapsedSeconds() const
+{
+    return static_cast<int>(zel::calendarSeconds() - startTime_);
+}
+
+std::string GameDialog::formatTime(int seconds)
+{
+    return (boost::format(kTimeFormat) % (seconds / 3600) % (seconds / 60 % 60) % (seconds % 60)).str();
 }
 
 bool GameDialog::isFinished()

@@ -82,6 +82,10 @@ public:
     bool showGuide() const { return showGuide_; }
     /// The time since the screen was built, as hours:minutes:seconds.
     std::string timeText() const;
+    /// The seconds the game has been played, the time text's count.
+    int elapsedSeconds() const;
+    /// seconds as hours:minutes:seconds ("0:07:05").
+    static std::string formatTime(int seconds);
     /// Starts the finish sequence once the board is solved; true when the
     /// sequence has run to its end.
     bool isFinished();

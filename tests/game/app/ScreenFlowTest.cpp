@@ -7,6 +7,7 @@
 #include "game/library/MainMenuDlg.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/library/RecordBook.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
@@ -452,6 +453,92 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
     runFlow(script);
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_MainMenu dlg_Preview dlg_PlayScreen "
                             "dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
+}
+
+/// Three place games of the first picture, solved with hints: the first
+/// writes the first record and hangs the place ribbon on the thumbnail, the
+/// slower second beats nothing, the quicker third beats the best time.
+TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTimeIsAnnounced)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    const int secondsPerGame[] = {3725, 4000, 100};
+    std::vector<bool> newBestShown;
+    std::vector<std::string> bestTimes, bestMoves;
+    std::vector<std::uint32_t> ribbonPixels;
+    std::string pictureName, recordLine;
+    int lastPlayed = -1;
+
+    // Where the first thumbnail's place-mode ribbon hangs, and its gold.
+    PictureBrowser* browser = nullptr;
+    auto ribbonPixel = [&] {
+        const Rect at = browser->getAbsoluteRect();
+        return frameAt(at.x + browser->margin + PictureBrowser::kThumbnailWidth - 2 -
+                           PictureBrowser::kRibbonPitch + 3,
+                       at.y + browser->margin + 5);
+    };
+    auto clickFirstPicture = [&] {
+        browser = screenFlow().mainMenu->browser;
+        pictureName = browser->names.at(0);
+        ribbonPixels.push_back(ribbonPixel());
+        const Rect at = browser->getAbsoluteRect();
+        pushClick(at.x + at.w / browser->columns() / 2, at.y + at.h / browser->rows() / 2);
+    };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu")};
+    for (int played = 0; played < 3; ++played) {
+        steps.push_back({"dlg_MainMenu", clickFirstPicture});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        steps.push_back({kPlayScreen, [&, played] { DrivenCalendar::now += secondsPerGame[played]; lastPlayed = played; }});
+        steps.push_back({"dlg_Finished", [&] {
+                             const ScreenFlowState& flow = screenFlow();
+                             newBestShown.push_back(flow.finishedNewBest->visible);
+                             EXPECT_EQ(flow.finishedNewBest->getText(), "New best time!");
+                             bestTimes.push_back(flow.finishedBestTime->getText());
+                             bestMoves.push_back(flow.finishedBestMoves->getText());
+                             clickOn(front(), "btn_Finished_Continue");
+                         }});
+    }
+    steps.push_back({"dlg_MainMenu", [&] {
+                         ribbonPixels.push_back(ribbonPixel());
+                         const Rect at = browser->getAbsoluteRect();
+                         pushMotion(at.x + 20, at.y + 20);
+                     }});
+    steps.push_back({"dlg_MainMenu", [] {}});
+    steps.push_back({"dlg_MainMenu", [&] {
+                         recordLine = control(front(), "lbl_MainMenu_Record")->getText();
+                         clickOn(front(), "btn_MainMenu_Quit");
+                     }});
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(*game, steps);
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kPlayScreen)
+            return;
+        auto* playing = dynamic_cast<GameDialog*>(game->ui.children.back());
+        now += ZK_Game::kThinkInterval + 1;
+        if (!playing->board()->isSolved())
+            clickOn(*playing, GameDialog::kHintName);
+    };
+    runFlow(script);
+    EXPECT_EQ(lastPlayed, 2);
+
+    EXPECT_EQ(newBestShown, (std::vector<bool>{false, false, true}))
+        << "only a game that beats an earlier best time says so";
+    EXPECT_EQ(bestTimes, (std::vector<std::string>{"best 1:02:05", "best 1:02:05", "best 0:01:40"}));
+    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0", "best 0", "best 0"}));
+    const std::uint32_t gold = 0xe6b41e;
+    ASSERT_EQ(ribbonPixels.size(), 4u);
+    EXPECT_NE(ribbonPixels[0], gold) << "no ribbon before the picture is solved";
+    EXPECT_EQ(ribbonPixels[1], gold) << "the place ribbon after the first game";
+    EXPECT_EQ(ribbonPixels[3], gold);
+    EXPECT_EQ(recordLine, "Place: best 0:01:40, 0 moves") << "the hovered thumbnail's records";
+
+    RecordBook written(RecordBook::kFileName);
+    written.load();
+    ASSERT_EQ(written.records().size(), 3u);
+    EXPECT_EQ(written.records()[0].picture, pictureName);
+    EXPECT_EQ(written.records()[0].mode, RecordBook::kPlaceMode);
+    EXPECT_EQ(written.records()[0].seconds, 3725);
+    EXPECT_EQ(written.records()[0].hintHalves, 96);
+    EXPECT_EQ(written.records()[2].seconds, 100);
 }
 
 } // namespace
