@@ -2,6 +2,7 @@
 
 #include "Core/AtomicFile.h"
 #include "Core/Clock.h"
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
 
@@ -75,7 +76,9 @@ RecordBook::RecordBook(const std::string& path) : path_(path) {}
 
 std::string RecordBook::defaultPath()
 {
-    return kFileName;
+    const std::string options = FileLayout::current().optionsFile();
+    const std::size_t slash = options.find_last_of('/');
+    return slash == std::string::npos ? kFileName : options.substr(0, slash + 1) + kFileName;
 }
 
 void RecordBook::load()
@@ -99,6 +102,7 @@ void RecordBook::load()
 bool RecordBook::add(const GameRecord& record)
 {
     records_.push_back(record);
+    FileLayout::current().makeFolderFor(path_);
     return zel::writeFileAtomically(path_, format(records_));
 }
 

@@ -44,7 +44,9 @@ public:
     /// A book over the file at path; nothing is read yet.
     explicit RecordBook(const std::string& path);
 
-    /// Where the records live: the working folder in the portable layout.
+    /// Where the records live: beside the options file, that is in the
+    /// working folder in the portable layout and in the player's config
+    /// folder in the installed one.
     static std::string defaultPath();
 
     /// Reads the file: missing is an empty book, unreadable as records is

@@ -1,5 +1,6 @@
 #include "game/library/RecordBook.h"
 
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
 #include "TestSupport.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,6 +103,29 @@ TEST(RecordBook, AFileThatIsNotRecordsIsSetAsideWithALogLineAndANewBookStarts)
         again.load();
         EXPECT_EQ(again.records().size(), 1u) << c.what << ": a fresh file after the bad one";
     }
+}
+
+TEST(RecordBook, TheRecordsLieBesideTheOptionsInTheWorkingFolderOrThePlayersConfigFolder)
+{
+    EXPECT_EQ(RecordBook::defaultPath(), "records.ini");
+    const std::string root = zel::currentDirectory();
+    FileLayout::Environment environment;
+    environment.workingFolder = root;
+    environment.executable = root + "/prefix/bin/pixaroon";
+    environment.home = root + "/home";
+    environment.xdgConfigHome = root + "/config";
+    environment.xdgDataHome = root + "/data";
+    environment.xdgDataDirs = root + "/nowhere";
+    std::filesystem::create_directories("prefix/share/pixaroon");
+    writeFile("prefix/share/pixaroon/pak1.package", "skpk");
+    FileLayout::setCurrent(FileLayout::choose(environment));
+    const std::string path = RecordBook::defaultPath();
+    RecordBook book(path);
+    const bool written = book.add(record("a.jpg", RecordBook::kSwapMode, 1, 2));
+    FileLayout::setCurrent(FileLayout());
+    EXPECT_EQ(path, root + "/config/pixaroon/records.ini");
+    EXPECT_TRUE(written) << "the missing folders are made";
+    EXPECT_TRUE(zel::fileStatus(path).exists);
 }
 
 TEST(RecordBook, CommentsBlankLinesAndUnknownKeysAreReadAsRecords)
