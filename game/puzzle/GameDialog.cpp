@@ -71,7 +71,9 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
 
     hintCanvas_ = require<Canvas>(kHintCanvasName, "Canvas");
     const bool rotatable = preview && isChecked(preview->rotateToggle);
-    if (preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId) {
+    rotatable_ = rotatable;
+    placeMode_ = preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId;
+    if (placeMode_) {
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
@@ -85,6 +87,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (difficulty < 0 || difficulty >= ChooseModeDlg::kDifficultyLevels)
             difficulty = 0;
         board_ = new LayoutSwapper2(difficulty, rotatable);
+        difficulty_ = difficulty;
     }
 
     if (hintCanvas_) {
@@ -92,6 +95,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         hintCanvas_->visible = preview && isChecked(preview->hintToggle);
     }
     showGuide_ = preview && isChecked(preview->guideToggle);
+    hintImage_ = preview && isChecked(preview->hintToggle);
 
     for (const char* name : {kQuitName, kHintName})
         if (Button* button = find<Button>(name))
@@ -170,6 +174,58 @@ void GameDialog::setPicture(Picture* picture)
     board_->setPicture(picture);
     if (hintCanvas_ && picture)
         hintCanvas_->setTexture(picture->hintTexture());
+}
+
+bool GameDialog::resume(Picture* picture, const SavedGame& game)
+{
+    picture_ = picture;
+    bool laid = false;
+    if (auto* swap = dynamic_cast<LayoutSwapper2*>(board_); swap && !game.placeMode) {
+        swap->setPictureWithSectors(picture, game.sectors);
+        laid = swap->sectors().size() == game.sectors.size();
+    } else {
+        board_->setPicture(picture);
+        if (auto* place = dynamic_cast<LayoutPuzzle*>(board_); place && game.placeMode)
+            laid = place->placePieces(game.pieces);
+    }
+    if (hintCanvas_ && picture)
+        hintCanvas_->setTexture(picture->hintTexture());
+    if (!laid)
+        return false;
+    board_->restoreCounters(game.moves, game.hintHalves);
+    if (hintsLabel_)
+        hintsLabel_->setText(Layout::hintsText(game.hintHalves));
+    startTime_ = zel::calendarSeconds() - game.seconds;
+    if (timeLabel_)
+        timeLabel_->setText(timeText());
+    setDirty(true);
+    return true;
+}
+
+SavedGame GameDialog::keep(const std::string& pictureName)
+{
+    SavedGame game;
+    game.picture = pictureName;
+    game.fingerprint = picture_ ? picture_->fingerprint() : 0;
+    game.placeMode = placeMode_;
+    game.difficulty = difficulty_;
+    game.rotatable = rotatable_;
+    game.guide = showGuide_;
+    game.hintImage = hintImage_;
+    game.moves = board_->moves();
+    game.hintHalves = board_->hintHalves();
+    game.seconds = elapsedSeconds();
+    if (auto* place = dynamic_cast<LayoutPuzzle*>(board_)) {
+        if (Piece* held = heldPiece_) {
+            setHeldPiece(nullptr);
+            place->putBack(held);
+        }
+        game.pieces = place->pieceSpots();
+    } else if (auto* swap = dynamic_cast<LayoutSwapper2*>(board_)) {
+        swap->deselect();
+        game.sectors = swap->sectorSpots();
+    }
+    return game;
 }
 
 void GameDialog::setHeldPiece(Piece* piece)

@@ -3,6 +3,7 @@
 #include "Core/Noncopyable.h"
 #include "Core/ThinkDelegate.h"
 #include "UI/IniBasedDialog.h"
+#include "game/puzzle/SavedGame.h"
 
 #include <cstdint>
 #include <string>
@@ -72,6 +73,13 @@ public:
     /// Gives the board the picture (not owned), which deals or cuts its
     /// pieces, and shows the picture's hint image.
     void setPicture(Picture* picture);
+    /// Gives the board the picture laid out as game kept it, with its
+    /// counters and clock; false when its pieces do not fit this screen's
+    /// board (which then holds a freshly dealt game).
+    bool resume(Picture* picture, const SavedGame& game);
+    /// The game as it stands, to be kept: a piece in hand goes back into a
+    /// bucket, a selected sector is let go.
+    SavedGame keep(const std::string& pictureName);
     /// Puts piece (null: none) into the player's hand; the UI system draws
     /// its current texture centred on the pointer in place of the cursor.
     void setHeldPiece(Piece* piece);
@@ -132,6 +140,11 @@ private:
     Label* timeLabel_ = nullptr;
     std::int64_t startTime_ = 0;
     bool showGuide_ = false;
+    /// The preview's choices this screen was built with.
+    bool placeMode_ = true;
+    int difficulty_ = 0;
+    bool rotatable_ = false;
+    bool hintImage_ = false;
     Piece* heldPiece_ = nullptr;
     Picture* picture_ = nullptr;
     bool quitRequested_ = false;

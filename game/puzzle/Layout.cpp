@@ -97,6 +97,14 @@ void Layout::countMove()
         playScreen_->setMoves(moves_);
 }
 
+void Layout::restoreCounters(int moves, int hintHalves)
+{
+    moves_ = moves;
+    hintHalves_ = hintHalves;
+    if (playScreen_)
+        playScreen_->setMoves(moves_);
+}
+
 Piece* Layout::pieceAt(int column, int row) const
 {
     if (column < 0 || column >= kColumns || row < 0 || row >= kRows)

@@ -64,6 +64,8 @@ public:
     Cell cellAt(int x, int y) const;
     /// Counts one move and shows the new count on the play screen.
     void countMove();
+    /// Sets both counters, as a resumed game had them, and shows the moves.
+    void restoreCounters(int moves, int hintHalves);
 
     int moves() const { return moves_; }
     /// Whole hints asked; a half hint is not counted until its second half.

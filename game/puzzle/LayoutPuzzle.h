@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/SavedGame.h"
 
 #include <vector>
 
@@ -41,6 +42,17 @@ public:
     /// and counts the hint in any case.
     void hint() override;
 
+    /// Where every piece of the picture lies, by home cell column by column.
+    /// A piece in the player's hand is not listed; put it back first.
+    std::vector<SavedGame::PieceSpot> pieceSpots() const;
+    /// Lays every piece where spots say, after setPicture has dealt them.
+    /// False, leaving the dealt game, when spots do not name every piece of
+    /// the picture once or overfill a bucket.
+    bool placePieces(const std::vector<SavedGame::PieceSpot>& spots);
+    /// Puts piece into the first bucket with room, or with none on the first
+    /// empty cell.
+    void putBack(Piece* piece);
+
     bool isRotatable() const { return rotatable_; }
     /// In dealing order until the first hint, which shuffles them.
     const std::vector<PieceBucket*>& buckets() const { return buckets_; }
@@ -55,5 +67,8 @@ private:
     void settleHome(Piece* piece);
 
     std::vector<PieceBucket*> buckets_;
+    /// The buckets 1 to 6 in their own order (null for a missing one), which
+    /// hints do not shuffle; saved games name buckets by this order.
+    std::vector<PieceBucket*> bucketsInOrder_;
     bool rotatable_;
 };

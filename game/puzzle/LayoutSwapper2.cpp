@@ -50,6 +50,54 @@ LayoutSwapper2::~LayoutSwapper2()
 
 void LayoutSwapper2::setPicture(Picture* picture)
 {
+    std::vector<Rect> rects;
+    for (int x0 = 0; x0 < Picture::kWidth; x0 += kPatternBlockSize) {
+        for (int y0 = 0; y0 < Picture::kHeight; y0 += kPatternBlockSize) {
+            const CuttingPattern& pattern =
+                patterns_[std::rand() % static_cast<int>(patterns_.size())];
+            for (const PatternRect& part : pattern)
+                rects.push_back(Rect{x0 + part.x, y0 + part.y, part.w, part.h});
+        }
+    }
+    cut(picture, rects);
+    if (!sectors_.empty())
+        mix();
+}
+
+void LayoutSwapper2::setPictureWithSectors(Picture* picture,
+                                           const std::vector<SavedGame::SectorSpot>& spots)
+{
+    std::vector<Rect> rects;
+    for (const SavedGame::SectorSpot& spot : spots)
+        rects.push_back(spot.rect);
+    cut(picture, rects);
+    if (sectors_.size() != spots.size())
+        return;
+    std::vector<SwapPiece*> byHome;
+    for (Sector* sector : sectors_)
+        byHome.push_back(sector->piece());
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const std::size_t home = static_cast<std::size_t>(spots[i].pieceHome);
+        if (home >= byHome.size())
+            continue;
+        SwapPiece* piece = byHome[home];
+        for (int turn = 0; turn < 4 && piece->rotation() != spots[i].rotation; ++turn)
+            piece->rotate();
+        sectors_[i]->put(piece);
+    }
+}
+
+std::vector<SavedGame::SectorSpot> LayoutSwapper2::sectorSpots() const
+{
+    std::vector<SavedGame::SectorSpot> spots;
+    for (const Sector* sector : sectors_)
+        spots.push_back(SavedGame::SectorSpot{sector->rect(), sector->piece()->homeIndex(),
+                                              sector->piece()->rotation()});
+    return spots;
+}
+
+void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
+{
     setDirty(true);
     Display* display = Display::current;
     if (!picture || !display) {
@@ -57,22 +105,14 @@ void LayoutSwapper2::setPicture(Picture* picture)
         return;
     }
     int index = 0;
-    for (int x0 = 0; x0 < Picture::kWidth; x0 += kPatternBlockSize) {
-        for (int y0 = 0; y0 < Picture::kHeight; y0 += kPatternBlockSize) {
-            const CuttingPattern& pattern =
-                patterns_[std::rand() % static_cast<int>(patterns_.size())];
-            for (const PatternRect& part : pattern) {
-                const Rect area{x0 + part.x, y0 + part.y, part.w, part.h};
-                SDL_Surface* surface = display->createSurface(area.w, area.h);
-                picture->copyRegion(surface, area.x, area.y, area.w, area.h);
-                sectors_.push_back(new Sector(surface, rotatable_, this, area, index));
-                ++index;
-                if (surface)
-                    SDL_FreeSurface(surface);
-            }
-        }
+    for (const Rect& area : rects) {
+        SDL_Surface* surface = display->createSurface(area.w, area.h);
+        picture->copyRegion(surface, area.x, area.y, area.w, area.h);
+        sectors_.push_back(new Sector(surface, rotatable_, this, area, index));
+        ++index;
+        if (surface)
+            SDL_FreeSurface(surface);
     }
-    mix();
 }
 
 void LayoutSwapper2::mix()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/puzzle/PatternRect.h"
 
 #include <string>
@@ -30,6 +31,18 @@ public:
     /// Cuts the picture into sectors and pieces and mixes them. Called
     /// once; the board does not keep the picture.
     void setPicture(Picture* picture) override;
+    /// Cuts the picture into the sectors of spots instead of random patterns
+    /// and gives each the piece and rotation spots name: a resumed game.
+    /// The pieces grow into their sectors as after an exchange.
+    void setPictureWithSectors(Picture* picture, const std::vector<SavedGame::SectorSpot>& spots);
+    /// Every sector in order with the home and rotation of its piece.
+    std::vector<SavedGame::SectorSpot> sectorSpots() const;
+    /// Clears the selection and repaints.
+    void deselect()
+    {
+        selected_ = nullptr;
+        setDirty(true);
+    }
     /// True when every sector has finished widening and holds its own
     /// piece upright.
     bool isSolved() override;
@@ -52,6 +65,9 @@ private:
     /// Gives every sector a piece of the list shuffled six times; the
     /// drawn sizes stay as they are.
     void mix();
+    /// Cuts each rectangle of the picture into a sector with its own piece,
+    /// in order.
+    void cut(Picture* picture, const std::vector<Rect>& rects);
     /// Each sector takes the other's piece, both grow again; "snd_Swap".
     void exchange(Sector* first, Sector* second);
     void hintForSelected();

@@ -4,10 +4,15 @@
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/LayoutPuzzle.h"
+#include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/SavedGame.h"
+#include "game/puzzle/SavedGameStore.h"
 #include "game/puzzle/Sector.h"
 #include "game/puzzle/SwapPiece.h"
 
 #include "Core/Clock.h"
+#include "Core/MaintLog.h"
 #include "Core/ThinkScheduler.h"
 #include "GameDataFixture.h"
 #include "PuzzleFixture.h"
@@ -23,10 +28,12 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -425,6 +432,178 @@ TEST_F(GameDialogTest, QuitWithoutAConfirmationEndsTheGameAtOnce)
     clickControl(GameDialog::kQuitName);
     EXPECT_TRUE(screen->quitRequested());
     EXPECT_FALSE(screen->isFinished());
+}
+
+/// A place game played a little through real clicks, kept with a piece in
+/// hand, written and read back, and resumed on a new play screen: the same
+/// board and buckets on the screen, the same counters and clock.
+TEST_F(GameDialogTest, AKeptPlaceGameResumesWithTheSameBoardBucketsCountersAndClock)
+{
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    for (int n = 0; n < 3; ++n) {
+        click(12 + 70 * n + 25, 372 + 25);
+        click(kBoardX + 50 * n + 25, kBoardY + 25);
+    }
+    click(kBoardX + 25, kBoardY + 25);               // pick the first one up again
+    click(kBoardX + 75, kBoardY + 25, SDL_BUTTON_RIGHT); // turn the second
+    clickControl(GameDialog::kHintName);
+    runTicks(Layout::kHighlightTicks + 1);
+    clickControl("btn_PlayScreen_OnDeck2_Cycle");
+    calendar += 125;
+    runTicks(GameDialog::kClockTicks + 1);
+    ASSERT_NE(screen->heldPiece(), nullptr);
+    Piece* held = screen->heldPiece();
+
+    const SavedGame kept = screen->keep("images\\Game.png");
+    EXPECT_EQ(screen->heldPiece(), nullptr) << "the piece in hand goes back";
+    EXPECT_EQ(kept.pieces.size(), 48u);
+    const auto heldSpot = std::find_if(kept.pieces.begin(), kept.pieces.end(), [held](const SavedGame::PieceSpot& spot) {
+        return spot.homeColumn == held->homeColumn() && spot.homeRow == held->homeRow();
+    });
+    ASSERT_NE(heldSpot, kept.pieces.end());
+    EXPECT_NE(heldSpot->bucket, SavedGame::kOnBoard) << "put back into a bucket";
+    const std::string moves = text(GameDialog::kMovesName);
+    const std::string hints = text(GameDialog::kHintsName);
+    const std::string time = text(GameDialog::kTimeName);
+    game->update();
+    game->update();
+    const std::uint64_t boardBefore = boardDigest();
+    const Pixels screenBefore = readPixels(display->surface());
+
+    const SavedGameStore store(".");
+    ASSERT_TRUE(store.save(kept));
+    SavedGame read;
+    ASSERT_TRUE(store.load("images\\Game.png", true, picture->fingerprint(), read));
+    EXPECT_EQ(read.pieces, kept.pieces);
+
+    screen->hide();
+    screen.reset();
+    SDL_FillRect(display->surface(), nullptr, 0);
+    calendar += 3600; // the game was away for an hour
+    // A new run of the game: a new picture of the same image.
+    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+    auto again = std::make_unique<Picture>(kPictureName);
+    ASSERT_EQ(again->fingerprint(), picture->fingerprint());
+    ASSERT_TRUE(screen->resume(again.get(), read));
+    screen->show();
+    game->update();
+    game->update();
+    EXPECT_EQ(dynamic_cast<LayoutPuzzle*>(screen->board())->pieceSpots(), kept.pieces);
+    EXPECT_EQ(boardDigest(), boardBefore) << "the same board on the screen";
+    const Pixels screenAfter = readPixels(display->surface());
+    for (int n = 0; n < 6; ++n)
+        for (auto [px, py] : {std::pair{5, 5}, std::pair{25, 25}, std::pair{44, 40}})
+            EXPECT_EQ(screenAfter.at(12 + 70 * n + px, 372 + py), screenBefore.at(12 + 70 * n + px, 372 + py))
+                << "bucket " << n + 1;
+    EXPECT_EQ(text(GameDialog::kMovesName), moves);
+    EXPECT_EQ(text(GameDialog::kHintsName), hints);
+    EXPECT_EQ(text(GameDialog::kTimeName), time) << "the clock goes on from where it was left";
+    EXPECT_EQ(screen->board()->moves(), kept.moves);
+    EXPECT_EQ(screen->board()->hintHalves(), kept.hintHalves);
+
+    finishByHints();
+    playFinish();
+    EXPECT_TRUE(screen->isFinished());
+    screen.reset();
+}
+
+TEST_F(GameDialogTest, AKeptSwapGameResumesWithTheSameSectorsPiecesAndTurns)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kFirstDifficultyId + 2);
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    runTicks(14);
+    click(kBoardX + 10, kBoardY + 10);
+    click(kBoardX + 390, kBoardY + 290);
+    click(kBoardX + 210, kBoardY + 110, SDL_BUTTON_RIGHT);
+    click(kBoardX + 110, kBoardY + 210); // left selected
+    runTicks(14);
+    const SavedGame kept = screen->keep("images\\Game.png");
+    game->update();
+    const std::uint64_t boardBefore = boardDigest();
+    EXPECT_FALSE(kept.placeMode);
+    EXPECT_EQ(kept.difficulty, 2);
+    EXPECT_EQ(dynamic_cast<LayoutSwapper2*>(screen->board())->selected(), nullptr);
+
+    SavedGame read;
+    std::string why;
+    ASSERT_TRUE(SavedGame::decode(kept.encode(), read, why)) << why;
+    EXPECT_EQ(read.sectors, kept.sectors);
+    screen->hide();
+    screen.reset();
+    SDL_FillRect(display->surface(), nullptr, 0);
+    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+    ASSERT_TRUE(screen->resume(picture.get(), read));
+    screen->show();
+    runTicks(14);
+    game->update();
+    EXPECT_EQ(dynamic_cast<LayoutSwapper2*>(screen->board())->sectorSpots(), kept.sectors);
+    EXPECT_EQ(boardDigest(), boardBefore);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+    finishByHints();
+    playFinish();
+}
+
+/// Saved games are read like packages: whatever the bytes, decode answers
+/// without crashing, and a cut or changed file is refused.
+TEST_F(GameDialogTest, TruncatedFlippedAndForgedSavedGamesAreRefusedWithALogLine)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+    start();
+    click(12 + 25, 372 + 25);
+    click(kBoardX + 25, kBoardY + 25);
+    const std::string good = screen->keep("images\\Game.png").encode();
+    SavedGame game;
+    std::string why;
+    ASSERT_TRUE(SavedGame::decode(good, game, why)) << why;
+
+    std::mt19937 random(13);
+    for (int run = 0; run < 400; ++run) {
+        std::string bytes = good;
+        if (run % 2 == 0) {
+            bytes.resize(std::uniform_int_distribution<std::size_t>(0, good.size() - 1)(random));
+        } else {
+            const int flips = 1 + run % 5;
+            for (int f = 0; f < flips; ++f) {
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, good.size() - 1)(random);
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 << std::uniform_int_distribution<int>(0, 7)(random)));
+            }
+        }
+        EXPECT_FALSE(SavedGame::decode(bytes, game, why)) << "run " << run;
+        EXPECT_FALSE(why.empty());
+    }
+
+    // Forged with a right checksum: a piece listed twice, a piece turned that
+    // cannot turn, a cell taken twice, a gap in a bucket.
+    const SavedGame original = screen->keep("images\\Game.png");
+    std::vector<std::function<void(SavedGame&)>> forgeries = {
+        [](SavedGame& g) { g.pieces[1].homeColumn = g.pieces[0].homeColumn; g.pieces[1].homeRow = g.pieces[0].homeRow; },
+        [](SavedGame& g) { g.pieces[5].rotation = 2; },
+        [](SavedGame& g) { for (auto& p : g.pieces) if (p.bucket != SavedGame::kOnBoard) { p.bucket = SavedGame::kOnBoard; p.column = 0; p.row = 0; break; } },
+        [](SavedGame& g) { for (auto& p : g.pieces) if (p.bucket == 3) { p.column += 20; break; } },
+        [](SavedGame& g) { g.pieces.pop_back(); },
+    };
+    const SavedGameStore store(".");
+    for (std::size_t n = 0; n < forgeries.size(); ++n) {
+        SavedGame forged = original;
+        forgeries[n](forged);
+        EXPECT_FALSE(SavedGame::decode(forged.encode(), game, why)) << "forgery " << n;
+        writeFile(store.pathFor(original.picture, true), forged.encode());
+        const std::size_t logBefore = logText().size();
+        EXPECT_FALSE(store.load(original.picture, true, picture->fingerprint(), game)) << n;
+        EXPECT_NE(logText().substr(logBefore).find("saved game dropped"), std::string::npos) << n;
+        EXPECT_FALSE(std::filesystem::exists(store.pathFor(original.picture, true))) << n;
+    }
+
+    // A sound file of a picture whose image changed is dropped too.
+    ASSERT_TRUE(store.save(original));
+    EXPECT_FALSE(store.load(original.picture, true, picture->fingerprint() ^ 1, game));
+    EXPECT_NE(logText().find("saved game dropped: its picture changed"), std::string::npos);
+    ASSERT_TRUE(store.save(original));
+    EXPECT_TRUE(store.sweep([](const std::string&) { return false; }).empty());
+    EXPECT_NE(logText().find("saved game dropped: its picture is gone"), std::string::npos);
 }
 
 } // namespace
