@@ -17,6 +17,7 @@
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/library/RecordBook.h"
+#include "game/puzzle/SavedGameStore.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
@@ -61,6 +62,7 @@ const char* const kRulesSwitchedOff = "1";
 
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
 
 const int kSplashWidth = 630;
 const int kSplashHeight = 480;
@@ -134,20 +136,35 @@ void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
     flow.finishedPicture->setTexture(0);
 }
 
-void playGame(const std::string& pictureName, Picture& picture, ChooseModeDlg& preview)
+/// Plays picture with the preview's choices, from the start or, with
+/// resumed, from where that saved game was left. A game left before it is
+/// finished (by Quit, or any other way the play loop ends) is kept; a
+/// finished one goes into the records and its saved game is dropped.
+void playGame(const std::string& pictureName, Picture& picture, ChooseModeDlg& preview,
+              const SavedGame* resumed)
 {
     ScreenFlowState& flow = screenFlow();
     GameDialog playScreen(flow.dialogs.get(), kPlayScreenSection, &preview);
     playScreen.quitConfirmation = flow.quitConfirmation;
-    playScreen.setPicture(&picture);
+    if (!resumed || !playScreen.resume(&picture, *resumed)) {
+        if (resumed)
+            maintLog(Warning, kResumeFailedMessage, pictureName.c_str());
+        else
+            playScreen.setPicture(&picture);
+    }
     playScreen.show();
     ZK_Game* game = ZK_Game::instance();
     while (game && !playScreen.isFinished() && !playScreen.quitRequested())
         game->update();
     playScreen.hide();
+    const bool placeMode = preview.mode() == ChooseModeDlg::kPlaceModeId;
     if (playScreen.isFinished()) {
+        if (flow.saves)
+            flow.saves->drop(pictureName, placeMode);
         recordResult(pictureName, preview, playScreen);
         showFinishedScreen(picture, playScreen);
+    } else if (flow.saves) {
+        flow.saves->save(playScreen.keep(pictureName));
     }
 }
 
@@ -255,6 +272,8 @@ void openScreens()
 
     flow.mainMenu = new MainMenuDlg(flow.dialogs.get(), kMainMenuSection);
     flow.mainMenu->setRecords(flow.records.get());
+    flow.saves = std::make_unique<SavedGameStore>(SavedGameStore::defaultFolder());
+    flow.mainMenu->setSavedGames(flow.saves.get());
 
     if (!flow.quitConfirmation)
         flow.quitConfirmation = new IniBasedDialog(flow.dialogs.get(), kQuitConfirmationSection);
@@ -272,10 +291,28 @@ void playPicture(const std::string& pictureName)
         maintLog(Error, kBadPictureMessage, pictureName.c_str(), reason.c_str());
         return;
     }
-    auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
-    if (runModal(*preview) >= 0) {
-        showRulesIfWanted(preview->mode());
-        playGame(pictureName, *picture, *preview);
+    ScreenFlowState& flow = screenFlow();
+    auto preview = std::make_unique<ChooseModeDlg>(flow.dialogs.get(), kPreviewSection, picture.get());
+    SavedGame saved[2];
+    bool hasSaved[2] = {false, false};
+    if (flow.saves)
+        for (int mode = 0; mode < 2; ++mode)
+            hasSaved[mode] = flow.saves->load(pictureName, mode == 0, picture->fingerprint(), saved[mode]);
+    preview->offerResume(hasSaved[0], hasSaved[1]);
+    const int choice = runModal(*preview);
+    if (choice >= 0) {
+        const int slot = preview->mode() == ChooseModeDlg::kPlaceModeId ? 0 : 1;
+        const SavedGame* resumed = nullptr;
+        if (choice == ChooseModeDlg::kResumeId && hasSaved[slot]) {
+            resumed = &saved[slot];
+            preview->applyChoices(resumed->placeMode, resumed->difficulty, resumed->rotatable,
+                                  resumed->guide, resumed->hintImage);
+        } else {
+            if (hasSaved[slot] && flow.saves)
+                flow.saves->drop(pictureName, slot == 0);
+            showRulesIfWanted(preview->mode());
+        }
+        playGame(pictureName, *picture, *preview, resumed);
     }
     preview.reset();
     picture.reset();
@@ -324,6 +361,7 @@ void closeScreens()
     flow.finishedBestMoves = nullptr;
     flow.finishedNewBest = nullptr;
     flow.records.reset();
+    flow.saves.reset();
     flow.dialogs.reset();
 }
 

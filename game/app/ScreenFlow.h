@@ -12,6 +12,7 @@ class Label;
 class MainMenuDlg;
 class MusicTrack;
 class RecordBook;
+class SavedGameStore;
 class SplashScreen;
 
 /// The game as the player walks through it: the splash, the title music, the
@@ -48,6 +49,9 @@ struct ScreenFlowState {
     Label* finishedNewBest = nullptr;
     /// The player's records, read when the screens open.
     std::unique_ptr<RecordBook> records;
+    /// Games left half done, kept when the play screen is left and offered
+    /// again in the preview.
+    std::unique_ptr<SavedGameStore> saves;
     MainMenuDlg* mainMenu = nullptr;
     IniBasedDialog* quitConfirmation = nullptr;
     IniBasedDialog* rules = nullptr;

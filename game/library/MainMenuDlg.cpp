@@ -7,6 +7,8 @@
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
 #include "game/library/RecordBook.h"
+#include "game/puzzle/SavedGameStore.h"
+#include "Core/ResourceManager.h"
 #include "game/puzzle/GameDialog.h"
 
 #include <boost/format.hpp>
@@ -63,6 +65,12 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
     }
 }
 
+void MainMenuDlg::setSavedGames(const SavedGameStore* saves)
+{
+    saves_ = saves;
+    setRecords(records_);
+}
+
 void MainMenuDlg::setRecords(const RecordBook* records)
 {
     records_ = records;
@@ -74,6 +82,8 @@ void MainMenuDlg::setRecords(const RecordBook* records)
             found |= PictureBrowser::SolvedInPlaceMode;
         if (records_ && records_->best(pictureName, RecordBook::kSwapMode).solved)
             found |= PictureBrowser::SolvedInSwapMode;
+        if (inProgress_.count(pictureName))
+            found |= PictureBrowser::InProgress;
         return found;
     };
     browser->setDirty(true);
@@ -115,8 +125,14 @@ void MainMenuDlg::listenTo(const char* buttonName)
 
 int MainMenuDlg::doModal(ModalFrameListener* callback)
 {
-    if (browser)
+    inProgress_.clear();
+    if (saves_)
+        for (const SavedGame& game : saves_->sweep(&ResourceManager::exists))
+            inProgress_.insert(game.picture);
+    if (browser) {
         browser->paused = false;
+        browser->setDirty(true);
+    }
     const int choice = IniBasedDialog::doModal(callback);
     if (browser) {
         browser->paused = true;

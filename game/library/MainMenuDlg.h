@@ -4,6 +4,7 @@
 #include "UI/IniBasedDialog.h"
 #include "UI/ItemListener.h"
 
+#include <set>
 #include <string>
 
 class IniFile;
@@ -23,6 +24,7 @@ class PictureBrowser;
 /// credits and options kCredits and kOptions, and the browser an id that is
 /// none of these (nor -1). The quit button gets the id kQuit here.
 class RecordBook;
+class SavedGameStore;
 
 class MainMenuDlg : public IniBasedDialog, public ItemListener, private zel::Noncopyable {
 public:
@@ -57,6 +59,9 @@ public:
     /// The records the thumbnails' ribbons and the record line read; not
     /// owned, null for none.
     void setRecords(const RecordBook* records);
+    /// The saved games whose pictures the thumbnails mark "in progress";
+    /// not owned, null for none. Read again at the start of every run.
+    void setSavedGames(const SavedGameStore* saves);
     /// The record line of a picture: its best time and fewest moves in each
     /// mode it was solved in; empty for none.
     std::string recordText(const std::string& pictureName) const;
@@ -98,4 +103,7 @@ private:
 
     std::string chosenPicture_;
     const RecordBook* records_ = nullptr;
+    const SavedGameStore* saves_ = nullptr;
+    /// The pictures with a saved game, as the last run's start found them.
+    std::set<std::string> inProgress_;
 };

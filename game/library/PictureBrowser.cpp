@@ -3,6 +3,7 @@
 #include "Core/IniFile.h"
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
+#include "UI/Font.h"
 #include "game/library/BrowserItem.h"
 
 #include <algorithm>
@@ -15,8 +16,14 @@ const int kNextTick = 1;
 /// Gold for place mode, sky blue for swap mode.
 const RGBAColor kPlaceRibbon = {230, 180, 30, 255};
 const RGBAColor kSwapRibbon = {60, 140, 230, 255};
+/// The band behind "in progress" along a thumbnail's bottom edge.
+const RGBAColor kInProgressBand = {20, 20, 20, 190};
+const int kThumbnailHeight = 75;
+const int kBandHeight = 16;
 
 } // namespace
+
+const char* const PictureBrowser::kInProgressText = "in progress";
 
 PictureBrowser::PictureBrowser(IniSection& section)
     : margin(std::atoi(section.value(kMarginKey).c_str()))
@@ -99,6 +106,14 @@ void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y)
         display.fillRect(right, y, kRibbonWidth - 1, kRibbonHeight - 1, ribbon.colour.r,
                          ribbon.colour.g, ribbon.colour.b, ribbon.colour.a);
     }
+    if (!(pictureMarks & InProgress))
+        return;
+    const int bandY = y + kThumbnailHeight - kBandHeight;
+    display.fillRect(x, bandY, kThumbnailWidth - 1, kBandHeight - 1, kInProgressBand.r,
+                     kInProgressBand.g, kInProgressBand.b, kInProgressBand.a);
+    if (const Font* font = getFont().get())
+        font->drawText(&display, kInProgressText, x + kThumbnailWidth / 2, bandY + kBandHeight / 2,
+                       true);
 }
 
 void PictureBrowser::mouseMoved(const MouseEvent& event)

@@ -40,6 +40,9 @@ public:
     static constexpr int kRibbonWidth = 8;
     static constexpr int kRibbonHeight = 18;
     static constexpr int kRibbonPitch = 10;
+    /// Written over the bottom of the thumbnail of a picture with a game
+    /// in progress.
+    static const char* const kInProgressText;
 
     /// Reads "Margin" of the control's section and schedules the thumbnail
     /// work for the next think tick. The common properties are left to the
@@ -53,7 +56,8 @@ public:
     /// placeholder, at its own size from the top-left corner of its cell,
     /// with a ribbon hanging from the thumbnail's top edge for each mode the
     /// picture was solved in (place mode at the right end, swap mode left of
-    /// it).
+    /// it) and, for a game in progress, a dark band along its bottom saying
+    /// so in the browser's font.
     void draw(Display& display) override;
     /// Tracks the picture under the pointer (see hoveredPicture).
     void mouseMoved(const MouseEvent& event) override;

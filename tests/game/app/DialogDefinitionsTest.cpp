@@ -83,6 +83,7 @@ const Screen kScreens[] = {
     {"dlg_Preview",
      {lookup<Label>("lbl_Preview_PictureName", "Label"), lookup<Button>("btn_Preview_Play", "Button"),
       lookup<Button>("btn_Preview_Back", "Button"), lookup<Canvas>("cvs_Preview_Picture", "Canvas"),
+      lookup<Button>("btn_Preview_Resume", "Button"),
       lookup<RadioButton>("btn_Preview_Place", "RadioButton"), lookup<RadioButton>("btn_Preview_Swap", "RadioButton"),
       lookup<RadioButton>("btn_Preview_Easy", "RadioButton"),
       lookup<RadioButton>("btn_Preview_Medium", "RadioButton"),

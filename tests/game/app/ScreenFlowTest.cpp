@@ -8,6 +8,10 @@
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/library/RecordBook.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/puzzle/SavedGameStore.h"
+#include "game/puzzle/LayoutPuzzle.h"
+#include "UI/Button.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
@@ -539,6 +543,107 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
     EXPECT_EQ(written.records()[0].seconds, 3725);
     EXPECT_EQ(written.records()[0].hintHalves, 96);
     EXPECT_EQ(written.records()[2].seconds, 100);
+}
+
+/// A place game left by Quit is kept: the menu marks its picture "in
+/// progress", the preview offers Resume (Play reads "Start again"), and
+/// Resume brings back the board and the counters; finishing it drops the
+/// saved game.
+TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePreview)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    PictureBrowser* browser = nullptr;
+    std::string pictureName;
+    std::vector<SavedGame::PieceSpot> resumedSpots;
+    std::string movesLeft, movesResumed, resumeText, playText;
+    bool resumeVisible = false;
+    std::uint32_t bandBefore = 0, bandAfter = 0;
+    bool keptAfterFinish = true;
+
+    auto clickFirstPicture = [&] {
+        browser = screenFlow().mainMenu->browser;
+        pictureName = browser->names.at(0);
+        const Rect at = browser->getAbsoluteRect();
+        pushClick(at.x + at.w / browser->columns() / 2, at.y + at.h / browser->rows() / 2);
+    };
+    // Where the first thumbnail's "in progress" band lies: its bottom-left.
+    auto bandPixel = [&] {
+        const Rect at = screenFlow().mainMenu->browser->getAbsoluteRect();
+        const int margin = screenFlow().mainMenu->browser->margin;
+        return frameAt(at.x + margin + 1, at.y + margin + 75 - 2);
+    };
+    auto playing = [] { return dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()); };
+    int playFrames = 0;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] { bandBefore = bandPixel(); clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             // Two pieces from the first bucket onto the board, then leave.
+             GameDialog& screen = *playing();
+             DrivenCalendar::now += 61;
+             for (int n = 0; n < 2; ++n) {
+                 pushClick(12 + 25, 372 + 25);
+                 pushClick(12 + 50 * n + 25, 56 + 25);
+             }
+             (void)screen;
+         }},
+        {kPlayScreen, [&] {}},
+        {kPlayScreen, [&] {
+             GameDialog& screen = *playing();
+             movesLeft = control(screen, GameDialog::kMovesName)->getText();
+             clickOn(screen, GameDialog::kQuitName);
+         }},
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+        {"dlg_MainMenu", [&] { bandAfter = bandPixel(); clickFirstPicture(); }},
+        {"dlg_Preview", [&] {
+             auto& preview = static_cast<ChooseModeDlg&>(front());
+             resumeVisible = preview.resumeButton->visible;
+             resumeText = preview.resumeButton->getText();
+             playText = preview.playButton->getText();
+             clickOn(front(), "btn_Preview_Resume");
+         }},
+        {kPlayScreen, [&] {
+             GameDialog& screen = *playing();
+             resumedSpots = dynamic_cast<LayoutPuzzle*>(screen.board())->pieceSpots();
+             movesResumed = control(screen, GameDialog::kMovesName)->getText();
+         }},
+        {"dlg_Finished", [&] {
+             keptAfterFinish = std::filesystem::exists(screenFlow().saves->pathFor(pictureName, true));
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kPlayScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        GameDialog& screen = *playing();
+        // The second game is finished with hints.
+        if (!movesResumed.empty() && !screen.board()->isSolved() && ++playFrames % 2 == 0)
+            clickOn(screen, GameDialog::kHintName);
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_AreYouSure dlg_MainMenu "
+                            "dlg_Preview dlg_PlayScreen dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(movesLeft, "2");
+    EXPECT_TRUE(resumeVisible);
+    EXPECT_EQ(resumeText, "Resume");
+    EXPECT_EQ(playText, "Start again");
+    EXPECT_EQ(movesResumed, "2") << "the counters come back";
+    ASSERT_EQ(resumedSpots.size(), 48u);
+    int onBoard = 0;
+    for (const SavedGame::PieceSpot& spot : resumedSpots)
+        if (spot.bucket == SavedGame::kOnBoard) {
+            ++onBoard;
+            EXPECT_EQ(spot.row, 0);
+            EXPECT_LT(spot.column, 2);
+        }
+    EXPECT_EQ(onBoard, 2) << "the two pieces dropped";
+    EXPECT_NE(bandBefore, bandAfter) << "the thumbnail is marked in progress";
+    EXPECT_FALSE(keptAfterFinish) << "a finished game's saved game is dropped";
 }
 
 } // namespace
