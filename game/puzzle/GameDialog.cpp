@@ -8,6 +8,8 @@
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
+#include "UI/FocusHandler.h"
+#include "UI/KeyEvent.h"
 #include "UI/Label.h"
 #include "UI/MouseEvent.h"
 #include "UI/RadioButtonGroup.h"
@@ -23,6 +25,7 @@
 
 namespace {
 
+const int kLeftButton = 1;
 const int kRightButton = 3;
 
 const char* const kMissingControlMessage = "GameDialog: no %s control %s";
@@ -280,12 +283,61 @@ void GameDialog::draw(Display& display)
 void GameDialog::mouseClicked(const MouseEvent& event)
 {
     if (event.button == kRightButton && heldPiece_) {
-        heldPiece_->rotate();
-        if (UISystem* ui = uiSystem())
-            ui->setCarriedImage(heldPiece_->currentTexture());
+        turn();
         return;
     }
     IniBasedDialog::mouseClicked(event);
+}
+
+void GameDialog::show()
+{
+    IniBasedDialog::show();
+    if (FocusHandler* handler = FocusHandler::of(this))
+        handler->focus(board_);
+}
+
+void GameDialog::keyPressed(const KeyEvent& event)
+{
+    const int key = event.key;
+    if (key >= '1' && key < '1' + LayoutPuzzle::kBuckets) {
+        const int n = key - '0';
+        if (placeMode_)
+            if (PieceBucket* bucket = find<PieceBucket>((boost::format(kBucketNameFormat) % n).str()))
+                bucket->act(kLeftButton);
+        return;
+    }
+    switch (key) {
+    case SDLK_r:
+        turn();
+        return;
+    case SDLK_h:
+        askHint();
+        return;
+    case SDLK_ESCAPE:
+        if (!heldPiece_)
+            requestQuit();
+        return;
+    default:
+        IniBasedDialog::keyPressed(event);
+    }
+}
+
+void GameDialog::turn()
+{
+    if (!heldPiece_) {
+        board_->actAtCursor(kRightButton);
+        return;
+    }
+    heldPiece_->rotate();
+    if (UISystem* ui = uiSystem())
+        ui->setCarriedImage(heldPiece_->currentTexture());
+}
+
+void GameDialog::askHint()
+{
+    board_->hint();
+    if (hintsLabel_)
+        hintsLabel_->setText(Layout::hintsText(board_->hintHalves()));
 }
 
 void GameDialog::actionPerformed(const ActionEvent& event)
@@ -296,9 +348,7 @@ void GameDialog::actionPerformed(const ActionEvent& event)
             requestQuit();
         break;
     case kHintId:
-        board_->hint();
-        if (hintsLabel_)
-            hintsLabel_->setText(Layout::hintsText(board_->hintHalves()));
+        askHint();
         break;
     case kShowGridId:
         board_->setShowGrid(gridToggle_ && gridToggle_->checked);

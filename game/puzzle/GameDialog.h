@@ -112,6 +112,14 @@ public:
     /// A right click while a piece is carried turns it and goes no further;
     /// every other click goes to the control under the pointer.
     void mouseClicked(const MouseEvent& event) override;
+    /// Shows the screen and gives the board the keyboard focus, so that its
+    /// cursor shows and the arrows move it.
+    void show() override;
+    /// The play keys, wherever the focus is: 1 to 6 act on that bucket as a
+    /// left click, R turns the carried piece or the piece at the cursor, H
+    /// asks a hint, Escape is the quit button. Other keys go on as in any
+    /// dialog (the focused board takes the arrows, Enter and Space).
+    void keyPressed(const KeyEvent& event) override;
 
     // ActionListener
     /// Quit (refused while a piece is carried), hint and grid toggle.
@@ -127,6 +135,9 @@ private:
     template <class T>
     T* require(const std::string& name, const char* className) const;
     void requestQuit();
+    void askHint();
+    /// The carried piece, or with none the piece at the board's cursor.
+    void turn();
     /// The clock delegate's think.
     void refreshClock();
     /// The finish delegate's think.

@@ -5,6 +5,11 @@
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
 #include "game/puzzle/Picture.h"
+#include "UI/KeyEvent.h"
+
+#include <SDL.h>
+
+#include <algorithm>
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/GameDialog.h"
 
@@ -13,6 +18,9 @@ namespace {
 const RGBAColor kGuideVeil = {255, 255, 255, 127};
 const RGBAColor kGridLine = {100, 100, 100, 127};
 const RGBAColor kHighlight = {255, 0, 0, 127};
+const RGBAColor kCursor = {255, 255, 0, 255};
+const int kCursorWidth = 2;
+const int kLeftButton = 1;
 
 /// The display fills both corners inclusive; one less in each direction
 /// keeps the fill exactly over (x, y, w, h).
@@ -50,6 +58,7 @@ void Layout::draw(Display& display)
         }
     }
     drawHintHighlight(display);
+    drawCursor(display);
 }
 
 void Layout::setPicture(Picture* picture)
@@ -82,6 +91,60 @@ std::string Layout::hintsText(int halves)
     if (halves == 1)
         return "1/2";
     return intToString(halves / 2) + " 1/2";
+}
+
+void Layout::moveCursor(int dx, int dy)
+{
+    cursor_.column = std::clamp(cursor_.column + dx, 0, kColumns - 1);
+    cursor_.row = std::clamp(cursor_.row + dy, 0, kRows - 1);
+    setDirty(true);
+}
+
+void Layout::actAtCursor(int)
+{
+}
+
+Rect Layout::cursorRect() const
+{
+    return Rect{kCellSize * cursor_.column, kCellSize * cursor_.row, kCellSize, kCellSize};
+}
+
+void Layout::keyPressed(const KeyEvent& event)
+{
+    UIThing::keyPressed(event);
+    const bool cursorKey = event.key == SDLK_LEFT || event.key == SDLK_RIGHT || event.key == SDLK_UP ||
+                           event.key == SDLK_DOWN || event.key == SDLK_RETURN || event.key == SDLK_SPACE;
+    if (cursorKey && !cursorShown_) {
+        cursorShown_ = true;
+        setDirty(true);
+    }
+    switch (event.key) {
+    case SDLK_LEFT: moveCursor(-1, 0); break;
+    case SDLK_RIGHT: moveCursor(1, 0); break;
+    case SDLK_UP: moveCursor(0, -1); break;
+    case SDLK_DOWN: moveCursor(0, 1); break;
+    case SDLK_RETURN:
+    case SDLK_SPACE: actAtCursor(kLeftButton); break;
+    default: break;
+    }
+}
+
+void Layout::drawCursor(Display& display) const
+{
+    if (!hasFocus() || !cursorShown_)
+        return;
+    const Rect area = getAbsoluteRect();
+    const Rect at = cursorRect();
+    for (int inset = 0; inset < kCursorWidth; ++inset) {
+        const int x = area.x + at.x + inset;
+        const int y = area.y + at.y + inset;
+        const int w = at.w - 2 * inset;
+        const int h = at.h - 2 * inset;
+        display.drawHLine(x, y, w, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+        display.drawHLine(x, y + h - 1, w, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+        display.drawVLine(x, y, h, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+        display.drawVLine(x + w - 1, y, h, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+    }
 }
 
 Layout::Cell Layout::cellAt(int x, int y) const

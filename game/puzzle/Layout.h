@@ -57,6 +57,18 @@ public:
     virtual bool isSolved();
     /// Counts a hint and does nothing else.
     virtual void hint();
+    /// Moves the keyboard cursor one step (dx, dy of -1, 0 or 1): place mode
+    /// by a cell, staying on the board.
+    virtual void moveCursor(int dx, int dy);
+    /// What a click of button (1 left, 3 right) on the cursor's place does;
+    /// the clicks themselves call the same operation.
+    virtual void actAtCursor(int button);
+    /// The cursor's frame in board coordinates.
+    virtual Rect cursorRect() const;
+
+    /// The arrows move the cursor; Enter and Space act there as a left
+    /// click. Other keys go nowhere (the play screen takes its own).
+    void keyPressed(const KeyEvent& event) override;
 
     /// The cell under the screen position (x, y), by integer division from
     /// the board's absolute corner. Positions inside the board give 0...7 x
@@ -106,6 +118,11 @@ protected:
     /// The highlight, translucent red, exactly over hintRect; nothing when
     /// it is empty.
     void drawHintHighlight(Display& display) const;
+    /// While the board has the keyboard focus and the keys moved or used the
+    /// cursor since the last click, a bright frame, two pixels wide, just
+    /// inside cursorRect. A click hides it, so mouse play looks as always.
+    void drawCursor(Display& display) const;
+    void hideCursor() { cursorShown_ = false; }
     /// The four grid lines around (x, y, w, h) in screen coordinates: from
     /// (x, y) and (x, y + h) across, from (x, y) and (x + w, y) down.
     void drawOutline(Display& display, int x, int y, int w, int h) const;
@@ -118,6 +135,9 @@ protected:
     int hintHalves_ = 0;
     bool showGrid_ = true;
     GameDialog* playScreen_ = nullptr;
+    /// The place-mode cursor's cell.
+    Cell cursor_;
+    bool cursorShown_ = false;
 
 private:
     /// The highlight timer's think: empties hintRect and repaints.

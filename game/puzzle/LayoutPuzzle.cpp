@@ -199,15 +199,23 @@ void LayoutPuzzle::putBack(Piece* piece)
 void LayoutPuzzle::mouseClicked(const MouseEvent& event)
 {
     setDirty(true);
+    hideCursor();
     const Cell cell = cellAt(event.x, event.y);
     if (cell.column < 0 || cell.column >= kColumns || cell.row < 0 || cell.row >= kRows)
         return;
-    Piece*& here = cells_[cell.column][cell.row];
+    cursor_ = cell;
+    actAtCursor(event.button);
+}
+
+void LayoutPuzzle::actAtCursor(int button)
+{
+    setDirty(true);
+    Piece*& here = cells_[cursor_.column][cursor_.row];
     Piece* held = playScreen_ ? playScreen_->heldPiece() : nullptr;
-    if (event.button == kRightButton) {
+    if (button == kRightButton) {
         if (!held && here)
             here->rotate();
-    } else if (event.button == kLeftButton) {
+    } else if (button == kLeftButton) {
         if (held && !here) {
             here = held;
             playScreen_->setHeldPiece(nullptr);

@@ -23,8 +23,11 @@ public:
     /// Left: drop the carried piece on an empty cell (a move, "snd_OnPuzzle")
     /// or refuse an occupied one ("snd_NotHere"); with nothing carried, pick
     /// up the cell's piece ("snd_Button"). Right with nothing carried: turn
-    /// the cell's piece.
+    /// the cell's piece. The clicked cell becomes the cursor's; the rules
+    /// are those of actAtCursor.
     void mouseClicked(const MouseEvent& event) override;
+    /// The click rules above, on the cursor's cell.
+    void actAtCursor(int button) override;
 
     /// Takes the buckets from the dialog the board sits in, cuts the pieces
     /// and deals them shuffled: each bucket in turn is filled up to its max

@@ -22,6 +22,8 @@ const char* const kNoPictureMessage = "Swap board: no picture to cut";
 
 const RGBAColor kSelection = {255, 0, 0, 127};
 const int kLeftButton = 1;
+/// The smallest sector side: the cursor's step past a sector's edge.
+const int kCursorStep = 25;
 const int kMixingPasses = 6;
 
 /// The display fills both corners inclusive; one less in each direction
@@ -130,10 +132,63 @@ void LayoutSwapper2::mix()
 void LayoutSwapper2::mouseClicked(const MouseEvent& event)
 {
     setDirty(true);
+    hideCursor();
     Sector* sector = sectorAt(event.x, event.y);
     if (!sector)
         return;
-    if (event.button != kLeftButton) {
+    const Rect area = getAbsoluteRect();
+    cursorX_ = event.x - area.x;
+    cursorY_ = event.y - area.y;
+    actOnSector(sector, event.button);
+}
+
+void LayoutSwapper2::actAtCursor(int button)
+{
+    setDirty(true);
+    if (Sector* sector = sectorAtBoardPoint(cursorX_, cursorY_))
+        actOnSector(sector, button);
+}
+
+void LayoutSwapper2::moveCursor(int dx, int dy)
+{
+    setDirty(true);
+    const Sector* current = sectorAtBoardPoint(cursorX_, cursorY_);
+    if (!current)
+        return;
+    // One step leaves the sector: the point goes just past the edge in that
+    // direction, keeping the other coordinate.
+    const Rect& r = current->rect();
+    int x = cursorX_;
+    int y = cursorY_;
+    if (dx > 0)
+        x = r.x + r.w + kCursorStep / 2;
+    else if (dx < 0)
+        x = r.x - kCursorStep / 2 - 1;
+    if (dy > 0)
+        y = r.y + r.h + kCursorStep / 2;
+    else if (dy < 0)
+        y = r.y - kCursorStep / 2 - 1;
+    if (sectorAtBoardPoint(x, y)) {
+        cursorX_ = x;
+        cursorY_ = y;
+    }
+}
+
+Rect LayoutSwapper2::cursorRect() const
+{
+    const Sector* sector = sectorAtBoardPoint(cursorX_, cursorY_);
+    return sector ? sector->rect() : Rect{};
+}
+
+Sector* LayoutSwapper2::sectorAtBoardPoint(int x, int y) const
+{
+    const Rect area = getAbsoluteRect();
+    return sectorAt(area.x + x, area.y + y);
+}
+
+void LayoutSwapper2::actOnSector(Sector* sector, int button)
+{
+    if (button != kLeftButton) {
         sector->piece()->rotate();
         return;
     }
@@ -231,6 +286,7 @@ void LayoutSwapper2::draw(Display& display)
             fillExactly(display, x, y, slot.w, slot.h, kSelection);
     }
     drawHintHighlight(display);
+    drawCursor(display);
 }
 
 void LayoutSwapper2::exchange(Sector* first, Sector* second)

@@ -54,6 +54,13 @@ public:
     /// of the selected piece and counts half a hint, a second within
     /// kSecondHintMs exchanges it home upright and counts the other half.
     void hint() override;
+    /// The cursor is a point of the board; a step takes it into the next
+    /// sector in that direction, when there is one.
+    void moveCursor(int dx, int dy) override;
+    /// The click rules on the sector under the cursor.
+    void actAtCursor(int button) override;
+    /// The sector under the cursor.
+    Rect cursorRect() const override;
 
     const std::vector<Sector*>& sectors() const { return sectors_; }
     const std::vector<CuttingPattern>& patterns() const { return patterns_; }
@@ -71,6 +78,9 @@ private:
     /// Each sector takes the other's piece, both grow again; "snd_Swap".
     void exchange(Sector* first, Sector* second);
     void hintForSelected();
+    /// Left: select, deselect or exchange; any other button: turn.
+    void actOnSector(Sector* sector, int button);
+    Sector* sectorAtBoardPoint(int x, int y) const;
     /// The first sector, in order, under the screen position; null if none.
     Sector* sectorAt(int x, int y) const;
     static void playSound(const std::string& assetName);
@@ -78,5 +88,8 @@ private:
     std::vector<Sector*> sectors_;
     std::vector<CuttingPattern> patterns_;
     Sector* selected_ = nullptr;
+    /// The keyboard cursor, a point in board coordinates.
+    int cursorX_ = 12;
+    int cursorY_ = 12;
     bool rotatable_;
 };

@@ -11,6 +11,8 @@ namespace {
 
 /// Containers of these types only group controls; Tab walks through them.
 const char* const kGroupingTypes[] = {"Container", "DialogBox"};
+/// The type name all four kinds of button answer.
+const char* const kButtonType = "Button";
 
 std::set<FocusHandler*>& liveHandlers()
 {
@@ -67,6 +69,16 @@ UIThing* FocusHandler::focusedWidget() const
 bool FocusHandler::isFocusStop(const UIThing& widget)
 {
     return widget.canFocus() && widget.visible && widget.enabled && !isGrouping(widget);
+}
+
+bool FocusHandler::arrowsMoveFocusFrom(const UIThing* widget)
+{
+    return !widget || isButton(widget);
+}
+
+bool FocusHandler::isButton(const UIThing* widget)
+{
+    return widget && widget->getTypeName() == kButtonType;
 }
 
 bool FocusHandler::isWithin(const UIThing* widget, const Container& scope)

@@ -46,6 +46,12 @@ public:
     /// The focus stops of scope, depth first in list order.
     static std::vector<UIThing*> focusOrder(const Container& scope);
     static bool isFocusStop(const UIThing& widget);
+    /// True when the arrow keys move the focus away from widget rather than
+    /// act inside it: buttons (and no widget at all). Lists, sliders, text
+    /// boxes and the game's own widgets use the arrows themselves.
+    static bool arrowsMoveFocusFrom(const UIThing* widget);
+    /// A button: Enter and Space click it.
+    static bool isButton(const UIThing* widget);
     /// True when widget lies in scope's subtree and every container on the
     /// way is listed by its parent.
     static bool isWithin(const UIThing* widget, const Container& scope);
