@@ -6,7 +6,7 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	xvfb xauth xdotool
+	xvfb xauth xdotool libx11-dev
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build

@@ -3,6 +3,7 @@
 #include "Core/MaintLog.h"
 #include "Core/ZK_Game.h"
 #include "UI/Button.h"
+#include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
@@ -164,7 +165,7 @@ void ChooseModeDlg::keyPressed(const KeyEvent& event)
     if (enter && keyShortcuts && resumeOffered()) {
         ZK_Game* game = ZK_Game::instance();
         const UIThing* focused = game ? game->ui.focusHandler.focusedWidget() : nullptr;
-        if (!focused || focused->getTypeName() != "Button") {
+        if (!FocusHandler::isButton(focused)) {
             endModal(kResumeId);
             return;
         }

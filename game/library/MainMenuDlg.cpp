@@ -2,6 +2,9 @@
 
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
+#include "UI/KeyEvent.h"
+
+#include <SDL.h>
 #include "UI/Label.h"
 #include "UI/List.h"
 #include "game/library/PictureBrowser.h"
@@ -63,6 +66,15 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
         if (!packageList->items.empty())
             packageList->setSelected(0);
     }
+}
+
+void MainMenuDlg::keyPressed(const KeyEvent& event)
+{
+    if (event.key == SDLK_ESCAPE) {
+        endModal(kQuit);
+        return;
+    }
+    IniBasedDialog::keyPressed(event);
 }
 
 void MainMenuDlg::setSavedGames(const SavedGameStore* saves)
@@ -163,7 +175,7 @@ void MainMenuDlg::draw(Display& display)
     showPageButton(kNextPageName, page < pageCount - 1);
     showPageButton(kPreviousPageName, page >= 1);
     if (recordLabel && browser) {
-        const std::string line = recordText(browser->nameAt(browser->hoveredPicture()));
+        const std::string line = recordText(browser->nameAt(browser->pointedPicture()));
         if (line != recordLabel->getText())
             recordLabel->setText(line);
     }

@@ -66,6 +66,10 @@ public:
     /// mode it was solved in; empty for none.
     std::string recordText(const std::string& pictureName) const;
 
+    /// Escape asks to quit, as the Quit button does; other keys as in any
+    /// dialog.
+    void keyPressed(const KeyEvent& event) override;
+
     /// The picture the player clicked last; empty before the first.
     const std::string& chosenPicture() const { return chosenPicture_; }
 

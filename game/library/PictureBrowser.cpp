@@ -4,6 +4,9 @@
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
+#include "UI/KeyEvent.h"
+
+#include <SDL.h>
 #include "game/library/BrowserItem.h"
 
 #include <algorithm>
@@ -20,6 +23,8 @@ const RGBAColor kSwapRibbon = {60, 140, 230, 255};
 const RGBAColor kInProgressBand = {20, 20, 20, 190};
 const int kThumbnailHeight = 75;
 const int kBandHeight = 16;
+const RGBAColor kFocusFrame = {255, 255, 0, 255};
+const int kFocusFrameWidth = 2;
 
 } // namespace
 
@@ -88,7 +93,60 @@ void PictureBrowser::draw(Display& display)
         const int y = area.y + margin + (cell / columnCount) * pitchY;
         display.draw(texture, x, y);
         drawMarks(display, marks ? marks(names[i]) : 0, x, y);
+        if (i == focusedPicture && hasFocus())
+            drawFocusFrame(display, x, y);
     }
+}
+
+void PictureBrowser::drawFocusFrame(Display& display, int x, int y) const
+{
+    for (int inset = 0; inset < kFocusFrameWidth; ++inset) {
+        const int w = kThumbnailWidth - 2 * inset;
+        const int h = kThumbnailHeight - 2 * inset;
+        display.drawHLine(x + inset, y + inset, w, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b, kFocusFrame.a);
+        display.drawHLine(x + inset, y + inset + h - 1, w, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b,
+                          kFocusFrame.a);
+        display.drawVLine(x + inset, y + inset, h, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b, kFocusFrame.a);
+        display.drawVLine(x + inset + w - 1, y + inset, h, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b,
+                          kFocusFrame.a);
+    }
+}
+
+void PictureBrowser::keyPressed(const KeyEvent& event)
+{
+    UIThing::keyPressed(event);
+    const int count = pictureCount();
+    if (count == 0)
+        return;
+    int next = std::clamp(focusedPicture, 0, count - 1);
+    switch (event.key) {
+    case SDLK_LEFT: --next; break;
+    case SDLK_RIGHT: ++next; break;
+    case SDLK_UP: next -= std::max(columns(), 1); break;
+    case SDLK_DOWN: next += std::max(columns(), 1); break;
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+        choose(next);
+        return;
+    default:
+        return;
+    }
+    if (next < 0 || next >= count)
+        return;
+    focusedPicture = next;
+    const int perPage = picturesPerPage();
+    if (perPage > 0 && next / perPage != page) {
+        releaseThumbnails();
+        page = next / perPage;
+    }
+    setDirty(true);
+}
+
+int PictureBrowser::pointedPicture() const
+{
+    if (hasFocus() && focusedPicture >= 0 && focusedPicture < pictureCount())
+        return focusedPicture;
+    return hovered;
 }
 
 void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y) const
@@ -159,8 +217,12 @@ std::string PictureBrowser::nameAt(int index) const
 void PictureBrowser::mouseClicked(const MouseEvent& event)
 {
     UIThing::mouseClicked(event);
-    const int index = pictureAt(event.x, event.y);
-    if (index < 0) {
+    choose(pictureAt(event.x, event.y));
+}
+
+void PictureBrowser::choose(int index)
+{
+    if (index < 0 || index >= pictureCount()) {
         selected = -1;
         return;
     }
@@ -179,6 +241,7 @@ void PictureBrowser::clear()
     items.clear();
     names.clear();
     page = 0;
+    focusedPicture = 0;
     setDirty(true);
 }
 
@@ -195,6 +258,7 @@ void PictureBrowser::nextPage()
         return;
     releaseThumbnails();
     ++page;
+    focusedPicture = pageStart();
     setDirty(true);
 }
 
@@ -204,6 +268,7 @@ void PictureBrowser::previousPage()
         return;
     releaseThumbnails();
     --page;
+    focusedPicture = pageStart();
     setDirty(true);
 }
 

@@ -59,6 +59,10 @@ public:
     /// it) and, for a game in progress, a dark band along its bottom saying
     /// so in the browser's font.
     void draw(Display& display) override;
+    /// The keys while the browser has the focus: the arrows move the focused
+    /// thumbnail (turning the page when it leaves the page), Enter and Space
+    /// choose it as a click would.
+    void keyPressed(const KeyEvent& event) override;
     /// Tracks the picture under the pointer (see hoveredPicture).
     void mouseMoved(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;
@@ -85,6 +89,12 @@ public:
     std::string selectedName() const;
     /// The index of the picture under the pointer, or -1.
     int hoveredPicture() const { return hovered; }
+    /// The picture the keys point at: the focused thumbnail while the
+    /// browser has the focus, else the one under the pointer; -1 for none.
+    int pointedPicture() const;
+    /// Selects picture index and tells the action listeners, or, for an
+    /// index beside the pictures, clears the selection and tells nobody.
+    void choose(int index);
     /// The name of picture index; empty outside the pictures.
     std::string nameAt(int index) const;
     /// The index of the picture in the cell under the screen position, or -1
@@ -120,12 +130,17 @@ public:
     std::function<int(const std::string&)> marks;
     /// See hoveredPicture.
     int hovered = -1;
+    /// The thumbnail the arrows move, an index into items; on the page in
+    /// view.
+    int focusedPicture = 0;
     /// Filled with this browser and its id on every click on a picture.
     ActionEvent actionEvent;
     TypeThinkDelegate<PictureBrowser> thinker{this, &PictureBrowser::think};
 
 private:
     void drawMarks(Display& display, int pictureMarks, int x, int y) const;
+    /// A bright frame, two pixels wide, just inside the thumbnail at (x, y).
+    void drawFocusFrame(Display& display, int x, int y) const;
     /// The first picture of the page in view and one past its last.
     int pageStart() const;
     int pageEnd() const;

@@ -56,6 +56,8 @@ const char* const GameDialog::kShowGridName = "tgl_PlayScreen_ShowGrid";
 const char* const GameDialog::kMovesName = "lbl_PlayScreen_Moves";
 const char* const GameDialog::kHintsName = "lbl_PlayScreen_Hints";
 const char* const GameDialog::kTimeName = "lbl_PlayScreen_Time";
+const char* const GameDialog::kPlaceHelpName = "lbl_PlayScreen_HelpPlace";
+const char* const GameDialog::kSwapHelpName = "lbl_PlayScreen_HelpSwap";
 const char* const GameDialog::kBucketNameFormat = "cus_PlayScreen_OnDeck%d";
 const char* const GameDialog::kCycleNameFormat = "btn_PlayScreen_OnDeck%d_Cycle";
 const char* const GameDialog::kCountNameFormat = "lbl_PlayScreen_OnDeck%d_Count";
@@ -97,6 +99,8 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         hintCanvas_->setDirty(true);
         hintCanvas_->visible = preview && isChecked(preview->hintToggle);
     }
+    if (Label* otherHelp = find<Label>(placeMode_ ? kSwapHelpName : kPlaceHelpName))
+        otherHelp->hide();
     showGuide_ = preview && isChecked(preview->guideToggle);
     hintImage_ = preview && isChecked(preview->hintToggle);
 

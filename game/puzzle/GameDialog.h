@@ -53,6 +53,9 @@ public:
     static const char* const kMovesName;
     static const char* const kHintsName;
     static const char* const kTimeName;
+    /// The help lines naming the keys of each mode.
+    static const char* const kPlaceHelpName;
+    static const char* const kSwapHelpName;
     static const char* const kBucketNameFormat;
     static const char* const kCycleNameFormat;
     static const char* const kCountNameFormat;
