@@ -2,6 +2,7 @@
 
 #include "Core/ZK_Game.h"
 #include "UI/Container.h"
+#include "UI/DialogBox.h"
 #include "UI/UISystem.h"
 
 #include <algorithm>
@@ -176,5 +177,7 @@ FocusHandler* FocusHandler::of(const UIThing* widget)
     const UIThing* top = widget;
     while (top->parent)
         top = top->parent;
-    return top == &game->ui ? &game->ui.focusHandler : nullptr;
+    const auto& modal = game->ui.modalStack;
+    const bool inTree = top == &game->ui || std::find(modal.begin(), modal.end(), top) != modal.end();
+    return inTree ? &game->ui.focusHandler : nullptr;
 }

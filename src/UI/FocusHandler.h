@@ -60,7 +60,8 @@ public:
     /// pointer to it.
     static void widgetDestroyed(const UIThing* widget);
     /// The handler of the tree that widget is part of: the game object's UI
-    /// system's, or null for a widget outside it.
+    /// system's (for the root's tree and the modal dialogs), or null for a
+    /// widget outside them.
     static FocusHandler* of(const UIThing* widget);
 
 private:
