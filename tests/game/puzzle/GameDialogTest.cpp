@@ -606,5 +606,101 @@ TEST_F(GameDialogTest, TruncatedFlippedAndForgedSavedGamesAreRefusedWithALogLine
     EXPECT_NE(logText().find("saved game dropped: its picture is gone"), std::string::npos);
 }
 
+/// Place mode with the keys alone: the board has the focus, the arrows
+/// move a bright cursor, 1 to 6 take from the buckets, Enter and Space take
+/// and drop at the cursor as clicks do, R turns, H asks a hint, Escape quits.
+TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
+{
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board()) << "the board has the focus";
+    const auto press = [this](SDLKey key) {
+        pushKey(true, key);
+        frame();
+        frame();
+    };
+    const std::uint32_t kCursor = 0xffff00;
+    const auto cursorAt = [this, kCursor](int column, int row) {
+        return frameAt(kBoardX + 50 * column, kBoardY + 50 * row + 20) == kCursor &&
+               frameAt(kBoardX + 50 * column + 49, kBoardY + 50 * row + 20) == kCursor;
+    };
+    frame();
+    EXPECT_FALSE(cursorAt(0, 0)) << "no cursor until the keys use it";
+    press(SDLK_RIGHT);
+    press(SDLK_DOWN);
+    EXPECT_TRUE(cursorAt(1, 1));
+    EXPECT_FALSE(cursorAt(0, 0));
+
+    auto* bucket = named<PieceBucket>("cus_PlayScreen_OnDeck2");
+    Piece* shown = bucket->shownPiece();
+    press(SDLK_2);
+    EXPECT_EQ(screen->heldPiece(), shown) << "2 takes from the second bucket";
+    const int rotation = shown->rotation();
+    press(SDLK_r);
+    EXPECT_EQ(shown->rotation(), (rotation + 1) % 4) << "R turns the piece in hand";
+    EXPECT_EQ(game->ui.carriedImage, shown->currentTexture());
+    press(SDLK_RETURN);
+    EXPECT_EQ(screen->board()->pieceAt(1, 1), shown) << "Enter drops it at the cursor";
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+    press(SDLK_r);
+    EXPECT_EQ(shown->rotation(), (rotation + 2) % 4) << "R turns the piece at the cursor";
+    press(SDLK_SPACE);
+    EXPECT_EQ(screen->heldPiece(), shown) << "Space takes it up again";
+    press(SDLK_2);
+    EXPECT_EQ(bucket->shownPiece(), shown) << "a number with a piece in hand drops it in that bucket";
+    press(SDLK_h);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(screen->quitRequested()) << "Escape is the quit button";
+}
+
+TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchanges)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kFirstDifficultyId + 2);
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    runTicks(14);
+    auto* board = dynamic_cast<LayoutSwapper2*>(screen->board());
+    ASSERT_NE(board, nullptr);
+    const auto press = [this](SDLKey key) {
+        pushKey(true, key);
+        frame();
+    };
+    const auto sectorAt = [board](int x, int y) -> const Sector* {
+        for (const Sector* sector : board->sectors()) {
+            const Rect& r = sector->rect();
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
+                return sector;
+        }
+        return nullptr;
+    };
+    const Sector* first = sectorAt(0, 0);
+    EXPECT_EQ(board->cursorRect().x, first->rect().x);
+    EXPECT_EQ(board->cursorRect().w, first->rect().w);
+    press(SDLK_LEFT);
+    press(SDLK_UP);
+    EXPECT_EQ(board->cursorRect().x, 0) << "the cursor stays on the board";
+    press(SDLK_RETURN);
+    EXPECT_EQ(board->selected(), first);
+    press(SDLK_RIGHT);
+    const Sector* second = sectorAt(first->rect().x + first->rect().w, 12);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(board->cursorRect().x, second->rect().x) << "one step reaches the next sector";
+    SwapPiece* firstPiece = first->piece();
+    SwapPiece* secondPiece = second->piece();
+    press(SDLK_SPACE);
+    EXPECT_EQ(second->piece(), firstPiece) << "Space exchanges with the selected sector";
+    EXPECT_EQ(first->piece(), secondPiece);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+    EXPECT_EQ(board->selected(), nullptr);
+    const int rotation = firstPiece->rotation();
+    press(SDLK_r);
+    EXPECT_EQ(firstPiece->rotation(), (rotation + 1) % 4) << "R turns the piece at the cursor";
+    for (int step = 0; step < 20; ++step)
+        press(SDLK_DOWN);
+    EXPECT_EQ(board->cursorRect().y + board->cursorRect().h, 300) << "down to the bottom row";
+}
+
 } // namespace
 } // namespace testing_support
