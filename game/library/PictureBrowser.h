@@ -52,12 +52,13 @@ public:
     /// leaves the think schedule with the browser.
     ~PictureBrowser() override;
 
-    /// Draws each picture of the page in view, its thumbnail or the
-    /// placeholder, at its own size from the top-left corner of its cell,
-    /// with a ribbon hanging from the thumbnail's top edge for each mode the
-    /// picture was solved in (place mode at the right end, swap mode left of
-    /// it) and, for a game in progress, a dark band along its bottom saying
-    /// so in the browser's font.
+    /// Draws each picture of the page in view, its thumbnail, the broken
+    /// mark when making it failed, or else the placeholder, at its own size
+    /// from the top-left corner of its cell, with a ribbon hanging from the
+    /// thumbnail's top edge for each mode the picture was solved in (place
+    /// mode at the right end, swap mode left of it) and, for a game in
+    /// progress, a dark band along its bottom saying so in the browser's
+    /// font.
     void draw(Display& display) override;
     /// The keys while the browser has the focus: the arrows move the focused
     /// thumbnail (turning the page when it leaves the page), Enter and Space
