@@ -291,6 +291,38 @@ TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
     EXPECT_FALSE(std::filesystem::exists("options.ini")) << "Cancel writes nothing";
 }
 
+/// The menus with the keys alone: Tab walks the main menu to Credits, Enter
+/// opens them and Escape closes them; Escape asks to quit, Escape answers
+/// no, and Enter, the second time, yes.
+TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
+{
+    auto press = [](std::initializer_list<SDLKey> keys) {
+        return [keys] {
+            for (SDLKey key : keys)
+                pushKey(true, key);
+        };
+    };
+    std::string focusedInMenu;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", press({SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB})},
+        {"dlg_MainMenu", [&] {
+             UIThing* focused = ZK_Game::instance()->ui.focusHandler.focusedWidget();
+             focusedInMenu = focused ? focused->name : "none";
+             pushKey(true, SDLK_RETURN);
+         }},
+        {"dlg_Credits", press({SDLK_ESCAPE})},
+        {"dlg_MainMenu", press({SDLK_ESCAPE})},
+        {"dlg_AreYouSure", press({SDLK_ESCAPE})},
+        {"dlg_MainMenu", press({SDLK_ESCAPE})},
+        {"dlg_AreYouSure", press({SDLK_RETURN})},
+    });
+    runFlow(script);
+    EXPECT_EQ(focusedInMenu, "btn_MainMenu_Credits") << "the list, the browser, Quit, Credits";
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Credits dlg_MainMenu dlg_AreYouSure dlg_MainMenu "
+                            "dlg_AreYouSure");
+}
+
 TEST_F(ScreenFlowTest, QuittingInFullScreenLeavesTheWindowInWindowedMode)
 {
     ASSERT_TRUE(display->setWindowed(false));
