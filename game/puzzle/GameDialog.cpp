@@ -372,10 +372,14 @@ void GameDialog::requestQuit()
     quitConfirmation->show();
     const int answer = quitConfirmation->doModal();
     quitConfirmation->hide();
-    if (answer == kQuitConfirmed)
+    if (answer == kQuitConfirmed) {
         quitRequested_ = true;
-    else
-        setDirty(true);
+        return;
+    }
+    setDirty(true);
+    // The confirmation took the focus; the keys go back to the board.
+    if (FocusHandler* handler = FocusHandler::of(this))
+        handler->focus(board_);
 }
 
 void GameDialog::refreshClock()

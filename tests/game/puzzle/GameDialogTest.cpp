@@ -650,8 +650,23 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     EXPECT_EQ(bucket->shownPiece(), shown) << "a number with a piece in hand drops it in that bucket";
     press(SDLK_h);
     EXPECT_EQ(text(GameDialog::kHintsName), "1");
-    press(SDLK_ESCAPE);
-    EXPECT_TRUE(screen->quitRequested()) << "Escape is the quit button";
+
+    // Escape asks to quit; a second Escape answers no, and the keys are the
+    // board's again.
+    IniBasedDialog confirmation(dialogs.get(), "dlg_AreYouSure");
+    screen->quitConfirmation = &confirmation;
+    pushKey(true, SDLK_ESCAPE);
+    pushKey(true, SDLK_ESCAPE);
+    frame();
+    EXPECT_FALSE(screen->quitRequested());
+    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board());
+    press(SDLK_LEFT);
+    EXPECT_TRUE(cursorAt(0, 1)) << "the arrows move the cursor again";
+    pushKey(true, SDLK_ESCAPE);
+    pushKey(true, SDLK_RETURN);
+    frame();
+    EXPECT_TRUE(screen->quitRequested()) << "Escape, then Enter for yes";
+    screen->quitConfirmation = nullptr;
 }
 
 TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchanges)
