@@ -296,8 +296,8 @@ TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
 /// no, and Enter, the second time, yes.
 TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
 {
-    auto press = [](std::initializer_list<SDLKey> keys) {
-        return [keys] {
+    auto press = [](std::initializer_list<SDLKey> pressed) {
+        return [keys = std::vector<SDLKey>(pressed)] {
             for (SDLKey key : keys)
                 pushKey(true, key);
         };
