@@ -4,21 +4,12 @@
 
 #include "GameProgramFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <string>
-#include <thread>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace testing_support {
 namespace {
 
-class GameProgramTest : public GameProgramFixture {};
+using GameProgramTest = GameProgramFixture;
 
 TEST_F(GameProgramTest, QuitConfirmedInTheMainMenuEndsTheGameWithStatusZero)
 {

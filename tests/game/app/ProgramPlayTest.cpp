@@ -5,6 +5,9 @@
 
 #include "GameProgramFixture.h"
 
+#include "Core/StringTokenizer.h"
+#include "X11Client.h"
+
 #include "game/library/RecordBook.h"
 #include "game/puzzle/SavedGame.h"
 #include "game/puzzle/SavedGameStore.h"
@@ -48,14 +51,30 @@ protected:
     void start()
     {
         launch("");
-        ASSERT_TRUE(findWindow()) << readFile("output.txt");
-        std::this_thread::sleep_for(kSplashWait);
+        window = gameWindow();
+        ASSERT_NE(window, 0ul) << readFile("output.txt");
+        ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
     }
 
-    /// Presses H until the game is finished and its record written.
+    /// Presses the keys (xdotool names, e.g. "Tab", "shift+Tab", "1"), one
+    /// after the other with pause between them.
+    void keys(const std::string& names, milliseconds pause = milliseconds(250))
+    {
+        const StringTokenizer pressed(names, " ");
+        for (const std::string& name : pressed.tokens()) {
+            xdotool("key --window " + std::to_string(window) + " " + name);
+            std::this_thread::sleep_for(pause);
+        }
+    }
+
+    /// Presses H until the game is finished and its record written; false
+    /// when that does not happen within kGameLimit.
     bool hintUntilFinished()
     {
-        return waitForFile(RecordBook::kFileName, kGameLimit, [this] { keys("h", kBetweenHints); });
+        const auto deadline = std::chrono::steady_clock::now() + kGameLimit;
+        while (!std::filesystem::exists(RecordBook::kFileName) && std::chrono::steady_clock::now() < deadline)
+            keys("h", kBetweenHints);
+        return std::filesystem::exists(RecordBook::kFileName);
     }
 
     /// From the finished screen back to the menu, then quit with Escape and
@@ -68,7 +87,7 @@ protected:
         keys("Escape");
         std::this_thread::sleep_for(kScreenWait);
         keys("Return");
-        return waitForExit();
+        return exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait));
     }
 
     static std::vector<GameRecord> records()
@@ -81,9 +100,22 @@ protected:
     /// The pointer away from the board, so that no cursor is in a grab.
     void parkPointer()
     {
-        xdotool("mousemove --window " + window + " 630 470");
+        xdotool("mousemove --window " + std::to_string(window) + " 630 470");
         std::this_thread::sleep_for(milliseconds(500));
     }
+
+    std::vector<std::uint32_t> grab(int x, int y, int w, int h)
+    {
+        return X11Client(server.display()).area(window, x, y, w, h);
+    }
+
+    void click(int x, int y)
+    {
+        clickAt(window, x, y);
+        std::this_thread::sleep_for(milliseconds(250));
+    }
+
+    unsigned long window = 0;
 };
 
 TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
@@ -129,21 +161,27 @@ TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
 
 TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
 {
+    struct Shown {
+        std::vector<std::uint32_t> board, moves, hints, time;
+    };
+    const auto shown = [this] {
+        parkPointer();
+        return Shown{grab(kBoardX, kBoardY, kBoardW, kBoardH), grab(kValueX, kMovesY, kValueW, kValueH),
+                     grab(kValueX, kHintsY, kValueW, kValueH), grab(kValueX, kTimeY, kValueW, kValueH)};
+    };
     start();
     keys("Tab Tab Return");
     std::this_thread::sleep_for(kScreenWait);
     keys("Return");
     std::this_thread::sleep_for(kScreenWait);
-    parkPointer();
-    const XWindowPixels atStart = grab();
+    const Shown atStart = shown();
     // Two pieces onto the first two cells with the mouse.
-    clickAt(kBoardX - 0 + 25, 372 + 25);
-    clickAt(kBoardX + 25, kBoardY + 25);
-    clickAt(kBoardX + 70 + 25, 372 + 25);
-    clickAt(kBoardX + 50 + 25, kBoardY + 25);
+    click(kBoardX + 25, 372 + 25);
+    click(kBoardX + 25, kBoardY + 25);
+    click(kBoardX + 70 + 25, 372 + 25);
+    click(kBoardX + 50 + 25, kBoardY + 25);
     std::this_thread::sleep_for(seconds(3));
-    parkPointer();
-    const XWindowPixels left = grab();
+    const Shown left = shown();
     keys("Escape"); // the quit confirmation
     std::this_thread::sleep_for(kScreenWait);
     keys("Return"); // yes: back to the menu, the game kept
@@ -151,7 +189,7 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     keys("Escape");
     std::this_thread::sleep_for(kScreenWait);
     keys("Return");
-    ASSERT_EQ(waitForExit(), 0) << readFile("output.txt");
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << readFile("output.txt");
 
     const std::vector<SavedGame> kept = SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr);
     ASSERT_EQ(kept.size(), 1u);
@@ -163,15 +201,14 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     std::this_thread::sleep_for(kScreenWait);
     keys("Return"); // Resume, offered first
     std::this_thread::sleep_for(kScreenWait);
-    parkPointer();
-    const XWindowPixels resumed = grab();
-    ASSERT_FALSE(left.empty());
-    ASSERT_FALSE(resumed.empty());
-    EXPECT_TRUE(resumed.sameArea(left, kBoardX, kBoardY, kBoardW, kBoardH)) << "the same board";
-    EXPECT_TRUE(resumed.sameArea(left, kValueX, kMovesY, kValueW, kValueH)) << "the same moves";
-    EXPECT_TRUE(resumed.sameArea(left, kValueX, kHintsY, kValueW, kValueH)) << "the same hints";
-    EXPECT_FALSE(resumed.sameArea(atStart, kValueX, kTimeY, kValueW, kValueH))
-        << "the clock goes on from where it was left, not from 0:00:00";
+    const Shown resumed = shown();
+    ASSERT_FALSE(left.board.empty());
+    EXPECT_EQ(resumed.board, left.board) << "the same board";
+    EXPECT_NE(resumed.board, atStart.board);
+    EXPECT_EQ(resumed.moves, left.moves) << "the same moves";
+    EXPECT_NE(resumed.moves, atStart.moves);
+    EXPECT_EQ(resumed.hints, left.hints) << "the same hints";
+    EXPECT_NE(resumed.time, atStart.time) << "the clock goes on from where it was left, not from 0:00:00";
 
     ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
     EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
@@ -181,6 +218,29 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     EXPECT_GE(book[0].seconds, kept[0].seconds);
     EXPECT_TRUE(SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr).empty())
         << "the finished game is no longer kept";
+}
+
+/// A stop (SIGTERM, as at a logout) in the middle of a game keeps it like
+/// Quit does, the piece in hand put back.
+TEST_F(ProgramPlayTest, AGameStoppedBySigtermIsKeptWithThePieceInHandPutBack)
+{
+    start();
+    keys("Tab Tab Return");
+    std::this_thread::sleep_for(kScreenWait);
+    keys("Return");
+    std::this_thread::sleep_for(kScreenWait);
+    keys("1 Return 2", milliseconds(400)); // one piece dropped, one in hand
+    std::this_thread::sleep_for(milliseconds(500));
+    kill(pid, SIGTERM);
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << readFile("output.txt");
+    const std::vector<SavedGame> kept = SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr);
+    ASSERT_EQ(kept.size(), 1u) << readFile("Maintenance.log");
+    EXPECT_EQ(kept[0].moves, 1);
+    int onBoard = 0;
+    for (const SavedGame::PieceSpot& spot : kept[0].pieces)
+        onBoard += spot.bucket == SavedGame::kOnBoard ? 1 : 0;
+    EXPECT_EQ(kept[0].pieces.size(), 48u) << "the piece in hand is back in a bucket";
+    EXPECT_EQ(onBoard, 1);
 }
 
 } // namespace
