@@ -6,6 +6,7 @@
 #include "UI/UISystem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
@@ -116,6 +117,28 @@ void FocusHandler::reachFocused()
     }
 }
 
+void FocusHandler::enterScope(const Container& scope)
+{
+    if (focused_ && !isWithin(focused_, scope)) {
+        const UIThing* screen = focused_;
+        while (screen->parent && screen->parent != UIThing::root())
+            screen = screen->parent;
+        remembered_[screen] = focused_;
+        clear();
+    }
+    if (focused_) {
+        reachFocused();
+        return;
+    }
+    const auto found = remembered_.find(&scope);
+    if (found == remembered_.end())
+        return;
+    UIThing* again = found->second;
+    remembered_.erase(found);
+    if (isWithin(again, scope))
+        focus(again);
+}
+
 void FocusHandler::clear()
 {
     if (!focused_)
@@ -124,6 +147,12 @@ void FocusHandler::clear()
     focused_ = nullptr;
     old->loseFocus();
     old->setDirty(true);
+}
+
+void FocusHandler::reset()
+{
+    clear();
+    remembered_.clear();
 }
 
 bool FocusHandler::focusNext(const Container& scope)
@@ -164,9 +193,13 @@ std::vector<UIThing*> FocusHandler::focusOrder(const Container& scope)
 
 void FocusHandler::widgetDestroyed(const UIThing* widget)
 {
-    for (FocusHandler* handler : liveHandlers())
+    for (FocusHandler* handler : liveHandlers()) {
         if (handler->focused_ == widget)
             handler->focused_ = nullptr;
+        auto& remembered = handler->remembered_;
+        for (auto entry = remembered.begin(); entry != remembered.end();)
+            entry = entry->first == widget || entry->second == widget ? remembered.erase(entry) : std::next(entry);
+    }
 }
 
 FocusHandler* FocusHandler::of(const UIThing* widget)

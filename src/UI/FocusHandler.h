@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 class Container;
@@ -32,8 +33,15 @@ public:
     /// Points the containers above the focused control at it again (showing
     /// a container points it at its first child).
     void reachFocused();
+    /// Called as keys arrive for scope (the screen or modal dialog that takes
+    /// them): a focus elsewhere (on a screen under a modal dialog) is
+    /// remembered for its screen and taken away; with no focus, the one
+    /// remembered for scope comes back.
+    void enterScope(const Container& scope);
     /// The focused control loses the focus; no control has it afterwards.
     void clear();
+    /// As clear, and forgets every remembered focus.
+    void reset();
 
     /// Tab and Shift-Tab: the next (or previous) focus stop of scope in tree
     /// order, wrapping around; from nothing, or from a control outside scope,
@@ -68,4 +76,7 @@ private:
     bool step(const Container& scope, int direction);
 
     UIThing* focused_ = nullptr;
+    /// The control that had the focus on a screen when another took the
+    /// keys, by screen; forgotten when either is destroyed.
+    std::map<const UIThing*, UIThing*> remembered_;
 };

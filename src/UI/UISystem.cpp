@@ -122,11 +122,7 @@ void UISystem::keyPressed(const KeyEvent& event)
         return;
     if (target->isContainer()) {
         const auto& scope = static_cast<const Container&>(*target);
-        UIThing* focused = focusHandler.focusedWidget();
-        if (focused && !FocusHandler::isWithin(focused, scope))
-            focusHandler.clear();
-        else
-            focusHandler.reachFocused();
+        focusHandler.enterScope(scope);
         const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
         const bool arrowMovesFocus =

@@ -187,6 +187,11 @@ TEST_F(FocusHandlerTest, AModalDialogKeepsTheTraversalInsideIt)
     EXPECT_EQ(focusTrace.str(), "gain:a\nlose:a\ngain:yes\nlose:yes\ngain:no\nlose:no\ngain:yes\n")
         << "the screen behind loses the focus and is not visited";
     game->ui.popModal();
+    focusTrace.str("");
+    pushKey(true, SDLK_x);
+    game->update();
+    EXPECT_EQ(focusTrace.str(), "lose:yes\ngain:a\n") << "the screen gets back the focus it had";
+    EXPECT_EQ(focusedName(), "a");
 }
 
 TEST_F(FocusHandlerTest, ADestroyedControlIsForgottenAndTabGoesOnFromTheStart)
