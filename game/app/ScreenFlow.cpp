@@ -19,11 +19,14 @@
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
+#include "game/library/RecordBook.h"
+#include "game/puzzle/SavedGameStore.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
 
 #include <SDL.h>
+#include <boost/format.hpp>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -54,6 +57,11 @@ const char* const kFinishedPictureName = "cvs_Finished_Pic";
 const char* const kFinishedTimeName = "lbl_Finished_Time";
 const char* const kFinishedMovesName = "lbl_Finished_Moves";
 const char* const kFinishedHintsName = "lbl_Finished_Hints";
+const char* const kFinishedBestTimeName = "lbl_Finished_BestTime";
+const char* const kFinishedBestMovesName = "lbl_Finished_BestMoves";
+const char* const kFinishedNewBestName = "lbl_Finished_NewBest";
+const char* const kBestTimeFormat = "best %s";
+const char* const kBestMovesFormat = "best %d";
 const char* const kDontShowName = "tgl_Rules_DontShow";
 const char* const kCannotOpenMessageName = "lbl_CannotOpen_Message";
 
@@ -63,6 +71,7 @@ const char* const kRulesSwitchedOff = "1";
 
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
 const char* const kStopSignalMessage = "Stopping on signal %d (%s)";
 const char* const kGameStartedMessage = "playing: ";
 const char* const kCloseAsksMessage = "The window's close button asks to quit";
@@ -119,32 +128,80 @@ void runOnce(const char* section)
     runModal(dialog);
 }
 
+/// Keeps the result of the finished game and shows the picture's records in
+/// this mode on the finished screen.
+void recordResult(const std::string& pictureName, const ChooseModeDlg& preview, GameDialog& playScreen)
+{
+    ScreenFlowState& flow = screenFlow();
+    if (!flow.records)
+        return;
+    GameRecord result;
+    result.picture = pictureName;
+    const bool placeMode = preview.mode() == ChooseModeDlg::kPlaceModeId;
+    result.mode = placeMode ? RecordBook::kPlaceMode : RecordBook::kSwapMode;
+    result.difficulty = placeMode ? 0 : preview.difficulty();
+    result.seconds = playScreen.elapsedSeconds();
+    result.moves = playScreen.board()->moves();
+    result.hintHalves = playScreen.board()->hintHalves();
+    result.date = RecordBook::today();
+    const RecordBook::Best before = flow.records->best(result.picture, result.mode);
+    flow.records->add(result);
+    const RecordBook::Best best = flow.records->best(result.picture, result.mode);
+    if (flow.finishedBestTime)
+        flow.finishedBestTime->setText(
+            (boost::format(kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str());
+    if (flow.finishedBestMoves)
+        flow.finishedBestMoves->setText((boost::format(kBestMovesFormat) % best.moves).str());
+    if (flow.finishedNewBest) {
+        flow.finishedNewBest->visible = before.solved && result.seconds < before.seconds;
+        flow.finishedNewBest->setDirty(true);
+    }
+}
+
 void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
 {
     ScreenFlowState& flow = screenFlow();
     flow.finishedPicture->setTexture(picture.texture());
     flow.finishedTime->setText(playScreen.timeText());
     flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
-    flow.finishedHints->setText(intToString(playScreen.board()->hints()));
+    flow.finishedHints->setText(Layout::hintsText(playScreen.board()->hintHalves()));
     runModal(*flow.finished);
     // The picture goes away after this game; the canvas must not show it.
     flow.finishedPicture->setTexture(0);
 }
 
-void playGame(Picture& picture, ChooseModeDlg& preview)
+/// Plays picture with the preview's choices, from the start or, with
+/// resumed, from where that saved game was left. A game left before it is
+/// finished (by Quit, or any other way the play loop ends) is kept; a
+/// finished one goes into the records and its saved game is dropped.
+void playGame(const std::string& pictureName, Picture& picture, ChooseModeDlg& preview,
+              const SavedGame* resumed)
 {
     ScreenFlowState& flow = screenFlow();
     GameDialog playScreen(flow.dialogs.get(), kPlayScreenSection, &preview);
     playScreen.quitConfirmation = flow.quitConfirmation;
-    playScreen.setPicture(&picture);
+    if (!resumed || !playScreen.resume(&picture, *resumed)) {
+        if (resumed)
+            maintLog(Warning, kResumeFailedMessage, pictureName.c_str());
+        else
+            playScreen.setPicture(&picture);
+    }
     playScreen.show();
     maintLog(Inform, kGameStartedMessage + picture.name());
     ZK_Game* game = ZK_Game::instance();
     while (game && !playScreen.isFinished() && !playScreen.quitRequested() && !stopping())
         game->update();
     playScreen.hide();
-    if (playScreen.isFinished() && !stopping())
+    const bool placeMode = preview.mode() == ChooseModeDlg::kPlaceModeId;
+    if (playScreen.isFinished()) {
+        if (flow.saves)
+            flow.saves->drop(pictureName, placeMode);
+        recordResult(pictureName, preview, playScreen);
+        if (!stopping())
         showFinishedScreen(picture, playScreen);
+    } else if (flow.saves) {
+        flow.saves->save(playScreen.keep(pictureName));
+    }
 }
 
 } // namespace
@@ -236,6 +293,11 @@ void openScreens()
     flow.finishedTime = control<Label>(*flow.finished, kFinishedTimeName);
     flow.finishedMoves = control<Label>(*flow.finished, kFinishedMovesName);
     flow.finishedHints = control<Label>(*flow.finished, kFinishedHintsName);
+    flow.finishedBestTime = control<Label>(*flow.finished, kFinishedBestTimeName);
+    flow.finishedBestMoves = control<Label>(*flow.finished, kFinishedBestMovesName);
+    flow.finishedNewBest = control<Label>(*flow.finished, kFinishedNewBestName);
+    flow.records = std::make_unique<RecordBook>(RecordBook::defaultPath());
+    flow.records->load();
 
     if (ZK_Game* game = ZK_Game::instance()) {
         game->ui.setMouseCursor(kDefaultCursorAsset);
@@ -244,6 +306,9 @@ void openScreens()
     }
 
     flow.mainMenu = new MainMenuDlg(flow.dialogs.get(), kMainMenuSection);
+    flow.mainMenu->setRecords(flow.records.get());
+    flow.saves = std::make_unique<SavedGameStore>(SavedGameStore::defaultFolder());
+    flow.mainMenu->setSavedGames(flow.saves.get());
 
     if (!flow.quitConfirmation)
         flow.quitConfirmation = new IniBasedDialog(flow.dialogs.get(), kQuitConfirmationSection);
@@ -262,11 +327,29 @@ void playPicture(const std::string& pictureName)
         showCannotOpen(pictureName, reason);
         return;
     }
-    auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
-    if (runModal(*preview) >= 0 && !stopping()) {
-        showRulesIfWanted(preview->mode());
+    ScreenFlowState& flow = screenFlow();
+    auto preview = std::make_unique<ChooseModeDlg>(flow.dialogs.get(), kPreviewSection, picture.get());
+    SavedGame saved[2];
+    bool hasSaved[2] = {false, false};
+    if (flow.saves)
+        for (int mode = 0; mode < 2; ++mode)
+            hasSaved[mode] = flow.saves->load(pictureName, mode == 0, picture->fingerprint(), saved[mode]);
+    preview->offerResume(hasSaved[0], hasSaved[1]);
+    const int choice = runModal(*preview);
+    if (choice >= 0 && !stopping()) {
+        const int slot = preview->mode() == ChooseModeDlg::kPlaceModeId ? 0 : 1;
+        const SavedGame* resumed = nullptr;
+        if (choice == ChooseModeDlg::kResumeId && hasSaved[slot]) {
+            resumed = &saved[slot];
+            preview->applyChoices(resumed->placeMode, resumed->difficulty, resumed->rotatable,
+                                  resumed->guide, resumed->hintImage);
+        } else {
+            if (hasSaved[slot] && flow.saves)
+                flow.saves->drop(pictureName, slot == 0);
+            showRulesIfWanted(preview->mode());
+        }
         if (!stopping())
-            playGame(*picture, *preview);
+            playGame(pictureName, *picture, *preview, resumed);
     }
     preview.reset();
     picture.reset();
@@ -348,6 +431,11 @@ void closeScreens()
     flow.finishedTime = nullptr;
     flow.finishedMoves = nullptr;
     flow.finishedHints = nullptr;
+    flow.finishedBestTime = nullptr;
+    flow.finishedBestMoves = nullptr;
+    flow.finishedNewBest = nullptr;
+    flow.records.reset();
+    flow.saves.reset();
     flow.dialogs.reset();
 }
 

@@ -11,6 +11,8 @@ class IniFile;
 class Label;
 class MainMenuDlg;
 class MusicTrack;
+class RecordBook;
+class SavedGameStore;
 class SplashScreen;
 
 /// The game as the player walks through it: the splash, the title music, the
@@ -49,6 +51,15 @@ struct ScreenFlowState {
     Label* finishedTime = nullptr;
     Label* finishedMoves = nullptr;
     Label* finishedHints = nullptr;
+    Label* finishedBestTime = nullptr;
+    Label* finishedBestMoves = nullptr;
+    /// Visible only after a game that beat the picture's best time.
+    Label* finishedNewBest = nullptr;
+    /// The player's records, read when the screens open.
+    std::unique_ptr<RecordBook> records;
+    /// Games left half done, kept when the play screen is left and offered
+    /// again in the preview.
+    std::unique_ptr<SavedGameStore> saves;
     MainMenuDlg* mainMenu = nullptr;
     IniBasedDialog* quitConfirmation = nullptr;
     IniBasedDialog* rules = nullptr;

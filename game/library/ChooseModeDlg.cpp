@@ -1,7 +1,9 @@
 #include "game/library/ChooseModeDlg.h"
 
 #include "Core/MaintLog.h"
+#include "Core/ZK_Game.h"
 #include "UI/Button.h"
+#include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
@@ -12,6 +14,8 @@
 const char* const ChooseModeDlg::kModeGroupName = "Mode";
 const char* const ChooseModeDlg::kDifficultyGroupName = "Difficulty";
 const char* const ChooseModeDlg::kPlayName = "btn_Preview_Play";
+const char* const ChooseModeDlg::kResumeName = "btn_Preview_Resume";
+const char* const ChooseModeDlg::kStartAgainText = "Start again";
 const char* const ChooseModeDlg::kBackName = "btn_Preview_Back";
 const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
 const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
@@ -19,6 +23,15 @@ const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureNam
 ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Picture* chosen)
     : IniBasedDialog(document, section), picture(chosen)
 {
+    playButton = dynamic_cast<Button*>(findChildByName(kPlayName));
+    if (playButton)
+        playText_ = playButton->getText();
+    resumeButton = dynamic_cast<Button*>(findChildByName(kResumeName));
+    if (resumeButton) {
+        resumeButton->addActionListener(this);
+        resumeButton->visible = false;
+        resumeButton->enabled = false;
+    }
     for (const char* buttonName : {kPlayName, kBackName})
         if (auto* button = dynamic_cast<Button*>(findChildByName(buttonName)))
             button->addActionListener(this);
@@ -95,8 +108,69 @@ void ChooseModeDlg::actionPerformed(const ActionEvent& event)
 
 void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
 {
-    if (event.group == modeGroup)
+    if (event.group == modeGroup) {
         applyMode(event.id);
+        showResume();
+    }
+}
+
+void ChooseModeDlg::offerResume(bool placeMode, bool swapMode)
+{
+    resumable_[0] = placeMode;
+    resumable_[1] = swapMode;
+    const bool chosenHasOne = mode() == kPlaceModeId ? placeMode : swapMode;
+    if (!chosenHasOne && (placeMode || swapMode))
+        if (auto* radio = dynamic_cast<RadioButton*>(findChildById(placeMode ? kPlaceModeId : kSwapModeId)))
+            modeGroup->select(radio);
+    showResume();
+}
+
+bool ChooseModeDlg::resumeOffered() const
+{
+    return resumable_[mode() == kPlaceModeId ? 0 : 1];
+}
+
+void ChooseModeDlg::showResume()
+{
+    const bool offered = resumeOffered();
+    if (resumeButton) {
+        resumeButton->visible = offered;
+        resumeButton->enabled = offered;
+    }
+    if (playButton)
+        playButton->setText(offered ? kStartAgainText : playText_);
+    // A control that goes away leaves its image behind unless all repaints.
+    setDirty(true);
+}
+
+void ChooseModeDlg::applyChoices(bool placeMode, int difficulty, bool rotatable, bool guide,
+                                 bool hintImage)
+{
+    if (auto* radio = dynamic_cast<RadioButton*>(findChildById(placeMode ? kPlaceModeId : kSwapModeId)))
+        modeGroup->select(radio);
+    if (difficulty >= 0 && difficulty < kDifficultyLevels && difficultyButtons[difficulty])
+        difficultyGroup->select(difficultyButtons[difficulty]);
+    const struct {
+        ToggleButton* toggle;
+        bool checked;
+    } toggles[] = {{rotateToggle, rotatable}, {guideToggle, guide}, {hintToggle, hintImage}};
+    for (const auto& entry : toggles)
+        if (entry.toggle)
+            entry.toggle->setChecked(entry.checked);
+}
+
+void ChooseModeDlg::keyPressed(const KeyEvent& event)
+{
+    const bool enter = event.key == SDLK_RETURN || event.key == SDLK_KP_ENTER;
+    if (enter && keyShortcuts && resumeOffered()) {
+        ZK_Game* game = ZK_Game::instance();
+        const UIThing* focused = game ? game->ui.focusHandler.focusedWidget() : nullptr;
+        if (!FocusHandler::isButton(focused)) {
+            endModal(kResumeId);
+            return;
+        }
+    }
+    IniBasedDialog::keyPressed(event);
 }
 
 void ChooseModeDlg::setEnabled(UIThing* control, bool enabled)

@@ -11,6 +11,7 @@ class Label;
 class Picture;
 class RadioButton;
 class RadioButtonGroup;
+class Button;
 class ToggleButton;
 
 /// The preview of a chosen picture: the picture, its name, and the player's
@@ -40,6 +41,11 @@ public:
     static const char* const kModeGroupName;
     static const char* const kDifficultyGroupName;
     static const char* const kPlayName;
+    static const char* const kResumeName;
+    /// The text Play shows while Resume is offered.
+    static const char* const kStartAgainText;
+    /// The result of Resume.
+    static constexpr int kResumeId = 2;
     static const char* const kBackName;
     static const char* const kPictureCanvasName;
     static const char* const kPictureNameLabelName;
@@ -61,6 +67,17 @@ public:
     bool rotation() const;
     bool hint() const;
 
+    /// Offers Resume for each mode that has a game in progress: Resume is
+    /// shown and Play reads "Start again" while such a mode is chosen. A mode
+    /// with a game in progress is chosen when the chosen one has none.
+    void offerResume(bool placeMode, bool swapMode);
+    bool resumeOffered() const;
+    /// Chooses what the saved game was played with.
+    void applyChoices(bool placeMode, int difficulty, bool rotatable, bool guide, bool hintImage);
+    /// With Resume offered, Enter resumes unless a button has the focus;
+    /// otherwise as any dialog.
+    void keyPressed(const KeyEvent& event) override;
+
     // ActionListener
     /// Ends the modal run with the id of the button that sent the action.
     void actionPerformed(const ActionEvent& event) override;
@@ -78,12 +95,19 @@ public:
     RadioButtonGroup* modeGroup = nullptr;
     RadioButtonGroup* difficultyGroup = nullptr;
     Label* pictureNameLabel = nullptr;
+    Button* playButton = nullptr;
+    Button* resumeButton = nullptr;
 
 private:
     /// Place mode disables the difficulty buttons and enables the guide
     /// toggle, swap mode the other way round; any other id changes nothing.
     void applyMode(int modeId);
     static void setEnabled(UIThing* control, bool enabled);
+    /// Shows Resume and renames Play as the chosen mode asks.
+    void showResume();
+
+    bool resumable_[2] = {false, false};
+    std::string playText_;
     /// The control of that id when it has the class T, else null with an
     /// Error line.
     template <class T>

@@ -2,12 +2,30 @@
 
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
+#include "UI/KeyEvent.h"
+
+#include <SDL.h>
 #include "UI/Label.h"
 #include "UI/List.h"
 #include "game/library/BrowserItem.h"
 #include "game/library/PhotoFolders.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
+#include "game/library/RecordBook.h"
+#include "game/puzzle/SavedGameStore.h"
+#include "Core/ResourceManager.h"
+#include "game/puzzle/GameDialog.h"
+
+#include <boost/format.hpp>
+
+namespace {
+
+const char* const kModeRecordFormat = "%s: best %s, %d moves";
+const char* const kRecordSeparator = "   ";
+const char* const kPlaceModeTitle = "Place";
+const char* const kSwapModeTitle = "Swap";
+
+} // namespace
 
 #include <algorithm>
 
@@ -20,6 +38,7 @@ const char* const MainMenuDlg::kPreviousPageName = "btn_MainMenu_PrevPage";
 const char* const MainMenuDlg::kNextPageName = "btn_MainMenu_NextPage";
 const char* const MainMenuDlg::kCreditsName = "btn_MainMenu_Credits";
 const char* const MainMenuDlg::kOptionsName = "btn_MainMenu_Options";
+const char* const MainMenuDlg::kRecordName = "lbl_MainMenu_Record";
 
 MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
     : IniBasedDialog(document, section)
@@ -37,6 +56,7 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
 
     pageCountLabel = findControl<Label>(kPageCountName);
     pageNumberLabel = findControl<Label>(kPageNumberName);
+    recordLabel = dynamic_cast<Label*>(findChildByName(kRecordName));
 
     if (auto* quit = findControl<Button>(kQuitName)) {
         quit->id = kQuit;
@@ -51,6 +71,58 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
         if (!packageList->items.empty())
             packageList->setSelected(0);
     }
+}
+
+void MainMenuDlg::keyPressed(const KeyEvent& event)
+{
+    if (event.key == SDLK_ESCAPE) {
+        endModal(kQuit);
+        return;
+    }
+    IniBasedDialog::keyPressed(event);
+}
+
+void MainMenuDlg::setSavedGames(const SavedGameStore* saves)
+{
+    saves_ = saves;
+    setRecords(records_);
+}
+
+void MainMenuDlg::setRecords(const RecordBook* records)
+{
+    records_ = records;
+    if (!browser)
+        return;
+    browser->marks = [this](const std::string& pictureName) {
+        int found = 0;
+        if (records_ && records_->best(pictureName, RecordBook::kPlaceMode).solved)
+            found |= PictureBrowser::SolvedInPlaceMode;
+        if (records_ && records_->best(pictureName, RecordBook::kSwapMode).solved)
+            found |= PictureBrowser::SolvedInSwapMode;
+        if (inProgress_.count(pictureName))
+            found |= PictureBrowser::InProgress;
+        return found;
+    };
+    browser->setDirty(true);
+}
+
+std::string MainMenuDlg::recordText(const std::string& pictureName) const
+{
+    if (!records_ || pictureName.empty())
+        return {};
+    std::string line;
+    for (const auto& [mode, title] : {std::pair{RecordBook::kPlaceMode, kPlaceModeTitle},
+                                      std::pair{RecordBook::kSwapMode, kSwapModeTitle}}) {
+        const RecordBook::Best best = records_->best(pictureName, mode);
+        if (!best.solved)
+            continue;
+        if (!line.empty())
+            line += kRecordSeparator;
+        line += (boost::format(kModeRecordFormat) % title % GameDialog::formatTime(best.seconds) %
+                 best.moves)
+                    .str();
+    }
+    return line;
 }
 
 template <class T>
@@ -71,8 +143,14 @@ void MainMenuDlg::listenTo(const char* buttonName)
 int MainMenuDlg::doModal(ModalFrameListener* callback)
 {
     refreshPhotoFolders();
-    if (browser)
+    inProgress_.clear();
+    if (saves_)
+        for (const SavedGame& game : saves_->sweep(&ResourceManager::exists))
+            inProgress_.insert(game.picture);
+    if (browser) {
         browser->paused = false;
+        browser->setDirty(true);
+    }
     const int choice = IniBasedDialog::doModal(callback);
     if (browser) {
         browser->paused = true;
@@ -102,6 +180,11 @@ void MainMenuDlg::draw(Display& display)
         pageNumberLabel->setText(intToString(page + 1));
     showPageButton(kNextPageName, page < pageCount - 1);
     showPageButton(kPreviousPageName, page >= 1);
+    if (recordLabel && browser) {
+        const std::string line = recordText(browser->nameAt(browser->pointedPicture()));
+        if (line != recordLabel->getText())
+            recordLabel->setText(line);
+    }
     IniBasedDialog::draw(display);
 }
 

@@ -4,6 +4,7 @@
 #include "UI/IniBasedDialog.h"
 #include "UI/ItemListener.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class PictureBrowser;
 /// below; the page buttons carry the ids kPreviousPageId and kNextPageId,
 /// credits and options kCredits and kOptions, and the browser an id that is
 /// none of these (nor -1). The quit button gets the id kQuit here.
+class RecordBook;
+class SavedGameStore;
+
 class MainMenuDlg : public IniBasedDialog, public ItemListener, private zel::Noncopyable {
 public:
     static constexpr int kPreviousPageId = 100;
@@ -44,6 +48,7 @@ public:
     static const char* const kNextPageName;
     static const char* const kCreditsName;
     static const char* const kOptionsName;
+    static const char* const kRecordName;
 
     MainMenuDlg(IniFile* document, const std::string& sectionName);
 
@@ -53,6 +58,20 @@ public:
     /// Shows the page number (from 1) and the page count, shows each page
     /// button only when there is a page to go to, then draws as a dialog.
     void draw(Display& display) override;
+
+    /// The records the thumbnails' ribbons and the record line read; not
+    /// owned, null for none.
+    void setRecords(const RecordBook* records);
+    /// The saved games whose pictures the thumbnails mark "in progress";
+    /// not owned, null for none. Read again at the start of every run.
+    void setSavedGames(const SavedGameStore* saves);
+    /// The record line of a picture: its best time and fewest moves in each
+    /// mode it was solved in; empty for none.
+    std::string recordText(const std::string& pictureName) const;
+
+    /// Escape asks to quit, as the Quit button does; other keys as in any
+    /// dialog.
+    void keyPressed(const KeyEvent& event) override;
 
     /// The picture the player clicked last; empty before the first.
     const std::string& chosenPicture() const { return chosenPicture_; }
@@ -74,6 +93,9 @@ public:
     List* packageList = nullptr;
     Label* pageNumberLabel = nullptr;
     Label* pageCountLabel = nullptr;
+    /// Optional: the line that shows the records of the picture under the
+    /// pointer.
+    Label* recordLabel = nullptr;
 
 private:
     /// The named control when it has the class T, else null with an Error
@@ -96,4 +118,8 @@ private:
     void refreshPhotoFolders();
 
     std::string chosenPicture_;
+    const RecordBook* records_ = nullptr;
+    const SavedGameStore* saves_ = nullptr;
+    /// The pictures with a saved game, as the last run's start found them.
+    std::set<std::string> inProgress_;
 };

@@ -3,6 +3,10 @@
 #include "Core/IniFile.h"
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
+#include "UI/Font.h"
+#include "UI/KeyEvent.h"
+
+#include <SDL.h>
 #include "game/library/BrowserItem.h"
 
 #include <algorithm>
@@ -12,8 +16,19 @@ namespace {
 
 const char* const kMarginKey = "Margin";
 const int kNextTick = 1;
+/// Gold for place mode, sky blue for swap mode.
+const RGBAColor kPlaceRibbon = {230, 180, 30, 255};
+const RGBAColor kSwapRibbon = {60, 140, 230, 255};
+/// The band behind "in progress" along a thumbnail's bottom edge.
+const RGBAColor kInProgressBand = {20, 20, 20, 190};
+const int kThumbnailHeight = 75;
+const int kBandHeight = 16;
+const RGBAColor kFocusFrame = {255, 255, 0, 255};
+const int kFocusFrameWidth = 2;
 
 } // namespace
+
+const char* const PictureBrowser::kInProgressText = "in progress";
 
 PictureBrowser::PictureBrowser(IniSection& section)
     : margin(std::atoi(section.value(kMarginKey).c_str()))
@@ -77,25 +92,139 @@ void PictureBrowser::draw(Display& display)
         const int texture = item.hasThumbnail() ? item.thumbnail
                             : item.failed       ? BrowserItem::brokenMark()
                                                 : BrowserItem::placeholder();
-        display.draw(texture, area.x + margin + (cell % columnCount) * pitchX,
-                     area.y + margin + (cell / columnCount) * pitchY);
+        const int x = area.x + margin + (cell % columnCount) * pitchX;
+        const int y = area.y + margin + (cell / columnCount) * pitchY;
+        display.draw(texture, x, y);
+        drawMarks(display, marks ? marks(names[i]) : 0, x, y);
+        if (i == focusedPicture && hasFocus())
+            drawFocusFrame(display, x, y);
     }
+}
+
+void PictureBrowser::drawFocusFrame(Display& display, int x, int y) const
+{
+    for (int inset = 0; inset < kFocusFrameWidth; ++inset) {
+        const int w = kThumbnailWidth - 2 * inset;
+        const int h = kThumbnailHeight - 2 * inset;
+        display.drawHLine(x + inset, y + inset, w, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b, kFocusFrame.a);
+        display.drawHLine(x + inset, y + inset + h - 1, w, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b,
+                          kFocusFrame.a);
+        display.drawVLine(x + inset, y + inset, h, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b, kFocusFrame.a);
+        display.drawVLine(x + inset + w - 1, y + inset, h, kFocusFrame.r, kFocusFrame.g, kFocusFrame.b,
+                          kFocusFrame.a);
+    }
+}
+
+void PictureBrowser::keyPressed(const KeyEvent& event)
+{
+    UIThing::keyPressed(event);
+    const int count = pictureCount();
+    if (count == 0)
+        return;
+    int next = std::clamp(focusedPicture, 0, count - 1);
+    switch (event.key) {
+    case SDLK_LEFT: --next; break;
+    case SDLK_RIGHT: ++next; break;
+    case SDLK_UP: next -= std::max(columns(), 1); break;
+    case SDLK_DOWN: next += std::max(columns(), 1); break;
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+        choose(next);
+        return;
+    default:
+        return;
+    }
+    if (next < 0 || next >= count)
+        return;
+    focusedPicture = next;
+    const int perPage = picturesPerPage();
+    if (perPage > 0 && next / perPage != page) {
+        releaseThumbnails();
+        page = next / perPage;
+    }
+    setDirty(true);
+}
+
+int PictureBrowser::pointedPicture() const
+{
+    if (hasFocus() && focusedPicture >= 0 && focusedPicture < pictureCount())
+        return focusedPicture;
+    return hovered;
+}
+
+void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y) const
+{
+    const struct Ribbon {
+        int mark;
+        RGBAColor colour;
+    } ribbons[] = {{SolvedInPlaceMode, kPlaceRibbon}, {SolvedInSwapMode, kSwapRibbon}};
+    int right = x + kThumbnailWidth - 2;
+    for (const Ribbon& ribbon : ribbons) {
+        right -= kRibbonPitch;
+        if (!(pictureMarks & ribbon.mark))
+            continue;
+        // fillRect fills both corners.
+        display.fillRect(right, y, kRibbonWidth - 1, kRibbonHeight - 1, ribbon.colour.r,
+                         ribbon.colour.g, ribbon.colour.b, ribbon.colour.a);
+    }
+    if (!(pictureMarks & InProgress))
+        return;
+    const int bandY = y + kThumbnailHeight - kBandHeight;
+    display.fillRect(x, bandY, kThumbnailWidth - 1, kBandHeight - 1, kInProgressBand.r,
+                     kInProgressBand.g, kInProgressBand.b, kInProgressBand.a);
+    if (const Font* font = getFont().get())
+        font->drawText(&display, kInProgressText, x + kThumbnailWidth / 2, bandY + kBandHeight / 2,
+                       true);
+}
+
+void PictureBrowser::mouseMoved(const MouseEvent& event)
+{
+    UIThing::mouseMoved(event);
+    const int now = pictureAt(event.x, event.y);
+    if (now != hovered) {
+        hovered = now;
+        setDirty(true);
+    }
+}
+
+void PictureBrowser::mouseExited(const MouseEvent& event)
+{
+    UIThing::mouseExited(event);
+    if (hovered != -1) {
+        hovered = -1;
+        setDirty(true);
+    }
+}
+
+int PictureBrowser::pictureAt(int x, int y) const
+{
+    const int columnCount = columns();
+    const int rowCount = rows();
+    const Rect area = getAbsoluteRect();
+    const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+    if (columnCount <= 0 || rowCount <= 0 || !inside)
+        return -1;
+    const int column = std::min((x - area.x) / (area.w / columnCount), columnCount - 1);
+    const int row = std::min((y - area.y) / (area.h / rowCount), rowCount - 1);
+    const int index = column + columnCount * (row + rowCount * page);
+    return index < pictureCount() ? index : -1;
+}
+
+std::string PictureBrowser::nameAt(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(names.size()))
+        return {};
+    return names[index];
 }
 
 void PictureBrowser::mouseClicked(const MouseEvent& event)
 {
     UIThing::mouseClicked(event);
-    const int columnCount = columns();
-    const int rowCount = rows();
-    const Rect area = getAbsoluteRect();
-    int index = -1;
-    const bool inside = event.x >= area.x && event.x < area.x + area.w && event.y >= area.y &&
-                        event.y < area.y + area.h;
-    if (columnCount > 0 && rowCount > 0 && inside) {
-        const int column = std::min((event.x - area.x) / (area.w / columnCount), columnCount - 1);
-        const int row = std::min((event.y - area.y) / (area.h / rowCount), rowCount - 1);
-        index = column + columnCount * (row + rowCount * page);
-    }
+    choose(pictureAt(event.x, event.y));
+}
+
+void PictureBrowser::choose(int index)
+{
     if (index < 0 || index >= pictureCount()) {
         selected = -1;
         return;
@@ -115,6 +244,7 @@ void PictureBrowser::clear()
     items.clear();
     names.clear();
     page = 0;
+    focusedPicture = 0;
     setDirty(true);
 }
 
@@ -131,6 +261,7 @@ void PictureBrowser::nextPage()
         return;
     releaseThumbnails();
     ++page;
+    focusedPicture = pageStart();
     setDirty(true);
 }
 
@@ -140,6 +271,7 @@ void PictureBrowser::previousPage()
         return;
     releaseThumbnails();
     --page;
+    focusedPicture = pageStart();
     setDirty(true);
 }
 
@@ -152,9 +284,7 @@ void PictureBrowser::releaseThumbnails()
 
 std::string PictureBrowser::selectedName() const
 {
-    if (selected < 0 || selected >= static_cast<int>(names.size()))
-        return {};
-    return names[selected];
+    return nameAt(selected);
 }
 
 void PictureBrowser::addActionListener(ActionListener* listener)

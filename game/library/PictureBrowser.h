@@ -5,6 +5,7 @@
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,22 @@ class PictureBrowser : public UIThing, private zel::Noncopyable {
 public:
     static constexpr int kCellWidth = 120;
     static constexpr int kCellHeight = 80;
+    /// The width of a thumbnail (a quarter of a 400 x 300 picture).
+    static constexpr int kThumbnailWidth = 100;
+
+    /// What a picture's thumbnail shows beside the picture, as bits.
+    enum Mark {
+        SolvedInPlaceMode = 1,
+        SolvedInSwapMode = 2,
+        InProgress = 4,
+    };
+    /// A ribbon's size and the room between two ribbons, in pixels.
+    static constexpr int kRibbonWidth = 8;
+    static constexpr int kRibbonHeight = 18;
+    static constexpr int kRibbonPitch = 10;
+    /// Written over the bottom of the thumbnail of a picture with a game
+    /// in progress.
+    static const char* const kInProgressText;
 
     /// Reads "Margin" of the control's section and schedules the thumbnail
     /// work for the next think tick. The common properties are left to the
@@ -37,8 +54,19 @@ public:
 
     /// Draws each picture of the page in view, its thumbnail, the broken
     /// mark when making it failed, or else the placeholder, at its own size
-    /// from the top-left corner of its cell.
+    /// from the top-left corner of its cell, with a ribbon hanging from the
+    /// thumbnail's top edge for each mode the picture was solved in (place
+    /// mode at the right end, swap mode left of it) and, for a game in
+    /// progress, a dark band along its bottom saying so in the browser's
+    /// font.
     void draw(Display& display) override;
+    /// The keys while the browser has the focus: the arrows move the focused
+    /// thumbnail (turning the page when it leaves the page), Enter and Space
+    /// choose it as a click would.
+    void keyPressed(const KeyEvent& event) override;
+    /// Tracks the picture under the pointer (see hoveredPicture).
+    void mouseMoved(const MouseEvent& event) override;
+    void mouseExited(const MouseEvent& event) override;
     /// The widget's own click handling; then the click selects the picture
     /// of the cell under it and tells the action listeners, or, beside the
     /// pictures, clears the selection and tells nobody. The hit cells divide
@@ -60,6 +88,19 @@ public:
     void releaseThumbnails();
     /// The name of the picture clicked last; empty for none.
     std::string selectedName() const;
+    /// The index of the picture under the pointer, or -1.
+    int hoveredPicture() const { return hovered; }
+    /// The picture the keys point at: the focused thumbnail while the
+    /// browser has the focus, else the one under the pointer; -1 for none.
+    int pointedPicture() const;
+    /// Selects picture index and tells the action listeners, or, for an
+    /// index beside the pictures, clears the selection and tells nobody.
+    void choose(int index);
+    /// The name of picture index; empty outside the pictures.
+    std::string nameAt(int index) const;
+    /// The index of the picture in the cell under the screen position, or -1
+    /// beside the pictures (the click mapping).
+    int pictureAt(int x, int y) const;
     /// Not owned; a listener added twice is told once.
     void addActionListener(ActionListener* listener);
 
@@ -85,11 +126,22 @@ public:
     /// The page in view, from 0.
     int page = 0;
     std::set<ActionListener*> actionListeners;
+    /// The Mark bits of a picture, by name; set by the owner, none when
+    /// empty.
+    std::function<int(const std::string&)> marks;
+    /// See hoveredPicture.
+    int hovered = -1;
+    /// The thumbnail the arrows move, an index into items; on the page in
+    /// view.
+    int focusedPicture = 0;
     /// Filled with this browser and its id on every click on a picture.
     ActionEvent actionEvent;
     TypeThinkDelegate<PictureBrowser> thinker{this, &PictureBrowser::think};
 
 private:
+    void drawMarks(Display& display, int pictureMarks, int x, int y) const;
+    /// A bright frame, two pixels wide, just inside the thumbnail at (x, y).
+    void drawFocusFrame(Display& display, int x, int y) const;
     /// The first picture of the page in view and one past its last.
     int pageStart() const;
     int pageEnd() const;

@@ -8,6 +8,8 @@
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
+#include "UI/FocusHandler.h"
+#include "UI/KeyEvent.h"
 #include "UI/Label.h"
 #include "UI/MouseEvent.h"
 #include "UI/RadioButtonGroup.h"
@@ -23,6 +25,7 @@
 
 namespace {
 
+const int kLeftButton = 1;
 const int kRightButton = 3;
 
 const char* const kMissingControlMessage = "GameDialog: no %s control %s";
@@ -53,6 +56,8 @@ const char* const GameDialog::kShowGridName = "tgl_PlayScreen_ShowGrid";
 const char* const GameDialog::kMovesName = "lbl_PlayScreen_Moves";
 const char* const GameDialog::kHintsName = "lbl_PlayScreen_Hints";
 const char* const GameDialog::kTimeName = "lbl_PlayScreen_Time";
+const char* const GameDialog::kPlaceHelpName = "lbl_PlayScreen_HelpPlace";
+const char* const GameDialog::kSwapHelpName = "lbl_PlayScreen_HelpSwap";
 const char* const GameDialog::kBucketNameFormat = "cus_PlayScreen_OnDeck%d";
 const char* const GameDialog::kCycleNameFormat = "btn_PlayScreen_OnDeck%d_Cycle";
 const char* const GameDialog::kCountNameFormat = "lbl_PlayScreen_OnDeck%d_Count";
@@ -71,7 +76,9 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
 
     hintCanvas_ = require<Canvas>(kHintCanvasName, "Canvas");
     const bool rotatable = preview && isChecked(preview->rotateToggle);
-    if (preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId) {
+    rotatable_ = rotatable;
+    placeMode_ = preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId;
+    if (placeMode_) {
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
@@ -85,13 +92,17 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (difficulty < 0 || difficulty >= ChooseModeDlg::kDifficultyLevels)
             difficulty = 0;
         board_ = new LayoutSwapper2(difficulty, rotatable);
+        difficulty_ = difficulty;
     }
 
     if (hintCanvas_) {
         hintCanvas_->setDirty(true);
         hintCanvas_->visible = preview && isChecked(preview->hintToggle);
     }
+    if (Label* otherHelp = find<Label>(placeMode_ ? kSwapHelpName : kPlaceHelpName))
+        otherHelp->hide();
     showGuide_ = preview && isChecked(preview->guideToggle);
+    hintImage_ = preview && isChecked(preview->hintToggle);
 
     for (const char* name : {kQuitName, kHintName})
         if (Button* button = find<Button>(name))
@@ -172,6 +183,58 @@ void GameDialog::setPicture(Picture* picture)
         hintCanvas_->setTexture(picture->hintTexture());
 }
 
+bool GameDialog::resume(Picture* picture, const SavedGame& game)
+{
+    picture_ = picture;
+    bool laid = false;
+    if (auto* swap = dynamic_cast<LayoutSwapper2*>(board_); swap && !game.placeMode) {
+        swap->setPictureWithSectors(picture, game.sectors);
+        laid = swap->sectors().size() == game.sectors.size();
+    } else {
+        board_->setPicture(picture);
+        if (auto* place = dynamic_cast<LayoutPuzzle*>(board_); place && game.placeMode)
+            laid = place->placePieces(game.pieces);
+    }
+    if (hintCanvas_ && picture)
+        hintCanvas_->setTexture(picture->hintTexture());
+    if (!laid)
+        return false;
+    board_->restoreCounters(game.moves, game.hintHalves);
+    if (hintsLabel_)
+        hintsLabel_->setText(Layout::hintsText(game.hintHalves));
+    startTime_ = zel::calendarSeconds() - game.seconds;
+    if (timeLabel_)
+        timeLabel_->setText(timeText());
+    setDirty(true);
+    return true;
+}
+
+SavedGame GameDialog::keep(const std::string& pictureName)
+{
+    SavedGame game;
+    game.picture = pictureName;
+    game.fingerprint = picture_ ? picture_->fingerprint() : 0;
+    game.placeMode = placeMode_;
+    game.difficulty = difficulty_;
+    game.rotatable = rotatable_;
+    game.guide = showGuide_;
+    game.hintImage = hintImage_;
+    game.moves = board_->moves();
+    game.hintHalves = board_->hintHalves();
+    game.seconds = elapsedSeconds();
+    if (auto* place = dynamic_cast<LayoutPuzzle*>(board_)) {
+        if (Piece* held = heldPiece_) {
+            setHeldPiece(nullptr);
+            place->putBack(held);
+        }
+        game.pieces = place->pieceSpots();
+    } else if (auto* swap = dynamic_cast<LayoutSwapper2*>(board_)) {
+        swap->deselect();
+        game.sectors = swap->sectorSpots();
+    }
+    return game;
+}
+
 void GameDialog::setHeldPiece(Piece* piece)
 {
     if (UISystem* ui = uiSystem())
@@ -187,8 +250,17 @@ void GameDialog::setMoves(int n)
 
 std::string GameDialog::timeText() const
 {
-    const long long elapsed = zel::calendarSeconds() - startTime_;
-    return (boost::format(kTimeFormat) % (elapsed / 3600) % (elapsed / 60 % 60) % (elapsed % 60)).str();
+    return formatTime(elapsedSeconds());
+}
+
+int GameDialog::elapsedSeconds() const
+{
+    return static_cast<int>(zel::calendarSeconds() - startTime_);
+}
+
+std::string GameDialog::formatTime(int seconds)
+{
+    return (boost::format(kTimeFormat) % (seconds / 3600) % (seconds / 60 % 60) % (seconds % 60)).str();
 }
 
 bool GameDialog::isFinished()
@@ -215,12 +287,61 @@ void GameDialog::draw(Display& display)
 void GameDialog::mouseClicked(const MouseEvent& event)
 {
     if (event.button == kRightButton && heldPiece_) {
-        heldPiece_->rotate();
-        if (UISystem* ui = uiSystem())
-            ui->setCarriedImage(heldPiece_->currentTexture());
+        turn();
         return;
     }
     IniBasedDialog::mouseClicked(event);
+}
+
+void GameDialog::show()
+{
+    IniBasedDialog::show();
+    if (FocusHandler* handler = FocusHandler::of(this))
+        handler->focus(board_);
+}
+
+void GameDialog::keyPressed(const KeyEvent& event)
+{
+    const int key = event.key;
+    if (key >= '1' && key < '1' + LayoutPuzzle::kBuckets) {
+        const int n = key - '0';
+        if (placeMode_)
+            if (PieceBucket* bucket = find<PieceBucket>((boost::format(kBucketNameFormat) % n).str()))
+                bucket->act(kLeftButton);
+        return;
+    }
+    switch (key) {
+    case SDLK_r:
+        turn();
+        return;
+    case SDLK_h:
+        askHint();
+        return;
+    case SDLK_ESCAPE:
+        if (!heldPiece_)
+            requestQuit();
+        return;
+    default:
+        IniBasedDialog::keyPressed(event);
+    }
+}
+
+void GameDialog::turn()
+{
+    if (!heldPiece_) {
+        board_->actAtCursor(kRightButton);
+        return;
+    }
+    heldPiece_->rotate();
+    if (UISystem* ui = uiSystem())
+        ui->setCarriedImage(heldPiece_->currentTexture());
+}
+
+void GameDialog::askHint()
+{
+    board_->hint();
+    if (hintsLabel_)
+        hintsLabel_->setText(Layout::hintsText(board_->hintHalves()));
 }
 
 void GameDialog::actionPerformed(const ActionEvent& event)
@@ -231,9 +352,7 @@ void GameDialog::actionPerformed(const ActionEvent& event)
             requestQuit();
         break;
     case kHintId:
-        board_->hint();
-        if (hintsLabel_)
-            hintsLabel_->setText(intToString(board_->hints()));
+        askHint();
         break;
     case kShowGridId:
         board_->setShowGrid(gridToggle_ && gridToggle_->checked);
@@ -253,10 +372,14 @@ void GameDialog::requestQuit()
     quitConfirmation->show();
     const int answer = quitConfirmation->doModal();
     quitConfirmation->hide();
-    if (answer == kQuitConfirmed)
+    if (answer == kQuitConfirmed) {
         quitRequested_ = true;
-    else
-        setDirty(true);
+        return;
+    }
+    setDirty(true);
+    // The confirmation took the focus; the keys go back to the board.
+    if (FocusHandler* handler = FocusHandler::of(this))
+        handler->focus(board_);
 }
 
 void GameDialog::refreshClock()

@@ -3,6 +3,7 @@
 #include "Core/Noncopyable.h"
 #include "Core/ThinkDelegate.h"
 #include "UI/IniBasedDialog.h"
+#include "game/puzzle/SavedGame.h"
 
 #include <cstdint>
 #include <string>
@@ -52,6 +53,9 @@ public:
     static const char* const kMovesName;
     static const char* const kHintsName;
     static const char* const kTimeName;
+    /// The help lines naming the keys of each mode.
+    static const char* const kPlaceHelpName;
+    static const char* const kSwapHelpName;
     static const char* const kBucketNameFormat;
     static const char* const kCycleNameFormat;
     static const char* const kCountNameFormat;
@@ -72,6 +76,13 @@ public:
     /// Gives the board the picture (not owned), which deals or cuts its
     /// pieces, and shows the picture's hint image.
     void setPicture(Picture* picture);
+    /// Gives the board the picture laid out as game kept it, with its
+    /// counters and clock; false when its pieces do not fit this screen's
+    /// board (which then holds a freshly dealt game).
+    bool resume(Picture* picture, const SavedGame& game);
+    /// The game as it stands, to be kept: a piece in hand goes back into a
+    /// bucket, a selected sector is let go.
+    SavedGame keep(const std::string& pictureName);
     /// Puts piece (null: none) into the player's hand; the UI system draws
     /// its current texture centred on the pointer in place of the cursor.
     void setHeldPiece(Piece* piece);
@@ -82,6 +93,10 @@ public:
     bool showGuide() const { return showGuide_; }
     /// The time since the screen was built, as hours:minutes:seconds.
     std::string timeText() const;
+    /// The seconds the game has been played, the time text's count.
+    int elapsedSeconds() const;
+    /// seconds as hours:minutes:seconds ("0:07:05").
+    static std::string formatTime(int seconds);
     /// Starts the finish sequence once the board is solved; true when the
     /// sequence has run to its end.
     bool isFinished();
@@ -100,6 +115,14 @@ public:
     /// A right click while a piece is carried turns it and goes no further;
     /// every other click goes to the control under the pointer.
     void mouseClicked(const MouseEvent& event) override;
+    /// Shows the screen and gives the board the keyboard focus, so that its
+    /// cursor shows and the arrows move it.
+    void show() override;
+    /// The play keys, wherever the focus is: 1 to 6 act on that bucket as a
+    /// left click, R turns the carried piece or the piece at the cursor, H
+    /// asks a hint, Escape is the quit button. Other keys go on as in any
+    /// dialog (the focused board takes the arrows, Enter and Space).
+    void keyPressed(const KeyEvent& event) override;
 
     // ActionListener
     /// Quit (refused while a piece is carried), hint and grid toggle.
@@ -115,6 +138,9 @@ private:
     template <class T>
     T* require(const std::string& name, const char* className) const;
     void requestQuit();
+    void askHint();
+    /// The carried piece, or with none the piece at the board's cursor.
+    void turn();
     /// The clock delegate's think.
     void refreshClock();
     /// The finish delegate's think.
@@ -128,6 +154,11 @@ private:
     Label* timeLabel_ = nullptr;
     std::int64_t startTime_ = 0;
     bool showGuide_ = false;
+    /// The preview's choices this screen was built with.
+    bool placeMode_ = true;
+    int difficulty_ = 0;
+    bool rotatable_ = false;
+    bool hintImage_ = false;
     Piece* heldPiece_ = nullptr;
     Picture* picture_ = nullptr;
     bool quitRequested_ = false;

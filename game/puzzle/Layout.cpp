@@ -1,8 +1,15 @@
 #include "game/puzzle/Layout.h"
 
+#include "Core/Clock.h"
+#include "Core/MaintLog.h"
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
 #include "game/puzzle/Picture.h"
+#include "UI/KeyEvent.h"
+
+#include <SDL.h>
+
+#include <algorithm>
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/GameDialog.h"
 
@@ -11,6 +18,9 @@ namespace {
 const RGBAColor kGuideVeil = {255, 255, 255, 127};
 const RGBAColor kGridLine = {100, 100, 100, 127};
 const RGBAColor kHighlight = {255, 0, 0, 127};
+const RGBAColor kCursor = {255, 255, 0, 255};
+const int kCursorWidth = 2;
+const int kLeftButton = 1;
 
 /// The display fills both corners inclusive; one less in each direction
 /// keeps the fill exactly over (x, y, w, h).
@@ -23,7 +33,10 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 
 } // namespace
 
-Layout::Layout() : highlightTimer_(this, &Layout::clearHintHighlight) {}
+Layout::Layout()
+    : highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep)
+{
+}
 
 Layout::~Layout() = default;
 
@@ -45,6 +58,7 @@ void Layout::draw(Display& display)
         }
     }
     drawHintHighlight(display);
+    drawCursor(display);
 }
 
 void Layout::setPicture(Picture* picture)
@@ -67,7 +81,70 @@ bool Layout::isSolved()
 
 void Layout::hint()
 {
-    ++hints_;
+    countHint();
+}
+
+std::string Layout::hintsText(int halves)
+{
+    if (halves % 2 == 0)
+        return intToString(halves / 2);
+    if (halves == 1)
+        return "1/2";
+    return intToString(halves / 2) + " 1/2";
+}
+
+void Layout::moveCursor(int dx, int dy)
+{
+    cursor_.column = std::clamp(cursor_.column + dx, 0, kColumns - 1);
+    cursor_.row = std::clamp(cursor_.row + dy, 0, kRows - 1);
+    setDirty(true);
+}
+
+void Layout::actAtCursor(int)
+{
+}
+
+Rect Layout::cursorRect() const
+{
+    return Rect{kCellSize * cursor_.column, kCellSize * cursor_.row, kCellSize, kCellSize};
+}
+
+void Layout::keyPressed(const KeyEvent& event)
+{
+    UIThing::keyPressed(event);
+    const bool cursorKey = event.key == SDLK_LEFT || event.key == SDLK_RIGHT || event.key == SDLK_UP ||
+                           event.key == SDLK_DOWN || event.key == SDLK_RETURN || event.key == SDLK_SPACE;
+    if (cursorKey && !cursorShown_) {
+        cursorShown_ = true;
+        setDirty(true);
+    }
+    switch (event.key) {
+    case SDLK_LEFT: moveCursor(-1, 0); break;
+    case SDLK_RIGHT: moveCursor(1, 0); break;
+    case SDLK_UP: moveCursor(0, -1); break;
+    case SDLK_DOWN: moveCursor(0, 1); break;
+    case SDLK_RETURN:
+    case SDLK_SPACE: actAtCursor(kLeftButton); break;
+    default: break;
+    }
+}
+
+void Layout::drawCursor(Display& display) const
+{
+    if (!hasFocus() || !cursorShown_)
+        return;
+    const Rect area = getAbsoluteRect();
+    const Rect at = cursorRect();
+    for (int inset = 0; inset < kCursorWidth; ++inset) {
+        const int x = area.x + at.x + inset;
+        const int y = area.y + at.y + inset;
+        const int w = at.w - 2 * inset;
+        const int h = at.h - 2 * inset;
+        display.drawHLine(x, y, w, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+        display.drawHLine(x, y + h - 1, w, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+        display.drawVLine(x, y, h, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+        display.drawVLine(x + w - 1, y, h, kCursor.r, kCursor.g, kCursor.b, kCursor.a);
+    }
 }
 
 Layout::Cell Layout::cellAt(int x, int y) const
@@ -83,6 +160,14 @@ void Layout::countMove()
         playScreen_->setMoves(moves_);
 }
 
+void Layout::restoreCounters(int moves, int hintHalves)
+{
+    moves_ = moves;
+    hintHalves_ = hintHalves;
+    if (playScreen_)
+        playScreen_->setMoves(moves_);
+}
+
 Piece* Layout::pieceAt(int column, int row) const
 {
     if (column < 0 || column >= kColumns || row < 0 || row >= kRows)
@@ -92,8 +177,50 @@ Piece* Layout::pieceAt(int column, int row) const
 
 void Layout::showHintHighlight(const Rect& target)
 {
+    ThinkScheduler::instance().unschedule(&blinkTimer_);
+    ThinkScheduler::instance().unschedule(&highlightTimer_);
+    highlightOn_ = true;
     hintRect_ = target;
     ThinkScheduler::instance().schedule(&highlightTimer_, kHighlightTicks);
+}
+
+void Layout::showHintBlink(const Rect& target)
+{
+    ThinkScheduler::instance().unschedule(&highlightTimer_);
+    ThinkScheduler::instance().unschedule(&blinkTimer_);
+    hintRect_ = target;
+    highlightOn_ = true;
+    blinkSteps_ = 0;
+    setDirty(true);
+    ThinkScheduler::instance().schedule(&blinkTimer_, kBlinkTicks);
+}
+
+void Layout::blinkStep()
+{
+    ++blinkSteps_;
+    if (blinkSteps_ * kBlinkTicks >= kHighlightTicks) {
+        clearHintHighlight();
+        return;
+    }
+    highlightOn_ = !highlightOn_;
+    setDirty(true);
+    ThinkScheduler::instance().schedule(&blinkTimer_, kBlinkTicks);
+}
+
+void Layout::startGradedHint(const void* target, const Rect& home)
+{
+    gradedTarget_ = target;
+    gradedAt_ = zel::milliseconds();
+    showHintBlink(home);
+    countHalfHint();
+}
+
+bool Layout::takeSecondHint(const void* target)
+{
+    const bool second = target && gradedTarget_ == target &&
+                        zel::milliseconds() - gradedAt_ < kSecondHintMs;
+    gradedTarget_ = nullptr;
+    return second;
 }
 
 bool Layout::isHintShown() const
@@ -103,6 +230,8 @@ bool Layout::isHintShown() const
 
 void Layout::drawHintHighlight(Display& display) const
 {
+    if (!highlightOn_)
+        return;
     const Rect area = getAbsoluteRect();
     fillExactly(display, area.x + hintRect_.x, area.y + hintRect_.y, hintRect_.w, hintRect_.h,
                 kHighlight);
@@ -119,5 +248,6 @@ void Layout::drawOutline(Display& display, int x, int y, int w, int h) const
 void Layout::clearHintHighlight()
 {
     hintRect_ = Rect{};
+    highlightOn_ = true;
     setDirty(true);
 }

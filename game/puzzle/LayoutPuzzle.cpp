@@ -14,6 +14,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -44,6 +45,7 @@ void LayoutPuzzle::setPicture(Picture* picture)
 void LayoutPuzzle::findBuckets()
 {
     buckets_.clear();
+    bucketsInOrder_.clear();
     auto* dialog = dynamic_cast<IniBasedDialog*>(parent);
     for (int n = 1; n <= kBuckets; ++n) {
         const std::string name = (boost::format(kBucketNameFormat) % n).str();
@@ -53,6 +55,7 @@ void LayoutPuzzle::findBuckets()
             if (found != dialog->controlsByName.end())
                 bucket = dynamic_cast<PieceBucket*>(found->second);
         }
+        bucketsInOrder_.push_back(bucket);
         if (bucket)
             buckets_.push_back(bucket);
         else
@@ -85,18 +88,134 @@ void LayoutPuzzle::deal()
             cells_[column][row] = leftOver[next++];
 }
 
+std::vector<SavedGame::PieceSpot> LayoutPuzzle::pieceSpots() const
+{
+    std::vector<SavedGame::PieceSpot> spots;
+    const auto add = [&spots](const Piece* piece, int bucket, int column, int row) {
+        spots.push_back(SavedGame::PieceSpot{piece->homeColumn(), piece->homeRow(), bucket, column,
+                                             row, piece->rotation()});
+    };
+    for (int column = 0; column < kColumns; ++column)
+        for (int row = 0; row < kRows; ++row)
+            if (const Piece* piece = cells_[column][row])
+                add(piece, SavedGame::kOnBoard, column, row);
+    for (std::size_t n = 0; n < bucketsInOrder_.size(); ++n) {
+        if (!bucketsInOrder_[n])
+            continue;
+        const auto& pieces = bucketsInOrder_[n]->pieces();
+        for (std::size_t position = 0; position < pieces.size(); ++position)
+            add(pieces[position], static_cast<int>(n), static_cast<int>(position), 0);
+    }
+    return spots;
+}
+
+bool LayoutPuzzle::placePieces(const std::vector<SavedGame::PieceSpot>& spots)
+{
+    const std::vector<PieceBucket*>& buckets = bucketsInOrder_;
+    if (!picture_ || buckets.size() != static_cast<std::size_t>(SavedGame::kBuckets) ||
+        std::count(buckets.begin(), buckets.end(), nullptr) != 0)
+        return false;
+    Piece* byHome[kColumns][kRows] = {};
+    for (Piece* piece : picture_->pieces())
+        byHome[piece->homeColumn()][piece->homeRow()] = piece;
+    bool named[kColumns][kRows] = {};
+    bool taken[kColumns][kRows] = {};
+    std::vector<std::vector<const SavedGame::PieceSpot*>> inBucket(buckets.size());
+    const auto onGrid = [](int column, int row) {
+        return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+    };
+    for (const SavedGame::PieceSpot& spot : spots) {
+        if (!onGrid(spot.homeColumn, spot.homeRow) || !byHome[spot.homeColumn][spot.homeRow] ||
+            named[spot.homeColumn][spot.homeRow])
+            return false;
+        named[spot.homeColumn][spot.homeRow] = true;
+        if (spot.bucket == SavedGame::kOnBoard) {
+            if (!onGrid(spot.column, spot.row) || taken[spot.column][spot.row])
+                return false;
+            taken[spot.column][spot.row] = true;
+            continue;
+        }
+        if (spot.bucket < 0 || spot.bucket >= static_cast<int>(buckets.size()) || spot.column < 0 ||
+            spot.column >= SavedGame::kPieces)
+            return false;
+        auto& list = inBucket[static_cast<std::size_t>(spot.bucket)];
+        if (list.size() <= static_cast<std::size_t>(spot.column))
+            list.resize(static_cast<std::size_t>(spot.column) + 1, nullptr);
+        if (list[static_cast<std::size_t>(spot.column)])
+            return false;
+        list[static_cast<std::size_t>(spot.column)] = &spot;
+    }
+    if (spots.size() != picture_->pieces().size())
+        return false;
+    for (std::size_t n = 0; n < buckets.size(); ++n) {
+        if (static_cast<int>(inBucket[n].size()) > buckets[n]->maxCount())
+            return false;
+        for (const SavedGame::PieceSpot* spot : inBucket[n])
+            if (!spot)
+                return false;
+    }
+
+    for (PieceBucket* bucket : buckets) {
+        while (bucket->takeShown()) {
+        }
+        bucket->setDirty(true);
+    }
+    for (auto& column : cells_)
+        for (Piece*& cell : column)
+            cell = nullptr;
+    for (const SavedGame::PieceSpot& spot : spots) {
+        Piece* piece = byHome[spot.homeColumn][spot.homeRow];
+        for (int turn = 0; turn < 4 && piece->rotation() != spot.rotation; ++turn)
+            piece->rotate();
+        if (spot.bucket == SavedGame::kOnBoard)
+            cells_[spot.column][spot.row] = piece;
+    }
+    for (std::size_t n = 0; n < buckets.size(); ++n)
+        for (const SavedGame::PieceSpot* spot : inBucket[n])
+            buckets[n]->append(byHome[spot->homeColumn][spot->homeRow]);
+    setDirty(true);
+    return true;
+}
+
+void LayoutPuzzle::putBack(Piece* piece)
+{
+    if (!piece)
+        return;
+    for (PieceBucket* bucket : buckets_)
+        if (bucket->count() < bucket->maxCount()) {
+            bucket->append(piece);
+            bucket->setDirty(true);
+            return;
+        }
+    for (auto& column : cells_)
+        for (Piece*& cell : column)
+            if (!cell) {
+                cell = piece;
+                setDirty(true);
+                return;
+            }
+}
+
 void LayoutPuzzle::mouseClicked(const MouseEvent& event)
 {
     setDirty(true);
+    hideCursor();
     const Cell cell = cellAt(event.x, event.y);
     if (cell.column < 0 || cell.column >= kColumns || cell.row < 0 || cell.row >= kRows)
         return;
-    Piece*& here = cells_[cell.column][cell.row];
+    cursor_ = cell;
+    actAtCursor(event.button);
+}
+
+void LayoutPuzzle::actAtCursor(int button)
+{
+    setDirty(true);
+    Piece*& here = cells_[cursor_.column][cursor_.row];
     Piece* held = playScreen_ ? playScreen_->heldPiece() : nullptr;
-    if (event.button == kRightButton) {
+    if (button == kRightButton) {
         if (!held && here)
             here->rotate();
-    } else if (event.button == kLeftButton) {
+    } else if (button == kLeftButton) {
         if (held && !here) {
             here = held;
             playScreen_->setHeldPiece(nullptr);
@@ -115,6 +234,14 @@ void LayoutPuzzle::mouseClicked(const MouseEvent& event)
 
 void LayoutPuzzle::hint()
 {
+    if (Piece* held = playScreen_ ? playScreen_->heldPiece() : nullptr) {
+        hintForHeld(held);
+        if (parent)
+            parent->setDirty(true);
+        setDirty(true);
+        return;
+    }
+    forgetGradedHint();
     if (isHintShown()) {
         zel::alertBeep();
         return;
@@ -127,7 +254,27 @@ void LayoutPuzzle::hint()
     if (parent)
         parent->setDirty(true);
     setDirty(true);
-    ++hints_;
+    countHint();
+}
+
+void LayoutPuzzle::hintForHeld(Piece* held)
+{
+    const Rect home{kCellSize * held->homeColumn(), kCellSize * held->homeRow(), kCellSize,
+                    kCellSize};
+    if (takeSecondHint(held)) {
+        // The piece goes home upright; one that sat there takes its place in
+        // the hand, so nothing is lost.
+        Piece*& cell = cells_[held->homeColumn()][held->homeRow()];
+        Piece* displaced = cell;
+        cell = held;
+        playScreen_->setHeldPiece(displaced);
+        settleHome(held);
+        countHalfHint();
+    } else if (isHintShown()) {
+        zel::alertBeep();
+    } else {
+        startGradedHint(held, home);
+    }
 }
 
 bool LayoutPuzzle::hintFromBucket()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/SavedGame.h"
 
 #include <vector>
 
@@ -22,19 +23,38 @@ public:
     /// Left: drop the carried piece on an empty cell (a move, "snd_OnPuzzle")
     /// or refuse an occupied one ("snd_NotHere"); with nothing carried, pick
     /// up the cell's piece ("snd_Button"). Right with nothing carried: turn
-    /// the cell's piece.
+    /// the cell's piece. The clicked cell becomes the cursor's; the rules
+    /// are those of actAtCursor.
     void mouseClicked(const MouseEvent& event) override;
+    /// The click rules above, on the cursor's cell.
+    void actAtCursor(int button) override;
 
     /// Takes the buckets from the dialog the board sits in, cuts the pieces
     /// and deals them shuffled: each bucket in turn is filled up to its max
     /// count. Call once, after the board has been added to the play screen.
     void setPicture(Picture* picture) override;
-    /// Refused with an alert beep, uncounted, while a highlight is shown.
-    /// Otherwise puts one piece home, upright and highlighted, either the
+    /// With a piece in hand: the first hint blinks the piece's home cell for
+    /// a second and counts half a hint; a second hint within kSecondHintMs
+    /// puts the piece there upright (a piece that sat there goes into the
+    /// hand) and counts the other half.
+    ///
+    /// Without one: refused with an alert beep, uncounted, while a highlight
+    /// is shown. Otherwise puts one piece home, upright and highlighted, either the
     /// shown piece of a bucket or a misplaced or turned piece of the board
     /// (the order of the two tries is random), beeps when neither is left,
     /// and counts the hint in any case.
     void hint() override;
+
+    /// Where every piece of the picture lies, by home cell column by column.
+    /// A piece in the player's hand is not listed; put it back first.
+    std::vector<SavedGame::PieceSpot> pieceSpots() const;
+    /// Lays every piece where spots say, after setPicture has dealt them.
+    /// False, leaving the dealt game, when spots do not name every piece of
+    /// the picture once or overfill a bucket.
+    bool placePieces(const std::vector<SavedGame::PieceSpot>& spots);
+    /// Puts piece into the first bucket with room, or with none on the first
+    /// empty cell.
+    void putBack(Piece* piece);
 
     bool isRotatable() const { return rotatable_; }
     /// In dealing order until the first hint, which shuffles them.
@@ -43,11 +63,15 @@ public:
 private:
     void findBuckets();
     void deal();
+    void hintForHeld(Piece* held);
     bool hintFromBucket();
     bool hintFixBoard();
     /// Turns piece upright and highlights its cell.
     void settleHome(Piece* piece);
 
     std::vector<PieceBucket*> buckets_;
+    /// The buckets 1 to 6 in their own order (null for a missing one), which
+    /// hints do not shuffle; saved games name buckets by this order.
+    std::vector<PieceBucket*> bucketsInOrder_;
     bool rotatable_;
 };

@@ -22,6 +22,8 @@ const char* const kNoPictureMessage = "Swap board: no picture to cut";
 
 const RGBAColor kSelection = {255, 0, 0, 127};
 const int kLeftButton = 1;
+/// The smallest sector side: the cursor's step past a sector's edge.
+const int kCursorStep = 25;
 const int kMixingPasses = 6;
 
 /// The display fills both corners inclusive; one less in each direction
@@ -50,6 +52,54 @@ LayoutSwapper2::~LayoutSwapper2()
 
 void LayoutSwapper2::setPicture(Picture* picture)
 {
+    std::vector<Rect> rects;
+    for (int x0 = 0; x0 < Picture::kWidth; x0 += kPatternBlockSize) {
+        for (int y0 = 0; y0 < Picture::kHeight; y0 += kPatternBlockSize) {
+            const CuttingPattern& pattern =
+                patterns_[std::rand() % static_cast<int>(patterns_.size())];
+            for (const PatternRect& part : pattern)
+                rects.push_back(Rect{x0 + part.x, y0 + part.y, part.w, part.h});
+        }
+    }
+    cut(picture, rects);
+    if (!sectors_.empty())
+        mix();
+}
+
+void LayoutSwapper2::setPictureWithSectors(Picture* picture,
+                                           const std::vector<SavedGame::SectorSpot>& spots)
+{
+    std::vector<Rect> rects;
+    for (const SavedGame::SectorSpot& spot : spots)
+        rects.push_back(spot.rect);
+    cut(picture, rects);
+    if (sectors_.size() != spots.size())
+        return;
+    std::vector<SwapPiece*> byHome;
+    for (Sector* sector : sectors_)
+        byHome.push_back(sector->piece());
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const std::size_t home = static_cast<std::size_t>(spots[i].pieceHome);
+        if (home >= byHome.size())
+            continue;
+        SwapPiece* piece = byHome[home];
+        for (int turn = 0; turn < 4 && piece->rotation() != spots[i].rotation; ++turn)
+            piece->rotate();
+        sectors_[i]->put(piece);
+    }
+}
+
+std::vector<SavedGame::SectorSpot> LayoutSwapper2::sectorSpots() const
+{
+    std::vector<SavedGame::SectorSpot> spots;
+    for (const Sector* sector : sectors_)
+        spots.push_back(SavedGame::SectorSpot{sector->rect(), sector->piece()->homeIndex(),
+                                              sector->piece()->rotation()});
+    return spots;
+}
+
+void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
+{
     setDirty(true);
     Display* display = Display::current;
     if (!picture || !display) {
@@ -57,22 +107,14 @@ void LayoutSwapper2::setPicture(Picture* picture)
         return;
     }
     int index = 0;
-    for (int x0 = 0; x0 < Picture::kWidth; x0 += kPatternBlockSize) {
-        for (int y0 = 0; y0 < Picture::kHeight; y0 += kPatternBlockSize) {
-            const CuttingPattern& pattern =
-                patterns_[std::rand() % static_cast<int>(patterns_.size())];
-            for (const PatternRect& part : pattern) {
-                const Rect area{x0 + part.x, y0 + part.y, part.w, part.h};
-                SDL_Surface* surface = display->createSurface(area.w, area.h);
-                picture->copyRegion(surface, area.x, area.y, area.w, area.h);
-                sectors_.push_back(new Sector(surface, rotatable_, this, area, index));
-                ++index;
-                if (surface)
-                    SDL_FreeSurface(surface);
-            }
-        }
+    for (const Rect& area : rects) {
+        SDL_Surface* surface = display->createSurface(area.w, area.h);
+        picture->copyRegion(surface, area.x, area.y, area.w, area.h);
+        sectors_.push_back(new Sector(surface, rotatable_, this, area, index));
+        ++index;
+        if (surface)
+            SDL_FreeSurface(surface);
     }
-    mix();
 }
 
 void LayoutSwapper2::mix()
@@ -90,10 +132,63 @@ void LayoutSwapper2::mix()
 void LayoutSwapper2::mouseClicked(const MouseEvent& event)
 {
     setDirty(true);
+    hideCursor();
     Sector* sector = sectorAt(event.x, event.y);
     if (!sector)
         return;
-    if (event.button != kLeftButton) {
+    const Rect area = getAbsoluteRect();
+    cursorX_ = event.x - area.x;
+    cursorY_ = event.y - area.y;
+    actOnSector(sector, event.button);
+}
+
+void LayoutSwapper2::actAtCursor(int button)
+{
+    setDirty(true);
+    if (Sector* sector = sectorAtBoardPoint(cursorX_, cursorY_))
+        actOnSector(sector, button);
+}
+
+void LayoutSwapper2::moveCursor(int dx, int dy)
+{
+    setDirty(true);
+    const Sector* current = sectorAtBoardPoint(cursorX_, cursorY_);
+    if (!current)
+        return;
+    // One step leaves the sector: the point goes just past the edge in that
+    // direction, keeping the other coordinate.
+    const Rect& r = current->rect();
+    int x = cursorX_;
+    int y = cursorY_;
+    if (dx > 0)
+        x = r.x + r.w + kCursorStep / 2;
+    else if (dx < 0)
+        x = r.x - kCursorStep / 2 - 1;
+    if (dy > 0)
+        y = r.y + r.h + kCursorStep / 2;
+    else if (dy < 0)
+        y = r.y - kCursorStep / 2 - 1;
+    if (sectorAtBoardPoint(x, y)) {
+        cursorX_ = x;
+        cursorY_ = y;
+    }
+}
+
+Rect LayoutSwapper2::cursorRect() const
+{
+    const Sector* sector = sectorAtBoardPoint(cursorX_, cursorY_);
+    return sector ? sector->rect() : Rect{};
+}
+
+Sector* LayoutSwapper2::sectorAtBoardPoint(int x, int y) const
+{
+    const Rect area = getAbsoluteRect();
+    return sectorAt(area.x + x, area.y + y);
+}
+
+void LayoutSwapper2::actOnSector(Sector* sector, int button)
+{
+    if (button != kLeftButton) {
         sector->piece()->rotate();
         return;
     }
@@ -123,6 +218,11 @@ bool LayoutSwapper2::isSolved()
 
 void LayoutSwapper2::hint()
 {
+    if (selected_) {
+        hintForSelected();
+        return;
+    }
+    forgetGradedHint();
     if (isHintShown()) {
         zel::alertBeep();
         return;
@@ -146,7 +246,27 @@ void LayoutSwapper2::hint()
         sentHome->rotate();
     showHintHighlight(home->rect());
     setDirty(true);
-    ++hints_;
+    countHint();
+}
+
+void LayoutSwapper2::hintForSelected()
+{
+    setDirty(true);
+    SwapPiece* piece = selected_->piece();
+    Sector* home = piece->homeSector();
+    if (takeSecondHint(piece)) {
+        if (home != selected_)
+            exchange(selected_, home);
+        while (piece->rotation() != 0)
+            piece->rotate();
+        selected_ = nullptr;
+        showHintHighlight(home->rect());
+        countHalfHint();
+    } else if (isHintShown()) {
+        zel::alertBeep();
+    } else {
+        startGradedHint(piece, home->rect());
+    }
 }
 
 void LayoutSwapper2::draw(Display& display)
@@ -166,6 +286,7 @@ void LayoutSwapper2::draw(Display& display)
             fillExactly(display, x, y, slot.w, slot.h, kSelection);
     }
     drawHintHighlight(display);
+    drawCursor(display);
 }
 
 void LayoutSwapper2::exchange(Sector* first, Sector* second)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/SavedGame.h"
 #include "game/puzzle/PatternRect.h"
 
 #include <string>
@@ -30,13 +31,36 @@ public:
     /// Cuts the picture into sectors and pieces and mixes them. Called
     /// once; the board does not keep the picture.
     void setPicture(Picture* picture) override;
+    /// Cuts the picture into the sectors of spots instead of random patterns
+    /// and gives each the piece and rotation spots name: a resumed game.
+    /// The pieces grow into their sectors as after an exchange.
+    void setPictureWithSectors(Picture* picture, const std::vector<SavedGame::SectorSpot>& spots);
+    /// Every sector in order with the home and rotation of its piece.
+    std::vector<SavedGame::SectorSpot> sectorSpots() const;
+    /// Clears the selection and repaints.
+    void deselect()
+    {
+        selected_ = nullptr;
+        setDirty(true);
+    }
     /// True when every sector has finished widening and holds its own
     /// piece upright.
     bool isSolved() override;
     /// Sends one full-width piece that is away or turned home upright,
     /// highlights its home and counts the hint. While a highlight is shown
     /// it only beeps; with nothing to mend it does nothing.
+    ///
+    /// With a sector selected the hint is graded: the first blinks the home
+    /// of the selected piece and counts half a hint, a second within
+    /// kSecondHintMs exchanges it home upright and counts the other half.
     void hint() override;
+    /// The cursor is a point of the board; a step takes it into the next
+    /// sector in that direction, when there is one.
+    void moveCursor(int dx, int dy) override;
+    /// The click rules on the sector under the cursor.
+    void actAtCursor(int button) override;
+    /// The sector under the cursor.
+    Rect cursorRect() const override;
 
     const std::vector<Sector*>& sectors() const { return sectors_; }
     const std::vector<CuttingPattern>& patterns() const { return patterns_; }
@@ -48,8 +72,15 @@ private:
     /// Gives every sector a piece of the list shuffled six times; the
     /// drawn sizes stay as they are.
     void mix();
+    /// Cuts each rectangle of the picture into a sector with its own piece,
+    /// in order.
+    void cut(Picture* picture, const std::vector<Rect>& rects);
     /// Each sector takes the other's piece, both grow again; "snd_Swap".
     void exchange(Sector* first, Sector* second);
+    void hintForSelected();
+    /// Left: select, deselect or exchange; any other button: turn.
+    void actOnSector(Sector* sector, int button);
+    Sector* sectorAtBoardPoint(int x, int y) const;
     /// The first sector, in order, under the screen position; null if none.
     Sector* sectorAt(int x, int y) const;
     static void playSound(const std::string& assetName);
@@ -57,5 +88,8 @@ private:
     std::vector<Sector*> sectors_;
     std::vector<CuttingPattern> patterns_;
     Sector* selected_ = nullptr;
+    /// The keyboard cursor, a point in board coordinates.
+    int cursorX_ = 12;
+    int cursorY_ = 12;
     bool rotatable_;
 };

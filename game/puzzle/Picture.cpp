@@ -49,12 +49,35 @@ ImageRefusal refusalOf(const std::string& resourceName)
 
 } // namespace
 
+namespace {
+
+std::uint64_t pixelHash(SDL_Surface* surface)
+{
+    const std::uint64_t kOffset = 1469598103934665603ull;
+    const std::uint64_t kPrime = 1099511628211ull;
+    std::uint64_t hash = kOffset;
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    const int rowBytes = surface->w * surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < rowBytes; ++x)
+            hash = (hash ^ row[x]) * kPrime;
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return hash;
+}
+
+} // namespace
+
 Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName))
 {
     FitFailure failure = FitFailure::None;
     surface_ = loadFittedSurface(resourceName, kWidth, kHeight, &failure);
     if (!surface_)
         throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
+    fingerprint_ = pixelHash(surface_);
     SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
     if (!hint) {
         SDL_FreeSurface(surface_);

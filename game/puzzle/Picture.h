@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     int hintTexture() const { return hintTexture_; }
     /// The resource name's last component without its extension.
     const std::string& name() const { return name_; }
+    /// A 64-bit FNV-1a hash of the image's pixels: a saved game tells by it
+    /// whether its picture changed.
+    std::uint64_t fingerprint() const { return fingerprint_; }
     /// Empty until makePieces; ordered by address, which means nothing.
     const std::set<Piece*>& pieces() const { return pieces_; }
 
@@ -64,5 +68,6 @@ private:
     SDL_Surface* surface_ = nullptr;
     int texture_ = 0;
     int hintTexture_ = 0;
+    std::uint64_t fingerprint_ = 0;
     std::string name_;
 };

@@ -55,12 +55,17 @@ void PieceBucket::draw(Display& display)
 
 void PieceBucket::mouseClicked(const MouseEvent& event)
 {
+    act(event.button);
+}
+
+void PieceBucket::act(int button)
+{
     setDirty(true);
     Piece* held = heldPiece();
-    if (event.button == kRightButton) {
+    if (button == kRightButton) {
         if (!held && !pieces_.empty())
             pieces_.back()->rotate();
-    } else if (event.button == kLeftButton) {
+    } else if (button == kLeftButton) {
         if (held) {
             if (count() < maxCount_) {
                 append(held);

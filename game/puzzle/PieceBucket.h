@@ -40,6 +40,9 @@ public:
     /// refuse it when full ("snd_NotHere"), or hand the shown piece to the
     /// player ("snd_Button"). Right with nothing carried: turn the shown piece.
     void mouseClicked(const MouseEvent& event) override;
+    /// The click rules above for button (1 left, 3 right); the play screen's
+    /// number keys call it too.
+    void act(int button);
 
     // ActionListener
     /// The cycle button: unless a piece is carried, brings the piece before

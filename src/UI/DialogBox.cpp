@@ -3,6 +3,7 @@
 #include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
 #include "UI/Button.h"
+#include "UI/FocusHandler.h"
 #include "UI/ModalFrameListener.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@ namespace {
 const char* const kTypeName = "DialogBox";
 const int kEnterKey = 13;
 const int kEscapeKey = 27;
+const int kSpaceKey = 32;
 const int kLeftButton = 1;
 const Uint32 kModalPauseMs = 1;
 
@@ -95,6 +97,14 @@ void DialogBox::click(UIThing* button)
 
 void DialogBox::keyPressed(const KeyEvent& key)
 {
+    if (key.key == kEnterKey || key.key == kSpaceKey) {
+        FocusHandler* handler = FocusHandler::of(this);
+        UIThing* focused = handler ? handler->focusedWidget() : nullptr;
+        if (FocusHandler::isButton(focused) && FocusHandler::isWithin(focused, *this)) {
+            click(focused);
+            return;
+        }
+    }
     if (keyShortcuts) {
         if (key.key == kEscapeKey && cancelButton)
             click(cancelButton);

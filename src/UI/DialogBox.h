@@ -45,8 +45,10 @@ public:
     /// The background, when the dialog itself was made dirty, then the
     /// children as a container paints them.
     void draw(Display& display) override;
-    /// With keyShortcuts on, Escape clicks the cancel button and Enter the
-    /// default button; then the key goes on as in any container.
+    /// Enter and Space click the focused button of this dialog and go no
+    /// further. Otherwise, with keyShortcuts on, Escape clicks the cancel
+    /// button and Enter the default button; then the key goes on as in any
+    /// container.
     void keyPressed(const KeyEvent& event) override;
 
     // DialogListener

@@ -2,15 +2,19 @@
 
 #include "Core/ZK_Game.h"
 #include "UI/Container.h"
+#include "UI/DialogBox.h"
 #include "UI/UISystem.h"
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 namespace {
 
 /// Containers of these types only group controls; Tab walks through them.
 const char* const kGroupingTypes[] = {"Container", "DialogBox"};
+/// The type name all four kinds of button answer.
+const char* const kButtonType = "Button";
 
 std::set<FocusHandler*>& liveHandlers()
 {
@@ -69,6 +73,16 @@ bool FocusHandler::isFocusStop(const UIThing& widget)
     return widget.canFocus() && widget.visible && widget.enabled && !isGrouping(widget);
 }
 
+bool FocusHandler::arrowsMoveFocusFrom(const UIThing* widget)
+{
+    return !widget || isButton(widget);
+}
+
+bool FocusHandler::isButton(const UIThing* widget)
+{
+    return widget && widget->getTypeName() == kButtonType;
+}
+
 bool FocusHandler::isWithin(const UIThing* widget, const Container& scope)
 {
     for (const UIThing* at = widget; at; at = at->parent) {
@@ -103,6 +117,28 @@ void FocusHandler::reachFocused()
     }
 }
 
+void FocusHandler::enterScope(const Container& scope)
+{
+    if (focused_ && !isWithin(focused_, scope)) {
+        const UIThing* screen = focused_;
+        while (screen->parent && screen->parent != UIThing::root())
+            screen = screen->parent;
+        remembered_[screen] = focused_;
+        clear();
+    }
+    if (focused_) {
+        reachFocused();
+        return;
+    }
+    const auto found = remembered_.find(&scope);
+    if (found == remembered_.end())
+        return;
+    UIThing* again = found->second;
+    remembered_.erase(found);
+    if (isWithin(again, scope))
+        focus(again);
+}
+
 void FocusHandler::clear()
 {
     if (!focused_)
@@ -111,6 +147,12 @@ void FocusHandler::clear()
     focused_ = nullptr;
     old->loseFocus();
     old->setDirty(true);
+}
+
+void FocusHandler::reset()
+{
+    clear();
+    remembered_.clear();
 }
 
 bool FocusHandler::focusNext(const Container& scope)
@@ -151,9 +193,13 @@ std::vector<UIThing*> FocusHandler::focusOrder(const Container& scope)
 
 void FocusHandler::widgetDestroyed(const UIThing* widget)
 {
-    for (FocusHandler* handler : liveHandlers())
+    for (FocusHandler* handler : liveHandlers()) {
         if (handler->focused_ == widget)
             handler->focused_ = nullptr;
+        auto& remembered = handler->remembered_;
+        for (auto entry = remembered.begin(); entry != remembered.end();)
+            entry = entry->first == widget || entry->second == widget ? remembered.erase(entry) : std::next(entry);
+    }
 }
 
 FocusHandler* FocusHandler::of(const UIThing* widget)
@@ -164,5 +210,7 @@ FocusHandler* FocusHandler::of(const UIThing* widget)
     const UIThing* top = widget;
     while (top->parent)
         top = top->parent;
-    return top == &game->ui ? &game->ui.focusHandler : nullptr;
+    const auto& modal = game->ui.modalStack;
+    const bool inTree = top == &game->ui || std::find(modal.begin(), modal.end(), top) != modal.end();
+    return inTree ? &game->ui.focusHandler : nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <vector>
 
 class Container;
@@ -32,8 +33,15 @@ public:
     /// Points the containers above the focused control at it again (showing
     /// a container points it at its first child).
     void reachFocused();
+    /// Called as keys arrive for scope (the screen or modal dialog that takes
+    /// them): a focus elsewhere (on a screen under a modal dialog) is
+    /// remembered for its screen and taken away; with no focus, the one
+    /// remembered for scope comes back.
+    void enterScope(const Container& scope);
     /// The focused control loses the focus; no control has it afterwards.
     void clear();
+    /// As clear, and forgets every remembered focus.
+    void reset();
 
     /// Tab and Shift-Tab: the next (or previous) focus stop of scope in tree
     /// order, wrapping around; from nothing, or from a control outside scope,
@@ -46,6 +54,12 @@ public:
     /// The focus stops of scope, depth first in list order.
     static std::vector<UIThing*> focusOrder(const Container& scope);
     static bool isFocusStop(const UIThing& widget);
+    /// True when the arrow keys move the focus away from widget rather than
+    /// act inside it: buttons (and no widget at all). Lists, sliders, text
+    /// boxes and the game's own widgets use the arrows themselves.
+    static bool arrowsMoveFocusFrom(const UIThing* widget);
+    /// A button: Enter and Space click it.
+    static bool isButton(const UIThing* widget);
     /// True when widget lies in scope's subtree and every container on the
     /// way is listed by its parent.
     static bool isWithin(const UIThing* widget, const Container& scope);
@@ -54,11 +68,15 @@ public:
     /// pointer to it.
     static void widgetDestroyed(const UIThing* widget);
     /// The handler of the tree that widget is part of: the game object's UI
-    /// system's, or null for a widget outside it.
+    /// system's (for the root's tree and the modal dialogs), or null for a
+    /// widget outside them.
     static FocusHandler* of(const UIThing* widget);
 
 private:
     bool step(const Container& scope, int direction);
 
     UIThing* focused_ = nullptr;
+    /// The control that had the focus on a screen when another took the
+    /// keys, by screen; forgotten when either is destroyed.
+    std::map<const UIThing*, UIThing*> remembered_;
 };

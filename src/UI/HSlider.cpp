@@ -184,3 +184,12 @@ void HSlider::notifyListeners()
     for (AdjustmentListener* listener : listeners)
         listener->adjustmentValueChanged(adjustmentEvent);
 }
+
+void HSlider::keyPressed(const KeyEvent& event)
+{
+    if (event.key == SDLK_LEFT || event.key == SDLK_DOWN)
+        decrement();
+    else if (event.key == SDLK_RIGHT || event.key == SDLK_UP)
+        increment();
+    UIThing::keyPressed(event);
+}

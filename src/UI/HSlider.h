@@ -60,6 +60,9 @@ public:
     /// while the left button is held, sets the value under the pointer;
     /// without it the slider ignores the pointer.
     void mouseMoved(const MouseEvent& event) override;
+    /// While focused: left and down decrement, right and up increment; then
+    /// as any widget.
+    void keyPressed(const KeyEvent& event) override;
 
     // TimerListener
     /// The delayed notification of a mouse-driven change.

@@ -122,13 +122,14 @@ void UISystem::keyPressed(const KeyEvent& event)
         return;
     if (target->isContainer()) {
         const auto& scope = static_cast<const Container&>(*target);
-        UIThing* focused = focusHandler.focusedWidget();
-        if (focused && !FocusHandler::isWithin(focused, scope))
-            focusHandler.clear();
-        else
-            focusHandler.reachFocused();
-        if (event.key == kTabKey) {
-            const bool backwards = (event.modifiers & KMOD_SHIFT) != 0;
+        focusHandler.enterScope(scope);
+        const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
+                           event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
+        const bool arrowMovesFocus =
+            arrow && FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
+        if (event.key == kTabKey || arrowMovesFocus) {
+            const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
+                                                        : event.key == SDLK_UP || event.key == SDLK_LEFT;
             const bool moved = backwards ? focusHandler.focusPrevious(scope)
                                          : focusHandler.focusNext(scope);
             if (moved)

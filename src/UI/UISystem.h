@@ -50,8 +50,10 @@ public:
     void mouseExited(const MouseEvent& event) override;
     /// The root's own key sound and key listeners first. Tab and Shift-Tab
     /// then move the focus across the whole of the key target (the top modal
-    /// dialog, or without one the screen shown last) through focusHandler;
-    /// a target without a focus stop gets the Tab itself. Any other key goes
+    /// dialog, or without one the screen shown last) through focusHandler,
+    /// and so do the arrows (up and left back, down and right on) while a
+    /// button or nothing has the focus; a target without a focus stop gets
+    /// the key itself. Any other key goes
     /// to the key target, whose containers pass it down to the focused
     /// control.
     void keyPressed(const KeyEvent& event) override;

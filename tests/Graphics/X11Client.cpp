@@ -97,6 +97,23 @@ std::uint32_t X11Client::pixel(unsigned long window, int x, int y)
     return static_cast<std::uint32_t>(drawablePixel(display_, window, x, y) & 0xffffff);
 }
 
+std::vector<std::uint32_t> X11Client::area(unsigned long window, int x, int y, int w, int h)
+{
+    std::vector<std::uint32_t> colours;
+    if (!display_ || !window || w <= 0 || h <= 0)
+        return colours;
+    XImage* image = XGetImage(display_, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    if (!image)
+        return colours;
+    colours.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    for (int row = 0; row < h; ++row)
+        for (int column = 0; column < w; ++column)
+            colours.push_back(static_cast<std::uint32_t>(XGetPixel(image, column, row) & 0xffffff));
+    XDestroyImage(image);
+    return colours;
+}
+
 X11Client::Icon X11Client::icon(unsigned long window)
 {
     Icon icon;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 /// Xlib's connection record (its Display type).
 struct _XDisplay;
@@ -33,6 +34,9 @@ public:
     /// The colour (0xRRGGBB) the window shows at (x, y) of its own area,
     /// its subwindows included.
     std::uint32_t pixel(unsigned long window, int x, int y);
+    /// The colours (0xRRGGBB) of the area (x, y, w, h) of the window, row by
+    /// row; empty when it cannot be read.
+    std::vector<std::uint32_t> area(unsigned long window, int x, int y, int w, int h);
 
     /// The icon of a window's WM_HINTS.
     struct Icon {

@@ -1,9 +1,11 @@
 #include "UI/FocusHandler.h"
 
+#include "UI/Button.h"
 #include "UI/DialogBox.h"
 #include "UI/List.h"
 #include "UI/UISystem.h"
 
+#include "DialogFixture.h"
 #include "GameFixture.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,11 @@ TEST_F(FocusHandlerTest, AModalDialogKeepsTheTraversalInsideIt)
     EXPECT_EQ(focusTrace.str(), "gain:a\nlose:a\ngain:yes\nlose:yes\ngain:no\nlose:no\ngain:yes\n")
         << "the screen behind loses the focus and is not visited";
     game->ui.popModal();
+    focusTrace.str("");
+    pushKey(true, SDLK_x);
+    game->update();
+    EXPECT_EQ(focusTrace.str(), "lose:yes\ngain:a\n") << "the screen gets back the focus it had";
+    EXPECT_EQ(focusedName(), "a");
 }
 
 TEST_F(FocusHandlerTest, ADestroyedControlIsForgottenAndTabGoesOnFromTheStart)
@@ -213,6 +220,59 @@ TEST_F(FocusHandlerTest, AScreenWithoutStopsKeepsNoFocusAndRefusesDecorations)
     EXPECT_FALSE(game->ui.focusHandler.focus(&hidden));
     EXPECT_FALSE(game->ui.focusHandler.focus(nullptr));
     EXPECT_FALSE(picture.hasFocus());
+}
+
+/// Buttons of a dialog: the arrows walk them like Tab (up and left back),
+/// Enter and Space click the focused one instead of the default button, and
+/// a focused list keeps the arrows for itself.
+TEST_F(FocusHandlerTest, ArrowsWalkTheButtonsAndEnterOrSpaceClicksTheFocusedOne)
+{
+    DialogBox dialog;
+    place(dialog, "dlg_Buttons", Rect{0, 0, 640, 480});
+    Button ok, other, third;
+    List items;
+    ok.name = "btn_Ok";
+    other.name = "btn_Other";
+    third.name = "btn_Third";
+    items.name = "lst_Items";
+    ok.setRect(Rect{10, 10, 80, 30});
+    other.setRect(Rect{100, 10, 80, 30});
+    third.setRect(Rect{190, 10, 80, 30});
+    items.setRect(Rect{10, 100, 200, 100});
+    other.id = 7;
+    third.id = 8;
+    for (UIThing* control : std::initializer_list<UIThing*>{&ok, &other, &third, &items})
+        dialog.addChild(control);
+    dialog.setDefaultButton(&ok);
+    testing_support::ActionTrace actions;
+    for (Button* button : {&ok, &other, &third})
+        button->addActionListener(&actions);
+    game->ui.pushModal(&dialog);
+
+    const auto press = [this](SDLKey key) {
+        pushKey(true, key);
+        game->update();
+    };
+    press(SDLK_RETURN);
+    EXPECT_EQ(actions.str(), "action:btn_Ok#1\n") << "nothing focused: Enter is the default button";
+    actions.clear();
+
+    const struct Step {
+        SDLKey key;
+        const char* focused;
+    } steps[] = {{SDLK_DOWN, "btn_Ok"},      {SDLK_RIGHT, "btn_Other"}, {SDLK_RIGHT, "btn_Third"},
+                 {SDLK_LEFT, "btn_Other"},   {SDLK_UP, "btn_Ok"},       {SDLK_UP, "lst_Items"},
+                 {SDLK_UP, "lst_Items"},     {SDLK_TAB, "btn_Ok"},      {SDLK_DOWN, "btn_Other"}};
+    for (const Step& step : steps) {
+        press(step.key);
+        EXPECT_EQ(focusedName(), step.focused) << step.key;
+    }
+    EXPECT_EQ(actions.str(), "") << "moving the focus clicks nothing";
+    press(SDLK_RETURN);
+    press(SDLK_SPACE);
+    EXPECT_EQ(actions.str(), "action:btn_Other#7\naction:btn_Other#7\n")
+        << "Enter and Space click the focused button, not the default one";
+    game->ui.popModal();
 }
 
 } // namespace

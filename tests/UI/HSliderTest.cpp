@@ -105,6 +105,22 @@ TEST_F(HSliderTest, StepsStopAtTheBoundsAndOnlyAChangeIsReported)
                             "hs_Volume type=2 value=0\n");
 }
 
+TEST_F(HSliderTest, TheArrowsStepAFocusedSliderThroughRealKeys)
+{
+    auto* slider = build<HSlider>("hs_Volume", "HighBound = 100\nUnitsPerTick = 10\n");
+    slider->addAdjustmentListener(&adjustments);
+    slider->setValue(50);
+    pushKey(true, SDLK_TAB);
+    game->update();
+    ASSERT_TRUE(slider->hasFocus());
+    for (SDLKey key : {SDLK_RIGHT, SDLK_UP, SDLK_LEFT, SDLK_DOWN, SDLK_DOWN})
+        pushKey(true, key);
+    game->update();
+    EXPECT_EQ(adjustments.str(), "hs_Volume type=2 value=60\nhs_Volume type=2 value=70\n"
+                                 "hs_Volume type=2 value=60\nhs_Volume type=2 value=50\n"
+                                 "hs_Volume type=2 value=40\n");
+}
+
 TEST_F(HSliderTest, TheKnobSitsInProportionToTheValueCountedFromZero)
 {
     struct Case {

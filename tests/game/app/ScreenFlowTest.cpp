@@ -8,6 +8,11 @@
 #include "game/library/MainMenuDlg.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/library/RecordBook.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/puzzle/SavedGameStore.h"
+#include "game/puzzle/LayoutPuzzle.h"
+#include "UI/Button.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/library/BrowserItem.h"
 #include "game/library/ChooseModeDlg.h"
@@ -292,6 +297,38 @@ TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
     EXPECT_FALSE(std::filesystem::exists("options.ini")) << "Cancel writes nothing";
 }
 
+/// The menus with the keys alone: Tab walks the main menu to Credits, Enter
+/// opens them and Escape closes them; Escape asks to quit, Escape answers
+/// no, and Enter, the second time, yes.
+TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
+{
+    auto press = [](std::initializer_list<SDLKey> pressed) {
+        return [keys = std::vector<SDLKey>(pressed)] {
+            for (SDLKey key : keys)
+                pushKey(true, key);
+        };
+    };
+    std::string focusedInMenu;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", press({SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB})},
+        {"dlg_MainMenu", [&] {
+             UIThing* focused = ZK_Game::instance()->ui.focusHandler.focusedWidget();
+             focusedInMenu = focused ? focused->name : "none";
+             pushKey(true, SDLK_RETURN);
+         }},
+        {"dlg_Credits", press({SDLK_ESCAPE})},
+        {"dlg_MainMenu", press({SDLK_ESCAPE})},
+        {"dlg_AreYouSure", press({SDLK_ESCAPE})},
+        {"dlg_MainMenu", press({SDLK_ESCAPE})},
+        {"dlg_AreYouSure", press({SDLK_RETURN})},
+    });
+    runFlow(script);
+    EXPECT_EQ(focusedInMenu, "btn_MainMenu_Credits") << "the list, the browser, Quit, Credits";
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Credits dlg_MainMenu dlg_AreYouSure dlg_MainMenu "
+                            "dlg_AreYouSure");
+}
+
 TEST_F(ScreenFlowTest, QuittingInFullScreenLeavesTheWindowInWindowedMode)
 {
     ASSERT_TRUE(display->setWindowed(false));
@@ -537,6 +574,193 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
     runFlow(script);
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_MainMenu dlg_Preview dlg_PlayScreen "
                             "dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
+}
+
+/// Three place games of the first picture, solved with hints: the first
+/// writes the first record and hangs the place ribbon on the thumbnail, the
+/// slower second beats nothing, the quicker third beats the best time.
+TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTimeIsAnnounced)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    const int secondsPerGame[] = {3725, 4000, 100};
+    std::vector<bool> newBestShown;
+    std::vector<std::string> bestTimes, bestMoves;
+    std::vector<std::uint32_t> ribbonPixels;
+    std::string pictureName, recordLine;
+    int lastPlayed = -1;
+
+    // Where the first thumbnail's place-mode ribbon hangs, and its gold.
+    PictureBrowser* browser = nullptr;
+    auto ribbonPixel = [&] {
+        const Rect at = browser->getAbsoluteRect();
+        return frameAt(at.x + browser->margin + PictureBrowser::kThumbnailWidth - 2 -
+                           PictureBrowser::kRibbonPitch + 3,
+                       at.y + browser->margin + 5);
+    };
+    auto clickFirstPicture = [&] {
+        browser = screenFlow().mainMenu->browser;
+        pictureName = browser->names.at(0);
+        ribbonPixels.push_back(ribbonPixel());
+        const Rect at = browser->getAbsoluteRect();
+        pushClick(at.x + at.w / browser->columns() / 2, at.y + at.h / browser->rows() / 2);
+    };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu")};
+    for (int played = 0; played < 3; ++played) {
+        steps.push_back({"dlg_MainMenu", clickFirstPicture});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        steps.push_back({kPlayScreen, [&, played] { DrivenCalendar::now += secondsPerGame[played]; lastPlayed = played; }});
+        steps.push_back({"dlg_Finished", [&] {
+                             const ScreenFlowState& flow = screenFlow();
+                             newBestShown.push_back(flow.finishedNewBest->visible);
+                             EXPECT_EQ(flow.finishedNewBest->getText(), "New best time!");
+                             bestTimes.push_back(flow.finishedBestTime->getText());
+                             bestMoves.push_back(flow.finishedBestMoves->getText());
+                             clickOn(front(), "btn_Finished_Continue");
+                         }});
+    }
+    steps.push_back({"dlg_MainMenu", [&] {
+                         ribbonPixels.push_back(ribbonPixel());
+                         const Rect at = browser->getAbsoluteRect();
+                         pushMotion(at.x + 20, at.y + 20);
+                     }});
+    steps.push_back({"dlg_MainMenu", [] {}});
+    steps.push_back({"dlg_MainMenu", [&] {
+                         recordLine = control(front(), "lbl_MainMenu_Record")->getText();
+                         clickOn(front(), "btn_MainMenu_Quit");
+                     }});
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(*game, steps);
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kPlayScreen)
+            return;
+        auto* playing = dynamic_cast<GameDialog*>(game->ui.children.back());
+        now += ZK_Game::kThinkInterval + 1;
+        if (!playing->board()->isSolved())
+            clickOn(*playing, GameDialog::kHintName);
+    };
+    runFlow(script);
+    EXPECT_EQ(lastPlayed, 2);
+
+    EXPECT_EQ(newBestShown, (std::vector<bool>{false, false, true}))
+        << "only a game that beats an earlier best time says so";
+    EXPECT_EQ(bestTimes, (std::vector<std::string>{"best 1:02:05", "best 1:02:05", "best 0:01:40"}));
+    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0", "best 0", "best 0"}));
+    const std::uint32_t gold = 0xe6b41e;
+    ASSERT_EQ(ribbonPixels.size(), 4u);
+    EXPECT_NE(ribbonPixels[0], gold) << "no ribbon before the picture is solved";
+    EXPECT_EQ(ribbonPixels[1], gold) << "the place ribbon after the first game";
+    EXPECT_EQ(ribbonPixels[3], gold);
+    EXPECT_EQ(recordLine, "Place: best 0:01:40, 0 moves") << "the hovered thumbnail's records";
+
+    RecordBook written(RecordBook::kFileName);
+    written.load();
+    ASSERT_EQ(written.records().size(), 3u);
+    EXPECT_EQ(written.records()[0].picture, pictureName);
+    EXPECT_EQ(written.records()[0].mode, RecordBook::kPlaceMode);
+    EXPECT_EQ(written.records()[0].seconds, 3725);
+    EXPECT_EQ(written.records()[0].hintHalves, 96);
+    EXPECT_EQ(written.records()[2].seconds, 100);
+}
+
+/// A place game left by Quit is kept: the menu marks its picture "in
+/// progress", the preview offers Resume (Play reads "Start again"), and
+/// Resume brings back the board and the counters; finishing it drops the
+/// saved game.
+TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePreview)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    PictureBrowser* browser = nullptr;
+    std::string pictureName;
+    std::vector<SavedGame::PieceSpot> resumedSpots;
+    std::string movesLeft, movesResumed, resumeText, playText;
+    bool resumeVisible = false;
+    std::uint32_t bandBefore = 0, bandAfter = 0;
+    bool keptAfterFinish = true;
+
+    auto clickFirstPicture = [&] {
+        browser = screenFlow().mainMenu->browser;
+        pictureName = browser->names.at(0);
+        const Rect at = browser->getAbsoluteRect();
+        pushClick(at.x + at.w / browser->columns() / 2, at.y + at.h / browser->rows() / 2);
+    };
+    // Where the first thumbnail's "in progress" band lies: its bottom-left.
+    auto bandPixel = [&] {
+        const Rect at = screenFlow().mainMenu->browser->getAbsoluteRect();
+        const int margin = screenFlow().mainMenu->browser->margin;
+        return frameAt(at.x + margin + 1, at.y + margin + 75 - 2);
+    };
+    auto playing = [] { return dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()); };
+    int playFrames = 0;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] { bandBefore = bandPixel(); clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             // Two pieces from the first bucket onto the board, then leave.
+             GameDialog& screen = *playing();
+             DrivenCalendar::now += 61;
+             for (int n = 0; n < 2; ++n) {
+                 pushClick(12 + 25, 372 + 25);
+                 pushClick(12 + 50 * n + 25, 56 + 25);
+             }
+             (void)screen;
+         }},
+        {kPlayScreen, [&] {}},
+        {kPlayScreen, [&] {
+             GameDialog& screen = *playing();
+             movesLeft = control(screen, GameDialog::kMovesName)->getText();
+             clickOn(screen, GameDialog::kQuitName);
+         }},
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+        {"dlg_MainMenu", [&] { bandAfter = bandPixel(); clickFirstPicture(); }},
+        {"dlg_Preview", [&] {
+             auto& preview = static_cast<ChooseModeDlg&>(front());
+             resumeVisible = preview.resumeButton->visible;
+             resumeText = preview.resumeButton->getText();
+             playText = preview.playButton->getText();
+             clickOn(front(), "btn_Preview_Resume");
+         }},
+        {kPlayScreen, [&] {
+             GameDialog& screen = *playing();
+             resumedSpots = dynamic_cast<LayoutPuzzle*>(screen.board())->pieceSpots();
+             movesResumed = control(screen, GameDialog::kMovesName)->getText();
+         }},
+        {"dlg_Finished", [&] {
+             keptAfterFinish = std::filesystem::exists(screenFlow().saves->pathFor(pictureName, true));
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kPlayScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        GameDialog& screen = *playing();
+        // The second game is finished with hints.
+        if (!movesResumed.empty() && !screen.board()->isSolved() && ++playFrames % 2 == 0)
+            clickOn(screen, GameDialog::kHintName);
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_AreYouSure dlg_MainMenu "
+                            "dlg_Preview dlg_PlayScreen dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(movesLeft, "2");
+    EXPECT_TRUE(resumeVisible);
+    EXPECT_EQ(resumeText, "Resume");
+    EXPECT_EQ(playText, "Start again");
+    EXPECT_EQ(movesResumed, "2") << "the counters come back";
+    ASSERT_EQ(resumedSpots.size(), 48u);
+    int onBoard = 0;
+    for (const SavedGame::PieceSpot& spot : resumedSpots)
+        if (spot.bucket == SavedGame::kOnBoard) {
+            ++onBoard;
+            EXPECT_EQ(spot.row, 0);
+            EXPECT_LT(spot.column, 2);
+        }
+    EXPECT_EQ(onBoard, 2) << "the two pieces dropped";
+    EXPECT_NE(bandBefore, bandAfter) << "the thumbnail is marked in progress";
+    EXPECT_FALSE(keptAfterFinish) << "a finished game's saved game is dropped";
 }
 
 

@@ -507,6 +507,88 @@ TEST_F(PictureBrowserTest, AClickReportsThePictureUnderItThroughRealEvents)
     }
 }
 
+/// Tab gives the browser the focus; the arrows move a bright frame from
+/// thumbnail to thumbnail, over the page's edge too, and Enter chooses the
+/// framed picture as a click would.
+TEST_F(PictureBrowserTest, TheKeysMoveTheFocusedThumbnailAcrossPagesAndEnterChoosesIt)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(8));
+    ActionTrace actions;
+    browser->addActionListener(&actions);
+    const std::uint32_t kFrame = 0xffff00;
+    const auto frameCorner = [this](int cell) {
+        return frameAt(kDrawX + (cell % 3) * kPitchX + 40, kDrawY + (cell / 3) * kPitchY);
+    };
+    frames();
+    EXPECT_NE(frameCorner(0), kFrame) << "no frame before the browser has the focus";
+    pushKey(true, SDLK_TAB);
+    frames();
+    EXPECT_TRUE(browser->hasFocus());
+    EXPECT_EQ(frameCorner(0), kFrame);
+
+    const struct Step {
+        SDLKey key;
+        int focused;
+        int page;
+    } steps[] = {
+        {SDLK_RIGHT, 1, 0}, {SDLK_DOWN, 4, 0}, {SDLK_RIGHT, 5, 0}, {SDLK_RIGHT, 6, 1},
+        {SDLK_DOWN, 6, 1},  {SDLK_RIGHT, 7, 1}, {SDLK_RIGHT, 7, 1}, {SDLK_UP, 4, 0},
+        {SDLK_LEFT, 3, 0},  {SDLK_UP, 0, 0},    {SDLK_LEFT, 0, 0},  {SDLK_RIGHT, 1, 0},
+    };
+    for (const Step& step : steps) {
+        pushKey(true, step.key);
+        frames();
+        EXPECT_EQ(browser->focusedPicture, step.focused) << step.key;
+        EXPECT_EQ(browser->page, step.page) << step.key;
+        EXPECT_EQ(frameCorner(step.focused % 6), kFrame) << step.key;
+    }
+    EXPECT_NE(frameCorner(0), kFrame) << "the frame left the first thumbnail";
+    EXPECT_EQ(actions.str(), "") << "moving chooses nothing";
+    pushKey(true, SDLK_RETURN);
+    frames();
+    EXPECT_EQ(browser->selected, 1);
+    EXPECT_EQ(actions.str(), "action:cus_Browser#7\n");
+    EXPECT_EQ(browser->pointedPicture(), 1);
+}
+
+/// A ribbon per mode solved hangs from the thumbnail's top edge, gold for
+/// place mode at the right and blue for swap mode left of it; a game in
+/// progress darkens a band along the bottom.
+TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgress)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(4));
+    browser->marks = [](const std::string& name) {
+        if (name == pictureName(1))
+            return PictureBrowser::SolvedInPlaceMode | PictureBrowser::SolvedInSwapMode;
+        if (name == pictureName(2))
+            return PictureBrowser::SolvedInSwapMode | PictureBrowser::InProgress;
+        return 0;
+    };
+    browser->setDirty(true);
+    frames();
+    const std::uint32_t kGold = 0xe6b41e;
+    const std::uint32_t kBlue = 0x3c8ce6;
+    const auto at = [this](int cell, int dx, int dy) {
+        return frameAt(kDrawX + (cell % 3) * kPitchX + dx, kDrawY + (cell / 3) * kPitchY + dy);
+    };
+    const int placeRibbon = PictureBrowser::kThumbnailWidth - 2 - PictureBrowser::kRibbonPitch + 3;
+    const int swapRibbon = placeRibbon - PictureBrowser::kRibbonPitch;
+    EXPECT_EQ(at(1, placeRibbon, 5), kGold);
+    EXPECT_EQ(at(1, swapRibbon, 5), kBlue);
+    EXPECT_NE(at(2, placeRibbon, 5), kGold) << "not solved in place mode";
+    EXPECT_EQ(at(2, swapRibbon, 5), kBlue);
+    EXPECT_NE(at(0, placeRibbon, 5), kGold);
+    EXPECT_NE(at(0, swapRibbon, 5), kBlue);
+    EXPECT_NE(at(1, 90, PictureBrowser::kRibbonHeight + 2), kGold) << "a ribbon is 18 high";
+    // The band covers the bottom 16 rows of the thumbnail's 75, only there.
+    EXPECT_NE(at(2, 60, 70), at(0, 60, 70)) << "the band over the third cell";
+    EXPECT_EQ(at(2, 60, 50), at(0, 60, 50)) << "nothing above it";
+}
+
 TEST_F(PictureBrowserTest, ASixthCellOfFivePicturesClearsTheSelection)
 {
     PictureBrowser* browser = shownBrowser();

@@ -1,10 +1,18 @@
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/LayoutPuzzle.h"
+#include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/SavedGame.h"
+#include "game/puzzle/SavedGameStore.h"
+#include "game/puzzle/Sector.h"
+#include "game/puzzle/SwapPiece.h"
 
 #include "Core/Clock.h"
+#include "Core/MaintLog.h"
 #include "Core/ThinkScheduler.h"
 #include "GameDataFixture.h"
 #include "PuzzleFixture.h"
@@ -20,10 +28,12 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -292,6 +302,113 @@ TEST_F(GameDialogTest, SwapGameHidesTheBucketsExchangesAndFinishesByHints)
     EXPECT_EQ(screen->board()->hints(), hints);
 }
 
+TEST_F(GameDialogTest, AHintForTheHeldPieceBlinksItsHomeForASecondThenASecondOnePutsItThere)
+{
+    start();
+    const int bucketX = 12 + 25;
+    const int bucketY = 372 + 25;
+    click(bucketX, bucketY);
+    Piece* held = screen->heldPiece();
+    ASSERT_NE(held, nullptr);
+    const int homeX = kBoardX + 50 * held->homeColumn() + 25;
+    const int homeY = kBoardY + 50 * held->homeRow() + 25;
+    frame();
+    const std::uint32_t before = frameAt(homeX, homeY);
+
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1/2") << "showing the home counts half a hint";
+    EXPECT_EQ(screen->heldPiece(), held) << "the piece stays in the hand";
+    EXPECT_EQ(screen->board()->pieceAt(held->homeColumn(), held->homeRow()), nullptr);
+    // The home cell blinks: the highlight comes and goes for about a second.
+    std::vector<bool> lit;
+    const int until = ThinkScheduler::instance().tickCount() + Layout::kHighlightTicks + 2;
+    while (ThinkScheduler::instance().tickCount() < until) {
+        frame();
+        const bool on = frameAt(homeX, homeY) != before;
+        if (lit.empty() || lit.back() != on)
+            lit.push_back(on);
+    }
+    EXPECT_EQ(lit, (std::vector<bool>{true, false, true, false, true, false}));
+
+    // A second hint within five seconds puts it home and counts the other half.
+    runTicks(30);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(screen->board()->pieceAt(held->homeColumn(), held->homeRow()), held);
+    EXPECT_EQ(held->rotation(), 0);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
+    EXPECT_EQ(text(GameDialog::kMovesName), "0") << "a hint is no move";
+    runTicks(Layout::kHighlightTicks + 1);
+
+    // Too late: after five seconds the next hint only blinks again.
+    click(bucketX, bucketY);
+    Piece* next = screen->heldPiece();
+    ASSERT_NE(next, nullptr);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1 1/2");
+    runTicks(160);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->heldPiece(), next);
+    EXPECT_EQ(text(GameDialog::kHintsName), "2");
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->pieceAt(next->homeColumn(), next->homeRow()), next);
+    EXPECT_EQ(text(GameDialog::kHintsName), "2 1/2");
+    EXPECT_EQ(screen->board()->hintHalves(), 5);
+}
+
+TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
+{
+    start();
+    click(12 + 25, 372 + 25);
+    Piece* first = screen->heldPiece();
+    ASSERT_NE(first, nullptr);
+    // Drop it somewhere else, then put the second piece on the first's home.
+    const int elsewhereColumn = (first->homeColumn() + 1) % Layout::kColumns;
+    click(kBoardX + 50 * elsewhereColumn + 25, kBoardY + 50 * first->homeRow() + 25);
+    click(12 + 70 + 25, 372 + 25);
+    Piece* second = screen->heldPiece();
+    ASSERT_NE(second, nullptr);
+    click(kBoardX + 50 * first->homeColumn() + 25, kBoardY + 50 * first->homeRow() + 25);
+    ASSERT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), second);
+    click(kBoardX + 50 * elsewhereColumn + 25, kBoardY + 50 * first->homeRow() + 25);
+    ASSERT_EQ(screen->heldPiece(), first);
+
+    clickControl(GameDialog::kHintName);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), first);
+    EXPECT_EQ(screen->heldPiece(), second) << "the piece that sat there is in the hand";
+    EXPECT_EQ(game->ui.carriedImage, second->currentTexture());
+}
+
+TEST_F(GameDialogTest, InSwapModeTheSelectedPieceIsTheOneTheGradedHintIsFor)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    runTicks(14);
+    auto* board = dynamic_cast<LayoutSwapper2*>(screen->board());
+    ASSERT_NE(board, nullptr);
+    const Sector* away = nullptr;
+    for (const Sector* sector : board->sectors())
+        if (sector->piece()->homeIndex() != sector->index())
+            away = sector;
+    ASSERT_NE(away, nullptr);
+    SwapPiece* piece = away->piece();
+    click(kBoardX + away->rect().x + 1, kBoardY + away->rect().y + 1);
+    ASSERT_EQ(board->selected(), away);
+
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1/2");
+    EXPECT_EQ(away->piece(), piece) << "the first hint only shows the home";
+    EXPECT_EQ(board->hintRect().w, piece->homeSector()->rect().w);
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(piece->homeSector()->piece(), piece);
+    EXPECT_EQ(piece->rotation(), 0);
+    EXPECT_EQ(board->selected(), nullptr);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
+}
+
 TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
 {
     start();
@@ -315,6 +432,289 @@ TEST_F(GameDialogTest, QuitWithoutAConfirmationEndsTheGameAtOnce)
     clickControl(GameDialog::kQuitName);
     EXPECT_TRUE(screen->quitRequested());
     EXPECT_FALSE(screen->isFinished());
+}
+
+/// A place game played a little through real clicks, kept with a piece in
+/// hand, written and read back, and resumed on a new play screen: the same
+/// board and buckets on the screen, the same counters and clock.
+TEST_F(GameDialogTest, AKeptPlaceGameResumesWithTheSameBoardBucketsCountersAndClock)
+{
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    for (int n = 0; n < 3; ++n) {
+        click(12 + 70 * n + 25, 372 + 25);
+        click(kBoardX + 50 * n + 25, kBoardY + 25);
+    }
+    click(kBoardX + 25, kBoardY + 25);               // pick the first one up again
+    click(kBoardX + 75, kBoardY + 25, SDL_BUTTON_RIGHT); // turn the second
+    clickControl(GameDialog::kHintName);
+    runTicks(Layout::kHighlightTicks + 1);
+    clickControl("btn_PlayScreen_OnDeck2_Cycle");
+    calendar += 125;
+    runTicks(GameDialog::kClockTicks + 1);
+    ASSERT_NE(screen->heldPiece(), nullptr);
+    Piece* held = screen->heldPiece();
+
+    const SavedGame kept = screen->keep("images\\Game.png");
+    EXPECT_EQ(screen->heldPiece(), nullptr) << "the piece in hand goes back";
+    EXPECT_EQ(kept.pieces.size(), 48u);
+    const auto heldSpot = std::find_if(kept.pieces.begin(), kept.pieces.end(), [held](const SavedGame::PieceSpot& spot) {
+        return spot.homeColumn == held->homeColumn() && spot.homeRow == held->homeRow();
+    });
+    ASSERT_NE(heldSpot, kept.pieces.end());
+    EXPECT_NE(heldSpot->bucket, SavedGame::kOnBoard) << "put back into a bucket";
+    const std::string moves = text(GameDialog::kMovesName);
+    const std::string hints = text(GameDialog::kHintsName);
+    const std::string time = text(GameDialog::kTimeName);
+    game->update();
+    game->update();
+    const std::uint64_t boardBefore = boardDigest();
+    const Pixels screenBefore = readPixels(display->surface());
+
+    const SavedGameStore store(".");
+    ASSERT_TRUE(store.save(kept));
+    SavedGame read;
+    ASSERT_TRUE(store.load("images\\Game.png", true, picture->fingerprint(), read));
+    EXPECT_EQ(read.pieces, kept.pieces);
+
+    screen->hide();
+    screen.reset();
+    SDL_FillRect(display->surface(), nullptr, 0);
+    calendar += 3600; // the game was away for an hour
+    // A new run of the game: a new picture of the same image.
+    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+    auto again = std::make_unique<Picture>(kPictureName);
+    ASSERT_EQ(again->fingerprint(), picture->fingerprint());
+    ASSERT_TRUE(screen->resume(again.get(), read));
+    screen->show();
+    game->update();
+    game->update();
+    EXPECT_EQ(dynamic_cast<LayoutPuzzle*>(screen->board())->pieceSpots(), kept.pieces);
+    EXPECT_EQ(boardDigest(), boardBefore) << "the same board on the screen";
+    const Pixels screenAfter = readPixels(display->surface());
+    for (int n = 0; n < 6; ++n)
+        for (auto [px, py] : {std::pair{5, 5}, std::pair{25, 25}, std::pair{44, 40}})
+            EXPECT_EQ(screenAfter.at(12 + 70 * n + px, 372 + py), screenBefore.at(12 + 70 * n + px, 372 + py))
+                << "bucket " << n + 1;
+    EXPECT_EQ(text(GameDialog::kMovesName), moves);
+    EXPECT_EQ(text(GameDialog::kHintsName), hints);
+    EXPECT_EQ(text(GameDialog::kTimeName), time) << "the clock goes on from where it was left";
+    EXPECT_EQ(screen->board()->moves(), kept.moves);
+    EXPECT_EQ(screen->board()->hintHalves(), kept.hintHalves);
+
+    finishByHints();
+    playFinish();
+    EXPECT_TRUE(screen->isFinished());
+    screen.reset();
+}
+
+TEST_F(GameDialogTest, AKeptSwapGameResumesWithTheSameSectorsPiecesAndTurns)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kFirstDifficultyId + 2);
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    runTicks(14);
+    click(kBoardX + 10, kBoardY + 10);
+    click(kBoardX + 390, kBoardY + 290);
+    click(kBoardX + 210, kBoardY + 110, SDL_BUTTON_RIGHT);
+    click(kBoardX + 110, kBoardY + 210); // left selected
+    runTicks(14);
+    const SavedGame kept = screen->keep("images\\Game.png");
+    game->update();
+    const std::uint64_t boardBefore = boardDigest();
+    EXPECT_FALSE(kept.placeMode);
+    EXPECT_EQ(kept.difficulty, 2);
+    EXPECT_EQ(dynamic_cast<LayoutSwapper2*>(screen->board())->selected(), nullptr);
+
+    SavedGame read;
+    std::string why;
+    ASSERT_TRUE(SavedGame::decode(kept.encode(), read, why)) << why;
+    EXPECT_EQ(read.sectors, kept.sectors);
+    screen->hide();
+    screen.reset();
+    SDL_FillRect(display->surface(), nullptr, 0);
+    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+    ASSERT_TRUE(screen->resume(picture.get(), read));
+    screen->show();
+    runTicks(14);
+    game->update();
+    EXPECT_EQ(dynamic_cast<LayoutSwapper2*>(screen->board())->sectorSpots(), kept.sectors);
+    EXPECT_EQ(boardDigest(), boardBefore);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+    finishByHints();
+    playFinish();
+}
+
+/// Saved games are read like packages: whatever the bytes, decode answers
+/// without crashing, and a cut or changed file is refused.
+TEST_F(GameDialogTest, TruncatedFlippedAndForgedSavedGamesAreRefusedWithALogLine)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+    start();
+    click(12 + 25, 372 + 25);
+    click(kBoardX + 25, kBoardY + 25);
+    const std::string good = screen->keep("images\\Game.png").encode();
+    SavedGame game;
+    std::string why;
+    ASSERT_TRUE(SavedGame::decode(good, game, why)) << why;
+
+    std::mt19937 random(13);
+    for (int run = 0; run < 400; ++run) {
+        std::string bytes = good;
+        if (run % 2 == 0) {
+            bytes.resize(std::uniform_int_distribution<std::size_t>(0, good.size() - 1)(random));
+        } else {
+            const int flips = 1 + run % 5;
+            for (int f = 0; f < flips; ++f) {
+                const std::size_t at = std::uniform_int_distribution<std::size_t>(0, good.size() - 1)(random);
+                bytes[at] = static_cast<char>(bytes[at] ^ (1 << std::uniform_int_distribution<int>(0, 7)(random)));
+            }
+        }
+        EXPECT_FALSE(SavedGame::decode(bytes, game, why)) << "run " << run;
+        EXPECT_FALSE(why.empty());
+    }
+
+    // Forged with a right checksum: a piece listed twice, a piece turned that
+    // cannot turn, a cell taken twice, a gap in a bucket.
+    const SavedGame original = screen->keep("images\\Game.png");
+    std::vector<std::function<void(SavedGame&)>> forgeries = {
+        [](SavedGame& g) { g.pieces[1].homeColumn = g.pieces[0].homeColumn; g.pieces[1].homeRow = g.pieces[0].homeRow; },
+        [](SavedGame& g) { g.pieces[5].rotation = 2; },
+        [](SavedGame& g) { for (auto& p : g.pieces) if (p.bucket != SavedGame::kOnBoard) { p.bucket = SavedGame::kOnBoard; p.column = 0; p.row = 0; break; } },
+        [](SavedGame& g) { for (auto& p : g.pieces) if (p.bucket == 3) { p.column += 20; break; } },
+        [](SavedGame& g) { g.pieces.pop_back(); },
+    };
+    const SavedGameStore store(".");
+    for (std::size_t n = 0; n < forgeries.size(); ++n) {
+        SavedGame forged = original;
+        forgeries[n](forged);
+        EXPECT_FALSE(SavedGame::decode(forged.encode(), game, why)) << "forgery " << n;
+        writeFile(store.pathFor(original.picture, true), forged.encode());
+        const std::size_t logBefore = logText().size();
+        EXPECT_FALSE(store.load(original.picture, true, picture->fingerprint(), game)) << n;
+        EXPECT_NE(logText().substr(logBefore).find("saved game dropped"), std::string::npos) << n;
+        EXPECT_FALSE(std::filesystem::exists(store.pathFor(original.picture, true))) << n;
+    }
+
+    // A sound file of a picture whose image changed is dropped too.
+    ASSERT_TRUE(store.save(original));
+    EXPECT_FALSE(store.load(original.picture, true, picture->fingerprint() ^ 1, game));
+    EXPECT_NE(logText().find("saved game dropped: its picture changed"), std::string::npos);
+    ASSERT_TRUE(store.save(original));
+    EXPECT_TRUE(store.sweep([](const std::string&) { return false; }).empty());
+    EXPECT_NE(logText().find("saved game dropped: its picture is gone"), std::string::npos);
+}
+
+/// Place mode with the keys alone: the board has the focus, the arrows
+/// move a bright cursor, 1 to 6 take from the buckets, Enter and Space take
+/// and drop at the cursor as clicks do, R turns, H asks a hint, Escape quits.
+TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
+{
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board()) << "the board has the focus";
+    const auto press = [this](SDLKey key) {
+        pushKey(true, key);
+        frame();
+        frame();
+    };
+    const std::uint32_t kCursor = 0xffff00;
+    const auto cursorAt = [this, kCursor](int column, int row) {
+        return frameAt(kBoardX + 50 * column, kBoardY + 50 * row + 20) == kCursor &&
+               frameAt(kBoardX + 50 * column + 49, kBoardY + 50 * row + 20) == kCursor;
+    };
+    frame();
+    EXPECT_FALSE(cursorAt(0, 0)) << "no cursor until the keys use it";
+    press(SDLK_RIGHT);
+    press(SDLK_DOWN);
+    EXPECT_TRUE(cursorAt(1, 1));
+    EXPECT_FALSE(cursorAt(0, 0));
+
+    auto* bucket = named<PieceBucket>("cus_PlayScreen_OnDeck2");
+    Piece* shown = bucket->shownPiece();
+    press(SDLK_2);
+    EXPECT_EQ(screen->heldPiece(), shown) << "2 takes from the second bucket";
+    const int rotation = shown->rotation();
+    press(SDLK_r);
+    EXPECT_EQ(shown->rotation(), (rotation + 1) % 4) << "R turns the piece in hand";
+    EXPECT_EQ(game->ui.carriedImage, shown->currentTexture());
+    press(SDLK_RETURN);
+    EXPECT_EQ(screen->board()->pieceAt(1, 1), shown) << "Enter drops it at the cursor";
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+    press(SDLK_r);
+    EXPECT_EQ(shown->rotation(), (rotation + 2) % 4) << "R turns the piece at the cursor";
+    press(SDLK_SPACE);
+    EXPECT_EQ(screen->heldPiece(), shown) << "Space takes it up again";
+    press(SDLK_2);
+    EXPECT_EQ(bucket->shownPiece(), shown) << "a number with a piece in hand drops it in that bucket";
+    press(SDLK_h);
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
+
+    // Escape asks to quit; a second Escape answers no, and the keys are the
+    // board's again.
+    IniBasedDialog confirmation(dialogs.get(), "dlg_AreYouSure");
+    screen->quitConfirmation = &confirmation;
+    pushKey(true, SDLK_ESCAPE);
+    pushKey(true, SDLK_ESCAPE);
+    frame();
+    EXPECT_FALSE(screen->quitRequested());
+    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board());
+    press(SDLK_LEFT);
+    EXPECT_TRUE(cursorAt(0, 1)) << "the arrows move the cursor again";
+    pushKey(true, SDLK_ESCAPE);
+    pushKey(true, SDLK_RETURN);
+    frame();
+    EXPECT_TRUE(screen->quitRequested()) << "Escape, then Enter for yes";
+    screen->quitConfirmation = nullptr;
+}
+
+TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchanges)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    choose(ChooseModeDlg::kFirstDifficultyId + 2);
+    choose(ChooseModeDlg::kRotateId);
+    start();
+    runTicks(14);
+    auto* board = dynamic_cast<LayoutSwapper2*>(screen->board());
+    ASSERT_NE(board, nullptr);
+    const auto press = [this](SDLKey key) {
+        pushKey(true, key);
+        frame();
+    };
+    const auto sectorAt = [board](int x, int y) -> const Sector* {
+        for (const Sector* sector : board->sectors()) {
+            const Rect& r = sector->rect();
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h)
+                return sector;
+        }
+        return nullptr;
+    };
+    const Sector* first = sectorAt(0, 0);
+    EXPECT_EQ(board->cursorRect().x, first->rect().x);
+    EXPECT_EQ(board->cursorRect().w, first->rect().w);
+    press(SDLK_LEFT);
+    press(SDLK_UP);
+    EXPECT_EQ(board->cursorRect().x, 0) << "the cursor stays on the board";
+    press(SDLK_RETURN);
+    EXPECT_EQ(board->selected(), first);
+    press(SDLK_RIGHT);
+    const Sector* second = sectorAt(first->rect().x + first->rect().w, 12);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(board->cursorRect().x, second->rect().x) << "one step reaches the next sector";
+    SwapPiece* firstPiece = first->piece();
+    SwapPiece* secondPiece = second->piece();
+    press(SDLK_SPACE);
+    EXPECT_EQ(second->piece(), firstPiece) << "Space exchanges with the selected sector";
+    EXPECT_EQ(first->piece(), secondPiece);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+    EXPECT_EQ(board->selected(), nullptr);
+    const int rotation = firstPiece->rotation();
+    press(SDLK_r);
+    EXPECT_EQ(firstPiece->rotation(), (rotation + 1) % 4) << "R turns the piece at the cursor";
+    for (int step = 0; step < 20; ++step)
+        press(SDLK_DOWN);
+    EXPECT_EQ(board->cursorRect().y + board->cursorRect().h, 300) << "down to the bottom row";
 }
 
 } // namespace

@@ -321,7 +321,7 @@ TEST_F(LayoutPuzzleTest, HintTurnsAPieceThatIsHomeButTurned)
     EXPECT_EQ(board->hintRect().y, 150);
 }
 
-TEST_F(LayoutPuzzleTest, HintWithNothingLeftToFixBeepsAndStillCounts)
+TEST_F(LayoutPuzzleTest, HintWithOnlyTheHeldPieceLeftShowsItsHomeThenPutsItThere)
 {
     start(false);
     std::vector<Piece*> pieces = emptyBuckets();
@@ -331,10 +331,18 @@ TEST_F(LayoutPuzzleTest, HintWithNothingLeftToFixBeepsAndStillCounts)
         dropHome(piece);
     screen->setHeldPiece(last);
 
-    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 1);
-    EXPECT_EQ(board->hints(), 1);
-    EXPECT_EQ(board->hintRect().w, 0);
+    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 0);
+    EXPECT_EQ(board->hintHalves(), 1);
+    EXPECT_EQ(board->hints(), 0) << "half a hint is not yet a whole one";
+    EXPECT_EQ(board->hintRect().x, 50 * last->homeColumn());
+    EXPECT_EQ(board->hintRect().y, 50 * last->homeRow());
     EXPECT_EQ(screen->heldPiece(), last);
+    EXPECT_FALSE(board->isSolved());
+
+    EXPECT_EQ(beepsDuring([&] { board->hint(); }), 0);
+    EXPECT_EQ(board->hintHalves(), 2);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_TRUE(board->isSolved());
 }
 
 TEST_F(LayoutPuzzleTest, HintWhileTheHighlightIsShownOnlyBeeps)

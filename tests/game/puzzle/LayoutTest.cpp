@@ -333,4 +333,14 @@ TEST_F(LayoutTest, AHintHighlightCoversItsSquareForThirtyTicksWithOrWithoutTheGr
     EXPECT_EQ(shown.at(kX + 170, kY + 120), pictureColour(170, 120)) << "the highlight is gone";
 }
 
+TEST(HintsText, HalvesShowAsAFractionAfterTheWholeHints)
+{
+    const struct Case {
+        int halves;
+        const char* shown;
+    } cases[] = {{0, "0"}, {1, "1/2"}, {2, "1"}, {5, "2 1/2"}, {20, "10"}, {21, "10 1/2"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Layout::hintsText(c.halves), c.shown) << c.halves;
+}
+
 } // namespace
