@@ -1,5 +1,6 @@
 #include "game/library/BrowserItem.h"
 
+#include "Core/AtomicFile.h"
 #include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
@@ -16,7 +17,7 @@
 #include <SDL_rotozoom.h>
 #include <boost/format.hpp>
 
-#include <cstdio>
+#include <cstddef>
 
 namespace {
 
@@ -27,7 +28,9 @@ const char* const kThumbnailFileName = "small.bmp";
 const char* const kNameSeparators = "\\/";
 const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %s";
 const double kThumbnailZoom = 0.25;
-const char* const kTemporarySuffix = ".part";
+const char* const kNotWrittenReason = "the file cannot be written";
+// Room for the BMP's headers and a palette beyond its pixel rows.
+const std::size_t kBmpHeaderRoom = 2048;
 
 int placeholderTexture = 0;
 int brokenMarkTexture = 0;
@@ -147,14 +150,19 @@ void BrowserItem::writeCacheFile(const std::string& folder, const std::string& f
         return;
     if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
         FileLayout::current().makeFolder(folder);
-        const std::string temporary = file + kTemporarySuffix;
-        bool written = false;
-        if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(temporary).c_str(), "wb"))
-            written = SDL_SaveBMP_RW(scaled, stream, 1) == 0;
-        if (!written || !zel::renameFile(temporary, file)) {
+        // The BMP is made in memory and written in one piece, so a kill
+        // during the write leaves no partial cache file.
+        std::string bytes(kBmpHeaderRoom + static_cast<std::size_t>(scaled->pitch) * scaled->h, '\0');
+        SDL_RWops* stream = SDL_RWFromMem(&bytes[0], static_cast<int>(bytes.size()));
+        const bool encoded = stream && SDL_SaveBMP_RW(scaled, stream, 0) == 0;
+        if (encoded)
+            bytes.resize(static_cast<std::size_t>(SDL_RWtell(stream)));
+        if (stream)
+            SDL_FreeRW(stream);
+        if (!encoded)
             maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
-            std::remove(zel::resolvePath(temporary).c_str());
-        }
+        else if (!zel::writeFileAtomically(zel::resolvePath(file), bytes))
+            maintLog(Error, kWriteFailedMessage, file.c_str(), kNotWrittenReason);
         SDL_FreeSurface(scaled);
     }
     SDL_FreeSurface(picture);

@@ -9,8 +9,8 @@
 /// demand and kept on disk as "small.bmp" in a cache folder named after the
 /// picture, so that it is scaled only once; a cache file older than its
 /// picture (or the package holding it), or one that does not decode as a BMP
-/// of the thumbnail's size, is made again. A cache file is written to a
-/// temporary file and renamed into place, so an interrupted write never
+/// of the thumbnail's size, is made again. A cache file is written
+/// atomically (zel::writeFileAtomically), so an interrupted write never
 /// leaves a partial one.
 class BrowserItem : private zel::Noncopyable {
 public:

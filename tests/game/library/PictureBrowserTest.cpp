@@ -449,7 +449,9 @@ TEST_F(PictureBrowserTest, ACacheFileThatIsNoThumbnailOfThePictureIsMadeAgain)
         EXPECT_EQ(remade.w, kThumbW);
         EXPECT_EQ(remade.h, kThumbH);
         EXPECT_EQ(remade.middle, kColours[0]);
-        EXPECT_FALSE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFile(names[0])) + ".part"));
+        const std::filesystem::path cacheFile = zel::resolvePath(BrowserItem::cacheFile(names[0]));
+        for (const auto& entry : std::filesystem::directory_iterator(cacheFile.parent_path()))
+            EXPECT_EQ(entry.path().filename(), "small.bmp") << "no temporary file is left";
     }
 }
 
@@ -810,7 +812,6 @@ TEST(ThumbnailCache, AKillDuringTheWriteNeverLeavesAPartialCacheFile)
     writeFile(picture, testing_support::encodeBmp(image));
     SDL_FreeSurface(image);
     const std::string file = zel::resolvePath(BrowserItem::cacheFile(picture));
-    const std::string temporary = file + ".part";
 
     const int kRuns = 20;
     int killedMidWrite = 0;
@@ -821,6 +822,8 @@ TEST(ThumbnailCache, AKillDuringTheWriteNeverLeavesAPartialCacheFile)
         ASSERT_GE(child, 0);
         if (child == 0)
             makeThumbnailsForever(picture);
+        // The atomic write's temporary file beside the cache file.
+        const std::string temporary = file + ".writing-" + std::to_string(child);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         bool writing = false;
         while (!writing && std::chrono::steady_clock::now() < deadline) {
