@@ -1,0 +1,255 @@
+// What the player sees of the main menu, the Options dialog, a place game and
+// a swap game after fixed scripts of clicks, compared pixel for pixel with
+// reference screenshots kept beside this test. The screenshots are the frames
+// the display presented, so a repaint or a present that leaves anything out
+// shows here. Setting PIXAROON_RECORD_LOOKS to a folder writes the
+// screenshots there instead of comparing them.
+
+#include "game/app/ScreenFlow.h"
+#include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/puzzle/GameDialog.h"
+#include "game/puzzle/OnDeckFactoryHelper.h"
+
+#include "Core/Clock.h"
+#include "Core/DrawListener.h"
+#include "GameDataFixture.h"
+#include "ImageFiles.h"
+#include "TestSupport.h"
+#include "UI/IniDialogHelper.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+const char* const kRecordVariable = "PIXAROON_RECORD_LOOKS";
+const char* const kReferenceFolder = "tests/game/app/looks/";
+const char* const kPlayScreen = "dlg_PlayScreen";
+/// Game time that passes with every frame, a little more than a think tick.
+const std::uint32_t kMillisecondsPerFrame = 40;
+const unsigned kRandomSeed = 20261221;
+
+std::int64_t calendarNow = 2000000;
+int calendarStep = 1;
+
+std::int64_t drivenCalendar()
+{
+    const std::int64_t value = calendarNow;
+    calendarNow += calendarStep;
+    return value;
+}
+
+/// One thing the player does: once the screen is in front and settleFrames
+/// frames have passed there since the previous step, action runs.
+struct Step {
+    std::string screen;
+    int settleFrames;
+    std::function<void()> action;
+};
+
+/// After every frame: moves the test clock on and runs the next step when
+/// its screen is in front and its frames have passed.
+class LooksScript : public DrawListener {
+public:
+    static constexpr int kFrameLimit = 20000;
+
+    LooksScript(ZK_Game& game, std::uint32_t& clock, std::vector<Step> steps)
+        : game_(game), clock_(clock), steps_(std::move(steps))
+    {
+    }
+
+    void afterDraw() override
+    {
+        clock_ += kMillisecondsPerFrame;
+        ++frames;
+        if (next_ >= steps_.size()) {
+            if (frames > kFrameLimit)
+                walkOut();
+            return;
+        }
+        if (screenInFront() != steps_[next_].screen) {
+            framesOnScreen_ = 0;
+            return;
+        }
+        if (++framesOnScreen_ < steps_[next_].settleFrames)
+            return;
+        framesOnScreen_ = 0;
+        steps_[next_++].action();
+        if (frames > kFrameLimit)
+            walkOut();
+    }
+
+    std::string screenInFront() const
+    {
+        if (auto* dialog = dynamic_cast<IniBasedDialog*>(game_.ui.topModal()))
+            return dialog->sectionName;
+        if (!game_.ui.children.empty() && dynamic_cast<GameDialog*>(game_.ui.children.back()))
+            return kPlayScreen;
+        return "other";
+    }
+
+    bool finishedSteps() const { return next_ == steps_.size(); }
+
+    int frames = 0;
+    bool timedOut = false;
+
+private:
+    void walkOut()
+    {
+        timedOut = true;
+        if (DialogBox* top = game_.ui.topModal())
+            top->endModal(screenInFront() == "dlg_AreYouSure" ? 1 : -1);
+    }
+
+    ZK_Game& game_;
+    std::uint32_t& clock_;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int framesOnScreen_ = 0;
+};
+
+class ScreenLooksTest : public GameDataFixture {
+protected:
+    void SetUp() override
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
+            if (entry.path().extension() == ".picpak")
+                fs::copy_file(entry.path(), entry.path().filename());
+        GameDataFixture::SetUp();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
+        registerDialogHelper(OnDeckFactoryHelper::kTypeName, &bucketHelper);
+        calendarStep = 1;
+        zel::setCalendarSource(&drivenCalendar);
+        std::srand(kRandomSeed);
+    }
+
+    void TearDown() override
+    {
+        zel::setCalendarSource(nullptr);
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
+        registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
+        GameDataFixture::TearDown();
+    }
+
+    /// A step that keeps what the player sees now under name.
+    Step capture(const std::string& screen, int settleFrames, const std::string& name)
+    {
+        return {screen, settleFrames, [this, name] {
+                    shots[name] = SDL_ConvertSurface(display->lastFrame, display->lastFrame->format,
+                                                     SDL_SWSURFACE);
+                }};
+    }
+
+    static Step click(const std::string& screen, int settleFrames, int x, int y)
+    {
+        return {screen, settleFrames, [x, y] { pushClick(x, y); }};
+    }
+
+    static Step point(const std::string& screen, int settleFrames, int x, int y)
+    {
+        return {screen, settleFrames, [x, y] { warpPointer(x, y); }};
+    }
+
+    void runFlow(LooksScript& script)
+    {
+        game->drawListener = &script;
+        runScreenFlow();
+        game->drawListener = nullptr;
+        EXPECT_FALSE(script.timedOut);
+        EXPECT_TRUE(script.finishedSteps());
+    }
+
+    /// Writes the shot as the reference when recording; otherwise the number
+    /// of pixels that differ from the reference, with the first of them.
+    void compareWithReference(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        SDL_Surface* shot = shots[name];
+        ASSERT_NE(shot, nullptr) << "the script took no screenshot";
+        const std::string file = name + ".png";
+        if (const char* folder = std::getenv(kRecordVariable)) {
+            writeFile(std::string(folder) + "/" + file, encodePng(shot, false));
+            return;
+        }
+        SDL_Surface* reference = IMG_Load(sourcePath(kReferenceFolder + file).c_str());
+        ASSERT_NE(reference, nullptr) << IMG_GetError();
+        ASSERT_EQ(reference->w, shot->w);
+        ASSERT_EQ(reference->h, shot->h);
+        int differing = 0;
+        std::string first;
+        for (int y = 0; y < shot->h; ++y)
+            for (int x = 0; x < shot->w; ++x)
+                if (colourAt(shot, x, y) != colourAt(reference, x, y) && differing++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+        EXPECT_EQ(differing, 0) << "first at " << first;
+        SDL_FreeSurface(reference);
+    }
+
+    void freeShots()
+    {
+        for (auto& entry : shots)
+            SDL_FreeSurface(entry.second);
+        shots.clear();
+    }
+
+    PictureBrowserFactoryHelper browserHelper;
+    OnDeckFactoryHelper bucketHelper;
+    std::map<std::string, SDL_Surface*> shots;
+};
+
+TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
+{
+    const char* const menu = "dlg_MainMenu";
+    const char* const options = "dlg_Options";
+    const char* const preview = "dlg_Preview";
+    const char* const rules = "dlg_Rules";
+    const char* const quit = "dlg_AreYouSure";
+    LooksScript script(*game, now, {
+        {menu, 1, [] { calendarStep = 0; }},
+        point(menu, 2, 300, 300),
+        capture(menu, 60, "main_menu"),
+        click(menu, 1, 344, 448),
+        point(options, 5, 330, 200),
+        capture(options, 20, "options"),
+        click(options, 1, 396, 356),
+        click(menu, 5, 270, 124),
+        click(preview, 10, 544, 432),
+        click(rules, 10, 476, 390),
+        click(kPlayScreen, 10, 37, 397),
+        point(kPlayScreen, 5, 150, 200),
+        click(kPlayScreen, 5, 150, 200),
+        click(kPlayScreen, 5, 37, 397),
+        point(kPlayScreen, 5, 300, 250),
+        capture(kPlayScreen, 20, "place_game"),
+        click(kPlayScreen, 1, 300, 250),
+        click(kPlayScreen, 5, 568, 448),
+        click(quit, 5, 254, 280),
+        click(menu, 5, 270, 124),
+        click(preview, 5, 462, 130),
+        click(preview, 5, 544, 432),
+        click(rules, 10, 476, 390),
+        click(kPlayScreen, 40, 62, 106),
+        click(kPlayScreen, 5, 300, 250),
+        point(kPlayScreen, 5, 200, 180),
+        capture(kPlayScreen, 40, "swap_game"),
+        click(kPlayScreen, 1, 568, 448),
+        click(quit, 5, 254, 280),
+        click(menu, 5, 88, 448),
+        click(quit, 5, 254, 280),
+    });
+    runFlow(script);
+    for (const char* name : {"main_menu", "options", "place_game", "swap_game"})
+        compareWithReference(name);
+    freeShots();
+}
+
+} // namespace
+} // namespace testing_support
