@@ -104,9 +104,11 @@ void playGame(Picture& picture, ChooseModeDlg& preview)
     playScreen.quitConfirmation = flow.quitConfirmation;
     playScreen.setPicture(&picture);
     playScreen.show();
+    // Asked before the first frame and after every frame.
+    const auto over = [&playScreen] { return playScreen.isFinished() || playScreen.quitRequested(); };
     ZK_Game* game = ZK_Game::instance();
-    while (game && !playScreen.isFinished() && !playScreen.quitRequested())
-        game->update();
+    if (game && !over())
+        game->runFramesUntil(over);
     playScreen.hide();
     if (playScreen.isFinished())
         showFinishedScreen(picture, playScreen);

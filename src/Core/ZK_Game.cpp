@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/DrawListener.h"
+#include "Core/FrameWait.h"
 #include "Core/FunctionTrace.h"
 #include "Core/MaintLog.h"
 #include "Core/ThinkScheduler.h"
@@ -27,6 +28,9 @@ const int kKeyRepeatDelay = 250;
 const int kKeyRepeatInterval = 30;
 
 const int kTranslatedReturn = 13;
+/// The longest wait while a key is held: SDL makes the key repeat while it
+/// pumps events.
+const int kKeyHeldWaitMs = 5;
 
 ZK_Game* gameInstance = nullptr;
 
@@ -50,7 +54,9 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
              static_cast<unsigned>(flags));
 
     if (displayType == Display::kSDLDisplayType || displayType == Display::kOpenGLDisplayType) {
-        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
+        // No SDL timer is used: the engine's own timers are polled by the
+        // frame loop, so SDL's timer thread is not started.
+        if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
             maintLog(Fatal, std::string(kSDLInitFailed) + SDL_GetError());
         std::atexit(SDL_Quit);
     }
@@ -104,6 +110,40 @@ void ZK_Game::update()
     refreshInput();
     dispatchEvents();
     runTimers();
+}
+
+void ZK_Game::runFramesUntil(const std::function<bool()>& done)
+{
+    for (;;) {
+        update();
+        if (done())
+            return;
+        waitForWork();
+    }
+}
+
+void ZK_Game::waitForWork()
+{
+    if (display && ui.needsFrame(*display))
+        return;
+    SDL_PumpEvents();
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0)
+        return;
+    int timeout = millisecondsToNextTimer();
+    if (anyKeyHeld() && (timeout < 0 || timeout > kKeyHeldWaitMs))
+        timeout = kKeyHeldWaitMs;
+    if (timeout == 0)
+        return;
+    FrameWait::block(timeout);
+}
+
+bool ZK_Game::anyKeyHeld() const
+{
+    for (int key = 0; keys && key < numKeys; ++key)
+        if (keys[key] != 0)
+            return true;
+    return false;
 }
 
 void ZK_Game::draw()

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AssetManager;
@@ -16,9 +17,9 @@ class DrawListener;
 struct Timer;
 
 /// The single game object: the display, the root of the widget tree, the
-/// keyboard and mouse state, the window caption and the think timer. It has
-/// no loop of its own: whoever waits for the player calls update again and
-/// again. It is never destroyed.
+/// keyboard and mouse state, the window caption and the think timer. Its
+/// frame loop, runFramesUntil, is the one every screen waits for the player
+/// in. It is never destroyed.
 class ZK_Game : public TimerListener, private zel::Noncopyable {
 public:
     static constexpr int kThinkTimerId = 1001;
@@ -42,8 +43,19 @@ public:
     /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
     /// every due timer (the think tick among them).
     void update();
-    /// The draw listener's beforeDraw, the UI system's render (which flips),
-    /// the draw listener's afterDraw.
+    /// The frame loop: runs frames until done, asked once after every frame,
+    /// answers true. Between two frames it waits until a frame has something
+    /// to do (waitForWork). Loops nest: whatever a frame or done calls may
+    /// run another loop, which runs its own frames until it ends.
+    void runFramesUntil(const std::function<bool()>& done);
+    /// Returns at once when a widget or the pointer needs drawing or an SDL
+    /// event is queued (also one pushed from code); otherwise blocks until
+    /// input arrives, the next timer falls due, a signal arrives or
+    /// FrameWait::wake is called. While a key is held it wakes often enough
+    /// for the key repeat.
+    void waitForWork();
+    /// The draw listener's beforeDraw, the UI system's render (which presents
+    /// what changed), the draw listener's afterDraw.
     void draw();
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
@@ -102,4 +114,5 @@ public:
 
 private:
     void startThinkTimer(int interval);
+    bool anyKeyHeld() const;
 };

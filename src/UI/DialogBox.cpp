@@ -4,15 +4,12 @@
 #include "UI/Button.h"
 #include "UI/ModalFrameListener.h"
 
-#include <SDL.h>
-
 namespace {
 
 const char* const kTypeName = "DialogBox";
 const int kEnterKey = 13;
 const int kEscapeKey = 27;
 const int kLeftButton = 1;
-const Uint32 kModalPauseMs = 1;
 
 } // namespace
 
@@ -35,14 +32,13 @@ int DialogBox::doModal(ModalFrameListener* callback)
     addDialogListener(this);
     result = kNoResult;
     running = true;
-    do {
-        game->update();
+    game->runFramesUntil([this, callback] {
         if (callback)
             callback->modalFrame(0);
         if (!continueModal())
             running = false;
-        SDL_Delay(kModalPauseMs);
-    } while (running);
+        return !running;
+    });
     game->ui.popModal();
     removeDialogListener(this);
     return result;

@@ -22,9 +22,9 @@ class DialogBox : public Container, public DialogListener, public ActionListener
 public:
     DialogBox();
 
-    /// Runs frames of the game (then the callback, when given, then
-    /// continueModal) with a pause of 1 ms after each, until endModal or
-    /// continueModal stops it; returns the result given to endModal. Neither
+    /// Runs frames of the game's frame loop (each followed by the callback,
+    /// when given, then continueModal), until endModal or continueModal
+    /// stops it; between frames the loop waits for input or a timer; returns the result given to endModal. Neither
     /// shows nor hides the dialog. Loops nest: a listener called inside may
     /// run another dialog's modal loop, which then takes the input until it
     /// ends. Returns -1 at once when there is no game object to run frames.

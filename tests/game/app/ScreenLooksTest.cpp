@@ -179,8 +179,11 @@ protected:
             writeFile(std::string(folder) + "/" + file, encodePng(shot, false));
             return;
         }
-        SDL_Surface* reference = IMG_Load(sourcePath(kReferenceFolder + file).c_str());
-        ASSERT_NE(reference, nullptr) << IMG_GetError();
+        SDL_Surface* loaded = IMG_Load(sourcePath(kReferenceFolder + file).c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        SDL_Surface* reference = SDL_ConvertSurface(loaded, shot->format, SDL_SWSURFACE);
+        SDL_FreeSurface(loaded);
+        ASSERT_NE(reference, nullptr);
         ASSERT_EQ(reference->w, shot->w);
         ASSERT_EQ(reference->h, shot->h);
         int differing = 0;
