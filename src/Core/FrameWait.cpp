@@ -72,8 +72,8 @@ void FrameWait::block(int timeoutMs)
     if (connection >= 0)
         waitOn[count++] = pollfd{connection, POLLIN, 0};
     // A signal makes poll return EINTR: the loop then looks at its state.
-    poll(waitOn, count, timeoutMs < 0 ? -1 : timeoutMs);
-    if (wakePipe[0] >= 0)
+    const int ready = poll(waitOn, count, timeoutMs < 0 ? -1 : timeoutMs);
+    if (ready > 0 && wakePipe[0] >= 0 && (waitOn[0].revents & POLLIN))
         drainWakePipe();
 }
 

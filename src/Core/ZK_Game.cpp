@@ -165,8 +165,10 @@ void ZK_Game::refreshInput()
 
 void ZK_Game::dispatchEvents()
 {
+    // refreshInput has just pumped; taking the queued events without pumping
+    // again for each spares the window system's connection a round of reads.
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

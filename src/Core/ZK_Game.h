@@ -59,7 +59,8 @@ public:
     void draw();
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
-    /// Routes every queued SDL event into the UI system. A button release
+    /// Routes every queued SDL event into the UI system (refreshInput pumps
+    /// them from the window system first). A button release
     /// whose press was seen also yields a click; window events and the
     /// window's close request are ignored.
     void dispatchEvents();

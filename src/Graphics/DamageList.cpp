@@ -63,6 +63,14 @@ void DamageList::add(const Rect& areaToAdd)
     rects_.push_back(added);
 }
 
+bool DamageList::intersects(const Rect& area) const
+{
+    for (const Rect& r : rects_)
+        if (overlap(r, area))
+            return true;
+    return false;
+}
+
 long long DamageList::pixels() const
 {
     long long total = 0;

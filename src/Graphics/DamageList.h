@@ -18,6 +18,8 @@ public:
     /// nothing.
     void add(const Rect& area);
     bool empty() const { return rects_.empty(); }
+    /// True when area overlaps a listed rectangle.
+    bool intersects(const Rect& area) const;
     const std::vector<Rect>& rects() const { return rects_; }
     /// The number of pixels the rectangles cover, overlaps counted twice.
     long long pixels() const;

@@ -217,8 +217,10 @@ void UISystem::render(Display& display)
     if (damage.empty() && !pointerChanged)
         return;
 
+    // The pointer is drawn where it moved or where the damage would cover
+    // it; elsewhere the screen still shows it from an earlier frame.
     bool saved = false;
-    if (pointer.texture != 0) {
+    if (pointer.texture != 0 && (pointerChanged || damage.intersects(pointer.area))) {
         if (keepsFrame)
             saved = copyScreenAreaInto(display, pointer.area, pointerBackground_);
         display.draw(pointer.texture, pointer.area.x, pointer.area.y);
@@ -226,7 +228,8 @@ void UISystem::render(Display& display)
     }
     if (pointerChanged)
         damage.add(shownPointer_.area);
-    display.present(damage.rects());
+    if (!damage.empty())
+        display.present(damage.rects());
     if (saved)
         restoreScreenArea(display, pointerBackground_, pointer.area);
     shownPointer_ = pointer;

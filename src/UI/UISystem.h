@@ -26,7 +26,8 @@ public:
     /// One frame: paints the screen shown last and the modal dialogs bottom
     /// to top (only what is dirty), collecting the rectangles painted as
     /// the frame's damage, then draws the carried image or the cursor on
-    /// top, presents the damage with the pointer's old and new place, and
+    /// top (where it moved or the damage covers it), presents the damage
+    /// with the pointer's old and new place, and
     /// takes the pointer out of the buffer again so that the next partial
     /// repaint leaves no trail. A frame in which nothing was painted and the
     /// pointer shows the same image at the same place draws and presents

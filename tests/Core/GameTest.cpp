@@ -179,11 +179,15 @@ TEST_F(GameTest, AFrameDrawsBetweenTheDrawListenersOperationsThenReadsInput)
         testing_support::RecordingDisplay* display;
         std::ostringstream out;
     } listener(display);
+    // A widget to paint, so that the frame presents.
+    testing_support::ColourBox box("box", Rect{0, 0, 10, 10});
+    game->ui.addChild(&box);
     const int flips = display->flips;
     game->drawListener = &listener;
     game->ui.addMouseListener(&listener);
     warpPointer(320, 240);
     game->update();
+    game->ui.removeChild(&box);
 
     std::ostringstream expected;
     expected << "before(flips=" << flips << ")\nafter(flips=" << flips + 1 << ")\nmoved@320,240\n";
