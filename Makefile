@@ -6,14 +6,14 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libboost-dev libpng-dev libjpeg62-turbo-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	xvfb xauth xdotool
+	xvfb xauth xdotool libxdamage-dev python3
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: play test setup build build-sanitize data bench clean
+.PHONY: play test setup build build-sanitize data bench measure clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -45,6 +45,9 @@ data: build
 
 bench: build
 	cd $(BUILD_DIR)/bench && for b in ./*_bench; do $$b; done
+
+measure: build data
+	python3 tools/measure/measure_idle.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
