@@ -7,6 +7,7 @@
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/FocusHandler.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
 #include "UI/ScreenCopy.h"
@@ -84,6 +85,7 @@ UIThing::~UIThing()
 {
     if (hoveredWidget == this)
         hoveredWidget = nullptr;
+    FocusHandler::widgetDestroyed(this);
     if (savedBackground)
         SDL_FreeSurface(savedBackground);
     savedBackground = nullptr;
