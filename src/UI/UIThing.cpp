@@ -462,8 +462,10 @@ void UIThing::paint(Display& display)
     draw(display);
     // A container may make itself dirty while it draws (and then draws
     // everything), so its own flag is looked at before and after.
+    // The display's boxes and lines include their end points, so drawing
+    // may reach one pixel past the right and bottom edge.
     if (frameDamage && (!isContainer() || madeDirty || dirty || backgroundColor.a != 0))
-        frameDamage->add(absolute);
+        frameDamage->add(Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1});
     setDirty(false);
 }
 

@@ -126,10 +126,12 @@ public:
     /// The repaint of one frame. A leaf first saves the screen under it (once,
     /// on its first paint). A visible, dirty widget then restores that saved
     /// background, fills its background colour when it has one, draws itself
-    /// and becomes clean. During a render its rectangle goes into the frame's
-    /// damage: a leaf's always, a container's when the container itself was
-    /// made dirty or fills a background colour (otherwise only its dirty
-    /// children repaint, and they add their own).
+    /// and becomes clean. During a render its rectangle, with the pixel past
+    /// its right and bottom edge that the display's inclusive boxes and
+    /// lines reach, goes into the frame's damage: a leaf's always, a
+    /// container's when the container itself was made dirty or fills a
+    /// background colour (otherwise only its dirty children repaint, and
+    /// they add their own).
     void paint(Display& display);
     /// Copies the area of the display's surface under the widget into a new
     /// surface of the widget's size, which the widget keeps.

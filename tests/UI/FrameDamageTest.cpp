@@ -84,7 +84,8 @@ TEST_F(FrameDamageTest, ADirtyButtonPresentsItsRectangleOnly)
     ASSERT_TRUE(game->ui.needsFrame(*display));
     ASSERT_EQ(framesUntilPresent(), 1);
     ASSERT_EQ(display->presented.size(), 1u) << describe(display->presented);
-    EXPECT_TRUE(sameRect(display->presented[0], Rect{400, 300, 20, 10})) << describe(display->presented);
+    EXPECT_TRUE(sameRect(display->presented[0], Rect{400, 300, 21, 11}))
+        << "with the pixel past the edges that inclusive boxes reach: " << describe(display->presented);
     EXPECT_EQ(frameAt(405, 305), kRed);
 }
 
@@ -123,7 +124,7 @@ TEST_F(FrameDamageTest, PointingAtAButtonPresentsTheCursorAndTheButtonNeverTheSc
     EXPECT_NE(frameAt(300, 200), kCyan);
     DamageList expected(640, 480);
     for (const Rect& r : {Rect{300, 200, kCursorSize, kCursorSize}, Rect{105, 103, kCursorSize, kCursorSize},
-                          Rect{100, 100, 20, 10}})
+                          Rect{100, 100, 21, 11}})
         expected.add(r);
     EXPECT_LE(display->presentedPixels - pixelsBefore, expected.pixels() * presents);
     EXPECT_LT(display->presentedPixels - pixelsBefore, 640 * 480 / 100);

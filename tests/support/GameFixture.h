@@ -34,6 +34,8 @@ public:
     {
         if (lastFrame)
             SDL_FreeSurface(lastFrame);
+        if (wholeFrame)
+            SDL_FreeSurface(wholeFrame);
     }
 
     void flip() override
@@ -54,6 +56,11 @@ public:
             SDL_BlitSurface(surface(), &area, lastFrame, &at);
             presentedArea += static_cast<long long>(r.w) * r.h;
         }
+        if (keepWholeFrames) {
+            if (!wholeFrame)
+                wholeFrame = SDL_ConvertSurface(surface(), surface()->format, SDL_SWSURFACE);
+            SDL_BlitSurface(surface(), nullptr, wholeFrame, nullptr);
+        }
         ++flips;
         SDLDisplay::present(damage);
     }
@@ -67,6 +74,10 @@ public:
     /// The rectangles of the last present and the pixels they cover.
     std::vector<Rect> presented;
     long long presentedArea = 0;
+    /// While keepWholeFrames is set, wholeFrame takes the whole buffer at
+    /// every present: what presenting the whole frame would have shown.
+    bool keepWholeFrames = false;
+    SDL_Surface* wholeFrame = nullptr;
 };
 
 /// The colour at (x, y) of surface as 0xRRGGBB.

@@ -1,9 +1,12 @@
 // What the player sees of the main menu, the Options dialog, a place game and
 // a swap game after fixed scripts of clicks, compared pixel for pixel with
-// reference screenshots kept beside this test. The screenshots are the frames
-// the display presented, so a repaint or a present that leaves anything out
-// shows here. Setting PIXAROON_RECORD_LOOKS to a folder writes the
-// screenshots there instead of comparing them.
+// reference screenshots kept beside this test. The screenshots are the screen
+// as the presents left it, so a repaint or a present that leaves anything out
+// shows here: each must also equal the whole frame in the buffer. Where a game
+// deals its pieces (the board, the buckets) the deal follows the order of the
+// pieces in memory, which differs from build to build, so there the
+// screenshot is held to the whole frame only. Setting PIXAROON_RECORD_LOOKS
+// to a folder writes the screenshots there instead of comparing them.
 
 #include "game/app/ScreenFlow.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -139,13 +142,35 @@ protected:
         GameDataFixture::TearDown();
     }
 
-    /// A step that keeps what the player sees now under name.
+    /// A step that keeps what the player sees now under name, and the whole
+    /// frame it was presented from.
     Step capture(const std::string& screen, int settleFrames, const std::string& name)
     {
         return {screen, settleFrames, [this, name] {
-                    shots[name] = SDL_ConvertSurface(display->lastFrame, display->lastFrame->format,
-                                                     SDL_SWSURFACE);
+                    shots[name] = copyOf(display->lastFrame);
+                    wholeFrames[name] = copyOf(display->wholeFrame);
                 }};
+    }
+
+    static SDL_Surface* copyOf(SDL_Surface* surface)
+    {
+        return surface ? SDL_ConvertSurface(surface, surface->format, SDL_SWSURFACE) : nullptr;
+    }
+
+    /// The pixels where a and b differ outside the dealt areas, and the first.
+    static int differing(SDL_Surface* a, SDL_Surface* b, const std::vector<Rect>& dealt,
+                         std::string& first)
+    {
+        int count = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                bool inDealt = false;
+                for (const Rect& r : dealt)
+                    inDealt = inDealt || (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h);
+                if (!inDealt && colourAt(a, x, y) != colourAt(b, x, y) && count++ == 0)
+                    first = std::to_string(x) + "," + std::to_string(y);
+            }
+        return count;
     }
 
     static Step click(const std::string& screen, int settleFrames, int x, int y)
@@ -161,19 +186,26 @@ protected:
     void runFlow(LooksScript& script)
     {
         game->drawListener = &script;
+        display->keepWholeFrames = true;
         runScreenFlow();
+        display->keepWholeFrames = false;
         game->drawListener = nullptr;
         EXPECT_FALSE(script.timedOut);
         EXPECT_TRUE(script.finishedSteps());
     }
 
     /// Writes the shot as the reference when recording; otherwise the number
-    /// of pixels that differ from the reference, with the first of them.
-    void compareWithReference(const std::string& name)
+    /// of pixels that differ from the whole frame, and outside the dealt
+    /// areas from the reference, with the first of them.
+    void compareWithReference(const std::string& name, const std::vector<Rect>& dealt)
     {
         SCOPED_TRACE(name);
         SDL_Surface* shot = shots[name];
         ASSERT_NE(shot, nullptr) << "the script took no screenshot";
+        ASSERT_NE(wholeFrames[name], nullptr);
+        std::string first;
+        EXPECT_EQ(differing(shot, wholeFrames[name], {}, first), 0)
+            << "the screen differs from the whole frame first at " << first;
         const std::string file = name + ".png";
         if (const char* folder = std::getenv(kRecordVariable)) {
             writeFile(std::string(folder) + "/" + file, encodePng(shot, false));
@@ -186,26 +218,23 @@ protected:
         ASSERT_NE(reference, nullptr);
         ASSERT_EQ(reference->w, shot->w);
         ASSERT_EQ(reference->h, shot->h);
-        int differing = 0;
-        std::string first;
-        for (int y = 0; y < shot->h; ++y)
-            for (int x = 0; x < shot->w; ++x)
-                if (colourAt(shot, x, y) != colourAt(reference, x, y) && differing++ == 0)
-                    first = std::to_string(x) + "," + std::to_string(y);
-        EXPECT_EQ(differing, 0) << "first at " << first;
+        EXPECT_EQ(differing(shot, reference, dealt, first), 0) << "first at " << first;
         SDL_FreeSurface(reference);
     }
 
     void freeShots()
     {
-        for (auto& entry : shots)
-            SDL_FreeSurface(entry.second);
-        shots.clear();
+        for (auto* kept : {&shots, &wholeFrames}) {
+            for (auto& entry : *kept)
+                SDL_FreeSurface(entry.second);
+            kept->clear();
+        }
     }
 
     PictureBrowserFactoryHelper browserHelper;
     OnDeckFactoryHelper bucketHelper;
     std::map<std::string, SDL_Surface*> shots;
+    std::map<std::string, SDL_Surface*> wholeFrames;
 };
 
 TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
@@ -249,8 +278,13 @@ TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
         click(quit, 5, 254, 280),
     });
     runFlow(script);
-    for (const char* name : {"main_menu", "options", "place_game", "swap_game"})
-        compareWithReference(name);
+    // The board with a pixel of its frame around it, and the bucket row.
+    const Rect board{10, 54, 404, 304};
+    const Rect buckets{10, 370, 404, 54};
+    compareWithReference("main_menu", {});
+    compareWithReference("options", {});
+    compareWithReference("place_game", {board, buckets});
+    compareWithReference("swap_game", {board});
     freeShots();
 }
 
