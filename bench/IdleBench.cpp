@@ -19,6 +19,8 @@
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
+#include "game/library/BrowserItem.h"
+#include "game/library/PictureBrowser.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Picture.h"
 
@@ -160,5 +162,35 @@ void placeGameLeftAlone(benchmark::State& state)
     playScreen.hide();
 }
 BENCHMARK(placeGameLeftAlone)->Unit(benchmark::kMillisecond);
+
+/// A page whose thumbnails are all in the disk cache: the think tick after
+/// the menu's loop starts loads it whole (the time is the tick's own).
+void warmThumbnailPage(benchmark::State& state)
+{
+    Game& g = theGame();
+    PictureBrowser* browser = g.menu->browser;
+    if (!browser) {
+        state.SkipWithError("the main menu has no picture browser");
+        return;
+    }
+    browser->setPaused(false);
+    ThinkScheduler::instance().tick();
+    int loaded = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        browser->releaseThumbnails();
+        state.ResumeTiming();
+        ThinkScheduler::instance().tick();
+        state.PauseTiming();
+        loaded = 0;
+        for (int i = 0; i < browser->picturesPerPage() && i < browser->pictureCount(); ++i)
+            loaded += browser->items[i]->hasThumbnail() ? 1 : 0;
+        state.ResumeTiming();
+    }
+    browser->setPaused(true);
+    browser->releaseThumbnails();
+    state.counters["thumbnails_in_the_tick"] = loaded;
+}
+BENCHMARK(warmThumbnailPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
