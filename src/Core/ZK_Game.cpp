@@ -140,8 +140,10 @@ void ZK_Game::waitForWork()
 
 bool ZK_Game::anyKeyHeld() const
 {
+    // The lock and modifier keys do not repeat; SDL also reports a lock key
+    // as held for as long as its lock is on.
     for (int key = 0; keys && key < numKeys; ++key)
-        if (keys[key] != 0)
+        if (keys[key] != 0 && (key < SDLK_NUMLOCK || key > SDLK_COMPOSE))
             return true;
     return false;
 }

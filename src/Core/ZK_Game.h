@@ -115,5 +115,6 @@ public:
 
 private:
     void startThinkTimer(int interval);
+    /// A key that repeats while held is down.
     bool anyKeyHeld() const;
 };
