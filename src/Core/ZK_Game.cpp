@@ -9,6 +9,7 @@
 #include "Core/Timer.h"
 #include "Graphics/Display.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <ctime>
@@ -88,11 +89,17 @@ ZK_Game::ZK_Game(Display* gameDisplay) : display(gameDisplay), mouseZ(FLT_MAX)
     ui.setRect(Rect{0, 0, display ? display->width : 0, display ? display->height : 0});
 
     SDL_ShowCursor(0);
+    ThinkScheduler& scheduler = ThinkScheduler::instance();
+    lastTickAt_ = zel::milliseconds();
+    lastTickNumber_ = scheduler.tickCount();
+    armedTick_ = lastTickNumber_ + 1;
     startThinkTimer(kThinkInterval);
+    scheduler.setPacer(&pacer_);
 }
 
 ZK_Game::~ZK_Game()
 {
+    ThinkScheduler::instance().setPacer(nullptr);
     if (thinkTimer)
         thinkTimer->cancelled = true;
     if (gameInstance == this)
@@ -283,8 +290,45 @@ void ZK_Game::onTimer(Timer* timer)
 {
     if (!timer || timer->id != kThinkTimerId)
         return;
+    ThinkScheduler& scheduler = ThinkScheduler::instance();
+    if (armedTick_ != kNoTick)
+        scheduler.passTo(armedTick_ - 1);
     const std::uint32_t start = zel::milliseconds();
-    ThinkScheduler::instance().tick();
+    scheduler.tick();
     const int elapsed = static_cast<int>(zel::milliseconds() - start);
-    startThinkTimer(kThinkInterval - elapsed);
+    lastTickAt_ = start;
+    lastTickNumber_ = scheduler.tickCount();
+    thinkTimer = nullptr;
+    armedTick_ = kNoTick;
+    const int next = scheduler.nextBusyTick();
+    if (next >= 0)
+        armThinkTimerFor(next, elapsed);
+}
+
+void ZK_Game::armThinkTimerFor(int tick, int elapsed)
+{
+    armedTick_ = tick;
+    startThinkTimer((tick - lastTickNumber_) * kThinkInterval - elapsed);
+}
+
+int ZK_Game::Pacer::currentTick(int counted) const
+{
+    const std::uint32_t since = zel::milliseconds() - game_.lastTickAt_;
+    const long long byClock = game_.lastTickNumber_ + static_cast<long long>(since / kThinkInterval);
+    const long long limit = game_.armedTick_ == kNoTick ? byClock : game_.armedTick_ - 1LL;
+    return static_cast<int>(std::max<long long>(counted, std::min(byClock, limit)));
+}
+
+void ZK_Game::Pacer::scheduledFor(int tick)
+{
+    if (tick >= game_.armedTick_)
+        return;
+    if (game_.thinkTimer)
+        game_.thinkTimer->cancelled = true;
+    // Due where the steady 33 ms of ticks from the last one would put it.
+    const std::uint32_t due = game_.lastTickAt_ +
+                              static_cast<std::uint32_t>((tick - game_.lastTickNumber_) * kThinkInterval);
+    const int interval = static_cast<int>(due - zel::milliseconds());
+    game_.armedTick_ = tick;
+    game_.startThinkTimer(std::max(interval, 1));
 }

@@ -2,11 +2,13 @@
 
 #include "Core/Noncopyable.h"
 #include "Core/Point.h"
+#include "Core/ThinkScheduler.h"
 #include "Core/TimerListener.h"
 #include "UI/UISystem.h"
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -84,7 +86,10 @@ public:
     // TimerListener
     /// The think timer: runs one think tick, then re-arms itself with 33 ms
     /// less the tick's own duration, so a slow tick delays the next one
-    /// instead of being caught up. Other timers are ignored.
+    /// instead of being caught up. Ticks in which no delegate is due pass
+    /// without waking the game: the timer is armed for the next tick with a
+    /// delegate due (33 ms per tick, less the duration), and with none due it
+    /// waits until one is scheduled. Other timers are ignored.
     void onTimer(Timer* timer) override;
 
     static constexpr int kMouseButtons = 8;
@@ -106,7 +111,7 @@ public:
     std::uint16_t modifiers = 0;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
-    /// The pending think timer.
+    /// The pending think timer; null while no delegate is scheduled.
     Timer* thinkTimer = nullptr;
     /// Empty: the caption is left alone.
     std::string caption;
@@ -114,7 +119,29 @@ public:
     SDL_Surface* icon = nullptr;
 
 private:
+    /// Counts the think ticks that pass while none runs and arms the think
+    /// timer for a delegate scheduled from outside a tick.
+    class Pacer : public ThinkPacer {
+    public:
+        explicit Pacer(ZK_Game& game) : game_(game) {}
+        int currentTick(int counted) const override;
+        void scheduledFor(int tick) override;
+
+    private:
+        ZK_Game& game_;
+    };
+
     void startThinkTimer(int interval);
+    /// Arms the think timer for tick, counted from the last tick that ran.
+    void armThinkTimerFor(int tick, int elapsed);
     /// A key that repeats while held is down.
     bool anyKeyHeld() const;
+
+    Pacer pacer_{*this};
+    /// When the last think tick started, and its number.
+    std::uint32_t lastTickAt_ = 0;
+    int lastTickNumber_ = 0;
+    /// The tick the pending think timer runs; kNoTick while none is armed.
+    int armedTick_ = 0;
+    static constexpr int kNoTick = INT_MAX;
 };

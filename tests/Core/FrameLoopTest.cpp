@@ -211,3 +211,44 @@ TEST_F(DrivenTimeTest, TheThinkTickKeepsItsRateOverThreeSecondsAndIdleTicksPrese
 
 } // namespace
 } // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+struct RunCounter {
+    void think() { ++runs; }
+    int runs = 0;
+};
+
+TEST_F(DrivenTimeTest, TicksWithNothingDuePassWithoutATimerAndKeepStepWithTheClock)
+{
+    ThinkScheduler& scheduler = ThinkScheduler::instance();
+    for (int frame = 0; frame < 100 && game->thinkTimer; ++frame) {
+        now += ZK_Game::kThinkInterval;
+        game->update();
+    }
+    ASSERT_EQ(game->thinkTimer, nullptr) << "with nothing scheduled no think timer is pending";
+    const int idleFrom = scheduler.tickCount();
+    now += 10 * ZK_Game::kThinkInterval;
+    EXPECT_EQ(scheduler.tickCount(), idleFrom + 10) << "the count keeps step with the clock";
+
+    RunCounter counter;
+    TypeThinkDelegate<RunCounter> delegate(&counter, &RunCounter::think);
+    scheduler.schedule(&delegate, 3);
+    ASSERT_NE(game->thinkTimer, nullptr) << "scheduling arms the timer";
+    const std::uint32_t scheduledAt = now;
+    std::uint32_t ranAt = 0;
+    for (int frame = 0; frame < 100 && counter.runs == 0; ++frame) {
+        now += 1;
+        game->update();
+        ranAt = now;
+    }
+    ASSERT_EQ(counter.runs, 1);
+    EXPECT_GT(ranAt - scheduledAt, 2u * ZK_Game::kThinkInterval) << "three ticks later";
+    EXPECT_LE(ranAt - scheduledAt, 3u * ZK_Game::kThinkInterval);
+    EXPECT_EQ(scheduler.tickCount(), idleFrom + 13);
+    EXPECT_EQ(game->thinkTimer, nullptr) << "and nothing is due after it";
+}
+
+} // namespace
+} // namespace testing_support

@@ -237,12 +237,19 @@ public:
 
 using ThinkerDelegate = TypeThinkDelegate<Thinker>;
 
+/// Wants every think tick, so that ticks run one per 33 ms as the tests
+/// count them (ticks with nothing due pass without running).
+struct EveryTick {
+    void think() { ThinkScheduler::instance().schedule(ThinkScheduler::instance().currentDelegate(), 1); }
+};
+
 class ThinkTickTest : public GameTest {
 protected:
     void SetUp() override
     {
         GameTest::SetUp();
         Thinker::trace().str("");
+        ThinkScheduler::instance().schedule(&everyTick, 1);
         // Runs frames until a think tick has just happened, so the think timer
         // is freshly armed with 33 ms at the current time.
         const int ticks = scheduler().tickCount();
@@ -254,6 +261,9 @@ protected:
         ASSERT_EQ(game->thinkTimer->interval, 33);
     }
     static ThinkScheduler& scheduler() { return ThinkScheduler::instance(); }
+
+    EveryTick steady;
+    TypeThinkDelegate<EveryTick> everyTick{&steady, &EveryTick::think};
 
     /// Advances the clock by ms and runs one frame; the number of think ticks
     /// it ran.
