@@ -84,7 +84,7 @@ class Session:
                                env=self.env, capture_output=True, text=True, timeout=60)
         self.window = found.stdout.split()[0]
 
-    def click(self, position, settle=1.5):
+    def click(self, position, settle=3.0):
         subprocess.run(["xdotool", "mousemove", "--window", self.window, str(position[0]),
                         str(position[1]), "click", "1"], env=self.env, check=True, timeout=30)
         time.sleep(settle)
