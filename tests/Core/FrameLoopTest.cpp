@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -83,7 +84,7 @@ protected:
 TEST_F(FrameWaitTest, TheWaitEndsWhenTheNextTimerFallsDue)
 {
     timerIn(5000);
-    timerIn(60);
+    Timer* soon = timerIn(60);
     const Clock::time_point start = Clock::now();
     game->waitForWork();
     const long long waited = millisecondsSince(start);
@@ -92,6 +93,8 @@ TEST_F(FrameWaitTest, TheWaitEndsWhenTheNextTimerFallsDue)
     EXPECT_EQ(millisecondsToNextTimer(), 0) << "the timer is due";
     runTimers();
     EXPECT_EQ(listener.fired, 1);
+    // A one-shot record is freed once it has fired.
+    mine.erase(std::find(mine.begin(), mine.end(), soon));
 }
 
 TEST_F(FrameWaitTest, AQueuedEventOrAWidgetToRepaintEndsTheWaitAtOnce)
