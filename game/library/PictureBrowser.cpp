@@ -74,7 +74,10 @@ void PictureBrowser::draw(Display& display)
     const int first = pageStart();
     for (int i = first; i < pageEnd(); ++i) {
         const int cell = i - first;
-        const int texture = items[i]->hasThumbnail() ? items[i]->thumbnail : BrowserItem::placeholder();
+        const BrowserItem& item = *items[i];
+        const int texture = item.hasThumbnail() ? item.thumbnail
+                            : item.failed       ? BrowserItem::brokenMark()
+                                                : BrowserItem::placeholder();
         display.draw(texture, area.x + margin + (cell % columnCount) * pitchX,
                      area.y + margin + (cell / columnCount) * pitchY);
     }

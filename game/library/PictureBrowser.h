@@ -35,8 +35,9 @@ public:
     /// leaves the think schedule with the browser.
     ~PictureBrowser() override;
 
-    /// Draws each picture of the page in view, its thumbnail or the
-    /// placeholder, at its own size from the top-left corner of its cell.
+    /// Draws each picture of the page in view, its thumbnail, the broken
+    /// mark when making it failed, or else the placeholder, at its own size
+    /// from the top-left corner of its cell.
     void draw(Display& display) override;
     /// The widget's own click handling; then the click selects the picture
     /// of the cell under it and tells the action listeners, or, beside the

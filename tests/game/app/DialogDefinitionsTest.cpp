@@ -14,6 +14,7 @@
 #include "UI/List.h"
 #include "UI/RadioButton.h"
 #include "UI/RadioButtonGroup.h"
+#include "UI/TextArea.h"
 #include "UI/ToggleButton.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -117,6 +118,7 @@ const Screen kScreens[] = {
     {"dlg_AreYouSure", {}, {1}, {}, true},
     {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false},
     {"dlg_Credits", {}, {}, {}, false},
+    {"dlg_CannotOpen", {lookup<TextArea>("lbl_CannotOpen_Message", "TextArea")}, {1}, {}, false},
 };
 
 std::string upper(std::string text)
