@@ -53,7 +53,12 @@ int main(int argc, char** argv)
     }
     std::vector<Damage> damages;
     watchTree(display, window, damages);
+    // A new damage object reports the whole window once; that is not a frame.
     XSync(display, False);
+    while (XPending(display)) {
+        XEvent initial;
+        XNextEvent(display, &initial);
+    }
 
     long long frames = 0;
     long long rects = 0;
