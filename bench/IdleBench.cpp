@@ -1,5 +1,6 @@
 // The real main menu and a real place game, on the game's packed data and
-// the dummy video driver, left alone for 300 think ticks: how many frames
+// the dummy video driver, left alone for 300 think ticks of game time (about
+// 10 s): how many frames
 // they present and how much CPU time the frame loop spends per second of
 // game time. Game time is driven: the loop's wait moves the clock on to the
 // time it would have woken at instead of sleeping (the play clock's calendar
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -49,9 +51,16 @@ std::int64_t drivenCalendar()
     return 1000000 + gameTime / 1000;
 }
 
+/// Where the run being measured ends in game time.
+std::uint32_t runEnd = 0;
+
+/// Waking for nothing (no timer pending) would sleep until input: the rest
+/// of the run passes at once.
 void sleepDriven(int timeoutMs)
 {
-    if (timeoutMs > 0)
+    if (timeoutMs < 0)
+        gameTime = std::max(gameTime, runEnd);
+    else
         gameTime += static_cast<std::uint32_t>(timeoutMs);
 }
 
@@ -102,19 +111,29 @@ Game& theGame()
     return *shared;
 }
 
-/// Ends a modal loop once the think tick counter has reached a number.
-class EndAtTick : public ModalFrameListener {
+/// Starts a run of kTicks think ticks of game time.
+void startRun()
+{
+    runEnd = gameTime + kTicks * ZK_Game::kThinkInterval;
+}
+
+bool runOver()
+{
+    return gameTime >= runEnd;
+}
+
+/// Ends a modal loop once the run is over.
+class EndOfRun : public ModalFrameListener {
 public:
-    EndAtTick(DialogBox& dialog, int tick) : dialog_(dialog), tick_(tick) {}
+    explicit EndOfRun(DialogBox& dialog) : dialog_(dialog) {}
     void modalFrame(int) override
     {
-        if (ThinkScheduler::instance().tickCount() >= tick_)
+        if (runOver())
             dialog_.endModal(0);
     }
 
 private:
     DialogBox& dialog_;
-    int tick_;
 };
 
 /// Reports the frames presented and the CPU time spent per second of the
@@ -135,7 +154,8 @@ void mainMenuLeftAlone(benchmark::State& state)
         const std::uint32_t start = gameTime;
         const long long frames = g.game->display->presentedFrames;
         const double cpu = threadSeconds();
-        EndAtTick end(*g.menu, ThinkScheduler::instance().tickCount() + kTicks);
+        startRun();
+        EndOfRun end(*g.menu);
         g.menu->doModal(&end);
         report(state, g.game->display->presentedFrames - frames, threadSeconds() - cpu, start);
     }
@@ -155,8 +175,8 @@ void placeGameLeftAlone(benchmark::State& state)
         const std::uint32_t start = gameTime;
         const long long frames = g.game->display->presentedFrames;
         const double cpu = threadSeconds();
-        const int lastTick = ThinkScheduler::instance().tickCount() + kTicks;
-        g.game->runFramesUntil([lastTick] { return ThinkScheduler::instance().tickCount() >= lastTick; });
+        startRun();
+        g.game->runFramesUntil(runOver);
         report(state, g.game->display->presentedFrames - frames, threadSeconds() - cpu, start);
     }
     playScreen.hide();
