@@ -14,6 +14,7 @@
 #include <string>
 
 class AssetManager;
+class CloseListener;
 class Display;
 class DrawListener;
 struct Timer;
@@ -27,13 +28,16 @@ public:
     static constexpr int kThinkTimerId = 1001;
     static constexpr int kThinkInterval = 33;
 
-    /// Starts SDL (a failure is Fatal and ends the process), seeds rand,
-    /// creates the display (1 = SDL, 2 = OpenGL) and the game object, which
-    /// becomes the instance. The game object is created whatever display the
-    /// factory returned, also one whose video mode could not be set. Widens
-    /// the log mask to Inform, Warning, Error and Fatal unless all four are
-    /// already set.
-    static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags);
+    /// Starts SDL (a failure is Fatal and ends the process), installs the
+    /// SIGINT and SIGTERM handlers of QuitRequest, gives the window the icon
+    /// (when one is given; SDL takes it only before the video mode is set),
+    /// seeds rand, creates the display (1 = SDL, 2 = OpenGL) and the game
+    /// object, which becomes the instance and keeps the icon. The game
+    /// object is created whatever display the factory returned, also one
+    /// whose video mode could not be set. Widens the log mask to Inform,
+    /// Warning, Error and Fatal unless all four are already set.
+    static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags,
+                           SDL_Surface* icon = nullptr);
     /// The game object, null before initialize.
     static ZK_Game* instance();
 
@@ -43,11 +47,12 @@ public:
     ~ZK_Game() override;
 
     /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
-    /// every due timer (the think tick among them).
+    /// every due timer (the think tick among them), then the close listener
+    /// when the window system asked to close the window.
     void update();
     /// The frame loop: runs frames until done, asked once after every frame,
-    /// answers true. Between two frames it waits until a frame has something
-    /// to do (waitForWork). Loops nest: whatever a frame or done calls may
+    /// answers true, or a stop is requested (QuitRequest). Between two frames
+    /// it waits until a frame has something to do (waitForWork). Loops nest: whatever a frame or done calls may
     /// run another loop, which runs its own frames until it ends.
     void runFramesUntil(const std::function<bool()>& done);
     /// Returns at once when a widget or the pointer needs drawing or an SDL
@@ -62,9 +67,9 @@ public:
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
     /// Routes every queued SDL event into the UI system (refreshInput pumps
-    /// them from the window system first). A button release
-    /// whose press was seen also yields a click; window events and the
-    /// window's close request are ignored.
+    /// them from the window system first). A button release whose press was
+    /// seen also yields a click; the window's close request becomes a
+    /// QuitRequest close request; window events are ignored.
     void dispatchEvents();
 
     /// Keypad digits become '0'...'9' and keypad Enter Return; every other
@@ -111,6 +116,9 @@ public:
     std::uint16_t modifiers = 0;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
+    /// Asked when the window system wants the window closed; optional, not
+    /// owned. Without one the request is dropped.
+    CloseListener* closeListener = nullptr;
     /// The pending think timer; null while no delegate is scheduled.
     Timer* thinkTimer = nullptr;
     /// Empty: the caption is left alone.

@@ -1,5 +1,6 @@
 #include "UI/DialogBox.h"
 
+#include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
 #include "UI/Button.h"
 #include "UI/ModalFrameListener.h"
@@ -35,7 +36,7 @@ int DialogBox::doModal(ModalFrameListener* callback)
     game->runFramesUntil([this, callback] {
         if (callback)
             callback->modalFrame(0);
-        if (!continueModal())
+        if (!continueModal() || QuitRequest::stopRequested())
             running = false;
         return !running;
     });

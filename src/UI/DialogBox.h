@@ -23,8 +23,10 @@ public:
     DialogBox();
 
     /// Runs frames of the game's frame loop (each followed by the callback,
-    /// when given, then continueModal), until endModal or continueModal
-    /// stops it; between frames the loop waits for input or a timer; returns the result given to endModal. Neither
+    /// when given, then continueModal), waiting between frames for input or
+    /// a timer, until endModal or continueModal stops it, or a stop is
+    /// requested (QuitRequest: the result is then kNoResult unless endModal
+    /// gave one); returns the result given to endModal. Neither
     /// shows nor hides the dialog. Loops nest: a listener called inside may
     /// run another dialog's modal loop, which then takes the input until it
     /// ends. Returns -1 at once when there is no game object to run frames.
