@@ -440,10 +440,10 @@ TEST_F(ListTest, WithoutAFontNoRowIsShownAndEveryUseIsLogged)
 
     pushClick(150, rowY(1));
     game->update();
-    EXPECT_EQ(complaints(), 3) << "the frame and the click";
+    EXPECT_EQ(complaints(), 2) << "the click; it changed nothing, so no frame repaints the list";
     EXPECT_EQ(list.selected, -1);
     list.setSelected(1);
-    EXPECT_EQ(complaints(), 4);
+    EXPECT_EQ(complaints(), 3);
     EXPECT_EQ(list.first, 0);
 }
 
