@@ -10,7 +10,7 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libexif-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	libx11-dev xvfb xauth xdotool desktop-file-utils \
+	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3 \
 	clang libclang-rt-dev
 
 JOBS ?= $(shell nproc)
@@ -26,7 +26,7 @@ FUZZ_WORK ?= $(FUZZ_ROOT)/work
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench install clean
+.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench measure install clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -81,6 +81,9 @@ install: build data
 
 bench: build
 	cd $(BUILD_DIR)/bench && for b in ./*_bench; do $$b; done
+
+measure: build data
+	python3 tools/measure/measure_idle.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

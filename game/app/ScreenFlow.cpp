@@ -188,9 +188,13 @@ void playGame(const std::string& pictureName, Picture& picture, ChooseModeDlg& p
     }
     playScreen.show();
     maintLog(Inform, kGameStartedMessage + picture.name());
+    // Asked before the first frame and after every frame.
+    const auto over = [&playScreen] {
+        return playScreen.isFinished() || playScreen.quitRequested() || stopping();
+    };
     ZK_Game* game = ZK_Game::instance();
-    while (game && !playScreen.isFinished() && !playScreen.quitRequested() && !stopping())
-        game->update();
+    if (game && !over())
+        game->runFramesUntil(over);
     playScreen.hide();
     const bool placeMode = preview.mode() == ChooseModeDlg::kPlaceModeId;
     if (playScreen.isFinished()) {

@@ -148,12 +148,12 @@ int MainMenuDlg::doModal(ModalFrameListener* callback)
         for (const SavedGame& game : saves_->sweep(&ResourceManager::exists))
             inProgress_.insert(game.picture);
     if (browser) {
-        browser->paused = false;
+        browser->setPaused(false);
         browser->setDirty(true);
     }
     const int choice = IniBasedDialog::doModal(callback);
     if (browser) {
-        browser->paused = true;
+        browser->setPaused(true);
         browser->releaseThumbnails();
     }
     return choice;
@@ -164,7 +164,9 @@ void MainMenuDlg::showPageButton(const char* buttonName, bool shown)
     UIThing* button = findChildByName(buttonName);
     if (!button)
         return;
-    if (button->visible && !shown)
+    if (button->visible == shown)
+        return;
+    if (!shown)
         setDirty(true);
     button->setDirty(true);
     button->visible = shown;
@@ -174,10 +176,11 @@ void MainMenuDlg::draw(Display& display)
 {
     const int pageCount = browser ? browser->pageCount() : 0;
     const int page = browser ? browser->page : 0;
-    if (pageCountLabel)
-        pageCountLabel->setText(intToString(pageCount));
-    if (pageNumberLabel)
-        pageNumberLabel->setText(intToString(page + 1));
+    // Labels repaint only when their text changes.
+    for (const auto& [label, shown] : {std::pair{pageCountLabel, intToString(pageCount)},
+                                        std::pair{pageNumberLabel, intToString(page + 1)}})
+        if (label && label->getText() != shown)
+            label->setText(shown);
     showPageButton(kNextPageName, page < pageCount - 1);
     showPageButton(kPreviousPageName, page >= 1);
     if (recordLabel && browser) {

@@ -1,5 +1,6 @@
 #include "game/library/PictureBrowser.h"
 
+#include "Core/Clock.h"
 #include "Core/IniFile.h"
 #include "Core/ThinkScheduler.h"
 #include "Graphics/Display.h"
@@ -246,6 +247,7 @@ void PictureBrowser::clear()
     page = 0;
     focusedPicture = 0;
     setDirty(true);
+    scheduleWork();
 }
 
 void PictureBrowser::addPicture(const std::string& pictureName)
@@ -253,6 +255,7 @@ void PictureBrowser::addPicture(const std::string& pictureName)
     items.push_back(new BrowserItem(pictureName));
     names.push_back(pictureName);
     setDirty(true);
+    scheduleWork();
 }
 
 void PictureBrowser::nextPage()
@@ -263,6 +266,7 @@ void PictureBrowser::nextPage()
     ++page;
     focusedPicture = pageStart();
     setDirty(true);
+    scheduleWork();
 }
 
 void PictureBrowser::previousPage()
@@ -273,6 +277,7 @@ void PictureBrowser::previousPage()
     --page;
     focusedPicture = pageStart();
     setDirty(true);
+    scheduleWork();
 }
 
 void PictureBrowser::releaseThumbnails()
@@ -280,6 +285,7 @@ void PictureBrowser::releaseThumbnails()
     for (BrowserItem* item : items)
         item->releaseThumbnail();
     setDirty(true);
+    scheduleWork();
 }
 
 std::string PictureBrowser::selectedName() const
@@ -293,17 +299,40 @@ void PictureBrowser::addActionListener(ActionListener* listener)
         actionListeners.insert(listener);
 }
 
+void PictureBrowser::setPaused(bool pause)
+{
+    paused = pause;
+    scheduleWork();
+}
+
+void PictureBrowser::scheduleWork()
+{
+    if (!paused)
+        ThinkScheduler::instance().schedule(&thinker, kNextTick);
+}
+
+bool PictureBrowser::pageHasWork() const
+{
+    for (int i = pageStart(); i < pageEnd(); ++i)
+        if (!items[i]->hasThumbnail() && !items[i]->failed)
+            return true;
+    return false;
+}
+
 void PictureBrowser::think()
 {
-    if (!paused) {
-        for (int i = pageStart(); i < pageEnd(); ++i) {
-            BrowserItem* item = items[i];
-            if (item->hasThumbnail() || item->failed)
-                continue;
-            item->makeThumbnail();
-            setDirty(true);
+    if (paused)
+        return;
+    const std::uint32_t start = zel::milliseconds();
+    for (int i = pageStart(); i < pageEnd(); ++i) {
+        BrowserItem* item = items[i];
+        if (item->hasThumbnail() || item->failed)
+            continue;
+        item->makeThumbnail();
+        setDirty(true);
+        if (zel::milliseconds() - start >= static_cast<std::uint32_t>(kThumbnailBudgetMs))
             break;
-        }
     }
-    ThinkScheduler::instance().schedule(&thinker, kNextTick);
+    if (pageHasWork())
+        ThinkScheduler::instance().schedule(&thinker, kNextTick);
 }

@@ -16,8 +16,8 @@ class IniSection;
 /// The pictures of one package as a grid of thumbnails, one page at a time.
 /// Cells are 120 x 80: with the width W, height H and margin M there are
 /// (W - 2M) / 120 columns and (H - 2M) / 80 rows, and the cells spread over
-/// the inner area. Thumbnails are made one per think tick for the page in
-/// view while the browser is not paused; pictures without one show the
+/// the inner area. Thumbnails are made in think ticks for the page in view
+/// while the browser is not paused; pictures without one show the
 /// placeholder. A click on a picture selects it and tells the action
 /// listeners.
 ///
@@ -109,12 +109,22 @@ public:
     int picturesPerPage() const;
     int pictureCount() const { return static_cast<int>(items.size()); }
 
-    /// Runs once per think tick: unless paused, the first picture of the page
-    /// in view that has no thumbnail (and has not failed to get one) gets it.
-    /// Then schedules itself for the next tick.
+    /// The thumbnail work of one think tick: unless paused, the pictures of
+    /// the page in view that have no thumbnail (and have not failed to get
+    /// one) get it, in order, as many as fit in kThumbnailBudgetMs and at
+    /// least one. Thumbnails from the disk cache load in a fraction of that,
+    /// so a page seen before fills at once. The work schedules itself for
+    /// the next tick only while the page has pictures left and the browser
+    /// runs; setPaused (false), a page turn, new pictures and released
+    /// thumbnails schedule it again.
     void think();
+    /// Thumbnails are made only while not paused; the owner sets it.
+    void setPaused(bool pause);
 
-    /// Thumbnails are made only while this is false; the owner sets it.
+    /// Time a think tick may spend on thumbnails, in milliseconds.
+    static constexpr int kThumbnailBudgetMs = 10;
+
+    /// Thumbnails are made only while this is false; set through setPaused.
     bool paused = true;
     int margin = 0;
     /// Owned, in display order.
@@ -145,4 +155,8 @@ private:
     /// The first picture of the page in view and one past its last.
     int pageStart() const;
     int pageEnd() const;
+    /// A picture of the page in view still waits for its thumbnail.
+    bool pageHasWork() const;
+    /// Schedules the thumbnail work for the next tick.
+    void scheduleWork();
 };

@@ -384,8 +384,12 @@ void GameDialog::requestQuit()
 
 void GameDialog::refreshClock()
 {
-    if (timeLabel_ && state_ != kFinishing)
-        timeLabel_->setText(timeText());
+    // The label repaints only when the text changes, once a second.
+    if (timeLabel_ && state_ != kFinishing) {
+        const std::string shown = timeText();
+        if (timeLabel_->getText() != shown)
+            timeLabel_->setText(shown);
+    }
     ThinkScheduler::instance().schedule(&clockDelegate_, kClockTicks);
 }
 

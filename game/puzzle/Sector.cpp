@@ -27,7 +27,6 @@ Sector::Sector(SDL_Surface* surface, bool rotatable, LayoutSwapper2* board, cons
     SwapPiece* own = new SwapPiece(this, surface, rotatable);
     own->setHomeIndex(index);
     put(own);
-    ThinkScheduler::instance().schedule(&growth_, 1);
 }
 
 Sector::~Sector() = default;
@@ -37,6 +36,7 @@ void Sector::put(SwapPiece* piece)
     piece_ = piece;
     drawnWidth_ = 0;
     drawnHeight_ = 0;
+    ThinkScheduler::instance().schedule(&growth_, 1);
 }
 
 void Sector::grow()
@@ -51,5 +51,6 @@ void Sector::grow()
     }
     drawnWidth_ = std::min(drawnWidth_, rect_.w);
     drawnHeight_ = std::min(drawnHeight_, rect_.h);
-    ThinkScheduler::instance().schedule(&growth_, 1);
+    if (drawnWidth_ < rect_.w || drawnHeight_ < rect_.h)
+        ThinkScheduler::instance().schedule(&growth_, 1);
 }

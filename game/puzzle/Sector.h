@@ -24,7 +24,8 @@ public:
     /// piece each sector holds.
     ~Sector();
 
-    /// Holds piece from now on; it grows again from size 0.
+    /// Holds piece from now on; it grows again from size 0, starting on the
+    /// next tick.
     void put(SwapPiece* piece);
 
     SwapPiece* piece() const { return piece_; }
@@ -39,8 +40,9 @@ public:
 
 private:
     /// Each tick: widens and heightens by a tenth of the slot (integer
-    /// division, at least one pixel), never beyond it, repaints the board while it grows and
-    /// thinks again on the next tick.
+    /// division, at least one pixel), never beyond it, and repaints the board.
+    /// Thinks again on the next tick until the piece has its full size; put
+    /// starts it again.
     void grow();
 
     SwapPiece* piece_ = nullptr;

@@ -1,5 +1,7 @@
 #include "Core/QuitRequest.h"
 
+#include "Core/FrameWait.h"
+
 #include <csignal>
 
 namespace {
@@ -35,6 +37,8 @@ void requestStop(int signalNumber)
     if (!stopping)
         stopSignalNumber = signalNumber;
     stopping = 1;
+    // The signal may reach another thread than the one waiting for frames.
+    FrameWait::wake();
 }
 
 bool stopRequested()
@@ -50,6 +54,7 @@ int stopSignal()
 void requestClose()
 {
     closing = 1;
+    FrameWait::wake();
 }
 
 bool takeCloseRequest()

@@ -18,8 +18,38 @@ ThinkScheduler& ThinkScheduler::instance()
 
 void ThinkScheduler::schedule(ThinkDelegate* delegate, int ticksAhead)
 {
-    if (delegate)
-        ticks_[tickCount_ + std::max(ticksAhead, 1)].insert(delegate);
+    if (!delegate)
+        return;
+    const bool fromOutside = !ticking_ && pacer_;
+    if (fromOutside)
+        tickCount_ = tickCount();
+    const int due = tickCount_ + std::max(ticksAhead, 1);
+    ticks_[due].insert(delegate);
+    if (fromOutside)
+        pacer_->scheduledFor(due);
+}
+
+int ThinkScheduler::tickCount() const
+{
+    if (ticking_ || !pacer_)
+        return tickCount_;
+    return std::max(tickCount_, pacer_->currentTick(tickCount_));
+}
+
+int ThinkScheduler::nextBusyTick() const
+{
+    for (const auto& [tick, delegates] : ticks_)
+        if (tick > tickCount_ && !delegates.empty())
+            return tick;
+    return -1;
+}
+
+void ThinkScheduler::passTo(int tick)
+{
+    const int busy = nextBusyTick();
+    if (busy >= 0)
+        tick = std::min(tick, busy - 1);
+    tickCount_ = std::max(tickCount_, tick);
 }
 
 void ThinkScheduler::unschedule(ThinkDelegate* delegate)
@@ -32,6 +62,8 @@ void ThinkScheduler::unschedule(ThinkDelegate* delegate)
 
 void ThinkScheduler::tick()
 {
+    const bool nested = ticking_;
+    ticking_ = true;
     ++tickCount_;
     const int thisTick = tickCount_;
     std::set<ThinkDelegate*>& due = ticks_[thisTick];
@@ -46,6 +78,7 @@ void ThinkScheduler::tick()
         current_ = previous;
     }
     ticks_.erase(thisTick);
+    ticking_ = nested;
 }
 
 bool ThinkScheduler::isScheduled(const ThinkDelegate* delegate) const

@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/MaintLog.h"
 
+#include <climits>
 #include <set>
 #include <vector>
 
@@ -73,4 +74,18 @@ void runTimers()
         }
     }
     queue.insert(stalled.begin(), stalled.end());
+}
+
+int millisecondsToNextTimer()
+{
+    const TimerQueue& queue = timerQueue();
+    if (queue.empty())
+        return -1;
+    const std::uint32_t now = zel::milliseconds();
+    const std::uint32_t due = (*queue.begin())->due;
+    // Due times compare unsigned, as runTimers does.
+    if (due <= now)
+        return 0;
+    const std::uint32_t left = due - now;
+    return left > static_cast<std::uint32_t>(INT_MAX) ? INT_MAX : static_cast<int>(left);
 }

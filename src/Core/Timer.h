@@ -31,3 +31,7 @@ Timer* createTimer(const std::string& name, int id, int interval, TimerListener*
 /// fell behind fires once per missed interval; one with a non-positive
 /// interval fires at most once per call.
 void runTimers();
+
+/// Milliseconds until the first pending timer falls due: 0 when one is due
+/// now, -1 when none is pending. Cancelled records count until they leave.
+int millisecondsToNextTimer();

@@ -3,6 +3,7 @@
 #include "Core/Clock.h"
 #include "Core/CloseListener.h"
 #include "Core/DrawListener.h"
+#include "Core/FrameWait.h"
 #include "Core/FunctionTrace.h"
 #include "Core/MaintLog.h"
 #include "Core/QuitRequest.h"
@@ -10,6 +11,7 @@
 #include "Core/Timer.h"
 #include "Graphics/Display.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <ctime>
@@ -29,6 +31,9 @@ const int kKeyRepeatDelay = 250;
 const int kKeyRepeatInterval = 30;
 
 const int kTranslatedReturn = 13;
+/// The longest wait while a key is held: SDL makes the key repeat while it
+/// pumps events.
+const int kKeyHeldWaitMs = 5;
 
 ZK_Game* gameInstance = nullptr;
 
@@ -52,7 +57,9 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
              static_cast<unsigned>(flags));
 
     if (displayType == Display::kSDLDisplayType || displayType == Display::kOpenGLDisplayType) {
-        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
+        // No SDL timer is used: the engine's own timers are polled by the
+        // frame loop, so SDL's timer thread is not started.
+        if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
             maintLog(Fatal, std::string(kSDLInitFailed) + SDL_GetError());
         std::atexit(SDL_Quit);
         QuitRequest::installSignalHandlers();
@@ -88,11 +95,17 @@ ZK_Game::ZK_Game(Display* gameDisplay) : display(gameDisplay), mouseZ(FLT_MAX)
     ui.setRect(Rect{0, 0, display ? display->width : 0, display ? display->height : 0});
 
     SDL_ShowCursor(0);
+    ThinkScheduler& scheduler = ThinkScheduler::instance();
+    lastTickAt_ = zel::milliseconds();
+    lastTickNumber_ = scheduler.tickCount();
+    armedTick_ = lastTickNumber_ + 1;
     startThinkTimer(kThinkInterval);
+    scheduler.setPacer(&pacer_);
 }
 
 ZK_Game::~ZK_Game()
 {
+    ThinkScheduler::instance().setPacer(nullptr);
     if (thinkTimer)
         thinkTimer->cancelled = true;
     if (gameInstance == this)
@@ -114,6 +127,42 @@ void ZK_Game::update()
         closeListener->closeRequested();
 }
 
+void ZK_Game::runFramesUntil(const std::function<bool()>& done)
+{
+    for (;;) {
+        update();
+        if (done() || QuitRequest::stopRequested())
+            return;
+        waitForWork();
+    }
+}
+
+void ZK_Game::waitForWork()
+{
+    if (display && ui.needsFrame(*display))
+        return;
+    SDL_PumpEvents();
+    SDL_Event queued;
+    if (SDL_PeepEvents(&queued, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) > 0)
+        return;
+    int timeout = millisecondsToNextTimer();
+    if (anyKeyHeld() && (timeout < 0 || timeout > kKeyHeldWaitMs))
+        timeout = kKeyHeldWaitMs;
+    if (timeout == 0)
+        return;
+    FrameWait::block(timeout);
+}
+
+bool ZK_Game::anyKeyHeld() const
+{
+    // The lock and modifier keys do not repeat; SDL also reports a lock key
+    // as held for as long as its lock is on.
+    for (int key = 0; keys && key < numKeys; ++key)
+        if (keys[key] != 0 && (key < SDLK_NUMLOCK || key > SDLK_COMPOSE))
+            return true;
+    return false;
+}
+
 void ZK_Game::draw()
 {
     if (drawListener)
@@ -133,8 +182,10 @@ void ZK_Game::refreshInput()
 
 void ZK_Game::dispatchEvents()
 {
+    // refreshInput has just pumped; taking the queued events without pumping
+    // again for each spares the window system's connection a round of reads.
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -250,8 +301,45 @@ void ZK_Game::onTimer(Timer* timer)
 {
     if (!timer || timer->id != kThinkTimerId)
         return;
+    ThinkScheduler& scheduler = ThinkScheduler::instance();
+    if (armedTick_ != kNoTick)
+        scheduler.passTo(armedTick_ - 1);
     const std::uint32_t start = zel::milliseconds();
-    ThinkScheduler::instance().tick();
+    scheduler.tick();
     const int elapsed = static_cast<int>(zel::milliseconds() - start);
-    startThinkTimer(kThinkInterval - elapsed);
+    lastTickAt_ = start;
+    lastTickNumber_ = scheduler.tickCount();
+    thinkTimer = nullptr;
+    armedTick_ = kNoTick;
+    const int next = scheduler.nextBusyTick();
+    if (next >= 0)
+        armThinkTimerFor(next, elapsed);
+}
+
+void ZK_Game::armThinkTimerFor(int tick, int elapsed)
+{
+    armedTick_ = tick;
+    startThinkTimer((tick - lastTickNumber_) * kThinkInterval - elapsed);
+}
+
+int ZK_Game::Pacer::currentTick(int counted) const
+{
+    const std::uint32_t since = zel::milliseconds() - game_.lastTickAt_;
+    const long long byClock = game_.lastTickNumber_ + static_cast<long long>(since / kThinkInterval);
+    const long long limit = game_.armedTick_ == kNoTick ? byClock : game_.armedTick_ - 1LL;
+    return static_cast<int>(std::max<long long>(counted, std::min(byClock, limit)));
+}
+
+void ZK_Game::Pacer::scheduledFor(int tick)
+{
+    if (tick >= game_.armedTick_)
+        return;
+    if (game_.thinkTimer)
+        game_.thinkTimer->cancelled = true;
+    // Due where the steady 33 ms of ticks from the last one would put it.
+    const std::uint32_t due = game_.lastTickAt_ +
+                              static_cast<std::uint32_t>((tick - game_.lastTickNumber_) * kThinkInterval);
+    const int interval = static_cast<int>(due - zel::milliseconds());
+    game_.armedTick_ = tick;
+    game_.startThinkTimer(std::max(interval, 1));
 }

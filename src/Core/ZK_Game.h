@@ -2,12 +2,15 @@
 
 #include "Core/Noncopyable.h"
 #include "Core/Point.h"
+#include "Core/ThinkScheduler.h"
 #include "Core/TimerListener.h"
 #include "UI/UISystem.h"
 
 #include <SDL.h>
 
+#include <climits>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class AssetManager;
@@ -17,9 +20,9 @@ class DrawListener;
 struct Timer;
 
 /// The single game object: the display, the root of the widget tree, the
-/// keyboard and mouse state, the window caption and the think timer. It has
-/// no loop of its own: whoever waits for the player calls update again and
-/// again. It is never destroyed.
+/// keyboard and mouse state, the window caption and the think timer. Its
+/// frame loop, runFramesUntil, is the one every screen waits for the player
+/// in. It is never destroyed.
 class ZK_Game : public TimerListener, private zel::Noncopyable {
 public:
     static constexpr int kThinkTimerId = 1001;
@@ -47,14 +50,26 @@ public:
     /// every due timer (the think tick among them), then the close listener
     /// when the window system asked to close the window.
     void update();
-    /// The draw listener's beforeDraw, the UI system's render (which flips),
-    /// the draw listener's afterDraw.
+    /// The frame loop: runs frames until done, asked once after every frame,
+    /// answers true, or a stop is requested (QuitRequest). Between two frames
+    /// it waits until a frame has something to do (waitForWork). Loops nest: whatever a frame or done calls may
+    /// run another loop, which runs its own frames until it ends.
+    void runFramesUntil(const std::function<bool()>& done);
+    /// Returns at once when a widget or the pointer needs drawing or an SDL
+    /// event is queued (also one pushed from code); otherwise blocks until
+    /// input arrives, the next timer falls due, a signal arrives or
+    /// FrameWait::wake is called. While a key is held it wakes often enough
+    /// for the key repeat.
+    void waitForWork();
+    /// The draw listener's beforeDraw, the UI system's render (which presents
+    /// what changed), the draw listener's afterDraw.
     void draw();
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
-    /// Routes every queued SDL event into the UI system. A button release
-    /// whose press was seen also yields a click; the window's close request
-    /// becomes a QuitRequest close request; window events are ignored.
+    /// Routes every queued SDL event into the UI system (refreshInput pumps
+    /// them from the window system first). A button release whose press was
+    /// seen also yields a click; the window's close request becomes a
+    /// QuitRequest close request; window events are ignored.
     void dispatchEvents();
 
     /// Keypad digits become '0'...'9' and keypad Enter Return; every other
@@ -76,7 +91,10 @@ public:
     // TimerListener
     /// The think timer: runs one think tick, then re-arms itself with 33 ms
     /// less the tick's own duration, so a slow tick delays the next one
-    /// instead of being caught up. Other timers are ignored.
+    /// instead of being caught up. Ticks in which no delegate is due pass
+    /// without waking the game: the timer is armed for the next tick with a
+    /// delegate due (33 ms per tick, less the duration), and with none due it
+    /// waits until one is scheduled. Other timers are ignored.
     void onTimer(Timer* timer) override;
 
     static constexpr int kMouseButtons = 8;
@@ -101,7 +119,7 @@ public:
     /// Asked when the window system wants the window closed; optional, not
     /// owned. Without one the request is dropped.
     CloseListener* closeListener = nullptr;
-    /// The pending think timer.
+    /// The pending think timer; null while no delegate is scheduled.
     Timer* thinkTimer = nullptr;
     /// Empty: the caption is left alone.
     std::string caption;
@@ -109,5 +127,29 @@ public:
     SDL_Surface* icon = nullptr;
 
 private:
+    /// Counts the think ticks that pass while none runs and arms the think
+    /// timer for a delegate scheduled from outside a tick.
+    class Pacer : public ThinkPacer {
+    public:
+        explicit Pacer(ZK_Game& game) : game_(game) {}
+        int currentTick(int counted) const override;
+        void scheduledFor(int tick) override;
+
+    private:
+        ZK_Game& game_;
+    };
+
     void startThinkTimer(int interval);
+    /// Arms the think timer for tick, counted from the last tick that ran.
+    void armThinkTimerFor(int tick, int elapsed);
+    /// A key that repeats while held is down.
+    bool anyKeyHeld() const;
+
+    Pacer pacer_{*this};
+    /// When the last think tick started, and its number.
+    std::uint32_t lastTickAt_ = 0;
+    int lastTickNumber_ = 0;
+    /// The tick the pending think timer runs; kNoTick while none is armed.
+    int armedTick_ = 0;
+    static constexpr int kNoTick = INT_MAX;
 };

@@ -82,6 +82,23 @@ bool Display::isWindowed()
     return false;
 }
 
+void Display::present(const std::vector<Rect>&)
+{
+    flip();
+    countPresent(static_cast<long long>(width) * height);
+}
+
+bool Display::keepsFrame() const
+{
+    return true;
+}
+
+void Display::countPresent(long long pixels)
+{
+    ++presentedFrames;
+    presentedPixels += pixels;
+}
+
 int Display::loadTexture(const std::string& name)
 {
     auto found = texturesByName.find(name);

@@ -67,6 +67,14 @@ public:
     /// Loads a texture from the named image resource; 0 on failure.
     virtual int loadTextureFile(const std::string& name) = 0;
     virtual void freeTexture(int textureId) = 0;
+    /// Puts the frame drawn so far on the screen, where damage lists the
+    /// rectangles that changed since the last present. Counts the frame and
+    /// its pixels. This base presents the whole frame with flip.
+    virtual void present(const std::vector<Rect>& damage);
+    /// True when what was drawn stays in the buffer from one frame to the
+    /// next, so that a frame may repaint only what changed. False when
+    /// every presented frame must be drawn whole (a swapped GL buffer).
+    virtual bool keepsFrame() const;
 
     /// The texture registered under name, loaded on first use; each call
     /// counts one more user. A failed load stays registered with id 0.
@@ -103,9 +111,15 @@ public:
     /// The video mode was set.
     bool ready = false;
     int type = 0;
+    /// Frames presented and the pixels they put on the screen (a whole
+    /// frame counts all of them), since the display was made.
+    long long presentedFrames = 0;
+    long long presentedPixels = 0;
 
 protected:
     Display() = default;
+    /// Counts one presented frame of the given pixels.
+    void countPresent(long long pixels);
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 

@@ -256,6 +256,19 @@ void OpenGLDisplay::flip()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+void OpenGLDisplay::present(const std::vector<Rect>& damage)
+{
+    if (!ready || damage.empty())
+        return;
+    flip();
+    countPresent(static_cast<long long>(width) * height);
+}
+
+bool OpenGLDisplay::keepsFrame() const
+{
+    return false;
+}
+
 void OpenGLDisplay::draw(int textureId, int x, int y)
 {
     const TextureInfo* texture = findTexture(textureId);

@@ -67,6 +67,11 @@ public:
     int createTexture(SDL_Surface* surface) override;
     int loadTextureFile(const std::string& name) override;
     void freeTexture(int textureId) override;
+    /// Swaps the buffers when anything was damaged; nothing otherwise.
+    void present(const std::vector<Rect>& damage) override;
+    /// False: the buffer swapped in is not the frame drawn before, so every
+    /// presented frame is drawn whole.
+    bool keepsFrame() const override;
 
     /// A texture from width x height pixels of four bytes each, red, green,
     /// blue and alpha, rows from the top; drawn at that size. 0 when the

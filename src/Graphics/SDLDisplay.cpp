@@ -120,6 +120,29 @@ void SDLDisplay::flip()
     SDL_Flip(screen);
 }
 
+void SDLDisplay::present(const std::vector<Rect>& damage)
+{
+    if (!screen)
+        return;
+    const bool wholeFrame = drawSurface != screen || (screen->flags & (SDL_HWSURFACE | SDL_DOUBLEBUF));
+    if (wholeFrame) {
+        flip();
+        countPresent(static_cast<long long>(width) * height);
+        return;
+    }
+    if (damage.empty())
+        return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(damage.size());
+    long long pixels = 0;
+    for (const Rect& r : damage) {
+        rects.push_back(SDL_Rect{coordinate(r.x), coordinate(r.y), extent(r.w), extent(r.h)});
+        pixels += static_cast<long long>(r.w) * r.h;
+    }
+    SDL_UpdateRects(screen, static_cast<int>(rects.size()), rects.data());
+    countPresent(pixels);
+}
+
 void SDLDisplay::draw(int textureId, int x, int y)
 {
     const TextureInfo* texture = findTexture(textureId);

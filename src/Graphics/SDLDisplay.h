@@ -44,6 +44,10 @@ public:
     int createTexture(SDL_Surface* surface) override;
     int loadTextureFile(const std::string& name) override;
     void freeTexture(int textureId) override;
+    /// Only the damaged rectangles on a software window surface, which the
+    /// screen itself is drawn in; a whole flip on a hardware or
+    /// double-buffered screen.
+    void present(const std::vector<Rect>& damage) override;
 
     /// Writes one Inform line per live texture: id, size and HW or SW.
     virtual void reportTextures();

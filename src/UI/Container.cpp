@@ -29,7 +29,7 @@ bool Container::isContainer() const
 bool Container::isDirty() const
 {
     for (const UIThing* child : children)
-        if (child->isDirty())
+        if (child->visible && child->isDirty())
             return true;
     return false;
 }

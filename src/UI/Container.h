@@ -14,7 +14,9 @@ public:
 
     std::string getTypeName() const override;
     bool isContainer() const override;
-    /// True when any child is dirty; the container's own flag is not asked.
+    /// True when any visible child is dirty; the container's own flag is not
+    /// asked. An invisible child is not painted, so it keeps its flag for
+    /// when it is shown again without making the container repaint.
     bool isDirty() const override;
     /// Stores the flag; true also makes every child dirty.
     void setDirty(bool dirty) override;

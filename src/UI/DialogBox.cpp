@@ -6,8 +6,6 @@
 #include "UI/FocusHandler.h"
 #include "UI/ModalFrameListener.h"
 
-#include <SDL.h>
-
 namespace {
 
 const char* const kTypeName = "DialogBox";
@@ -15,7 +13,6 @@ const int kEnterKey = 13;
 const int kEscapeKey = 27;
 const int kSpaceKey = 32;
 const int kLeftButton = 1;
-const Uint32 kModalPauseMs = 1;
 
 } // namespace
 
@@ -38,14 +35,13 @@ int DialogBox::doModal(ModalFrameListener* callback)
     addDialogListener(this);
     result = kNoResult;
     running = true;
-    do {
-        game->update();
+    game->runFramesUntil([this, callback] {
         if (callback)
             callback->modalFrame(0);
         if (!continueModal() || QuitRequest::stopRequested())
             running = false;
-        SDL_Delay(kModalPauseMs);
-    } while (running);
+        return !running;
+    });
     game->ui.popModal();
     removeDialogListener(this);
     return result;

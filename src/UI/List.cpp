@@ -177,6 +177,18 @@ void List::setRect(const Rect& newRect)
     bar.setRect(Rect{newRect.w - kBarWidth, 0, kBarWidth, newRect.h});
 }
 
+bool List::isDirty() const
+{
+    return dirty || Container::isDirty();
+}
+
+void List::setDirty(bool newDirty)
+{
+    Container::setDirty(newDirty);
+    if (!newDirty)
+        bar.setDirty(false);
+}
+
 void List::mouseClicked(const MouseEvent& event)
 {
     const int height = rowHeight();
@@ -240,6 +252,7 @@ void List::keyPressed(const KeyEvent& event)
 void List::adjustmentValueChanged(const AdjustmentEvent& event)
 {
     first = event.value;
+    setDirty(true);
 }
 
 void List::notifyItemListeners()

@@ -25,8 +25,8 @@ class IniSection;
 /// shows no rows and writes its name and " has no font" at Error once, the
 /// first time it needs the row count.
 ///
-/// The list draws its bar itself, so the bar stays dirty and the list
-/// repaints in every frame.
+/// The list draws its bar itself, so it is dirty while its bar is, and
+/// becoming clean makes the bar clean too.
 class List : public Container, public AdjustmentListener {
 public:
     struct Item {
@@ -68,6 +68,10 @@ public:
     void draw(Display& display) override;
     /// Also places the bar along the right edge.
     void setRect(const Rect& newRect) override;
+    /// The own flag too: the list repaints as a whole whatever made it dirty.
+    bool isDirty() const override;
+    /// False also cleans the bar, which the list's draw has drawn.
+    void setDirty(bool newDirty) override;
     /// Button 1 on a row selects its item; below the last item it clears the
     /// selection when deselectOnEmptyClick. Then the click is routed like a
     /// container's, which hands it to the bar when it lies on it.
@@ -77,7 +81,7 @@ public:
     void keyPressed(const KeyEvent& event) override;
 
     // AdjustmentListener
-    /// The bar's value becomes the first visible item.
+    /// The bar's value becomes the first visible item; the list repaints.
     void adjustmentValueChanged(const AdjustmentEvent& event) override;
 
     int selected = -1;

@@ -17,6 +17,18 @@ Uint16 extent(int value)
     return static_cast<Uint16>(std::clamp(value, 0, USHRT_MAX));
 }
 
+/// A blank copy surface of w x h in the format of surface, without colour
+/// key or alpha, so that putting it back restores an area exactly.
+SDL_Surface* makeCopySurface(Display& display, SDL_Surface* surface, int w, int h)
+{
+    SDL_Surface* copy = display.createSurface(w, h, surface);
+    if (!copy)
+        return nullptr;
+    SDL_SetColorKey(copy, 0, 0);
+    SDL_SetAlpha(copy, 0, SDL_ALPHA_OPAQUE);
+    return copy;
+}
+
 } // namespace
 
 SDL_Surface* copyScreenArea(Display& display, int x, int y, int w, int h)
@@ -24,14 +36,45 @@ SDL_Surface* copyScreenArea(Display& display, int x, int y, int w, int h)
     SDL_Surface* surface = display.surface();
     if (!surface || w <= 0 || h <= 0)
         return nullptr;
-    SDL_Surface* copy = display.createSurface(w, h, surface);
+    SDL_Surface* copy = makeCopySurface(display, surface, w, h);
     if (!copy)
         return nullptr;
-    SDL_SetColorKey(copy, 0, 0);
-    SDL_SetAlpha(copy, 0, SDL_ALPHA_OPAQUE);
     SDL_Rect area = {coordinate(x), coordinate(y), extent(w), extent(h)};
     SDL_BlitSurface(surface, &area, copy, nullptr);
     return copy;
+}
+
+bool copyScreenAreaInto(Display& display, const Rect& area, SDL_Surface*& reused)
+{
+    SDL_Surface* surface = display.surface();
+    if (!surface || area.w <= 0 || area.h <= 0)
+        return false;
+    const bool fits = reused && reused->w >= area.w && reused->h >= area.h &&
+                      reused->format->BitsPerPixel == surface->format->BitsPerPixel &&
+                      reused->format->Rmask == surface->format->Rmask &&
+                      reused->format->Gmask == surface->format->Gmask &&
+                      reused->format->Bmask == surface->format->Bmask;
+    if (!fits) {
+        if (reused)
+            SDL_FreeSurface(reused);
+        reused = makeCopySurface(display, surface, area.w, area.h);
+        if (!reused)
+            return false;
+    }
+    SDL_Rect from = {coordinate(area.x), coordinate(area.y), extent(area.w), extent(area.h)};
+    SDL_Rect to = {0, 0, 0, 0};
+    SDL_BlitSurface(surface, &from, reused, &to);
+    return true;
+}
+
+void restoreScreenArea(Display& display, SDL_Surface* copy, const Rect& area)
+{
+    SDL_Surface* surface = display.surface();
+    if (!surface || !copy)
+        return;
+    SDL_Rect from = {0, 0, extent(area.w), extent(area.h)};
+    SDL_Rect at = {coordinate(area.x), coordinate(area.y), 0, 0};
+    SDL_BlitSurface(copy, &from, surface, &at);
 }
 
 void restoreScreenArea(Display& display, SDL_Surface* copy, int x, int y)

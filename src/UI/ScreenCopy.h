@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Graphics/Rect.h"
+
 #include <SDL.h>
 
 class Display;
@@ -12,3 +14,12 @@ SDL_Surface* copyScreenArea(Display& display, int x, int y, int w, int h);
 
 /// Copies a saved area back onto the display's surface at (x, y).
 void restoreScreenArea(Display& display, SDL_Surface* copy, int x, int y);
+
+/// Copies the area of the display's surface into reused, which is made
+/// (or made again, larger) only when it cannot hold the area. False, and
+/// nothing copied, when there is no surface, no area or no copy.
+bool copyScreenAreaInto(Display& display, const Rect& area, SDL_Surface*& reused);
+
+/// Copies the top-left area.w x area.h of a saved copy back onto the
+/// display's surface at (area.x, area.y).
+void restoreScreenArea(Display& display, SDL_Surface* copy, const Rect& area);

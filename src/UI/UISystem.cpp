@@ -1,8 +1,8 @@
 #include "UI/UISystem.h"
 
 #include "Core/ZK_Game.h"
+#include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
-#include "Graphics/SDLDisplay.h"
 #include "UI/DialogBox.h"
 #include "UI/ScreenCopy.h"
 
@@ -21,6 +21,12 @@ bool contains(const Rect& area, int x, int y)
 UISystem::UISystem()
 {
     name = kRootName;
+}
+
+UISystem::~UISystem()
+{
+    if (pointerBackground_)
+        SDL_FreeSurface(pointerBackground_);
 }
 
 void UISystem::initialize()
@@ -151,46 +157,104 @@ void UISystem::keyReleased(const KeyEvent& event)
     target->keyReleased(event);
 }
 
+bool UISystem::PointerImage::operator==(const PointerImage& other) const
+{
+    return texture == other.texture && area.x == other.area.x && area.y == other.area.y &&
+           area.w == other.area.w && area.h == other.area.h;
+}
+
+UISystem::PointerImage UISystem::pointerImage(Display& display)
+{
+    ZK_Game* game = ZK_Game::instance();
+    const zel::Point pointer = game ? game->mousePosition() : zel::Point{};
+    PointerImage image;
+    int hotX = 0;
+    int hotY = 0;
+    if (carriedImage != 0) {
+        image.texture = carriedImage;
+    } else {
+        MouseCursor& shown = hoveredWidget ? hoveredWidget->getMouseCursor() : cursor;
+        if (!shown.isSet())
+            return PointerImage();
+        image.texture = shown.skin.currentTexture();
+        hotX = shown.hotSpotX;
+        hotY = shown.hotSpotY;
+    }
+    const auto size = display.textureSizes.find(image.texture);
+    if (image.texture == 0 || size == display.textureSizes.end())
+        return PointerImage();
+    image.area.w = size->second.width;
+    image.area.h = size->second.height;
+    if (carriedImage != 0) {
+        hotX = image.area.w / 2;
+        hotY = image.area.h / 2;
+    }
+    image.area.x = pointer.x - hotX;
+    image.area.y = pointer.y - hotY;
+    return image;
+}
+
+bool UISystem::anyPaintedDirty() const
+{
+    if (!children.empty() && children.back()->visible && children.back()->isDirty())
+        return true;
+    for (const DialogBox* dialog : modalStack)
+        if (dialog->visible && dialog->isDirty())
+            return true;
+    return false;
+}
+
+bool UISystem::needsFrame(Display& display)
+{
+    return anyPaintedDirty() || !(pointerImage(display) == shownPointer_);
+}
+
+void UISystem::forgetPresented()
+{
+    shownPointer_ = PointerImage();
+    shownPointer_.texture = -1;
+}
+
 void UISystem::render(Display& display)
 {
+    const PointerImage pointer = pointerImage(display);
+    const bool pointerChanged = !(pointer == shownPointer_);
+    const bool keepsFrame = display.keepsFrame();
+    if (!keepsFrame) {
+        if (!pointerChanged && !anyPaintedDirty())
+            return;
+        // The buffer drawn in holds an older frame: this one is drawn whole.
+        display.clear();
+        if (!children.empty())
+            children.back()->setDirty(true);
+        for (DialogBox* dialog : modalStack)
+            dialog->setDirty(true);
+    }
+
+    DamageList damage(display.width, display.height);
+    frameDamage = &damage;
     if (!children.empty())
         children.back()->paint(display);
     for (DialogBox* dialog : modalStack)
         dialog->paint(display);
+    frameDamage = nullptr;
+    if (damage.empty() && !pointerChanged)
+        return;
 
-    ZK_Game* game = ZK_Game::instance();
-    const zel::Point pointer = game ? game->mousePosition() : zel::Point{};
-
-    SDL_Surface* saved = nullptr;
-    int savedX = 0;
-    int savedY = 0;
-    if (carriedImage != 0) {
-        const TextureInfo* texture = SDLDisplay::findTexture(carriedImage);
-        if (texture && texture->surface && display.surface()) {
-            SDL_Surface* image = texture->surface;
-            savedX = pointer.x - image->w / 2;
-            savedY = pointer.y - image->h / 2;
-            saved = copyScreenArea(display, savedX, savedY, image->w, image->h);
-            SDL_Rect at = {static_cast<Sint16>(savedX), static_cast<Sint16>(savedY), 0, 0};
-            SDL_BlitSurface(image, nullptr, display.surface(), &at);
-        }
-    } else {
-        MouseCursor& shown = hoveredWidget ? hoveredWidget->getMouseCursor() : cursor;
-        if (shown.isSet()) {
-            savedX = pointer.x - shown.hotSpotX;
-            savedY = pointer.y - shown.hotSpotY;
-            const auto size = display.textureSizes.find(shown.skin.currentTexture());
-            if (size != display.textureSizes.end())
-                saved = copyScreenArea(display, savedX, savedY, size->second.width,
-                                       size->second.height);
-            shown.skin.draw(display, savedX, savedY);
-        }
+    // The pointer is drawn where it moved or where the damage would cover
+    // it; elsewhere the screen still shows it from an earlier frame.
+    bool saved = false;
+    if (pointer.texture != 0 && (pointerChanged || damage.intersects(pointer.area))) {
+        if (keepsFrame)
+            saved = copyScreenAreaInto(display, pointer.area, pointerBackground_);
+        display.draw(pointer.texture, pointer.area.x, pointer.area.y);
+        damage.add(pointer.area);
     }
-
-    display.flip();
-
-    if (saved) {
-        restoreScreenArea(display, saved, savedX, savedY);
-        SDL_FreeSurface(saved);
-    }
+    if (pointerChanged)
+        damage.add(shownPointer_.area);
+    if (!damage.empty())
+        display.present(damage.rects());
+    if (saved)
+        restoreScreenArea(display, pointerBackground_, pointer.area);
+    shownPointer_ = pointer;
 }

@@ -3,6 +3,8 @@
 #include "UI/Container.h"
 #include "UI/FocusHandler.h"
 
+#include <SDL.h>
+
 #include <deque>
 
 class DialogBox;
@@ -10,21 +12,35 @@ class DialogBox;
 /// The root of the widget tree, held by the game object. Besides being a
 /// container it keeps the stack of modal dialogs, which take all input and
 /// are painted on top, draws the software cursor (or the image the pointer
-/// carries) and ends every frame with the display's flip.
+/// carries) and presents what every frame changed.
 ///
 /// The dialogs on the modal stack are not owned.
 class UISystem : public Container {
 public:
     UISystem();
+    /// Frees the pointer's background copy.
+    ~UISystem() override;
 
     /// Nothing to do; the game object calls it right after construction.
     void initialize();
 
     /// One frame: paints the screen shown last and the modal dialogs bottom
-    /// to top (only what is dirty), then draws the carried image or the
-    /// cursor, flips, and takes the cursor out of the buffer again so that
-    /// the next partial repaint leaves no trail.
+    /// to top (only what is dirty), collecting the rectangles painted as
+    /// the frame's damage, then draws the carried image or the cursor on
+    /// top (where it moved or the damage covers it), presents the damage
+    /// with the pointer's old and new place, and
+    /// takes the pointer out of the buffer again so that the next partial
+    /// repaint leaves no trail. A frame in which nothing was painted and the
+    /// pointer shows the same image at the same place draws and presents
+    /// nothing. On a display that does not keep its frame, a frame with
+    /// anything to show is drawn whole.
     void render(Display& display);
+    /// True when the next render would draw something: a painted widget is
+    /// dirty, or the pointer image or its place changed.
+    bool needsFrame(Display& display);
+    /// The screen no longer shows the frame presented last (it was cleared):
+    /// the next render draws and presents the pointer again.
+    void forgetPresented();
 
     /// Called by a dialog's modal loop around its frames.
     void pushModal(DialogBox* dialog);
@@ -67,9 +83,28 @@ public:
     FocusHandler focusHandler;
 
 private:
+    /// What the pointer shows: a texture and where it covers the screen.
+    struct PointerImage {
+        int texture = 0;
+        Rect area;
+        bool operator==(const PointerImage& other) const;
+    };
+
+    /// The carried image centred on the pointer, else the cursor of the
+    /// hovered widget (the root's when none is hovered) at its hot spot;
+    /// no texture when neither is set or the display does not know its size.
+    PointerImage pointerImage(Display& display);
+    /// The screen shown last or a modal dialog is dirty.
+    bool anyPaintedDirty() const;
     /// With a modal dialog open, hands the event to the top dialog when it
     /// lies inside it and drops it otherwise; true then. False without one.
     bool routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&));
     /// Where keys go after the root itself has had them.
     UIThing* keyTarget() const;
+
+    /// The pointer image as last presented.
+    PointerImage shownPointer_;
+    /// The screen under the pointer while it is drawn; one surface, reused
+    /// from frame to frame.
+    SDL_Surface* pointerBackground_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Core/IniFile.h"
 #include "Core/StringTokenizer.h"
 #include "Core/ZK_Game.h"
+#include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
 #include "UI/FocusHandler.h"
@@ -74,6 +75,7 @@ Rect rectFromText(const std::string& text)
 }
 
 UIThing* UIThing::hoveredWidget = nullptr;
+DamageList* UIThing::frameDamage = nullptr;
 
 UIThing::UIThing() : name(kDefaultName)
 {
@@ -449,6 +451,7 @@ void UIThing::paint(Display& display)
     if (!visible || !isDirty())
         return;
     const Rect absolute = getAbsoluteRect();
+    const bool madeDirty = dirty;
     if (savedBackground)
         restoreScreenArea(display, savedBackground, absolute.x, absolute.y);
     // The display fills both corners inclusive; the last row and column are
@@ -457,6 +460,12 @@ void UIThing::paint(Display& display)
         display.fillRect(absolute.x, absolute.y, absolute.w - 1, absolute.h - 1, backgroundColor.r,
                          backgroundColor.g, backgroundColor.b, backgroundColor.a);
     draw(display);
+    // A container may make itself dirty while it draws (and then draws
+    // everything), so its own flag is looked at before and after.
+    // The display's boxes and lines include their end points, so drawing
+    // may reach one pixel past the right and bottom edge.
+    if (frameDamage && (!isContainer() || madeDirty || dirty || backgroundColor.a != 0))
+        frameDamage->add(Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1});
     setDirty(false);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 
 class Container;
+class DamageList;
 class Display;
 class IniSection;
 class KeyListener;
@@ -125,7 +126,12 @@ public:
     /// The repaint of one frame. A leaf first saves the screen under it (once,
     /// on its first paint). A visible, dirty widget then restores that saved
     /// background, fills its background colour when it has one, draws itself
-    /// and becomes clean.
+    /// and becomes clean. During a render its rectangle, with the pixel past
+    /// its right and bottom edge that the display's inclusive boxes and
+    /// lines reach, goes into the frame's damage: a leaf's always, a
+    /// container's when the container itself was made dirty or fills a
+    /// background colour (otherwise only its dirty children repaint, and
+    /// they add their own).
     void paint(Display& display);
     /// Copies the area of the display's surface under the widget into a new
     /// surface of the widget's size, which the widget keeps.
@@ -139,6 +145,9 @@ public:
 
     /// The widget under the pointer, whose cursor is shown; null at start.
     static UIThing* hoveredWidget;
+    /// The damage of the frame being rendered, which paint adds to; null
+    /// outside a render.
+    static DamageList* frameDamage;
 
     /// Indices into sounds.
     enum EventSound {

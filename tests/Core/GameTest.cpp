@@ -179,11 +179,15 @@ TEST_F(GameTest, AFrameDrawsBetweenTheDrawListenersOperationsThenReadsInput)
         testing_support::RecordingDisplay* display;
         std::ostringstream out;
     } listener(display);
+    // A widget to paint, so that the frame presents.
+    testing_support::ColourBox box("box", Rect{0, 0, 10, 10});
+    game->ui.addChild(&box);
     const int flips = display->flips;
     game->drawListener = &listener;
     game->ui.addMouseListener(&listener);
     warpPointer(320, 240);
     game->update();
+    game->ui.removeChild(&box);
 
     std::ostringstream expected;
     expected << "before(flips=" << flips << ")\nafter(flips=" << flips + 1 << ")\nmoved@320,240\n";
@@ -233,12 +237,19 @@ public:
 
 using ThinkerDelegate = TypeThinkDelegate<Thinker>;
 
+/// Wants every think tick, so that ticks run one per 33 ms as the tests
+/// count them (ticks with nothing due pass without running).
+struct EveryTick {
+    void think() { ThinkScheduler::instance().schedule(ThinkScheduler::instance().currentDelegate(), 1); }
+};
+
 class ThinkTickTest : public GameTest {
 protected:
     void SetUp() override
     {
         GameTest::SetUp();
         Thinker::trace().str("");
+        ThinkScheduler::instance().schedule(&everyTick, 1);
         // Runs frames until a think tick has just happened, so the think timer
         // is freshly armed with 33 ms at the current time.
         const int ticks = scheduler().tickCount();
@@ -250,6 +261,9 @@ protected:
         ASSERT_EQ(game->thinkTimer->interval, 33);
     }
     static ThinkScheduler& scheduler() { return ThinkScheduler::instance(); }
+
+    EveryTick steady;
+    TypeThinkDelegate<EveryTick> everyTick{&steady, &EveryTick::think};
 
     /// Advances the clock by ms and runs one frame; the number of think ticks
     /// it ran.

@@ -5,6 +5,7 @@
 #include "OpenGLDisplayFixture.h"
 #include "TestSupport.h"
 #include "UI/Font.h"
+#include "UI/UISystem.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -573,3 +575,53 @@ TEST_F(OpenGLDisplayTest, FontsDrawThroughGlyphTextures)
 }
 
 } // namespace
+
+namespace testing_support {
+namespace {
+
+/// An OpenGL display that hands the drawn frame to a test just before each
+/// present swaps it away.
+class GrabbingDisplay : public OpenGLDisplay {
+public:
+    GrabbingDisplay() : OpenGLDisplay(640, 480, 32, 0) {}
+    void present(const std::vector<Rect>& damage) override
+    {
+        if (beforeSwap && !damage.empty())
+            beforeSwap();
+        OpenGLDisplay::present(damage);
+    }
+    std::function<void()> beforeSwap;
+};
+
+TEST_F(OpenGLDisplayTest, TheUISystemDrawsTheCarriedImageAndSwapsOnlyWhenSomethingChanged)
+{
+    delete display;
+    auto* grabbing = new GrabbingDisplay;
+    display = grabbing;
+    ASSERT_TRUE(display->ready);
+    grabbing->beforeSwap = [this] { grab(); };
+    SDL_Surface* image = makeRgbSurface(50, 50);
+    fillPixels(image, 0, 0, 50, 50, rgba(255, 0, 0));
+    const int id = textureOf(image);
+
+    // Without a game object the pointer is at (0, 0): the image is centred
+    // there, a quarter of it on the screen.
+    UISystem ui;
+    ui.setCarriedImage(id);
+    ui.render(*display);
+    EXPECT_EQ(display->presentedFrames, 1);
+    EXPECT_EQ(at(10, 10), kRed);
+    EXPECT_EQ(at(30, 30), kBlack);
+
+    ui.render(*display);
+    EXPECT_EQ(display->presentedFrames, 1) << "nothing changed: no swap";
+
+    ui.setCarriedImage(0);
+    ui.render(*display);
+    EXPECT_EQ(display->presentedFrames, 2) << "the image went away: the frame is drawn whole";
+    EXPECT_EQ(at(10, 10), kBlack);
+    display->freeTexture(id);
+}
+
+} // namespace
+} // namespace testing_support

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Clock.h"
+#include "Core/FrameWait.h"
 #include "Core/MaintLog.h"
 #include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
@@ -19,28 +20,65 @@
 
 namespace testing_support {
 
-/// An SDL display that keeps a copy of each frame it flips, so tests can
-/// look at what the player saw as well as at what stays in the buffer.
+/// An SDL display that keeps what the player sees: lastFrame starts black
+/// and takes the damaged rectangles of every present (the whole buffer on a
+/// flip), so tests can look at the screen as well as at what stays in the
+/// buffer, and at what each present put there.
 class RecordingDisplay : public SDLDisplay {
 public:
-    RecordingDisplay(int width, int height, int bpp) : SDLDisplay(width, height, bpp, 0) {}
+    RecordingDisplay(int width, int height, int bpp) : SDLDisplay(width, height, bpp, 0)
+    {
+        lastFrame = SDL_ConvertSurface(surface(), surface()->format, SDL_SWSURFACE);
+        blankScreen();
+    }
     ~RecordingDisplay() override
     {
         if (lastFrame)
             SDL_FreeSurface(lastFrame);
+        if (wholeFrame)
+            SDL_FreeSurface(wholeFrame);
     }
 
     void flip() override
     {
-        if (lastFrame)
-            SDL_FreeSurface(lastFrame);
-        lastFrame = SDL_ConvertSurface(surface(), surface()->format, SDL_SWSURFACE);
+        SDL_BlitSurface(surface(), nullptr, lastFrame, nullptr);
         ++flips;
         SDLDisplay::flip();
     }
 
+    void present(const std::vector<Rect>& damage) override
+    {
+        presented = damage;
+        presentedArea = 0;
+        for (const Rect& r : damage) {
+            SDL_Rect area = {static_cast<Sint16>(r.x), static_cast<Sint16>(r.y),
+                             static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)};
+            SDL_Rect at = area;
+            SDL_BlitSurface(surface(), &area, lastFrame, &at);
+            presentedArea += static_cast<long long>(r.w) * r.h;
+        }
+        if (keepWholeFrames) {
+            if (!wholeFrame)
+                wholeFrame = SDL_ConvertSurface(surface(), surface()->format, SDL_SWSURFACE);
+            SDL_BlitSurface(surface(), nullptr, wholeFrame, nullptr);
+        }
+        ++flips;
+        SDLDisplay::present(damage);
+    }
+
+    /// The player's screen goes black, as before the first frame.
+    void blankScreen() { SDL_FillRect(lastFrame, nullptr, 0); }
+
     SDL_Surface* lastFrame = nullptr;
+    /// Presents and flips.
     int flips = 0;
+    /// The rectangles of the last present and the pixels they cover.
+    std::vector<Rect> presented;
+    long long presentedArea = 0;
+    /// While keepWholeFrames is set, wholeFrame takes the whole buffer at
+    /// every present: what presenting the whole frame would have shown.
+    bool keepWholeFrames = false;
+    SDL_Surface* wholeFrame = nullptr;
 };
 
 /// The colour at (x, y) of surface as 0xRRGGBB.
@@ -165,12 +203,15 @@ inline void place(Container& container, const std::string& containerName, Rect a
 
 /// The game object on the dummy video driver at 640 x 480 x 32, made once per
 /// process and cleared between tests, with a recording display and a clock
-/// the test drives. Input goes in as real SDL events through update().
+/// the test drives. Input goes in as real SDL events through update(). The
+/// frame loop does not block between frames (time is the test's), so modal
+/// loops run frame after frame as their scripts drive them.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         zel::setMillisecondSource(&GameFixture::fakeClock);
+        FrameWait::replace(&GameFixture::noWait);
         if (!ZK_Game::instance()) {
             MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
             ASSERT_TRUE(ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0));
@@ -190,6 +231,7 @@ protected:
     {
         reset();
         zel::setMillisecondSource(nullptr);
+        FrameWait::replace(nullptr);
     }
 
     void reset()
@@ -210,6 +252,8 @@ protected:
         for (int button = 0; button < ZK_Game::kMouseButtons; ++button)
             game->setMouseButtonState(button, 0);
         SDL_FillRect(display->surface(), nullptr, 0);
+        display->blankScreen();
+        ui.forgetPresented();
     }
 
     static void drainEvents()
@@ -264,6 +308,7 @@ protected:
 
     static std::uint32_t now;
     static std::uint32_t fakeClock() { return now; }
+    static void noWait(int /*timeoutMs*/) {}
 
     ZK_Game* game = nullptr;
     RecordingDisplay* display = nullptr;

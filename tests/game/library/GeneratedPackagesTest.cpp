@@ -73,7 +73,7 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
         EXPECT_EQ(display->textureSizes[BrowserItem::placeholder()].width, 100);
         EXPECT_EQ(display->textureSizes[BrowserItem::placeholder()].height, 75);
 
-        browser.paused = false;
+        browser.setPaused(false);
         for (std::size_t tick = 0; tick < pictures.size(); ++tick) {
             now += ZK_Game::kThinkInterval;
             game->update();
@@ -97,7 +97,7 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
         for (const auto& [x, y] : {std::pair{5, 5}, std::pair{50, 37}, std::pair{94, 70}})
             EXPECT_EQ(frameAt(110 + x, 60 + y), testing_support::colourAt(cached, x, y)) << x << "," << y;
         SDL_FreeSurface(cached);
-        browser.paused = true;
+        browser.setPaused(true);
     }
     game->ui.removeChild(&browser);
 }

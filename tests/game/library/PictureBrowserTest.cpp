@@ -138,6 +138,24 @@ protected:
         }
     }
 
+    /// Runs one frame a think tick later, in which every read of the clock
+    /// moves it on by msPerRead, as if the work took that long.
+    void slowThinkTick(int msPerRead)
+    {
+        now += ZK_Game::kThinkInterval;
+        stepPerRead = msPerRead;
+        zel::setMillisecondSource(&steppingClock);
+        game->update();
+        zel::setMillisecondSource(&GameFixture::fakeClock);
+    }
+
+    static int stepPerRead;
+    static std::uint32_t steppingClock()
+    {
+        now += static_cast<std::uint32_t>(stepPerRead);
+        return now;
+    }
+
     /// The colour in the middle of the cell's drawing on the last frame.
     std::uint32_t drawnAt(int cell) const
     {
@@ -196,6 +214,8 @@ protected:
     PictureBrowserFactoryHelper helper;
 };
 
+int PictureBrowserTest::stepPerRead = 0;
+
 TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
 {
     PictureBrowser* browser = shownBrowser();
@@ -209,7 +229,7 @@ TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
     const FileLayout installed = FileLayout::choose(environment);
     FileLayout::setCurrent(installed);
 
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(2);
     EXPECT_EQ(thumbnailsMade(*browser), 2);
     FileLayout::setCurrent(FileLayout());
@@ -280,7 +300,7 @@ TEST_F(PictureBrowserTest, TheHelperBuildsBrowsersFromTheirSectionsAndNothingEls
     delete plain;
 }
 
-TEST_F(PictureBrowserTest, ThumbnailsAreMadeOnePerThinkTickForThePageInViewOnlyWhileRunning)
+TEST_F(PictureBrowserTest, ThumbnailsAreMadeWithinABudgetPerThinkTickForThePageInViewOnlyWhileRunning)
 {
     PictureBrowser* browser = shownBrowser();
     ASSERT_NE(browser, nullptr);
@@ -291,12 +311,15 @@ TEST_F(PictureBrowserTest, ThumbnailsAreMadeOnePerThinkTickForThePageInViewOnlyW
 
     thinkTicks(5);
     EXPECT_EQ(thumbnailsMade(*browser), 0) << "paused: nothing is made";
-    EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker)) << "but the work stays scheduled";
+    EXPECT_FALSE(ThinkScheduler::instance().isScheduled(&browser->thinker))
+        << "and the work leaves the schedule until the browser runs";
     EXPECT_FALSE(std::filesystem::exists("cache"));
 
-    browser->paused = false;
-    for (int made = 1; made <= 6; ++made) {
-        thinkTicks(1);
+    // Each thumbnail takes 4 ms here: three fit in the 10 ms of a tick.
+    browser->setPaused(false);
+    EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker));
+    for (int made : {3, 6}) {
+        slowThinkTick(4);
         SCOPED_TRACE(made);
         EXPECT_EQ(thumbnailsMade(*browser), made);
         EXPECT_TRUE(browser->items[made - 1]->hasThumbnail()) << "in display order";
@@ -318,15 +341,17 @@ TEST_F(PictureBrowserTest, ThumbnailsAreMadeOnePerThinkTickForThePageInViewOnlyW
     thinkTicks(3);
     EXPECT_EQ(thumbnailsMade(*browser), 6) << "pictures of other pages wait";
     EXPECT_FALSE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFile(pictureName(6)))));
+    EXPECT_FALSE(ThinkScheduler::instance().isScheduled(&browser->thinker))
+        << "a complete page leaves nothing to do";
 
-    browser->paused = true;
+    browser->setPaused(true);
     browser->nextPage();
     thinkTicks(3);
     EXPECT_EQ(thumbnailsMade(*browser), 0) << "the page turn released them and nothing is made while paused";
-    browser->paused = false;
-    thinkTicks(1);
+    browser->setPaused(false);
+    slowThinkTick(4);
     EXPECT_TRUE(browser->items[6]->hasThumbnail());
-    thinkTicks(1);
+    EXPECT_TRUE(browser->items[7]->hasThumbnail()) << "the second page's two pictures fit in one tick";
     game->update();
     EXPECT_EQ(drawnAt(0), kColours[6]);
     EXPECT_EQ(drawnAt(1), kColours[7]);
@@ -339,9 +364,9 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     ASSERT_NE(browser, nullptr);
     fill(*browser, animals(9));
     ASSERT_EQ(browser->pageCount(), 2);
-    browser->paused = false;
-    thinkTicks(2);
-    ASSERT_EQ(thumbnailsMade(*browser), 2);
+    browser->setPaused(false);
+    thinkTicks(1);
+    ASSERT_EQ(thumbnailsMade(*browser), 6) << "the page in one tick: making one takes no time here";
     const int first = browser->items[0]->thumbnail;
 
     browser->previousPage();
@@ -366,8 +391,8 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     EXPECT_EQ(thumbnailsMade(*browser), 0);
     thinkTicks(1);
     game->update();
-    EXPECT_EQ(drawnAt(0), kColours[0]) << "the first page comes back from the cache";
-    EXPECT_EQ(drawnAt(1), kPlaceholder);
+    for (int cell = 0; cell < 6; ++cell)
+        EXPECT_EQ(drawnAt(cell), kColours[cell]) << "the first page comes back from the cache at once: " << cell;
 }
 
 /// A cache file is used as it stands unless its picture (or the package
@@ -395,7 +420,7 @@ TEST_F(PictureBrowserTest, ACacheFileIsUsedUntilItsPictureIsNewerAndThenMadeAgai
     fill(*browser, packed);
     browser->addPicture("Animals\\gone.png");
     browser->addPicture("Loose\\sky.png");
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(5);
     game->update();
     EXPECT_EQ(drawnAt(0), kColours[0]) << "older than its package: made again";
@@ -615,7 +640,7 @@ TEST_F(PictureBrowserTest, ABrowserTooSmallForACellDrawsAndSelectsNothing)
     fill(*browser, animals(3));
     ActionTrace actions;
     browser->addActionListener(&actions);
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(3);
     EXPECT_EQ(thumbnailsMade(*browser), 0);
     EXPECT_EQ(drawnAt(0), kBlack);
@@ -637,7 +662,7 @@ TEST_F(PictureBrowserTest, AnEmptyBrowserDrawsNothingAndClearingWipesTheGrid)
     EXPECT_EQ(drawnAt(0), kBlack);
 
     fill(*browser, animals(8));
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(2);
     browser->nextPage();
     thinkTicks(1);
@@ -671,11 +696,13 @@ TEST_F(PictureBrowserTest, DestroyingTheBrowserEndsItsThinkingAndReleasesItsThum
     auto* browser = new PictureBrowser(section);
     browser->rect = Rect{0, 0, 380, 205};
     fill(*browser, animals(3));
-    browser->paused = false;
+    browser->setPaused(false);
     ThinkScheduler::instance().tick();
-    ThinkScheduler::instance().tick();
-    ASSERT_EQ(thumbnailsMade(*browser), 2);
+    ASSERT_EQ(thumbnailsMade(*browser), 3);
     const ThinkDelegate* thinker = &browser->thinker;
+    ASSERT_FALSE(ThinkScheduler::instance().isScheduled(thinker)) << "the page is complete";
+    browser->addPicture(pictureName(3));
+    ASSERT_TRUE(ThinkScheduler::instance().isScheduled(thinker)) << "a new picture brings the work back";
     delete browser;
     EXPECT_FALSE(ThinkScheduler::instance().isScheduled(thinker));
     EXPECT_EQ(display->texturesByName.count(BrowserItem::cacheFile(pictureName(0))), 0u);
@@ -698,7 +725,7 @@ TEST_F(PictureBrowserTest, APictureWithoutAThumbnailShowsTheBrokenMarkAndIsNotRe
     ASSERT_NE(browser, nullptr);
     fill(*browser, loadManifest("Set"));
     ASSERT_EQ(browser->items.size(), 4u);
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(30);
     game->update();
     EXPECT_EQ(drawnAt(0), kBroken);
@@ -719,7 +746,7 @@ TEST_F(PictureBrowserTest, ACacheFileThatCannotBeWrittenShowsTheBrokenMark)
     PictureBrowser* browser = shownBrowser();
     ASSERT_NE(browser, nullptr);
     fill(*browser, animals(2));
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(4);
     game->update();
     EXPECT_EQ(drawnAt(0), kBroken);
@@ -771,7 +798,7 @@ TEST_F(PictureBrowserTest, CacheFoldersStayInsideTheCacheWhateverThePictureName)
     PictureBrowser* browser = shownBrowser();
     ASSERT_NE(browser, nullptr);
     fill(*browser, hostile);
-    browser->paused = false;
+    browser->setPaused(false);
     thinkTicks(2);
     EXPECT_EQ(thumbnailsMade(*browser), 0) << "the resource manager refuses names that leave the folder";
     EXPECT_NE(logText().find(hostile[0] + " - resource name leaves the game's folders, refused"),

@@ -1,0 +1,176 @@
+#!/usr/bin/python3
+"""What the game costs while the player does nothing.
+
+Starts the real game on a private Xvfb in a fresh working folder, waits until
+the main menu shows its thumbnails, and measures over a quiet interval with no
+input: CPU % of one core of the game (and of its main thread alone) and of the
+X server, frames presented per second (from the X server's damage reports)
+and the game's resident memory. The same follows with the Options dialog, the
+preview, a place game and a swap game on screen, each reached by clicks
+through xdotool. Each round runs a fresh game; the figures printed are the
+medians over the rounds.
+
+usage: measure_idle.py [--build BUILD] [--rounds N] [--seconds S]
+"""
+
+import argparse
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TICKS = os.sysconf("SC_CLK_TCK")
+PAGE_KB = os.sysconf("SC_PAGE_SIZE") // 1024
+
+# Window positions of the controls the script clicks (from the dialog
+# definitions).
+OPTIONS_BUTTON = (344, 448)
+OPTIONS_CANCEL = (396, 356)
+FIRST_PICTURE = (270, 124)
+PREVIEW_PLACE = (462, 106)
+PREVIEW_SWAP = (462, 130)
+PREVIEW_PLAY = (544, 432)
+PREVIEW_BACK = (100, 432)
+RULES_OK = (476, 390)
+PLAY_QUIT = (568, 448)
+QUIT_YES = (254, 280)
+
+SCREENS = ["main menu", "options", "preview", "place game", "swap game"]
+
+
+def cpu_ticks(pid, thread=None):
+    path = f"/proc/{pid}/task/{thread}/stat" if thread else f"/proc/{pid}/stat"
+    with open(path) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/statm") as statm:
+        return int(statm.read().split()[1]) * PAGE_KB
+
+
+class Session:
+    def __init__(self, build):
+        self.build = build
+        self.folder = tempfile.mkdtemp(prefix="pixaroon-measure-")
+        run = os.path.join(build, "run")
+        for name in os.listdir(run):
+            source = os.path.join(run, name)
+            if os.path.isfile(source):
+                shutil.copy(source, self.folder)
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+        os.close(read)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
+                        SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
+        game = os.path.join(build, "game", "app", "pixaroon")
+        self.game = subprocess.Popen([game], cwd=self.folder, env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pixaroon!$"],
+                               env=self.env, capture_output=True, text=True, timeout=60)
+        self.window = found.stdout.split()[0]
+
+    def click(self, position, settle=3.0):
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(position[0]),
+                        str(position[1]), "click", "1"], env=self.env, check=True, timeout=30)
+        time.sleep(settle)
+
+    def wait_for_thumbnails(self, timeout=60):
+        cache = os.path.join(self.folder, "cache")
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            made = sum(len(files) for _, _, files in os.walk(cache)) if os.path.isdir(cache) else 0
+            if made > 0:
+                time.sleep(3)
+                return
+            time.sleep(0.2)
+        raise RuntimeError("the main menu showed no thumbnails")
+
+    def measure(self, seconds):
+        counter = subprocess.Popen(
+            [os.path.join(self.build, "tools", "measure", "pixaroon-framecount"), self.window,
+             str(seconds)], env=self.env, stdout=subprocess.PIPE, text=True)
+        time.sleep(0.2)
+        start = time.time()
+        game0 = cpu_ticks(self.game.pid)
+        main0 = cpu_ticks(self.game.pid, self.game.pid)
+        x0 = cpu_ticks(self.xvfb.pid)
+        counted = counter.communicate()[0]
+        elapsed = time.time() - start
+        figures = dict(item.split("=") for item in counted.split())
+        return {
+            "game cpu %": 100.0 * (cpu_ticks(self.game.pid) - game0) / TICKS / elapsed,
+            "main thread cpu %": 100.0 * (cpu_ticks(self.game.pid, self.game.pid) - main0) / TICKS / elapsed,
+            "X server cpu %": 100.0 * (cpu_ticks(self.xvfb.pid) - x0) / TICKS / elapsed,
+            "frames/s": int(figures["frames"]) / seconds,
+            "presented Mpixels/s": int(figures["pixels"]) / seconds / 1e6,
+            "resident MB": resident_kb(self.game.pid) / 1024.0,
+        }
+
+    def close(self):
+        for process in (self.game, self.xvfb):
+            if process.poll() is None:
+                process.send_signal(signal.SIGKILL)
+                process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+def one_round(build, seconds):
+    session = Session(build)
+    try:
+        session.wait_for_thumbnails()
+        results = {"main menu": session.measure(seconds)}
+        session.click(OPTIONS_BUTTON)
+        results["options"] = session.measure(seconds)
+        session.click(OPTIONS_CANCEL)
+        session.click(FIRST_PICTURE)
+        results["preview"] = session.measure(seconds)
+        session.click(PREVIEW_PLACE, 0.5)
+        session.click(PREVIEW_PLAY)
+        session.click(RULES_OK, 3)
+        results["place game"] = session.measure(seconds)
+        session.click(PLAY_QUIT)
+        session.click(QUIT_YES)
+        session.click(FIRST_PICTURE)
+        session.click(PREVIEW_SWAP, 0.5)
+        session.click(PREVIEW_PLAY)
+        session.click(RULES_OK, 3)
+        results["swap game"] = session.measure(seconds)
+        return results
+    finally:
+        session.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", default="build")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=20.0)
+    arguments = parser.parse_args()
+    rounds = [one_round(os.path.abspath(arguments.build), arguments.seconds)
+              for _ in range(arguments.rounds)]
+    names = list(rounds[0]["main menu"].keys())
+    print(f"median of {len(rounds)} rounds, {arguments.seconds:g} s each, no input")
+    print(f"{'screen':<12}" + "".join(f"{name:>21}" for name in names))
+    for screen in SCREENS:
+        row = [statistics.median(r[screen][name] for r in rounds) for name in names]
+        print(f"{screen:<12}" + "".join(f"{value:>21.3f}" for value in row))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
