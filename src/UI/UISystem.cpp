@@ -6,6 +6,8 @@
 #include "UI/DialogBox.h"
 #include "UI/ScreenCopy.h"
 
+#include <iterator>
+
 namespace {
 
 const char* const kRootName = "UISystem";
@@ -63,8 +65,30 @@ bool UISystem::routeToModal(const MouseEvent& event, void (UIThing::*operation)(
     return true;
 }
 
+UIThing* UISystem::widgetAt(int x, int y) const
+{
+    const Container* container = this;
+    if (!modalStack.empty()) {
+        DialogBox* top = modalStack.back();
+        if (!contains(top->getAbsoluteRect(), x, y))
+            return nullptr;
+        container = top;
+    }
+    // Each container looks its child up as its mouse routing does.
+    for (;;) {
+        UIThing* child = container->findChildAt(x - container->rect.x, y - container->rect.y);
+        if (!child)
+            return const_cast<Container*>(container);
+        if (!child->isContainer())
+            return child;
+        container = static_cast<const Container*>(child);
+    }
+}
+
 void UISystem::mousePressed(const MouseEvent& event)
 {
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
+        pressTargets_[event.button] = widgetAt(event.x, event.y);
     if (!routeToModal(event, &UIThing::mousePressed))
         Container::mousePressed(event);
 }
@@ -77,6 +101,12 @@ void UISystem::mouseReleased(const MouseEvent& event)
 
 void UISystem::mouseClicked(const MouseEvent& event)
 {
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
+        UIThing* pressed = pressTargets_[event.button];
+        pressTargets_[event.button] = nullptr;
+        if (pressed != widgetAt(event.x, event.y))
+            return;
+    }
     if (!routeToModal(event, &UIThing::mouseClicked))
         Container::mouseClicked(event);
 }

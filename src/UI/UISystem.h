@@ -38,7 +38,9 @@ public:
     /// Always the root's own cursor, set or not.
     MouseCursor& getMouseCursor() override;
     /// With a modal dialog open, an event inside the top dialog goes to it and
-    /// any other is dropped; otherwise the container's routing applies.
+    /// any other is dropped; otherwise the container's routing applies. A
+    /// click reaches nobody unless the press of its button went to the same
+    /// widget: moving off a control before releasing cancels the click.
     void mousePressed(const MouseEvent& event) override;
     void mouseReleased(const MouseEvent& event) override;
     void mouseClicked(const MouseEvent& event) override;
@@ -63,4 +65,10 @@ private:
     bool routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&));
     /// Where keys go after the root itself has had them.
     UIThing* keyTarget() const;
+    /// The innermost widget that the routing of a button event at (x, y)
+    /// would reach, or null when a modal dialog drops it.
+    UIThing* widgetAt(int x, int y) const;
+
+    /// The widget each button's last press went to, kept until its click.
+    UIThing* pressTargets_[8] = {};
 };

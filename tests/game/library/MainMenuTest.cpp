@@ -255,6 +255,33 @@ TEST_F(MainMenuTest, TheButtonsEndTheRunWithTheirCommands)
     }
 }
 
+TEST_F(MainMenuTest, APressReleasedOverAnotherControlClicksNeither)
+{
+    MainMenuDlg& dialog = buildMenu();
+    const Rect quit = dialog.findChildByName(MainMenuDlg::kQuitName)->getAbsoluteRect();
+    const Rect browser = dialog.browser->getAbsoluteRect();
+    const Rect list = dialog.packageList->getAbsoluteRect();
+    const int selectedBefore = dialog.packageList->selected;
+    const struct {
+        int fromX, fromY, toX, toY;
+    } drags[] = {
+        {quit.x + 10, quit.y + 10, browser.x + 40, browser.y + 30},
+        {browser.x + 40, browser.y + 30, quit.x + 10, quit.y + 10},
+        {browser.x + 40, browser.y + 30, list.x + 20, list.y + list.h - 20},
+    };
+    std::vector<std::function<void()>> steps{tick()};
+    for (const auto& drag : drags)
+        steps.push_back([drag] {
+            pushButton(true, drag.fromX, drag.fromY);
+            pushMotion(drag.toX, drag.toY);
+            pushButton(false, drag.toX, drag.toY);
+        });
+    steps.push_back([&] { EXPECT_EQ(dialog.packageList->selected, selectedBefore); });
+    steps.push_back(click(MainMenuDlg::kCreditsName));
+    EXPECT_EQ(run(steps), MainMenuDlg::kCredits) << "no drag ended the run";
+    EXPECT_EQ(dialog.chosenPicture(), "") << "no picture was opened";
+}
+
 TEST_F(MainMenuTest, WithoutPackagesTheMenuShowsAnEmptyBrowserAndStillQuits)
 {
     for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("."))
