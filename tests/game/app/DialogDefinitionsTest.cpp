@@ -56,7 +56,12 @@ struct Screen {
     /// Compared without regard to letter case.
     std::vector<DialogKey> keys;
     bool defaultAndCancel;
+    /// What a modal run of the screen ends with when the player presses
+    /// Escape; kNotModal for the play screen, which is not run modally.
+    int escapeResult;
 };
+
+const int kNotModal = -1000;
 
 void PrintTo(const Screen& screen, std::ostream* out)
 {
@@ -69,7 +74,7 @@ const Screen kScreens[] = {
       lookup<Button>("btn_Fullscreen", "Button"), lookup<Button>("btn_Windowed", "Button")},
      {120, 121, 122, 123, 124, 125},
      {{"OptionsFilename", "options.ini"}},
-     true},
+     true, 0},
     {"dlg_MainMenu",
      {lookup<PictureBrowser>("cus_MainMenu_Browser", "PictureBrowser"),
       lookup<List>("lst_MainMenu_PakList", "List"), lookup<Label>("lbl_MainMenu_PageCount", "Label"),
@@ -78,7 +83,7 @@ const Screen kScreens[] = {
       lookup<Button>("btn_MainMenu_Credits", "Button"), lookup<Button>("btn_MainMenu_Options", "Button")},
      {100, 101, 10000, 10001},
      {},
-     false},
+     false, -1},
     {"dlg_Preview",
      {lookup<Label>("lbl_Preview_PictureName", "Label"), lookup<Button>("btn_Preview_Play", "Button"),
       lookup<Button>("btn_Preview_Back", "Button"), lookup<Canvas>("cvs_Preview_Picture", "Canvas"),
@@ -90,7 +95,7 @@ const Screen kScreens[] = {
       lookup<ToggleButton>("tgl_Preview_Hint", "ToggleButton")},
      {100, 101, 200, 300, 301, 302, 400, 500},
      {},
-     true},
+     true, -1},
     {"dlg_PlayScreen",
      {lookup<Canvas>("cvs_PlayScreen_Hint", "Canvas"), lookup<Canvas>("cvs_PlayScreen_Layout", "Canvas"),
       lookup<Button>("btn_PlayScreen_Quit", "Button"), lookup<Button>("btn_PlayScreen_Hint", "Button"),
@@ -107,16 +112,16 @@ const Screen kScreens[] = {
       lookup<Button>("btn_PlayScreen_OnDeck6_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck6_Count", "Label")},
      {-1, 10001, 10002},
      {},
-     false},
+     false, kNotModal},
     {"dlg_Finished",
      {lookup<Canvas>("cvs_Finished_Pic", "Canvas"), lookup<Label>("lbl_Finished_Time", "Label"),
       lookup<Label>("lbl_Finished_Moves", "Label"), lookup<Label>("lbl_Finished_Hints", "Label")},
      {},
      {},
-     false},
-    {"dlg_AreYouSure", {}, {1}, {}, true},
-    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false},
-    {"dlg_Credits", {}, {}, {}, false},
+     false, 1},
+    {"dlg_AreYouSure", {}, {1}, {}, true, 0},
+    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false, 1},
+    {"dlg_Credits", {}, {}, {}, false, 1},
 };
 
 std::string upper(std::string text)
@@ -265,6 +270,26 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
         EXPECT_NE(dialog.defaultButton, nullptr);
         EXPECT_NE(dialog.cancelButton, nullptr);
     }
+}
+
+TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
+{
+    const Screen& screen = GetParam();
+    if (screen.escapeResult == kNotModal)
+        GTEST_SKIP() << "not run modally";
+    IniSection& own = dialogs->section(screen.section);
+    const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
+    for (const std::string& name : names)
+        if (!dialogs->section(name).value("Group").empty())
+            radioGroups.insert(dialogs->section(name).value("Group"));
+    IniBasedDialog dialog(dialogs.get(), screen.section);
+    dialog.show();
+    ModalScript script(dialog, {[] {
+        pushKey(true, SDLK_ESCAPE);
+        pushKey(false, SDLK_ESCAPE);
+    }});
+    EXPECT_EQ(dialog.doModal(&script), screen.escapeResult);
+    dialog.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScreens, DialogDefinitionsTest, ::testing::ValuesIn(kScreens),
