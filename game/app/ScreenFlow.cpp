@@ -36,6 +36,7 @@ namespace {
 const char* const kFinishedSection = "dlg_Finished";
 const char* const kMainMenuSection = "dlg_MainMenu";
 const char* const kQuitConfirmationSection = "dlg_AreYouSure";
+const char* const kLeaveGameSection = "dlg_LeaveGame";
 const char* const kRulesSection = "dlg_Rules";
 const char* const kCreditsSection = "dlg_Credits";
 const char* const kOptionsSection = "dlg_Options";
@@ -101,7 +102,7 @@ void playGame(Picture& picture, ChooseModeDlg& preview)
 {
     ScreenFlowState& flow = screenFlow();
     GameDialog playScreen(flow.dialogs.get(), kPlayScreenSection, &preview);
-    playScreen.quitConfirmation = flow.quitConfirmation;
+    playScreen.quitConfirmation = flow.leaveGameConfirmation;
     playScreen.setPicture(&picture);
     playScreen.show();
     ZK_Game* game = ZK_Game::instance();
@@ -213,6 +214,8 @@ void openScreens()
 
     if (!flow.quitConfirmation)
         flow.quitConfirmation = new IniBasedDialog(flow.dialogs.get(), kQuitConfirmationSection);
+    if (!flow.leaveGameConfirmation)
+        flow.leaveGameConfirmation = new IniBasedDialog(flow.dialogs.get(), kLeaveGameSection);
     if (!flow.rules)
         flow.rules = new IniBasedDialog(flow.dialogs.get(), kRulesSection);
 }

@@ -90,8 +90,9 @@ public:
     /// The board; owned by the screen.
     Layout* board() const { return board_; }
 
-    /// Run modally by the quit button; not owned. The screen flow gives its
-    /// quit confirmation; without one the quit button quits at once.
+    /// Run modally by the quit button; not owned. The screen flow gives the
+    /// confirmation that says the game will be lost; without one the quit
+    /// button quits at once.
     DialogBox* quitConfirmation = nullptr;
 
     /// The dialog, then during the blinking finish steps the congratulation

@@ -249,6 +249,7 @@ bool ContentGenerator::writeScreens()
            palettePng("images\\backgrounds\\Credits.png", screen_art::panel(screens, 480, 360, "Credits", credits)) &&
            palettePng("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
            palettePng("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
+           palettePng("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&
            palettePng("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
 }
 

@@ -120,6 +120,12 @@ const Screen kScreens[] = {
      {},
      false, 1},
     {"dlg_AreYouSure", {}, {1}, {}, true, 0},
+    {"dlg_LeaveGame",
+     {lookup<Label>("lbl_LeaveGame_Question", "Label"), lookup<Label>("lbl_LeaveGame_Consequence", "Label")},
+     {1},
+     {},
+     true,
+     0},
     {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false, 1},
     {"dlg_Credits", {}, {}, {}, false, 1},
 };

@@ -116,7 +116,7 @@ private:
     {
         timedOut = true;
         if (DialogBox* top = game_.ui.topModal())
-            top->endModal(front == "dlg_AreYouSure" ? 1 : -1);
+            top->endModal(front == "dlg_AreYouSure" || front == "dlg_LeaveGame" ? 1 : -1);
         else if (auto* play = dynamic_cast<GameDialog*>(game_.ui.children.back()))
             clickQuit(*play);
     }
@@ -437,6 +437,7 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
         pushClick(at.x + at.w / browser.columns() / 2, at.y + at.h / browser.rows() / 2);
     };
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    std::string question;
     FlowScript script(*game, {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", clickFirstPicture},
@@ -445,13 +446,21 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
         click("dlg_Preview", "btn_Preview_Play"),
         {kPlayScreen, [] { clickOn(*dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()),
                                    GameDialog::kQuitName); }},
-        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+        {"dlg_LeaveGame",
+         [&question] {
+             IniBasedDialog& asking = front();
+             question = control(asking, "lbl_LeaveGame_Question")->getText() + " " +
+                        control(asking, "lbl_LeaveGame_Consequence")->getText();
+             clickOn(asking, "btn_LeaveGame_Yes");
+         }},
         click("dlg_MainMenu", "btn_MainMenu_Quit"),
         click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
     });
     runFlow(script);
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_MainMenu dlg_Preview dlg_PlayScreen "
-                            "dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
+                            "dlg_LeaveGame dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(question, "Leave this game? Your progress on this picture will be lost.")
+        << "the play screen asks what quitting there does";
 }
 
 } // namespace
