@@ -147,6 +147,7 @@ void GameDialog::wireBuckets()
         Label* count = find<Label>((boost::format(kCountNameFormat) % n).str());
         if (!bucket)
             continue;
+        buckets_.push_back(bucket);
         bucket->setPlayScreen(this);
         bucket->setCountLabel(count);
         if (cycle)
@@ -172,11 +173,27 @@ void GameDialog::setPicture(Picture* picture)
         hintCanvas_->setTexture(picture->hintTexture());
 }
 
-void GameDialog::setHeldPiece(Piece* piece)
+void GameDialog::setHeldPiece(Piece* piece, PieceBucket* from)
 {
     if (UISystem* ui = uiSystem())
         ui->setCarriedImage(piece ? piece->currentTexture() : 0);
     heldPiece_ = piece;
+    heldFrom_ = piece ? from : nullptr;
+}
+
+void GameDialog::returnHeldPiece()
+{
+    if (!heldPiece_)
+        return;
+    PieceBucket* target = heldFrom_ && heldFrom_->count() < heldFrom_->maxCount() ? heldFrom_ : nullptr;
+    for (std::size_t n = 0; !target && n < buckets_.size(); ++n)
+        if (buckets_[n]->count() < buckets_[n]->maxCount())
+            target = buckets_[n];
+    if (!target)
+        return;
+    target->append(heldPiece_);
+    target->setDirty(true);
+    setHeldPiece(nullptr);
 }
 
 void GameDialog::setMoves(int n)
@@ -227,6 +244,9 @@ void GameDialog::actionPerformed(const ActionEvent& event)
 {
     switch (event.id) {
     case kQuitId:
+        // The piece in the hand goes home first, so that the question is
+        // asked about the board as the player will see it when going on.
+        returnHeldPiece();
         if (!heldPiece_)
             requestQuit();
         break;

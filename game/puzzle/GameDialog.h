@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Canvas;
 class ChooseModeDlg;
@@ -14,6 +15,7 @@ class Label;
 class Layout;
 class Picture;
 class Piece;
+class PieceBucket;
 class ToggleButton;
 
 /// The screen a game is played on, built from its dialog definition with the
@@ -74,7 +76,11 @@ public:
     void setPicture(Picture* picture);
     /// Puts piece (null: none) into the player's hand; the UI system draws
     /// its current texture centred on the pointer in place of the cursor.
-    void setHeldPiece(Piece* piece);
+    /// from is the bucket it was taken from, null when it came off the board.
+    void setHeldPiece(Piece* piece, PieceBucket* from = nullptr);
+    /// Puts the carried piece back into the bucket it came from, or the
+    /// first bucket with room; nothing when no piece is carried.
+    void returnHeldPiece();
     Piece* heldPiece() const { return heldPiece_; }
     /// Shows n on the moves label.
     void setMoves(int n);
@@ -103,7 +109,8 @@ public:
     void mouseClicked(const MouseEvent& event) override;
 
     // ActionListener
-    /// Quit (refused while a piece is carried), hint and grid toggle.
+    /// Quit (a carried piece goes back to its bucket first), hint and grid
+    /// toggle.
     void actionPerformed(const ActionEvent& event) override;
 
 private:
@@ -130,6 +137,9 @@ private:
     std::int64_t startTime_ = 0;
     bool showGuide_ = false;
     Piece* heldPiece_ = nullptr;
+    PieceBucket* heldFrom_ = nullptr;
+    /// The six buckets in place mode, in their order; empty in swap mode.
+    std::vector<PieceBucket*> buckets_;
     Picture* picture_ = nullptr;
     bool quitRequested_ = false;
     int state_ = kPlaying;

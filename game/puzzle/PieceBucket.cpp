@@ -70,7 +70,7 @@ void PieceBucket::mouseClicked(const MouseEvent& event)
                 playPlaceSound(kNotHereSound);
             }
         } else if (!pieces_.empty() && playScreen_) {
-            playScreen_->setHeldPiece(takeShown());
+            playScreen_->setHeldPiece(takeShown(), this);
             playPlaceSound(kButtonSound);
         }
     }

@@ -3,8 +3,10 @@
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/PieceBucket.h"
 
 #include "Core/Clock.h"
+#include "Core/DrawListener.h"
 #include "Core/ThinkScheduler.h"
 #include "GameDataFixture.h"
 #include "PuzzleFixture.h"
@@ -239,9 +241,6 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
         EXPECT_EQ(screen->heldPiece(), held);
     }
 
-    clickControl(GameDialog::kQuitName);
-    EXPECT_FALSE(screen->quitRequested()) << "no quit while a piece is carried";
-
     click(kBoardX + 50 * held->homeColumn() + 25, kBoardY + 50 * held->homeRow() + 25);
     EXPECT_EQ(screen->heldPiece(), nullptr);
     EXPECT_EQ(game->ui.carriedImage, 0);
@@ -307,6 +306,60 @@ TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
         runTicks(GameDialog::kClockTicks + 1);
         EXPECT_EQ(text(GameDialog::kTimeName), c.shown) << "the label follows about twice a second";
     }
+}
+
+/// Notes, at every frame drawn while the leave-game question is up, what
+/// the player sees of the piece that was carried.
+struct QuestionWatch : DrawListener {
+    void afterDraw() override
+    {
+        if (ZK_Game::instance()->ui.topModal() != asking)
+            return;
+        ++frames;
+        carriedImage = ZK_Game::instance()->ui.carriedImage;
+        shownInBucket = bucket->shownPiece();
+    }
+    DialogBox* asking = nullptr;
+    PieceBucket* bucket = nullptr;
+    int frames = 0;
+    int carriedImage = -1;
+    Piece* shownInBucket = nullptr;
+};
+
+TEST_F(GameDialogTest, QuitWhileCarryingPutsThePieceBackIntoItsBucketThenAsks)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    IniBasedDialog leaveGame(dialogs.get(), "dlg_LeaveGame");
+    screen->quitConfirmation = &leaveGame;
+    auto* third = named<PieceBucket>("cus_PlayScreen_OnDeck3");
+    ASSERT_NE(third, nullptr);
+    const int before = third->count();
+    const Rect bucketAt = third->getAbsoluteRect();
+    click(bucketAt.x + 25, bucketAt.y + 25);
+    Piece* held = screen->heldPiece();
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(third->count(), before - 1);
+
+    QuestionWatch watch;
+    watch.asking = &leaveGame;
+    watch.bucket = third;
+    game->drawListener = &watch;
+    // The quit click asks; Escape, already waiting, answers No.
+    const Rect quit = control(*screen, GameDialog::kQuitName)->getAbsoluteRect();
+    pushClick(quit.x + quit.w / 2, quit.y + quit.h / 2);
+    pushKey(true, SDLK_ESCAPE);
+    pushKey(false, SDLK_ESCAPE);
+    frame();
+    game->drawListener = nullptr;
+
+    EXPECT_GT(watch.frames, 0) << "the question was asked";
+    EXPECT_EQ(watch.carriedImage, 0) << "the pointer carries nothing while it is asked";
+    EXPECT_EQ(watch.shownInBucket, held) << "the piece is back on top of its bucket";
+    EXPECT_FALSE(screen->quitRequested());
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(third->count(), before);
+    EXPECT_EQ(text(GameDialog::kMovesName), "0") << "putting it back is no move";
 }
 
 TEST_F(GameDialogTest, QuitWithoutAConfirmationEndsTheGameAtOnce)
