@@ -229,8 +229,32 @@ void GameDialog::draw(Display& display)
     skin.draw(display, at.x, at.y, false);
 }
 
+bool GameDialog::boardClosed()
+{
+    return state_ != kPlaying || board_->isSolved();
+}
+
+bool GameDialog::closedBoardUnder(const MouseEvent& event)
+{
+    return findChildAt(event.x - rect.x, event.y - rect.y) == board_ && boardClosed();
+}
+
+void GameDialog::mousePressed(const MouseEvent& event)
+{
+    if (!closedBoardUnder(event))
+        IniBasedDialog::mousePressed(event);
+}
+
+void GameDialog::mouseReleased(const MouseEvent& event)
+{
+    if (!closedBoardUnder(event))
+        IniBasedDialog::mouseReleased(event);
+}
+
 void GameDialog::mouseClicked(const MouseEvent& event)
 {
+    if (closedBoardUnder(event))
+        return;
     if (event.button == kRightButton && heldPiece_) {
         heldPiece_->rotate();
         if (UISystem* ui = uiSystem())
@@ -251,6 +275,8 @@ void GameDialog::actionPerformed(const ActionEvent& event)
             requestQuit();
         break;
     case kHintId:
+        if (boardClosed())
+            break;
         board_->hint();
         if (hintsLabel_)
             hintsLabel_->setText(intToString(board_->hints()));
@@ -291,6 +317,11 @@ void GameDialog::finishStep()
     setDirty(true);
     board_->setShowGrid(false);
     board_->setDirty(true);
+    // The grid box shows the grid as it is: off, and no longer to be turned on.
+    if (gridToggle_ && (gridToggle_->checked || gridToggle_->enabled)) {
+        gridToggle_->setChecked(false);
+        gridToggle_->enabled = false;
+    }
     state_ = kFinishing;
     if (finishSteps_ > kFinishSteps)
         state_ = kFinished;

@@ -105,12 +105,15 @@ public:
     /// over the board.
     void draw(Display& display) override;
     /// A right click while a piece is carried turns it and goes no further;
-    /// every other click goes to the control under the pointer.
+    /// every other click goes to the control under the pointer. Once the
+    /// board is solved it takes no more input.
     void mouseClicked(const MouseEvent& event) override;
+    void mousePressed(const MouseEvent& event) override;
+    void mouseReleased(const MouseEvent& event) override;
 
     // ActionListener
-    /// Quit (a carried piece goes back to its bucket first), hint and grid
-    /// toggle.
+    /// Quit (a carried piece goes back to its bucket first), hint (none
+    /// once the board is solved) and grid toggle.
     void actionPerformed(const ActionEvent& event) override;
 
 private:
@@ -123,6 +126,11 @@ private:
     template <class T>
     T* require(const std::string& name, const char* className) const;
     void requestQuit();
+    /// The board is solved or the finish sequence runs: no more hints,
+    /// moves or turns.
+    bool boardClosed();
+    /// True when the event lies on the board while it is closed.
+    bool closedBoardUnder(const MouseEvent& event);
     /// The clock delegate's think.
     void refreshClock();
     /// The finish delegate's think.

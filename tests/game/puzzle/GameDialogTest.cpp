@@ -104,6 +104,18 @@ protected:
     }
     std::string text(const std::string& labelName) { return named<Label>(labelName)->getText(); }
 
+    /// A digest of the pixels of the last frame under the control.
+    std::uint64_t frameDigest(const std::string& controlName)
+    {
+        const Rect at = control(*screen, controlName)->getAbsoluteRect();
+        const Pixels shown = readPixels(display->lastFrame);
+        std::uint64_t digest = 1469598103934665603ull;
+        for (int y = 0; y < at.h; ++y)
+            for (int x = 0; x < at.w; ++x)
+                digest = (digest ^ shown.at(at.x + x, at.y + y)) * 1099511628211ull;
+        return digest;
+    }
+
     /// One frame with the clock 34 ms on, about one think tick.
     void frame()
     {
@@ -195,6 +207,9 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
 {
     choose(ChooseModeDlg::kRotateId);
     start();
+    frame();
+    const std::uint64_t gridBoxOn = frameDigest(GameDialog::kShowGridName);
+    EXPECT_TRUE(named<ToggleButton>(GameDialog::kShowGridName)->checked);
     EXPECT_TRUE(screen->background.isSet());
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(timesShown(*screen, (boost::format(GameDialog::kBucketNameFormat) % n).str()), 1);
@@ -249,7 +264,27 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
     finishByHints();
     EXPECT_EQ(text(GameDialog::kHintsName), std::to_string(screen->board()->hints()));
     EXPECT_GE(screen->board()->hints(), 47);
+    // Once solved, the board takes no hint, move or turn.
+    const int hints = screen->board()->hints();
+    Piece* corner = screen->board()->pieceAt(0, 0);
+    clickControl(GameDialog::kHintName);
+    click(kBoardX + 25, kBoardY + 25, SDL_BUTTON_RIGHT);
+    click(kBoardX + 25, kBoardY + 25);
+    EXPECT_EQ(screen->board()->hints(), hints);
+    EXPECT_EQ(text(GameDialog::kHintsName), std::to_string(hints));
+    EXPECT_EQ(corner->rotation(), 0);
+    EXPECT_EQ(screen->board()->pieceAt(0, 0), corner);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
     const int ticks = playFinish();
+    auto* gridBox = named<ToggleButton>(GameDialog::kShowGridName);
+    EXPECT_FALSE(gridBox->checked) << "the grid box follows the grid going off";
+    clickControl(GameDialog::kShowGridName);
+    frame();
+    EXPECT_FALSE(gridBox->checked);
+    EXPECT_FALSE(screen->board()->showGrid());
+    EXPECT_NE(frameDigest(GameDialog::kShowGridName), gridBoxOn) << "the box is drawn off";
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->hints(), hints) << "nor during the finish sequence";
     EXPECT_GE(ticks, 70);
     EXPECT_LE(ticks, 72);
     EXPECT_EQ(screen->board()->moves(), 1);
