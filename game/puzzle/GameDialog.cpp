@@ -249,6 +249,8 @@ void GameDialog::mouseReleased(const MouseEvent& event)
 {
     if (!closedBoardUnder(event))
         IniBasedDialog::mouseReleased(event);
+    // Whatever lay under the release has seen the end of a drag.
+    pieceDragged_ = false;
 }
 
 void GameDialog::mouseClicked(const MouseEvent& event)

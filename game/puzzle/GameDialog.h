@@ -78,6 +78,11 @@ public:
     /// its current texture centred on the pointer in place of the cursor.
     /// from is the bucket it was taken from, null when it came off the board.
     void setHeldPiece(Piece* piece, PieceBucket* from = nullptr);
+    /// True from a press that took the carried piece out of a bucket until
+    /// that button is released: releasing over a board cell drops it there.
+    bool pieceDragged() const { return heldPiece_ && pieceDragged_; }
+    /// Called by the bucket whose press just took the carried piece.
+    void startPieceDrag() { pieceDragged_ = true; }
     /// Puts the carried piece back into the bucket it came from, or the
     /// first bucket with room; nothing when no piece is carried.
     void returnHeldPiece();
@@ -146,6 +151,7 @@ private:
     bool showGuide_ = false;
     Piece* heldPiece_ = nullptr;
     PieceBucket* heldFrom_ = nullptr;
+    bool pieceDragged_ = false;
     /// The six buckets in place mode, in their order; empty in swap mode.
     std::vector<PieceBucket*> buckets_;
     Picture* picture_ = nullptr;

@@ -97,13 +97,8 @@ void LayoutPuzzle::mouseClicked(const MouseEvent& event)
         if (!held && here)
             here->rotate();
     } else if (event.button == kLeftButton) {
-        if (held && !here) {
-            here = held;
-            playScreen_->setHeldPiece(nullptr);
-            playPlaceSound(kOnPuzzleSound);
-            countMove();
-        } else if (held) {
-            playPlaceSound(kNotHereSound);
+        if (held) {
+            dropHeldPiece(cell);
         } else if (here && playScreen_) {
             Piece* piece = here;
             here = nullptr;
@@ -111,6 +106,31 @@ void LayoutPuzzle::mouseClicked(const MouseEvent& event)
             playPlaceSound(kButtonSound);
         }
     }
+}
+
+void LayoutPuzzle::mouseReleased(const MouseEvent& event)
+{
+    UIThing::mouseReleased(event);
+    if (event.button != kLeftButton || !playScreen_ || !playScreen_->pieceDragged())
+        return;
+    const Cell cell = cellAt(event.x, event.y);
+    if (cell.column < 0 || cell.column >= kColumns || cell.row < 0 || cell.row >= kRows)
+        return;
+    setDirty(true);
+    dropHeldPiece(cell);
+}
+
+void LayoutPuzzle::dropHeldPiece(const Cell& cell)
+{
+    Piece*& here = cells_[cell.column][cell.row];
+    if (here) {
+        playPlaceSound(kNotHereSound);
+        return;
+    }
+    here = playScreen_->heldPiece();
+    playScreen_->setHeldPiece(nullptr);
+    playPlaceSound(kOnPuzzleSound);
+    countMove();
 }
 
 void LayoutPuzzle::hint()

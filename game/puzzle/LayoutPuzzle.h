@@ -24,6 +24,10 @@ public:
     /// up the cell's piece ("snd_Button"). Right with nothing carried: turn
     /// the cell's piece.
     void mouseClicked(const MouseEvent& event) override;
+    /// The end of a drag from a bucket: the carried piece drops on the cell
+    /// under the pointer as a left click would drop it; an occupied cell
+    /// keeps it in the hand ("snd_NotHere").
+    void mouseReleased(const MouseEvent& event) override;
 
     /// Takes the buckets from the dialog the board sits in, cuts the pieces
     /// and deals them shuffled: each bucket in turn is filled up to its max
@@ -42,6 +46,9 @@ public:
 
 private:
     void findBuckets();
+    /// The left-button drop of the carried piece on cell: a move onto an
+    /// empty cell, a refusal on an occupied one.
+    void dropHeldPiece(const Cell& cell);
     void deal();
     bool hintFromBucket();
     bool hintFixBoard();

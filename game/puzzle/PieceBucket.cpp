@@ -53,9 +53,33 @@ void PieceBucket::draw(Display& display)
     }
 }
 
+void PieceBucket::mousePressed(const MouseEvent& event)
+{
+    UIThing::mousePressed(event);
+    if (event.button != kLeftButton)
+        return;
+    tookOnPress_ = false;
+    if (heldPiece() || pieces_.empty() || !playScreen_)
+        return;
+    setDirty(true);
+    giveShownPiece();
+    tookOnPress_ = true;
+    playScreen_->startPieceDrag();
+}
+
+void PieceBucket::giveShownPiece()
+{
+    playScreen_->setHeldPiece(takeShown(), this);
+    playPlaceSound(kButtonSound);
+}
+
 void PieceBucket::mouseClicked(const MouseEvent& event)
 {
     setDirty(true);
+    if (event.button == kLeftButton && tookOnPress_) {
+        tookOnPress_ = false;
+        return;
+    }
     Piece* held = heldPiece();
     if (event.button == kRightButton) {
         if (!held && !pieces_.empty())
@@ -70,8 +94,7 @@ void PieceBucket::mouseClicked(const MouseEvent& event)
                 playPlaceSound(kNotHereSound);
             }
         } else if (!pieces_.empty() && playScreen_) {
-            playScreen_->setHeldPiece(takeShown(), this);
-            playPlaceSound(kButtonSound);
+            giveShownPiece();
         }
     }
 }

@@ -3,7 +3,10 @@
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/Sector.h"
+#include "game/puzzle/SwapPiece.h"
 
 #include "Core/Clock.h"
 #include "Core/DrawListener.h"
@@ -27,6 +30,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -324,6 +329,85 @@ TEST_F(GameDialogTest, SwapGameHidesTheBucketsExchangesAndFinishesByHints)
     const int hints = screen->board()->hints();
     clickControl(GameDialog::kHintName);
     EXPECT_EQ(screen->board()->hints(), hints);
+}
+
+TEST_F(GameDialogTest, APieceDraggedFromABucketDropsOnTheCellUnderTheRelease)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    auto* first = named<PieceBucket>("cus_PlayScreen_OnDeck1");
+    auto* second = named<PieceBucket>("cus_PlayScreen_OnDeck2");
+    const Rect from = first->getAbsoluteRect();
+    const Rect other = second->getAbsoluteRect();
+    const auto drag = [&](int toX, int toY) {
+        pushButton(true, from.x + 25, from.y + 25);
+        pushMotion(toX, toY);
+        pushButton(false, toX, toY);
+        frame();
+    };
+    const auto cellCentre = [](int column, int row) {
+        return std::pair{kBoardX + 50 * column + 25, kBoardY + 50 * row + 25};
+    };
+
+    Piece* dragged = first->shownPiece();
+    auto [x, y] = cellCentre(2, 1);
+    drag(x, y);
+    EXPECT_EQ(screen->board()->pieceAt(2, 1), dragged);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+
+    // Released over an occupied cell or anywhere else, the piece stays in the
+    // hand, and the click way still drops it.
+    Piece* next = first->shownPiece();
+    drag(x, y);
+    EXPECT_EQ(screen->heldPiece(), next) << "an occupied cell refuses it";
+    EXPECT_EQ(screen->board()->pieceAt(2, 1), dragged);
+    clickControl("cus_PlayScreen_OnDeck1");
+    EXPECT_EQ(first->shownPiece(), next) << "a click puts it back";
+    drag(other.x + 25, other.y + 25);
+    EXPECT_EQ(screen->heldPiece(), next) << "released over another bucket";
+    EXPECT_NE(second->shownPiece(), next);
+    std::tie(x, y) = cellCentre(3, 1);
+    click(x, y);
+    EXPECT_EQ(screen->board()->pieceAt(3, 1), next);
+    EXPECT_EQ(text(GameDialog::kMovesName), "2");
+
+    // The click way of taking is unchanged: a click takes, a click drops.
+    Piece* clicked = first->shownPiece();
+    clickControl("cus_PlayScreen_OnDeck1");
+    EXPECT_EQ(screen->heldPiece(), clicked);
+    std::tie(x, y) = cellCentre(4, 1);
+    click(x, y);
+    EXPECT_EQ(screen->board()->pieceAt(4, 1), clicked);
+    EXPECT_EQ(text(GameDialog::kMovesName), "3");
+}
+
+TEST_F(GameDialogTest, DraggingOneSwapPieceOntoAnotherExchangesThem)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    start();
+    runTicks(12);
+    auto* board = dynamic_cast<LayoutSwapper2*>(screen->board());
+    ASSERT_NE(board, nullptr);
+    // The easy cut: sector 3 * column + row covers the block (column, row).
+    SwapPiece* left = board->sectors()[0]->piece();
+    SwapPiece* right = board->sectors()[3]->piece();
+    pushButton(true, kBoardX + 50, kBoardY + 50);
+    pushMotion(kBoardX + 150, kBoardY + 50);
+    pushButton(false, kBoardX + 150, kBoardY + 50);
+    frame();
+    EXPECT_EQ(board->sectors()[0]->piece(), right);
+    EXPECT_EQ(board->sectors()[3]->piece(), left);
+    EXPECT_EQ(board->selected(), nullptr) << "the release's click selects nothing";
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+
+    // A press and release on one piece is still a click that selects it.
+    click(kBoardX + 250, kBoardY + 50);
+    EXPECT_EQ(board->selected(), board->sectors()[6]);
+    click(kBoardX + 250, kBoardY + 150);
+    EXPECT_EQ(board->selected(), nullptr);
+    EXPECT_EQ(text(GameDialog::kMovesName), "2");
 }
 
 TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
