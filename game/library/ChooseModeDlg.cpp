@@ -1,5 +1,6 @@
 #include "game/library/ChooseModeDlg.h"
 
+#include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
@@ -9,12 +10,29 @@
 #include "UI/ToggleButton.h"
 #include "game/puzzle/Picture.h"
 
+#include <cstdlib>
+#include <utility>
+
 const char* const ChooseModeDlg::kModeGroupName = "Mode";
 const char* const ChooseModeDlg::kDifficultyGroupName = "Difficulty";
 const char* const ChooseModeDlg::kPlayName = "btn_Preview_Play";
 const char* const ChooseModeDlg::kBackName = "btn_Preview_Back";
 const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
 const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
+const char* const ChooseModeDlg::kOptionsFileKey = "OptionsFilename";
+const char* const ChooseModeDlg::kChoicesSection = "Preview";
+
+namespace {
+
+const char* const kModeKey = "Mode";
+const char* const kDifficultyKey = "Difficulty";
+const char* const kGuideKey = "Guide";
+const char* const kRotateKey = "Rotate";
+const char* const kHintKey = "Hint";
+const char* const kOn = "1";
+const char* const kOff = "0";
+
+} // namespace
 
 ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Picture* chosen)
     : IniBasedDialog(document, section), picture(chosen)
@@ -40,6 +58,7 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     if (pictureNameLabel && picture)
         pictureNameLabel->setText(picture->name());
 
+    restoreChoices();
     applyMode(modeGroup->selectedId());
 
     if (auto* canvas = dynamic_cast<Canvas*>(findChildByName(kPictureCanvasName)))
@@ -90,7 +109,54 @@ bool ChooseModeDlg::hint() const
 
 void ChooseModeDlg::actionPerformed(const ActionEvent& event)
 {
+    if (event.id >= 0)
+        saveChoices();
     endModal(event.id);
+}
+
+RadioButton* ChooseModeDlg::buttonOf(RadioButtonGroup* group, int buttonId)
+{
+    for (RadioButton* button : group->buttons)
+        if (button->id == buttonId)
+            return button;
+    return nullptr;
+}
+
+void ChooseModeDlg::restoreChoices()
+{
+    const std::string fileName = document->section(sectionName).value(kOptionsFileKey);
+    if (fileName.empty())
+        return;
+    IniFile options(fileName);
+    options.load();
+    IniSection& kept = options.section(kChoicesSection);
+    for (auto [group, key] : {std::pair{modeGroup, kModeKey}, std::pair{difficultyGroup, kDifficultyKey}}) {
+        const std::string& value = kept.value(key);
+        if (RadioButton* button = value.empty() ? nullptr : buttonOf(group, std::atoi(value.c_str())))
+            group->select(button);
+    }
+    for (auto [toggle, key] : {std::pair{guideToggle, kGuideKey}, std::pair{rotateToggle, kRotateKey},
+                               std::pair{hintToggle, kHintKey}}) {
+        const std::string& value = kept.value(key);
+        if (toggle && (value == kOn || value == kOff))
+            toggle->setChecked(value == kOn);
+    }
+}
+
+void ChooseModeDlg::saveChoices()
+{
+    const std::string fileName = document->section(sectionName).value(kOptionsFileKey);
+    if (fileName.empty())
+        return;
+    IniFile options(fileName);
+    options.load();
+    IniSection& kept = options.section(kChoicesSection);
+    kept.value(kModeKey) = intToString(modeGroup->selectedId());
+    kept.value(kDifficultyKey) = intToString(difficultyGroup->selectedId());
+    kept.value(kGuideKey) = guide() ? kOn : kOff;
+    kept.value(kRotateKey) = rotation() ? kOn : kOff;
+    kept.value(kHintKey) = hint() ? kOn : kOff;
+    options.save(options.fileName());
 }
 
 void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)

@@ -22,6 +22,11 @@ class ToggleButton;
 /// end the modal run with their ids: at least 0 to play, negative to go
 /// back. The definition decides what starts checked.
 ///
+/// The choices of the last game started from a preview are kept in the
+/// options file named by the section's "OptionsFilename" (section
+/// "Preview": "Mode", "Difficulty", "Guide", "Rotate", "Hint") and chosen
+/// again by every later preview, in this run and the next.
+///
 /// The dialog stays alive through the game, whose play screen reads the
 /// choices. The two radio groups are process-wide and are removed with the
 /// dialog, so the next preview starts from the definition again; only one
@@ -43,6 +48,8 @@ public:
     static const char* const kBackName;
     static const char* const kPictureCanvasName;
     static const char* const kPictureNameLabelName;
+    static const char* const kOptionsFileKey;
+    static const char* const kChoicesSection;
 
     /// Builds the dialog, shows the picture (not owned; it must outlive the
     /// dialog) and its name, and enables the controls for the mode the
@@ -62,7 +69,9 @@ public:
     bool hint() const;
 
     // ActionListener
-    /// Ends the modal run with the id of the button that sent the action.
+    /// Ends the modal run with the id of the button that sent the action;
+    /// an id of 0 or more, which plays, first keeps the choices in the
+    /// options file.
     void actionPerformed(const ActionEvent& event) override;
 
     // RadioButtonGroupListener
@@ -84,6 +93,12 @@ private:
     /// toggle, swap mode the other way round; any other id changes nothing.
     void applyMode(int modeId);
     static void setEnabled(UIThing* control, bool enabled);
+    /// Checks again what the options file kept; values that name no button
+    /// of the group are ignored.
+    void restoreChoices();
+    void saveChoices();
+    /// The radio button of group with that id, or null.
+    static RadioButton* buttonOf(RadioButtonGroup* group, int buttonId);
     /// The control of that id when it has the class T, else null with an
     /// Error line.
     template <class T>

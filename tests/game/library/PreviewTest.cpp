@@ -4,7 +4,9 @@
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Picture.h"
 
+#include "Core/IniFile.h"
 #include "GameDataFixture.h"
+#include "TestSupport.h"
 #include "UI/Canvas.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
@@ -162,6 +164,44 @@ TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
     EXPECT_EQ(again.difficulty(), 0);
     EXPECT_FALSE(again.rotation());
     EXPECT_EQ(enabledControls(), "--- E");
+}
+
+TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
+{
+    writeFile("options.ini", "[Sound]\nFXVolume=64\n");
+    buildPreview();
+    EXPECT_GE(run({click("btn_Preview_Swap"), click("btn_Preview_Medium"), click("tgl_Preview_Rotate"),
+                   click("tgl_Preview_Hint"), click(ChooseModeDlg::kPlayName)}),
+              0);
+    IniFile kept("options.ini");
+    kept.load();
+    EXPECT_EQ(kept.section("Preview").value("Mode"), "101");
+    EXPECT_EQ(kept.section("Preview").value("Difficulty"), "301");
+    EXPECT_EQ(kept.section("Preview").value("Guide"), "1");
+    EXPECT_EQ(kept.section("Preview").value("Rotate"), "1");
+    EXPECT_EQ(kept.section("Preview").value("Hint"), "0");
+    EXPECT_EQ(kept.section("Sound").value("FXVolume"), "64") << "the other settings stay";
+
+    // The next picture's preview, in this run or the next, starts from them.
+    preview.reset();
+    ChooseModeDlg& again = buildPreview();
+    EXPECT_EQ(again.mode(), ChooseModeDlg::kSwapModeId);
+    EXPECT_EQ(again.difficulty(), 1);
+    EXPECT_TRUE(again.guide());
+    EXPECT_TRUE(again.rotation());
+    EXPECT_FALSE(again.hint());
+    EXPECT_EQ(enabledControls(), "EEE -") << "the kept mode enables its controls";
+
+    // Going back keeps nothing; values that name no button are ignored.
+    EXPECT_LT(run({click("btn_Preview_Place"), click(ChooseModeDlg::kBackName)}), 0);
+    preview.reset();
+    writeFile("options.ini", "[Preview]\nMode=7\nDifficulty=302\nGuide=yes\nRotate=1\nHint=0\n");
+    ChooseModeDlg& third = buildPreview();
+    EXPECT_EQ(third.mode(), ChooseModeDlg::kPlaceModeId) << "the definition's mode";
+    EXPECT_EQ(third.difficulty(), 2);
+    EXPECT_TRUE(third.guide()) << "the definition's guide";
+    EXPECT_TRUE(third.rotation());
+    EXPECT_FALSE(third.hint());
 }
 
 TEST_F(PreviewTest, WithoutACheckedDifficultyTheLowestIsPlayed)
