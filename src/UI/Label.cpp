@@ -3,10 +3,12 @@
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Graphics/Display.h"
+#include "UI/Container.h"
 #include "UI/Font.h"
 
 namespace {
 
+const char* const kForKey = "For";
 const char* const kHJustKey = "HJust";
 const char* const kVJustKey = "VJust";
 const char* const kRightValue = "Right";
@@ -27,6 +29,7 @@ UIThing* Label::createFromSection(IniSection& section)
         label->setHJust(Center);
     else
         label->setHJust(Left);
+    label->forName = section.value(kForKey);
     const std::string vJust = section.value(kVJustKey);
     if (vJust == kMiddleValue)
         label->setVJust(Middle);
@@ -52,6 +55,21 @@ void Label::setVJust(int justification)
 bool Label::canFocus() const
 {
     return false;
+}
+
+void Label::mouseClicked(const MouseEvent& event)
+{
+    UIThing::mouseClicked(event);
+    if (event.button != SDL_BUTTON_LEFT || forName.empty() || !parent)
+        return;
+    UIThing* target = parent->findChildByName(forName);
+    if (!target || target == this)
+        return;
+    const Rect at = target->getAbsoluteRect();
+    MouseEvent click = event;
+    click.x = at.x + at.w / 2;
+    click.y = at.y + at.h / 2;
+    target->mouseClicked(click);
 }
 
 void Label::draw(Display& display)

@@ -26,6 +26,9 @@ const int kBarRoom = 12;
 /// transparent.
 const int kBandShade = 255;
 const int kBandAlpha = 127;
+const char* const kEllipsis = "...";
+const int kWheelUp = 4;
+const int kWheelDown = 5;
 
 } // namespace
 
@@ -147,8 +150,11 @@ void List::draw(Display& display)
     const int height = rowHeight();
     int y = area.y + margin;
     const int x = area.x + margin + leftMargin;
+    const int textWidth = area.x + area.w - margin - x;
+    display.pushClipRect(area);
     for (int index = std::max(0, first); index < first + rows && index < itemCount(); ++index) {
-        const std::string& itemText = items[index].text;
+        const Font* itemFont = index == selected ? highlightFont.get() : getFont().get();
+        const std::string itemText = itemFont ? fitted(*itemFont, items[index].text, textWidth) : "";
         if (index != selected) {
             if (const Font* font = getFont().get())
                 font->drawText(&display, itemText, x, y, false);
@@ -165,7 +171,34 @@ void List::draw(Display& display)
         }
         y += height;
     }
+    display.popClipRect();
     bar.draw(display);
+}
+
+std::string List::fitted(const Font& font, const std::string& text, int width)
+{
+    if (font.textWidth(text) <= width)
+        return text;
+    std::string cut = text;
+    while (!cut.empty() && font.textWidth(cut + kEllipsis) > width)
+        cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return cut + kEllipsis;
+}
+
+void List::mousePressed(const MouseEvent& event)
+{
+    if (event.button == kWheelUp || event.button == kWheelDown) {
+        const int last = std::max(0, itemCount() - visibleRows());
+        const int scrolled = std::clamp(first + (event.button == kWheelUp ? -1 : 1), 0, last);
+        if (scrolled != first) {
+            first = scrolled;
+            syncBar();
+            setDirty(true);
+        }
+    }
+    Container::mousePressed(event);
 }
 
 void List::setRect(const Rect& newRect)

@@ -63,7 +63,9 @@ public:
 
     std::string getTypeName() const override;
     /// Saves the screen under the list on its first draw, sets the bar's
-    /// range from the rows that fit, draws the visible rows and the bar.
+    /// range from the rows that fit, draws the visible rows and the bar. A
+    /// text wider than its row is cut and ends in "...", and nothing is
+    /// drawn outside the text area left of the bar.
     void draw(Display& display) override;
     /// Also places the bar along the right edge.
     void setRect(const Rect& newRect) override;
@@ -71,6 +73,9 @@ public:
     /// selection when deselectOnEmptyClick. Then the click is routed like a
     /// container's, which hands it to the bar when it lies on it.
     void mouseClicked(const MouseEvent& event) override;
+    /// The mouse wheel (buttons 4 and 5) scrolls the list by one row; then
+    /// the press is routed like a container's.
+    void mousePressed(const MouseEvent& event) override;
     /// Up and down move the selection by one and scroll it into view; every
     /// key then goes on as in a container (Tab moves the focus on).
     void keyPressed(const KeyEvent& event) override;
@@ -100,6 +105,8 @@ protected:
     /// Keeps the bar's slider at the first visible item after the list
     /// scrolled by itself.
     void syncBar();
+    /// The text cut, with "...", to fit width pixels in font.
+    static std::string fitted(const Font& font, const std::string& text, int width);
     /// The font height, or 0 without a usable font.
     int rowHeight() const;
 };

@@ -8,6 +8,7 @@
 #include "Graphics/Display.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
+#include "UI/CheckButton.h"
 #include "UI/HSlider.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
@@ -276,6 +277,38 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
         EXPECT_NE(dialog.defaultButton, nullptr);
         EXPECT_NE(dialog.cancelButton, nullptr);
     }
+}
+
+TEST_P(DialogDefinitionsTest, ALabelBesideACheckBoxClicksItsBox)
+{
+    const Screen& screen = GetParam();
+    IniSection& own = dialogs->section(screen.section);
+    const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
+    for (const std::string& name : names)
+        if (!dialogs->section(name).value("Group").empty())
+            radioGroups.insert(dialogs->section(name).value("Group"));
+    IniBasedDialog dialog(dialogs.get(), screen.section);
+    dialog.show();
+    // The captions the player reads as the boxes' own.
+    const std::set<std::string> captions = {"lbl_Preview_Swap", "lbl_Preview_Rotate", "lbl_PlayScreen_ShowGrid",
+                                            "lbl_Rules_DontShow"};
+    for (const std::string& name : names) {
+        const std::string target = dialogs->section(name).value("For");
+        if (captions.count(name))
+            EXPECT_FALSE(target.empty()) << name << " stands for no box";
+        if (target.empty())
+            continue;
+        SCOPED_TRACE(name + " for " + target);
+        auto* box = dynamic_cast<CheckButton*>(control(dialog, target));
+        ASSERT_NE(box, nullptr) << "a label stands for a check box or radio button of its dialog";
+        const bool before = box->checked;
+        const bool radio = dynamic_cast<RadioButton*>(box) != nullptr;
+        clickOn(dialog, name);
+        game->update();
+        const bool expected = !box->enabled ? before : (radio ? true : !before);
+        EXPECT_EQ(box->checked, expected);
+    }
+    dialog.hide();
 }
 
 TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
