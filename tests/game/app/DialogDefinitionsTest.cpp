@@ -294,8 +294,9 @@ TEST_P(DialogDefinitionsTest, ALabelBesideACheckBoxClicksItsBox)
                                             "lbl_Rules_DontShow"};
     for (const std::string& name : names) {
         const std::string target = dialogs->section(name).value("For");
-        if (captions.count(name))
+        if (captions.count(name)) {
             EXPECT_FALSE(target.empty()) << name << " stands for no box";
+        }
         if (target.empty())
             continue;
         SCOPED_TRACE(name + " for " + target);
