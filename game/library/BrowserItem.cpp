@@ -107,7 +107,7 @@ void BrowserItem::writeCacheFile(const std::string& folder, const std::string& f
     SDL_Surface* picture = loadSurface(name);
     if (!picture)
         return;
-    if (SDL_Surface* scaled = zoomSurface(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
+    if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
         makeDirectories(folder);
         if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(file).c_str(), "wb")) {
             if (SDL_SaveBMP_RW(scaled, stream, 1) != 0)

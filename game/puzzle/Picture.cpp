@@ -37,7 +37,7 @@ Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName
         SDL_FreeSurface(surface_);
         throw std::string(kBadResize);
     }
-    SDL_Surface* hint = zoomSurface(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
+    SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
     if (!hint) {
         SDL_FreeSurface(surface_);
         throw std::string(kNoHint);

@@ -3,6 +3,7 @@
 #include "Core/Audio.h"
 #include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
+#include "Core/WaveCheck.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -70,6 +71,12 @@ void SoundEffect::load(const std::string& resourceName)
         // empty or unreadable one has not.
         if (ResourceManager::exists(resourceName))
             maintLog(Error, kLoadFailedMessage, resourceName.c_str(), kEmptyResourceError);
+        return;
+    }
+    const std::string problem = WaveCheck::problem(bytes, static_cast<std::size_t>(size));
+    if (!problem.empty()) {
+        std::free(bytes);
+        maintLog(Error, kLoadFailedMessage, resourceName.c_str(), problem.c_str());
         return;
     }
     SDL_RWops* source = SDL_RWFromMem(bytes, size);

@@ -12,8 +12,8 @@ struct Mix_Chunk;
 /// decoded has no chunk and never sounds.
 class SoundEffect : public ChannelListener, public zel::Noncopyable {
 public:
-    /// Loads the resource (WAV, or whatever else the mixer decodes into a
-    /// chunk) and files the effect under group.
+    /// Loads the resource (a WAV that passes WaveCheck, or Ogg Vorbis) and
+    /// files the effect under group.
     SoundEffect(const std::string& resourceName, const std::string& group);
     ~SoundEffect() override;
 

@@ -3,18 +3,23 @@
 #include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
 #include "Graphics/Display.h"
+#include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceLock.h"
 
-#include <SDL_image.h>
 #include <SDL_rotozoom.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
 
 const char* const kSurfaceFailedMessage = "Failed to created SDL_Surface";
-const char* const kDecodeFailedMessage = "Unable to decode image %s: %s";
+// SDL_gfx scales into 32-bit surfaces, whose rows SDL measures with a 16-bit
+// pitch: 16383 pixels is the widest such surface.
+const int kMaxScaledWidth = 16383;
+const char* const kZoomRefusedMessage = "An image outside the size limits cannot be scaled";
 const char* const kNullSurfaceError = "SDL_UpperBlit: passed a NULL surface";
 const char* const kLockedSurfaceError = "Surfaces must not be locked during blit";
 
@@ -106,25 +111,32 @@ SDL_Surface* createBlankSurface(int width, int height, const SDL_PixelFormat* fo
 
 SDL_Surface* loadSurface(const std::string& name)
 {
-    char* bytes = nullptr;
-    const int size = ResourceManager::read(name, bytes);
-    if (size <= 0)
-        return nullptr;
-    SDL_Surface* surface = nullptr;
-    if (SDL_RWops* stream = SDL_RWFromConstMem(bytes, size))
-        surface = IMG_Load_RW(stream, 1);
-    std::free(bytes);
-    if (!surface) {
-        maintLog(Error, kDecodeFailedMessage, name.c_str(), IMG_GetError());
+    SDL_Surface* surface = ImageGate::load(name).surface;
+    if (surface)
+        setTransparentKey(surface);
+    return surface;
+}
+
+SDL_Surface* zoomWithinLimits(SDL_Surface* surface, double zoomX, double zoomY, int smoothing)
+{
+    if (!surface || surface->w < 1 || surface->h < 1 || surface->w > ImageGate::kMaxSide ||
+        surface->h > ImageGate::kMaxSide) {
+        maintLog(Error, "%s", kZoomRefusedMessage);
         return nullptr;
     }
-    setTransparentKey(surface);
-    return surface;
+    auto limited = [](int side, double zoom, int maximum) {
+        const double wanted = std::floor(side * zoom + 0.5);
+        const double target =
+            std::clamp(std::isfinite(wanted) ? wanted : 1.0, 1.0, static_cast<double>(maximum));
+        return target / side;
+    };
+    return zoomSurface(surface, limited(surface->w, zoomX, kMaxScaledWidth),
+                       limited(surface->h, zoomY, ImageGate::kMaxSide), smoothing);
 }
 
 SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Uint32 keyFlags)
 {
-    SDL_Surface* scaled = zoomSurface(surface, zoomX, zoomY, SMOOTHING_OFF);
+    SDL_Surface* scaled = zoomWithinLimits(surface, zoomX, zoomY, SMOOTHING_OFF);
     if (scaled && (surface->flags & SDL_SRCCOLORKEY) && !(scaled->flags & SDL_SRCCOLORKEY)) {
         Uint8 r, g, b;
         SDL_GetRGB(surface->format->colorkey, surface->format, &r, &g, &b);

@@ -24,12 +24,20 @@ void writePixel(SDL_Surface* surface, int x, int y, Uint32 value);
 /// with an Error line, when SDL cannot make it.
 SDL_Surface* createBlankSurface(int width, int height, const SDL_PixelFormat* format);
 
-/// Decodes the named resource (any format SDL_image reads) and keys it with
-/// magenta. Null when the resource is missing or empty or does not decode;
-/// a decode failure writes an Error line. The caller frees the surface.
+/// Decodes the named resource through the image gate (PNG, JPEG or BMP
+/// within its limits) and keys it with magenta. Null when the resource is
+/// missing or the gate refuses it; a refusal writes an Error line. The
+/// caller frees the surface.
 SDL_Surface* loadSurface(const std::string& name);
 
-/// A copy of surface scaled by zoomX and zoomY without smoothing. Unlike a
+/// zoomSurface with each factor adjusted so that the side it produces lies
+/// within 1 and ImageGate::kMaxSide pixels, 16383 for the width, the widest
+/// 32-bit surface SDL makes (SDL_gfx rounds a side to the nearest pixel). Null, with an Error line, for a null source or a source
+/// side beyond that limit; null when SDL_gfx cannot scale.
+SDL_Surface* zoomWithinLimits(SDL_Surface* surface, double zoomX, double zoomY, int smoothing);
+
+/// A copy of surface scaled by zoomX and zoomY without smoothing (within the
+/// limits of zoomWithinLimits). Unlike a
 /// bare zoomSurface it keeps the source's colour key (with keyFlags), so
 /// magenta stays transparent. Null when SDL_gfx cannot scale.
 SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Uint32 keyFlags);

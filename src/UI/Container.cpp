@@ -1,5 +1,7 @@
 #include "UI/Container.h"
 
+#include "UI/FocusHandler.h"
+
 #include <algorithm>
 
 namespace {
@@ -165,6 +167,11 @@ bool Container::setFocus(UIThing* child)
     const int index = indexOf(child);
     if (index < 0)
         return false;
+    // Inside the game's tree the one handler moves the focus, so that the
+    // control focused in another container loses it too.
+    if (FocusHandler* handler = FocusHandler::of(this))
+        if (handler->focus(child))
+            return true;
     if (focus != kNoFocus && focus < static_cast<int>(children.size()))
         children[focus]->loseFocus();
     focus = index;

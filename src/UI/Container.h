@@ -48,7 +48,9 @@ public:
     /// True when the parent hides this container, or when a child listed
     /// after child covers it wholly. False for a widget not listed here.
     virtual bool isChildObscured(const UIThing* child) const;
-    /// Moves the focus to child; false when child is not listed here.
+    /// Moves the focus to child; false when child is not listed here. Inside
+    /// the game's tree a focus stop gets the focus through the UI system's
+    /// FocusHandler.
     virtual bool setFocus(UIThing* child);
     /// Moves the focus to the next child that can take it, wrapping around,
     /// so a single focusable child gets the focus back. False, with no child

@@ -39,7 +39,7 @@ bool HighlightButton::prepareHighlight(Display& display)
         return false;
     const double zoomX = static_cast<double>(rect.w) / image->w;
     const double zoomY = static_cast<double>(rect.h) / image->h;
-    SDL_Surface* scaled = zoomSurface(image, zoomX, zoomY, SMOOTHING_ON);
+    SDL_Surface* scaled = zoomWithinLimits(image, zoomX, zoomY, SMOOTHING_ON);
     SDL_FreeSurface(image);
     if (!scaled)
         return false;

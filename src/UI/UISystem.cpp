@@ -11,6 +11,7 @@
 namespace {
 
 const char* const kRootName = "UISystem";
+const int kTabKey = 9;
 
 bool contains(const Rect& area, int x, int y)
 {
@@ -146,15 +147,37 @@ UIThing* UISystem::keyTarget() const
 void UISystem::keyPressed(const KeyEvent& event)
 {
     UIThing::keyPressed(event);
-    if (UIThing* target = keyTarget())
-        target->keyPressed(event);
+    UIThing* target = keyTarget();
+    if (!target)
+        return;
+    if (target->isContainer()) {
+        const auto& scope = static_cast<const Container&>(*target);
+        UIThing* focused = focusHandler.focusedWidget();
+        if (focused && !FocusHandler::isWithin(focused, scope))
+            focusHandler.clear();
+        else
+            focusHandler.reachFocused();
+        if (event.key == kTabKey) {
+            const bool backwards = (event.modifiers & KMOD_SHIFT) != 0;
+            const bool moved = backwards ? focusHandler.focusPrevious(scope)
+                                         : focusHandler.focusNext(scope);
+            if (moved)
+                return;
+        }
+    }
+    target->keyPressed(event);
 }
 
 void UISystem::keyReleased(const KeyEvent& event)
 {
     UIThing::keyReleased(event);
-    if (UIThing* target = keyTarget())
-        target->keyReleased(event);
+    UIThing* target = keyTarget();
+    if (!target)
+        return;
+    if (target->isContainer() &&
+        FocusHandler::isWithin(focusHandler.focusedWidget(), static_cast<const Container&>(*target)))
+        focusHandler.reachFocused();
+    target->keyReleased(event);
 }
 
 void UISystem::render(Display& display)

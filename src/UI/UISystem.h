@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/Container.h"
+#include "UI/FocusHandler.h"
 
 #include <deque>
 
@@ -49,8 +50,12 @@ public:
     /// The root is never entered or left.
     void mouseEntered(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;
-    /// The root's own key sound and key listeners first; then the key goes to
-    /// the top modal dialog, or without one to the screen shown last.
+    /// The root's own key sound and key listeners first. Tab and Shift-Tab
+    /// then move the focus across the whole of the key target (the top modal
+    /// dialog, or without one the screen shown last) through focusHandler;
+    /// a target without a focus stop gets the Tab itself. Any other key goes
+    /// to the key target, whose containers pass it down to the focused
+    /// control.
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
 
@@ -58,6 +63,8 @@ public:
     std::deque<DialogBox*> modalStack;
     /// A texture id, not owned; 0 for none.
     int carriedImage = 0;
+    /// Which control of the key target has the focus.
+    FocusHandler focusHandler;
 
 private:
     /// With a modal dialog open, hands the event to the top dialog when it

@@ -6,6 +6,7 @@
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/FocusHandler.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
 #include "UI/ScreenCopy.h"
@@ -82,6 +83,7 @@ UIThing::~UIThing()
 {
     if (hoveredWidget == this)
         hoveredWidget = nullptr;
+    FocusHandler::widgetDestroyed(this);
     if (savedBackground)
         SDL_FreeSurface(savedBackground);
     savedBackground = nullptr;

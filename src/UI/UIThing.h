@@ -42,7 +42,8 @@ Rect rectFromText(const std::string& text);
 class UIThing {
 public:
     UIThing();
-    /// Clears hoveredWidget when it points here and frees the saved
+    /// Clears hoveredWidget when it points here, makes the focus handlers
+    /// forget the widget and frees the saved
     /// background. Does not leave the parent's list: the owner removes the
     /// widget first.
     virtual ~UIThing();

@@ -269,3 +269,91 @@ TEST(SilentAudioTest, WithTheMixerClosedEveryEffectLogsItsFailureOnceAndStaysSil
 }
 
 } // namespace
+
+namespace {
+
+void appendLittleEndian(std::string& bytes, unsigned long value, int count)
+{
+    for (int i = 0; i < count; ++i)
+        bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+struct WaveShape {
+    unsigned format = 1;
+    unsigned channels = 1;
+    unsigned long rate = 22050;
+    unsigned bits = 16;
+    std::size_t dataBytes = 64;
+    unsigned long declaredDataBytes = 0; // 0: the real size
+    std::string chunkBeforeData;
+};
+
+// A RIFF WAVE file of silence with the given header fields.
+std::string waveFile(const WaveShape& shape)
+{
+    std::string format;
+    appendLittleEndian(format, shape.format, 2);
+    appendLittleEndian(format, shape.channels, 2);
+    appendLittleEndian(format, shape.rate, 4);
+    appendLittleEndian(format, shape.rate * shape.channels * shape.bits / 8, 4);
+    appendLittleEndian(format, shape.channels * shape.bits / 8, 2);
+    appendLittleEndian(format, shape.bits, 2);
+    std::string body = "WAVEfmt ";
+    appendLittleEndian(body, format.size(), 4);
+    body += format + shape.chunkBeforeData + "data";
+    appendLittleEndian(body, shape.declaredDataBytes ? shape.declaredDataBytes : shape.dataBytes, 4);
+    body += std::string(shape.dataBytes, shape.bits == 8 ? '\x80' : '\0');
+    std::string file = "RIFF";
+    appendLittleEndian(file, body.size(), 4);
+    return file + body;
+}
+
+} // namespace
+
+TEST_F(SoundEffectTest, AWaveIsCheckedBeforeTheMixerSeesIt)
+{
+    WaveShape oneHertz;
+    oneHertz.rate = 1;
+    WaveShape thirtyThreeMegahertz;
+    thirtyThreeMegahertz.rate = 33000000;
+    WaveShape fourGigabytes;
+    fourGigabytes.declaredDataBytes = 0xfffffff0ul;
+    WaveShape compressed;
+    compressed.format = 2;
+    WaveShape sixChannels;
+    sixChannels.channels = 6;
+    WaveShape twelveBits;
+    twelveBits.bits = 12;
+    WaveShape hugeListChunk;
+    hugeListChunk.chunkBeforeData = std::string("LIST\xf0\xff\xff\xff", 8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool accepted;
+    } cases[] = {
+        {"one-hertz.wav", waveFile(oneHertz), false},
+        {"thirty-three-megahertz.wav", waveFile(thirtyThreeMegahertz), false},
+        {"four-gigabytes.wav", waveFile(fourGigabytes), false},
+        {"compressed.wav", waveFile(compressed), false},
+        {"six-channels.wav", waveFile(sixChannels), false},
+        {"twelve-bits.wav", waveFile(twelveBits), false},
+        {"huge-list.wav", waveFile(hugeListChunk), false},
+        {"lowest-rate.wav", waveFile([] { WaveShape s; s.rate = 4000; s.bits = 8; return s; }()), true},
+        {"highest-rate.wav", waveFile([] { WaveShape s; s.rate = 192000; s.channels = 2; return s; }()),
+         true},
+        {"list-chunk.wav",
+         waveFile([] { WaveShape s; s.chunkBeforeData = std::string("LIST\4\0\0\0abcd", 12); return s; }()),
+         true},
+    };
+    ASSERT_EQ(waveFile(oneHertz).size(), 108u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.name, c.bytes);
+        SoundEffect effect(c.name, "FX");
+        EXPECT_EQ(effect.chunk() != nullptr, c.accepted);
+        // The first play is where a smashed conversion used to crash.
+        effect.play(0);
+        EXPECT_EQ(countOf(logText(), kLoadFailed + std::string(c.name) + ") - "), c.accepted ? 0 : 1);
+        effect.halt();
+    }
+}

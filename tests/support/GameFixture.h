@@ -192,6 +192,7 @@ protected:
         ui.children.clear();
         ui.modalStack.clear();
         ui.focus = Container::kNoFocus;
+        ui.focusHandler.clear();
         ui.keyListeners.clear();
         ui.mouseListeners.clear();
         ui.setCarriedImage(0);

@@ -1,0 +1,306 @@
+#include "Graphics/ImageGate.h"
+
+#include "Core/MaintLog.h"
+#include "Core/ResourceManager.h"
+
+#include <SDL_image.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kRefusedMessage = "Unable to decode image %s: %s";
+
+const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+const std::size_t kPngChunkOverhead = 12;
+const std::uint32_t kPngMaxChunkLength = 0x7fffffffu;
+const std::size_t kPngHeaderLength = 13;
+
+const unsigned char kJpegMarker = 0xff;
+const unsigned char kJpegStartOfImage = 0xd8;
+const unsigned char kJpegStartOfScan = 0xda;
+const unsigned char kJpegEndOfImage = 0xd9;
+
+const std::size_t kBmpFileHeaderBytes = 14;
+const std::uint32_t kBmpCoreHeaderBytes = 12;
+const std::uint32_t kBmpInfoHeaderBytes = 40;
+const std::uint32_t kBmpPlainRows = 0;
+const std::uint32_t kBmpBitFields = 3;
+
+std::uint32_t bigEndian32(const unsigned char* at)
+{
+    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
+}
+
+unsigned bigEndian16(const unsigned char* at)
+{
+    return unsigned(at[0]) << 8 | at[1];
+}
+
+std::uint32_t littleEndian32(const unsigned char* at)
+{
+    return std::uint32_t(at[3]) << 24 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[1]) << 8 | at[0];
+}
+
+unsigned littleEndian16(const unsigned char* at)
+{
+    return unsigned(at[1]) << 8 | at[0];
+}
+
+ImageRefusal sizeVerdict(long long width, long long height, ImageGate::Header& header)
+{
+    if (width <= 0 || height <= 0)
+        return ImageRefusal::Corrupt;
+    if (!ImageGate::withinLimits(width, height))
+        return ImageRefusal::TooLarge;
+    header.width = static_cast<int>(width);
+    header.height = static_cast<int>(height);
+    return ImageRefusal::None;
+}
+
+// Walks every chunk: each must fit in the data and carry a matching CRC, the
+// first must be the header and the walk must reach the end chunk. The decoder
+// then never meets a short read or a CRC error, on which it would spin.
+ImageRefusal inspectPng(const unsigned char* data, std::size_t size, ImageGate::Header& header)
+{
+    std::size_t at = sizeof kPngSignature;
+    bool first = true;
+    while (true) {
+        if (size - at < kPngChunkOverhead)
+            return ImageRefusal::Corrupt;
+        const std::uint32_t length = bigEndian32(data + at);
+        if (length > kPngMaxChunkLength || length > size - at - kPngChunkOverhead)
+            return ImageRefusal::Corrupt;
+        const unsigned char* type = data + at + 4;
+        const unsigned char* body = type + 4;
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
+        if (crc != bigEndian32(body + length))
+            return ImageRefusal::Corrupt;
+        if (first) {
+            if (std::memcmp(type, "IHDR", 4) != 0 || length != kPngHeaderLength)
+                return ImageRefusal::Corrupt;
+            const ImageRefusal verdict = sizeVerdict(bigEndian32(body), bigEndian32(body + 4), header);
+            if (verdict != ImageRefusal::None)
+                return verdict;
+            first = false;
+        }
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return ImageRefusal::None;
+        at += kPngChunkOverhead + length;
+    }
+}
+
+bool isJpegFrameMarker(unsigned char marker)
+{
+    return marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+}
+
+bool isStandaloneJpegMarker(unsigned char marker)
+{
+    return marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
+}
+
+// Reads the segments up to the first frame header, which holds the size.
+ImageRefusal inspectJpeg(const unsigned char* data, std::size_t size, ImageGate::Header& header)
+{
+    std::size_t at = 2;
+    while (true) {
+        if (at >= size || data[at] != kJpegMarker)
+            return ImageRefusal::Corrupt;
+        while (at < size && data[at] == kJpegMarker)
+            ++at;
+        if (at >= size)
+            return ImageRefusal::Corrupt;
+        const unsigned char marker = data[at++];
+        if (isStandaloneJpegMarker(marker))
+            continue;
+        if (marker == kJpegStartOfScan || marker == kJpegEndOfImage || marker == kJpegStartOfImage)
+            return ImageRefusal::Corrupt;
+        if (size - at < 2)
+            return ImageRefusal::Corrupt;
+        const unsigned length = bigEndian16(data + at);
+        if (length < 2 || length > size - at)
+            return ImageRefusal::Corrupt;
+        if (isJpegFrameMarker(marker)) {
+            if (length < 8)
+                return ImageRefusal::Corrupt;
+            return sizeVerdict(bigEndian16(data + at + 5), bigEndian16(data + at + 3), header);
+        }
+        at += length;
+    }
+}
+
+// The file header, then either the 12-byte core header or one of the
+// 40-byte-or-longer info headers; the pixel rows must lie inside the file.
+ImageRefusal inspectBmp(const unsigned char* data, std::size_t size, ImageGate::Header& header)
+{
+    if (size < kBmpFileHeaderBytes + 4)
+        return ImageRefusal::Corrupt;
+    const std::uint32_t pixelOffset = littleEndian32(data + 10);
+    const std::uint32_t infoBytes = littleEndian32(data + 14);
+    const unsigned char* info = data + kBmpFileHeaderBytes;
+    long long width = 0;
+    long long height = 0;
+    unsigned bitsPerPixel = 0;
+    std::uint32_t compression = kBmpPlainRows;
+    std::uint32_t coloursUsed = 0;
+    if (infoBytes == kBmpCoreHeaderBytes) {
+        if (size < kBmpFileHeaderBytes + kBmpCoreHeaderBytes)
+            return ImageRefusal::Corrupt;
+        width = littleEndian16(info + 4);
+        height = littleEndian16(info + 6);
+        bitsPerPixel = littleEndian16(info + 10);
+    } else if (infoBytes >= kBmpInfoHeaderBytes && infoBytes <= size - kBmpFileHeaderBytes) {
+        width = static_cast<std::int32_t>(littleEndian32(info + 4));
+        height = static_cast<std::int32_t>(littleEndian32(info + 8));
+        bitsPerPixel = littleEndian16(info + 14);
+        compression = littleEndian32(info + 16);
+        coloursUsed = littleEndian32(info + 32);
+    } else {
+        return ImageRefusal::Corrupt;
+    }
+    if (height < 0)
+        height = -height;
+    switch (bitsPerPixel) {
+    case 1:
+    case 4:
+    case 8:
+        if (coloursUsed > (1u << bitsPerPixel))
+            return ImageRefusal::Corrupt;
+        break;
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return ImageRefusal::Corrupt;
+    }
+    if (compression != kBmpPlainRows && !(compression == kBmpBitFields && bitsPerPixel >= 16))
+        return ImageRefusal::UnsupportedType;
+    const ImageRefusal verdict = sizeVerdict(width, height, header);
+    if (verdict != ImageRefusal::None)
+        return verdict;
+    const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+    if (pixelOffset < kBmpFileHeaderBytes + infoBytes ||
+        static_cast<long long>(pixelOffset) + rowBytes * height > static_cast<long long>(size))
+        return ImageRefusal::Corrupt;
+    return ImageRefusal::None;
+}
+
+SDL_Surface* decodeWithOwnLoader(ImageType type, const void* data, std::size_t size)
+{
+    SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!stream)
+        return nullptr;
+    SDL_Surface* surface = nullptr;
+    switch (type) {
+    case ImageType::Png:
+        surface = IMG_LoadPNG_RW(stream);
+        break;
+    case ImageType::Jpeg:
+        surface = IMG_LoadJPG_RW(stream);
+        break;
+    case ImageType::Bmp:
+        surface = IMG_LoadBMP_RW(stream);
+        break;
+    case ImageType::Unknown:
+        break;
+    }
+    SDL_RWclose(stream);
+    return surface;
+}
+
+} // namespace
+
+ImageType ImageGate::typeOf(const void* data, std::size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (size >= sizeof kPngSignature && std::memcmp(bytes, kPngSignature, sizeof kPngSignature) == 0)
+        return ImageType::Png;
+    if (size >= 3 && bytes[0] == kJpegMarker && bytes[1] == kJpegStartOfImage && bytes[2] == kJpegMarker)
+        return ImageType::Jpeg;
+    if (size >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
+        return ImageType::Bmp;
+    return ImageType::Unknown;
+}
+
+ImageRefusal ImageGate::inspect(const void* data, std::size_t size, Header& header)
+{
+    header = Header();
+    if (!data || size == 0)
+        return ImageRefusal::Missing;
+    header.type = typeOf(data, size);
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    switch (header.type) {
+    case ImageType::Png:
+        return inspectPng(bytes, size, header);
+    case ImageType::Jpeg:
+        return inspectJpeg(bytes, size, header);
+    case ImageType::Bmp:
+        return inspectBmp(bytes, size, header);
+    case ImageType::Unknown:
+        break;
+    }
+    return ImageRefusal::UnsupportedType;
+}
+
+ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const std::string& name)
+{
+    Result result;
+    result.refusal = inspect(data, size, result.header);
+    if (result.refusal == ImageRefusal::None) {
+        result.surface = decodeWithOwnLoader(result.header.type, data, size);
+        // The header was read by hand; a decoder that disagrees with it is
+        // not trusted either.
+        if (result.surface &&
+            (result.surface->w != result.header.width || result.surface->h != result.header.height)) {
+            SDL_FreeSurface(result.surface);
+            result.surface = nullptr;
+        }
+        if (!result.surface)
+            result.refusal = ImageRefusal::Corrupt;
+    }
+    if (result.refusal != ImageRefusal::None && result.refusal != ImageRefusal::Missing)
+        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
+    return result;
+}
+
+ImageGate::Result ImageGate::load(const std::string& resourceName)
+{
+    char* bytes = nullptr;
+    const int size = ResourceManager::read(resourceName, bytes);
+    if (size <= 0) {
+        Result missing;
+        missing.refusal = ImageRefusal::Missing;
+        return missing;
+    }
+    Result result = decode(bytes, static_cast<std::size_t>(size), resourceName);
+    std::free(bytes);
+    return result;
+}
+
+const char* ImageGate::refusalText(ImageRefusal refusal)
+{
+    switch (refusal) {
+    case ImageRefusal::None:
+        return "";
+    case ImageRefusal::Missing:
+        return "the file is missing";
+    case ImageRefusal::UnsupportedType:
+        return "not a PNG, JPEG or BMP image";
+    case ImageRefusal::TooLarge:
+        return "the image is too large";
+    case ImageRefusal::Corrupt:
+        return "the image file is damaged";
+    }
+    return "";
+}
+
+bool ImageGate::withinLimits(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide &&
+           width * height <= kMaxPixels;
+}

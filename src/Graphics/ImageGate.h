@@ -1,0 +1,64 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+
+/// Why the image gate gave no surface; None when it gave one.
+enum class ImageRefusal { None, Missing, UnsupportedType, TooLarge, Corrupt };
+
+/// The image formats the game decodes, told apart by their signatures.
+enum class ImageType { Unknown, Png, Jpeg, Bmp };
+
+/// The one way from image bytes to a surface, for every image the game reads
+/// (pictures, thumbnails, skins, fonts, photos). Image files come from
+/// anywhere, so the gate trusts nothing in them:
+/// - the type comes from the file's signature, and only PNG, JPEG and BMP
+///   reach a decoder, each its own (never SDL_image's autodetection);
+/// - the width and height are read from the header before anything is
+///   decoded; an image wider or taller than kMaxSide or larger than
+///   kMaxPixels is refused;
+/// - a PNG is walked chunk by chunk first: a bad CRC, a chunk longer than
+///   the data or a file cut short before its end chunk is refused at once;
+///   a BMP whose pixel rows lie outside the file is refused likewise.
+/// Every refusal except a missing resource writes one Error line (the
+/// resource manager logs a missing one itself).
+class ImageGate {
+public:
+    static const int kMaxSide = 16384;
+    static const long long kMaxPixels = 50000000;
+
+    struct Header {
+        ImageType type = ImageType::Unknown;
+        int width = 0;
+        int height = 0;
+    };
+
+    struct Result {
+        /// The decoded image, owned by the caller; null when refused.
+        SDL_Surface* surface = nullptr;
+        ImageRefusal refusal = ImageRefusal::None;
+        /// What the header says, when it could be read.
+        Header header;
+    };
+
+    /// The type by signature alone; Unknown for anything else.
+    static ImageType typeOf(const void* data, std::size_t size);
+    /// Reads the type and size from the header and checks the file's
+    /// structure without decoding pixels: None, UnsupportedType, TooLarge or
+    /// Corrupt. Writes nothing to the log.
+    static ImageRefusal inspect(const void* data, std::size_t size, Header& header);
+    /// Inspects, then decodes with the format's own loader. name only names
+    /// the image in the log line of a refusal.
+    static Result decode(const void* data, std::size_t size, const std::string& name);
+    /// Reads the named resource whole and decodes it; Missing when it does
+    /// not exist or is empty.
+    static Result load(const std::string& resourceName);
+
+    /// A short reason for the player ("the file is missing", ...); empty for
+    /// None.
+    static const char* refusalText(ImageRefusal refusal);
+    /// True when an image of width x height is within the size limits.
+    static bool withinLimits(long long width, long long height);
+};

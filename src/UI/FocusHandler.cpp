@@ -1,0 +1,168 @@
+#include "UI/FocusHandler.h"
+
+#include "Core/ZK_Game.h"
+#include "UI/Container.h"
+#include "UI/UISystem.h"
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+/// Containers of these types only group controls; Tab walks through them.
+const char* const kGroupingTypes[] = {"Container", "DialogBox"};
+
+std::set<FocusHandler*>& liveHandlers()
+{
+    static std::set<FocusHandler*> handlers;
+    return handlers;
+}
+
+bool isGrouping(const UIThing& widget)
+{
+    if (!widget.isContainer())
+        return false;
+    const std::string type = widget.getTypeName();
+    return std::find(std::begin(kGroupingTypes), std::end(kGroupingTypes), type) !=
+           std::end(kGroupingTypes);
+}
+
+void collectStops(const Container& container, std::vector<UIThing*>& stops)
+{
+    for (UIThing* child : container.children) {
+        if (!child || !child->visible)
+            continue;
+        if (isGrouping(*child))
+            collectStops(static_cast<const Container&>(*child), stops);
+        else if (FocusHandler::isFocusStop(*child))
+            stops.push_back(child);
+    }
+}
+
+int indexIn(const Container& container, const UIThing* child)
+{
+    const auto found = std::find(container.children.begin(), container.children.end(), child);
+    return found == container.children.end()
+               ? Container::kNoFocus
+               : static_cast<int>(found - container.children.begin());
+}
+
+} // namespace
+
+FocusHandler::FocusHandler()
+{
+    liveHandlers().insert(this);
+}
+
+FocusHandler::~FocusHandler()
+{
+    liveHandlers().erase(this);
+}
+
+UIThing* FocusHandler::focusedWidget() const
+{
+    return focused_;
+}
+
+bool FocusHandler::isFocusStop(const UIThing& widget)
+{
+    return widget.canFocus() && widget.visible && widget.enabled && !isGrouping(widget);
+}
+
+bool FocusHandler::isWithin(const UIThing* widget, const Container& scope)
+{
+    for (const UIThing* at = widget; at; at = at->parent) {
+        if (at == &scope)
+            return true;
+        if (!at->parent || indexIn(*at->parent, at) == Container::kNoFocus)
+            return false;
+    }
+    return false;
+}
+
+bool FocusHandler::focus(UIThing* widget)
+{
+    if (!widget || !isFocusStop(*widget))
+        return false;
+    clear();
+    focused_ = widget;
+    reachFocused();
+    widget->gainFocus();
+    widget->setDirty(true);
+    return true;
+}
+
+void FocusHandler::reachFocused()
+{
+    if (!focused_)
+        return;
+    for (UIThing* at = focused_; at->parent; at = at->parent) {
+        const int index = indexIn(*at->parent, at);
+        if (index != Container::kNoFocus)
+            at->parent->focus = index;
+    }
+}
+
+void FocusHandler::clear()
+{
+    if (!focused_)
+        return;
+    UIThing* old = focused_;
+    focused_ = nullptr;
+    old->loseFocus();
+    old->setDirty(true);
+}
+
+bool FocusHandler::focusNext(const Container& scope)
+{
+    return step(scope, 1);
+}
+
+bool FocusHandler::focusPrevious(const Container& scope)
+{
+    return step(scope, -1);
+}
+
+bool FocusHandler::step(const Container& scope, int direction)
+{
+    const std::vector<UIThing*> stops = focusOrder(scope);
+    if (stops.empty())
+        return false;
+    // A focus given before the tree reached the root is taken over.
+    if (!focused_) {
+        UIThing* given = scope.getFocusedWidget();
+        if (given && given->hasFocus() && std::count(stops.begin(), stops.end(), given))
+            focused_ = given;
+    }
+    const int count = static_cast<int>(stops.size());
+    const auto current = std::find(stops.begin(), stops.end(), focused_);
+    int next = direction > 0 ? 0 : count - 1;
+    if (current != stops.end())
+        next = (static_cast<int>(current - stops.begin()) + direction + count) % count;
+    return focus(stops[next]);
+}
+
+std::vector<UIThing*> FocusHandler::focusOrder(const Container& scope)
+{
+    std::vector<UIThing*> stops;
+    collectStops(scope, stops);
+    return stops;
+}
+
+void FocusHandler::widgetDestroyed(const UIThing* widget)
+{
+    for (FocusHandler* handler : liveHandlers())
+        if (handler->focused_ == widget)
+            handler->focused_ = nullptr;
+}
+
+FocusHandler* FocusHandler::of(const UIThing* widget)
+{
+    ZK_Game* game = ZK_Game::instance();
+    if (!game || !widget)
+        return nullptr;
+    const UIThing* top = widget;
+    while (top->parent)
+        top = top->parent;
+    return top == &game->ui ? &game->ui.focusHandler : nullptr;
+}

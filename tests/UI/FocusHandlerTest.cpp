@@ -1,0 +1,218 @@
+#include "UI/FocusHandler.h"
+
+#include "UI/DialogBox.h"
+#include "UI/List.h"
+#include "UI/UISystem.h"
+
+#include "GameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using testing_support::ColourBox;
+using testing_support::EventTrace;
+using testing_support::GameFixture;
+using testing_support::place;
+
+namespace {
+
+const std::uint32_t kRed = 0xff0000;
+const std::uint32_t kGreen = 0x00ff00;
+const std::uint32_t kBlue = 0x0000ff;
+const std::uint32_t kWhite = 0xffffff;
+
+/// A box drawn white while it has the focus and in its own colour otherwise.
+class FocusBox : public ColourBox {
+public:
+    using ColourBox::ColourBox;
+    void draw(Display& display) override
+    {
+        const std::uint32_t own = colour;
+        if (hasFocus())
+            colour = kWhite;
+        ColourBox::draw(display);
+        colour = own;
+    }
+};
+
+/// A screen of the whole window: box a; a panel holding a label, box b, a
+/// hidden box, a disabled box; a list; box e. Tab order: a, b, list, e.
+class FocusHandlerTest : public GameFixture {
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        place(screen, "screen", Rect{0, 0, 640, 480});
+        place(panel, "panel", Rect{100, 0, 300, 100});
+        hidden.visible = false;
+        disabled.enabled = false;
+        list.name = "lst_Items";
+        list.setRect(Rect{0, 200, 200, 100});
+        screen.addChild(&a);
+        screen.addChild(&panel);
+        panel.addChild(&label);
+        panel.addChild(&b);
+        panel.addChild(&hidden);
+        panel.addChild(&disabled);
+        screen.addChild(&list);
+        screen.addChild(&e);
+        for (ColourBox* box : std::initializer_list<ColourBox*>{&a, &label, &b, &hidden, &disabled, &e})
+            box->focusTrace = &focusTrace;
+        game->ui.addChild(&screen);
+    }
+
+    void tab(bool backwards = false)
+    {
+        pushKey(true, SDLK_TAB, backwards ? KMOD_LSHIFT : KMOD_NONE);
+        pushKey(false, SDLK_TAB, backwards ? KMOD_LSHIFT : KMOD_NONE);
+        game->update();
+    }
+
+    std::string focusedName() const
+    {
+        UIThing* focused = game->ui.focusHandler.focusedWidget();
+        return focused ? focused->name : "none";
+    }
+
+    Container screen, panel;
+    FocusBox a{"a", Rect{0, 0, 50, 50}, kRed};
+    ColourBox label{"label", Rect{0, 0, 50, 50}, kRed, false};
+    FocusBox b{"b", Rect{60, 0, 50, 50}, kGreen};
+    ColourBox hidden{"hidden", Rect{120, 0, 50, 50}};
+    ColourBox disabled{"disabled", Rect{180, 0, 50, 50}};
+    List list;
+    FocusBox e{"e", Rect{500, 0, 50, 50}, kBlue};
+    std::ostringstream focusTrace;
+};
+
+TEST_F(FocusHandlerTest, TabAndShiftTabWalkEveryStopOfTheScreenAcrossContainers)
+{
+    EXPECT_EQ(focusedName(), "none");
+    const struct Step {
+        bool backwards;
+        const char* expected;
+    } steps[] = {
+        {false, "a"},  {false, "b"},         {false, "lst_Items"}, {false, "e"},
+        {false, "a"},  {true, "e"},          {true, "lst_Items"},  {true, "b"},
+        {true, "a"},   {true, "e"},
+    };
+    for (const Step& step : steps) {
+        tab(step.backwards);
+        EXPECT_EQ(focusedName(), step.expected) << (step.backwards ? "Shift-Tab" : "Tab");
+    }
+    EXPECT_EQ(focusTrace.str(),
+              "gain:a\nlose:a\ngain:b\nlose:b\n"
+              "gain:e\nlose:e\ngain:a\nlose:a\ngain:e\nlose:e\n"
+              "gain:b\nlose:b\ngain:a\nlose:a\ngain:e\n")
+        << "the label, the hidden and the disabled box are never visited";
+    EXPECT_EQ(screen.getFocusedWidget(), &e) << "the containers point at the focused control";
+    EXPECT_EQ(FocusHandler::focusOrder(screen),
+              (std::vector<UIThing*>{&a, &b, &list, &e}));
+}
+
+TEST_F(FocusHandlerTest, OnlyWhatGainsAndLosesTheFocusIsRepaintedAndTheFrameShowsIt)
+{
+    tab();
+    game->update();
+    EXPECT_EQ(frameAt(10, 10), kWhite) << "a has the focus";
+    EXPECT_EQ(frameAt(170, 10), kGreen);
+    const int drawsOfE = e.draws;
+    const int drawsOfA = a.draws;
+    const int drawsOfB = b.draws;
+
+    tab();
+    game->update();
+    EXPECT_EQ(frameAt(10, 10), kRed) << "a lost the focus and was repainted";
+    EXPECT_EQ(frameAt(170, 10), kWhite) << "b gained it and was repainted";
+    EXPECT_EQ(frameAt(510, 10), kBlue);
+    EXPECT_EQ(a.draws, drawsOfA + 1);
+    EXPECT_EQ(b.draws, drawsOfB + 1);
+    EXPECT_EQ(e.draws, drawsOfE) << "a control the focus did not touch is not repainted";
+}
+
+TEST_F(FocusHandlerTest, AClickInAnotherContainerTakesTheOneFocusFromTheControlThatHadIt)
+{
+    tab();
+    ASSERT_TRUE(a.hasFocus());
+    pushClick(170, 10);
+    game->update();
+    game->update();
+    EXPECT_FALSE(a.hasFocus()) << "one control has the focus on the whole screen";
+    EXPECT_TRUE(b.hasFocus());
+    EXPECT_EQ(focusedName(), "b");
+    EXPECT_EQ(frameAt(10, 10), kRed);
+    EXPECT_EQ(frameAt(170, 10), kWhite);
+
+    tab();
+    EXPECT_EQ(focusedName(), "lst_Items") << "Tab goes on from the clicked control";
+}
+
+TEST_F(FocusHandlerTest, KeysReachTheFocusedControlAlsoAfterItsScreenIsShownAgain)
+{
+    EventTrace trace;
+    for (UIThing* widget : std::initializer_list<UIThing*>{&a, &b, &e})
+        trace.listenTo(*widget);
+    tab();
+    tab();
+    trace.clear();
+    pushKey(true, SDLK_x);
+    game->update();
+    screen.hide();
+    screen.show();
+    ASSERT_EQ(screen.focus, 0) << "showing a container points it at its first child";
+    pushKey(true, SDLK_y);
+    game->update();
+    EXPECT_EQ(trace.str(), "keyPressed:b key=120 raw=120\nkeyPressed:b key=121 raw=121\n");
+}
+
+TEST_F(FocusHandlerTest, AModalDialogKeepsTheTraversalInsideIt)
+{
+    DialogBox dialog;
+    place(dialog, "dlg_Ask", Rect{200, 200, 200, 100});
+    FocusBox yes{"yes", Rect{0, 0, 50, 50}}, no{"no", Rect{100, 0, 50, 50}};
+    yes.focusTrace = &focusTrace;
+    no.focusTrace = &focusTrace;
+    dialog.addChild(&yes);
+    dialog.addChild(&no);
+    tab();
+    game->ui.pushModal(&dialog);
+    tab();
+    tab();
+    tab();
+    EXPECT_EQ(focusTrace.str(), "gain:a\nlose:a\ngain:yes\nlose:yes\ngain:no\nlose:no\ngain:yes\n")
+        << "the screen behind loses the focus and is not visited";
+    game->ui.popModal();
+}
+
+TEST_F(FocusHandlerTest, ADestroyedControlIsForgottenAndTabGoesOnFromTheStart)
+{
+    auto doomed = std::make_unique<FocusBox>("doomed", Rect{300, 300, 20, 20});
+    screen.addChild(doomed.get());
+    game->ui.focusHandler.focus(doomed.get());
+    ASSERT_EQ(focusedName(), "doomed");
+    screen.removeChild(doomed.get());
+    doomed.reset();
+    EXPECT_EQ(focusedName(), "none");
+    tab();
+    EXPECT_EQ(focusedName(), "a");
+}
+
+TEST_F(FocusHandlerTest, AScreenWithoutStopsKeepsNoFocusAndRefusesDecorations)
+{
+    Container pictures;
+    place(pictures, "pictures", Rect{0, 0, 640, 480});
+    ColourBox picture("picture", Rect{0, 0, 100, 100}, kRed, false);
+    pictures.addChild(&picture);
+    game->ui.addChild(&pictures);
+    tab();
+    EXPECT_EQ(focusedName(), "none");
+    EXPECT_FALSE(game->ui.focusHandler.focus(&picture));
+    EXPECT_FALSE(game->ui.focusHandler.focus(&hidden));
+    EXPECT_FALSE(game->ui.focusHandler.focus(nullptr));
+    EXPECT_FALSE(picture.hasFocus());
+}
+
+} // namespace
