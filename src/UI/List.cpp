@@ -159,8 +159,7 @@ void List::draw(Display& display)
             if (const Font* font = getFont().get())
                 font->drawText(&display, itemText, x, y, false);
         } else {
-            if (const Font* font = highlightFont.get())
-                font->drawText(&display, itemText, x, y, false);
+            // The band goes under the text, so that it never veils it.
             if (highlightSkin.isSet())
                 highlightSkin.draw(display, area.x + margin, y);
             else
@@ -168,6 +167,8 @@ void List::draw(Display& display)
                 // exactly the row.
                 display.fillRect(area.x, y, area.w - 1, height - 1, kBandShade, kBandShade,
                                  kBandShade, kBandAlpha);
+            if (const Font* font = highlightFont.get())
+                font->drawText(&display, itemText, x, y, false);
         }
         y += height;
     }

@@ -467,7 +467,7 @@ TEST_F(ListTest, TheSelectedRowShowsTheHighlightSkinOrTheBand)
     List& skinned = buildList(std::string(kListSection) + "Highlight = skn_Highlight\n", 4);
     skinned.setSelected(1);
     game->update();
-    EXPECT_EQ(rows(skinned), "0 S 2 3 . .");
+    EXPECT_EQ(rows(skinned), "0 H1 2 3 . .") << "the selected text is drawn over its highlight";
     EXPECT_EQ(bufferAt(105, 65), kHighlightColour);
     EXPECT_EQ(bufferAt(105 + kHighlightWidth - 1, 65 + kFontHeight - 1), kHighlightColour);
     EXPECT_EQ(bufferAt(105 + kHighlightWidth, 65), kBlack);

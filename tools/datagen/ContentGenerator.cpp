@@ -141,7 +141,8 @@ bool ContentGenerator::writeFonts()
 {
     const FontRecipe fonts[] = {
         {kDefaultFont, kSansBold, 13, {kLightText, kTextShadow, 1, false, 0}},
-        {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{255, 214, 96}, kTextShadow, 1, false, 0}},
+        // Dark ink on the gold band of the selected row.
+        {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{28, 22, 10}, Colour{0, 0, 0, 0}, 1, false, 0}},
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
         {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},

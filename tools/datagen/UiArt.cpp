@@ -19,7 +19,7 @@ LookColours coloursFor(ButtonLook look)
 {
     switch (look) {
     case ButtonLook::Hover:
-        return {{104, 170, 236}, {52, 100, 172}, {22, 38, 74}, {255, 255, 255, 80}};
+        return {{66, 112, 172}, {40, 72, 128}, {22, 38, 74}, {255, 255, 255, 36}};
     case ButtonLook::Pressed:
         return {{28, 56, 106}, {62, 112, 176}, {12, 22, 46}, {255, 255, 255, 20}};
     case ButtonLook::Disabled:
@@ -28,7 +28,8 @@ LookColours coloursFor(ButtonLook look)
     case ButtonLook::Focus:
         break;
     }
-    return {{76, 134, 200}, {36, 72, 132}, {18, 32, 64}, {255, 255, 255, 60}};
+    // Dark enough that the light button text stands out at 4.5:1 or more.
+    return {{48, 90, 148}, {26, 52, 100}, {18, 32, 64}, {255, 255, 255, 28}};
 }
 
 Colour iconColour(ButtonLook look)
@@ -216,8 +217,9 @@ Image listHighlight(int width, int height)
 {
     Image image(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    draw::paint(image, draw::roundedRect(0, 0, w, h, std::min(5.0f, h / 3)), Colour{255, 214, 96, 150});
-    draw::paint(image, draw::roundedRect(1, 1, w - 2, h - 2, std::min(4.0f, h / 3)), Colour{255, 206, 80, 64});
+    // Nearly opaque, under the dark text of the selected row.
+    draw::paint(image, draw::roundedRect(0, 0, w, h, std::min(5.0f, h / 3)), Colour{255, 214, 96, 235});
+    draw::paint(image, draw::roundedRect(1, 1, w - 2, h - 2, std::min(4.0f, h / 3)), Colour{255, 226, 140, 64});
     return image;
 }
 
