@@ -171,6 +171,15 @@ void ChooseModeDlg::setEnabled(UIThing* control, bool enabled)
         return;
     control->setDirty(true);
     control->enabled = enabled;
+    // The caption of the control is dimmed with it.
+    if (!control->parent)
+        return;
+    for (UIThing* sibling : control->parent->children)
+        if (auto* caption = dynamic_cast<Label*>(sibling))
+            if (caption->forName == control->name) {
+                caption->setDirty(true);
+                caption->enabled = enabled;
+            }
 }
 
 void ChooseModeDlg::applyMode(int modeId)

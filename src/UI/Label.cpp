@@ -1,7 +1,9 @@
 #include "UI/Label.h"
 
+#include "Core/AssetManager.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
 #include "UI/Font.h"
@@ -9,6 +11,7 @@
 namespace {
 
 const char* const kForKey = "For";
+const char* const kDisabledFontKey = "DisabledFont";
 const char* const kHJustKey = "HJust";
 const char* const kVJustKey = "VJust";
 const char* const kRightValue = "Right";
@@ -30,6 +33,10 @@ UIThing* Label::createFromSection(IniSection& section)
     else
         label->setHJust(Left);
     label->forName = section.value(kForKey);
+    const std::string disabledFontName = section.value(kDisabledFontKey);
+    ZK_Game* game = ZK_Game::instance();
+    if (!disabledFontName.empty() && game && game->assets)
+        label->disabledFont = game->assets->getFont(disabledFontName);
     const std::string vJust = section.value(kVJustKey);
     if (vJust == kMiddleValue)
         label->setVJust(Middle);
@@ -75,7 +82,8 @@ void Label::mouseClicked(const MouseEvent& event)
 void Label::draw(Display& display)
 {
     const Rect area = getAbsoluteRect();
-    const Font* textFont = getFont().get();
+    const FontHandle handle = !enabled && disabledFont.isSet() ? disabledFont : getFont();
+    const Font* textFont = handle.get();
     if (!textFont) {
         maintLog(Error, name + kNoFontMessage);
         return;

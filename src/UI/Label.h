@@ -25,8 +25,9 @@ public:
     void setHJust(int justification);
     void setVJust(int justification);
 
-    /// Draws the text with getFont, clipped to the label; without a font it
-    /// writes the label's name and " has no font" at Error and draws nothing.
+    /// Draws the text with getFont (the disabled font while disabled, when
+    /// it has one), clipped to the label; without a font it writes the
+    /// label's name and " has no font" at Error and draws nothing.
     void draw(Display& display) override;
     bool canFocus() const override;
     /// The label's own click handling, then a left click goes on to the
@@ -35,6 +36,9 @@ public:
 
     /// The name of a sibling control that clicks on the label reach.
     std::string forName;
+    /// The font of a disabled label ("DisabledFont"); empty: the label's
+    /// own font whether enabled or not.
+    FontHandle disabledFont;
 
     /// 0 left, 1 centre, 2 right.
     int hJust = Left;

@@ -146,6 +146,8 @@ bool ContentGenerator::writeFonts()
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
         {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},
+        // The captions of disabled controls: dimmed, still readable.
+        {"fonts\\ExpoDim.png", kSansBold, 13, {Colour{168, 172, 184}, kTextShadow, 1, false, 0}},
     };
     for (const FontRecipe& recipe : fonts) {
         TrueTypeFont face(fontPath(recipe.face), recipe.pointSize);
@@ -193,9 +195,11 @@ bool ContentGenerator::writeWidgets()
     return png("images\\UI\\CheckOn.png", ui_art::checkBox(true, true)) &&
            png("images\\UI\\CheckOff.png", ui_art::checkBox(false, true)) &&
            png("images\\UI\\CheckDisabled.png", ui_art::checkBox(false, false)) &&
+           png("images\\UI\\CheckDisabledOn.png", ui_art::checkBox(true, false)) &&
            png("images\\UI\\RadioOn.png", ui_art::radioButton(true, true)) &&
            png("images\\UI\\RadioOff.png", ui_art::radioButton(false, true)) &&
            png("images\\UI\\RadioDisabled.png", ui_art::radioButton(false, false)) &&
+           png("images\\UI\\RadioDisabledOn.png", ui_art::radioButton(true, false)) &&
            png("images\\UI\\ScrollUp.png", ui_art::scrollArrow(true)) &&
            png("images\\UI\\ScrollDown.png", ui_art::scrollArrow(false)) &&
            png("images\\UI\\ScrollSlider.png", ui_art::scrollKnob()) &&

@@ -147,8 +147,8 @@ Image checkBox(bool checked, bool enabled)
     draw::paint(image, draw::roundedRect(1, 1, 18, 18, 4), border);
     draw::paint(image, Box{0, 0, 20, 20}, draw::roundedRect(2.5f, 2.5f, 15, 15, 3),
                 [&](float, float y) { return draw::mix(top, bottom, y / 20.0f); });
-    if (checked && enabled) {
-        const Colour tick{32, 132, 72};
+    if (checked) {
+        const Colour tick = enabled ? Colour{32, 132, 72} : Colour{88, 92, 100};
         draw::line(image, {5.5f, 10.5f}, {8.5f, 14.0f}, 2.6f, tick);
         draw::line(image, {8.5f, 14.0f}, {14.5f, 5.5f}, 2.6f, tick);
     }
@@ -164,8 +164,8 @@ Image radioButton(bool checked, bool enabled)
     draw::fillCircle(image, 10, 10, 9, border);
     draw::paint(image, draw::circleBox(10, 10, 8), draw::circle(10, 10, 7.6f),
                 [&](float, float y) { return draw::mix(top, bottom, y / 20.0f); });
-    if (checked && enabled)
-        draw::fillCircle(image, 10, 10, 4.2f, Colour{40, 92, 176});
+    if (checked)
+        draw::fillCircle(image, 10, 10, 4.2f, enabled ? Colour{40, 92, 176} : Colour{88, 92, 100});
     return image;
 }
 

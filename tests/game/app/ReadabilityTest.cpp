@@ -179,8 +179,10 @@ TEST_F(ReadabilityTest, EveryTextStandsOutFromWhatIsBehindIt)
             UIThing* control = found->second;
             const Rect area = control->getAbsoluteRect();
             const std::string what = sectionName + " " + name;
-            if (dynamic_cast<Label*>(control)) {
+            if (auto* label = dynamic_cast<Label*>(control)) {
                 check(failures, what, control->getFont().get(), meanOf(behind, area));
+                if (label->disabledFont.isSet())
+                    check(failures, what + " disabled", label->disabledFont.get(), meanOf(behind, area));
                 ++checked;
             } else if (auto* list = dynamic_cast<List*>(control)) {
                 check(failures, what, list->getFont().get(), meanOf(behind, area));

@@ -204,6 +204,43 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
     EXPECT_FALSE(third.hint());
 }
 
+TEST_F(PreviewTest, DisabledChoicesShowTheirStateAndDimTheirCaptions)
+{
+    ChooseModeDlg& dialog = buildPreview();
+    const auto shown = [&](const char* name) {
+        const Rect at = control(dialog, name)->getAbsoluteRect();
+        std::string pixels;
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                pixels += std::to_string(frameAt(x, y)) + ",";
+        return pixels;
+    };
+    std::string easyPlace, mediumPlace, easyCaptionPlace, easyCaptionSwap, easySwap;
+    bool captionEnabledInPlace = true, captionEnabledInSwap = false;
+    run({
+        [] {},
+        [&] {
+            easyPlace = shown("btn_Preview_Easy");
+            mediumPlace = shown("btn_Preview_Medium");
+            easyCaptionPlace = shown("lbl_Preview_Easy");
+            captionEnabledInPlace = control(dialog, "lbl_Preview_Easy")->enabled;
+            clickOn(dialog, "btn_Preview_Swap");
+        },
+        [] {},
+        [&] {
+            easySwap = shown("btn_Preview_Easy");
+            easyCaptionSwap = shown("lbl_Preview_Easy");
+            captionEnabledInSwap = control(dialog, "lbl_Preview_Easy")->enabled;
+            clickOn(dialog, ChooseModeDlg::kBackName);
+        },
+    });
+    EXPECT_NE(easyPlace, mediumPlace) << "a disabled choice still shows whether it is chosen";
+    EXPECT_NE(easyPlace, easySwap) << "and shows that it is disabled";
+    EXPECT_FALSE(captionEnabledInPlace);
+    EXPECT_TRUE(captionEnabledInSwap);
+    EXPECT_NE(easyCaptionPlace, easyCaptionSwap) << "the caption of a disabled choice is dimmed";
+}
+
 TEST_F(PreviewTest, WithoutACheckedDifficultyTheLowestIsPlayed)
 {
     dialogs->section("btn_Preview_Easy").value("Checked") = "0";
