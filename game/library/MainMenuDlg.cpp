@@ -10,6 +10,7 @@
 const char* const MainMenuDlg::kBrowserName = "cus_MainMenu_Browser";
 const char* const MainMenuDlg::kPackageListName = "lst_MainMenu_PakList";
 const char* const MainMenuDlg::kPageNumberName = "lbl_MainMenu_PageNum";
+const char* const MainMenuDlg::kPictureCaptionName = "lbl_MainMenu_PictureCaption";
 const char* const MainMenuDlg::kPageCountName = "lbl_MainMenu_PageCount";
 const char* const MainMenuDlg::kQuitName = "btn_MainMenu_Quit";
 const char* const MainMenuDlg::kPreviousPageName = "btn_MainMenu_PrevPage";
@@ -33,6 +34,8 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
 
     pageCountLabel = findControl<Label>(kPageCountName);
     pageNumberLabel = findControl<Label>(kPageNumberName);
+    // Optional: a menu without it names no picture.
+    pictureCaptionLabel = dynamic_cast<Label*>(findChildByName(kPictureCaptionName));
 
     if (auto* quit = findControl<Button>(kQuitName)) {
         quit->id = kQuit;
@@ -94,6 +97,11 @@ void MainMenuDlg::draw(Display& display)
         pageCountLabel->setText(intToString(pageCount));
     if (pageNumberLabel)
         pageNumberLabel->setText(intToString(page + 1));
+    if (pictureCaptionLabel) {
+        const std::string shown = browser ? browser->hoveredCaption() : std::string();
+        if (pictureCaptionLabel->getText() != shown)
+            pictureCaptionLabel->setText(shown);
+    }
     showPageButton(kNextPageName, page < pageCount - 1);
     showPageButton(kPreviousPageName, page >= 1);
     IniBasedDialog::draw(display);

@@ -35,6 +35,8 @@ public:
     static const char* const kBrowserName;
     static const char* const kPackageListName;
     static const char* const kPageNumberName;
+    /// The label below the browser that names the picture under the pointer.
+    static const char* const kPictureCaptionName;
     static const char* const kPageCountName;
     static const char* const kQuitName;
     static const char* const kPreviousPageName;
@@ -70,6 +72,7 @@ public:
     PictureBrowser* browser = nullptr;
     List* packageList = nullptr;
     Label* pageNumberLabel = nullptr;
+    Label* pictureCaptionLabel = nullptr;
     Label* pageCountLabel = nullptr;
 
 private:

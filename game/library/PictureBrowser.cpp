@@ -74,26 +74,66 @@ void PictureBrowser::draw(Display& display)
     for (int i = first; i < pageEnd(); ++i) {
         const int cell = i - first;
         const int texture = items[i]->hasThumbnail() ? items[i]->thumbnail : BrowserItem::placeholder();
-        display.draw(texture, area.x + margin + (cell % columnCount) * pitchX,
-                     area.y + margin + (cell / columnCount) * pitchY);
+        const auto size = display.textureSizes.find(texture);
+        const int w = size == display.textureSizes.end() ? 0 : size->second.width;
+        const int h = size == display.textureSizes.end() ? 0 : size->second.height;
+        const int x = area.x + margin + (cell % columnCount) * pitchX + std::max(0, pitchX - w) / 2;
+        const int y = area.y + margin + (cell / columnCount) * pitchY + std::max(0, pitchY - h) / 2;
+        display.draw(texture, x, y);
+        if (i == hovered && w > 0 && h > 0)
+            for (int ring = 1; ring <= kHoverFrame; ++ring) {
+                display.drawHLine(x - ring, y - ring, w - 1 + 2 * ring, 255, 214, 96, 255);
+                display.drawHLine(x - ring, y + h - 1 + ring, w - 1 + 2 * ring, 255, 214, 96, 255);
+                display.drawVLine(x - ring, y - ring, h - 1 + 2 * ring, 255, 214, 96, 255);
+                display.drawVLine(x + w - 1 + ring, y - ring, h - 1 + 2 * ring, 255, 214, 96, 255);
+            }
     }
+}
+
+int PictureBrowser::indexAt(int x, int y) const
+{
+    const int columnCount = columns();
+    const int rowCount = rows();
+    const Rect area = getAbsoluteRect();
+    const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+    if (columnCount == 0 || rowCount == 0 || !inside)
+        return -1;
+    const int column = std::min((x - area.x) / (area.w / columnCount), columnCount - 1);
+    const int row = std::min((y - area.y) / (area.h / rowCount), rowCount - 1);
+    const int index = column + columnCount * (row + rowCount * page);
+    return index < pictureCount() ? index : -1;
+}
+
+void PictureBrowser::setHovered(int index)
+{
+    if (index == hovered)
+        return;
+    hovered = index;
+    setDirty(true);
+}
+
+void PictureBrowser::mouseMoved(const MouseEvent& event)
+{
+    UIThing::mouseMoved(event);
+    setHovered(indexAt(event.x, event.y));
+}
+
+void PictureBrowser::mouseExited(const MouseEvent& event)
+{
+    UIThing::mouseExited(event);
+    setHovered(-1);
+}
+
+std::string PictureBrowser::hoveredCaption() const
+{
+    return hovered >= 0 && hovered < pictureCount() ? items[hovered]->caption() : std::string();
 }
 
 void PictureBrowser::mouseClicked(const MouseEvent& event)
 {
     UIThing::mouseClicked(event);
-    const int columnCount = columns();
-    const int rowCount = rows();
-    const Rect area = getAbsoluteRect();
-    int index = -1;
-    const bool inside = event.x >= area.x && event.x < area.x + area.w && event.y >= area.y &&
-                        event.y < area.y + area.h;
-    if (columnCount > 0 && rowCount > 0 && inside) {
-        const int column = std::min((event.x - area.x) / (area.w / columnCount), columnCount - 1);
-        const int row = std::min((event.y - area.y) / (area.h / rowCount), rowCount - 1);
-        index = column + columnCount * (row + rowCount * page);
-    }
-    if (index < 0 || index >= pictureCount()) {
+    const int index = indexAt(event.x, event.y);
+    if (index < 0) {
         selected = -1;
         return;
     }
@@ -112,6 +152,7 @@ void PictureBrowser::clear()
     items.clear();
     names.clear();
     page = 0;
+    hovered = -1;
     setDirty(true);
 }
 
@@ -128,6 +169,7 @@ void PictureBrowser::nextPage()
         return;
     releaseThumbnails();
     ++page;
+    hovered = -1;
     setDirty(true);
 }
 
@@ -137,6 +179,7 @@ void PictureBrowser::previousPage()
         return;
     releaseThumbnails();
     --page;
+    hovered = -1;
     setDirty(true);
 }
 

@@ -26,6 +26,8 @@ class PictureBrowser : public UIThing, private zel::Noncopyable {
 public:
     static constexpr int kCellWidth = 120;
     static constexpr int kCellHeight = 80;
+    /// Width of the frame around the picture under the pointer.
+    static constexpr int kHoverFrame = 2;
 
     /// Reads "Margin" of the control's section and schedules the thumbnail
     /// work for the next think tick. The common properties are left to the
@@ -36,8 +38,14 @@ public:
     ~PictureBrowser() override;
 
     /// Draws each picture of the page in view, its thumbnail or the
-    /// placeholder, at its own size from the top-left corner of its cell.
+    /// placeholder, at its own size in the middle of its cell, and a gold
+    /// frame around the picture under the pointer.
     void draw(Display& display) override;
+    /// Follows the picture under the pointer, by the cells of the clicks.
+    void mouseMoved(const MouseEvent& event) override;
+    void mouseExited(const MouseEvent& event) override;
+    /// The caption of the picture under the pointer; empty when none.
+    std::string hoveredCaption() const;
     /// The widget's own click handling; then the click selects the picture
     /// of the cell under it and tells the action listeners, or, beside the
     /// pictures, clears the selection and tells nobody. The hit cells divide
@@ -81,6 +89,8 @@ public:
     std::vector<std::string> names;
     /// The picture clicked last; -1 for none.
     int selected = -1;
+    /// The index of the picture under the pointer; -1 for none.
+    int hovered = -1;
     /// The page in view, from 0.
     int page = 0;
     std::set<ActionListener*> actionListeners;
@@ -91,5 +101,8 @@ public:
 private:
     /// The first picture of the page in view and one past its last.
     int pageStart() const;
+    /// The index of the picture whose hit cell holds (x, y), or -1.
+    int indexAt(int x, int y) const;
+    void setHovered(int index);
     int pageEnd() const;
 };

@@ -37,7 +37,7 @@ const Area kCountLabel{0, 448, 50, 18};
 /// Where the main menu's background draws its panels.
 namespace menu_layout {
 const Area kPackageList{20, 84, 170, 330};
-const Area kBrowser{210, 84, 410, 330};
+const Area kBrowser{210, 60, 410, 354};
 const Area kButtonBar{20, 426, 600, 44};
 } // namespace menu_layout
 

@@ -126,11 +126,12 @@ protected:
         }
     }
 
-    /// The colour in the middle of the cell's drawing on the last frame.
+    /// The colour in the middle of the cell's drawing on the last frame;
+    /// a picture is drawn in the middle of its cell.
     std::uint32_t drawnAt(int cell) const
     {
-        return frameAt(kDrawX + (cell % 3) * kPitchX + kThumbW / 2,
-                       kDrawY + (cell / 3) * kPitchY + kThumbH / 2);
+        return frameAt(kDrawX + (cell % 3) * kPitchX + kPitchX / 2,
+                       kDrawY + (cell / 3) * kPitchY + kPitchY / 2);
     }
 
     static int thumbnailsMade(const PictureBrowser& browser)
