@@ -238,10 +238,6 @@ bool ContentGenerator::writeScreens()
         "again to let it go.",
         "When pieces can turn, a right click turns a piece a quarter turn.",
         "Hint sends one piece home. Put every piece in its place to win!"};
-    const std::vector<std::string> credits = {
-        "Pixaroon! is a picture puzzle game: choose a picture, cut it up, and put it together again.",
-        "Every picture, sound, button and cursor of the game is painted or synthesised by the game's own tools.",
-        "Text is set in the DejaVu fonts."};
 
     return jpeg("Splash.jpg", screen_art::splash(splashFonts, 640, 480), 92) &&
            palettePng("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens)) &&
@@ -251,7 +247,7 @@ bool ContentGenerator::writeScreens()
            palettePng("images\\backgrounds\\Finished.png", screen_art::finished(screens)) &&
            palettePng("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules)) &&
            palettePng("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules)) &&
-           palettePng("images\\backgrounds\\Credits.png", screen_art::panel(screens, 480, 360, "Credits", credits)) &&
+           palettePng("images\\backgrounds\\Credits.png", screen_art::credits(screens)) &&
            palettePng("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
            palettePng("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
            palettePng("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&

@@ -181,6 +181,9 @@ TEST_F(ReadabilityTest, EveryTextStandsOutFromWhatIsBehindIt)
             const std::string what = sectionName + " " + name;
             if (auto* label = dynamic_cast<Label*>(control)) {
                 check(failures, what, control->getFont().get(), meanOf(behind, area));
+                if (const Font* font = control->getFont().get())
+                    if (font->textWidth(label->getText()) > area.w || font->getHeight() > area.h)
+                        failures << what << ": \"" << label->getText() << "\" is cut by its label\n";
                 if (label->disabledFont.isSet())
                     check(failures, what + " disabled", label->disabledFont.get(), meanOf(behind, area));
                 ++checked;
