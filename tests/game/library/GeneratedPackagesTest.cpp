@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "UI/List.h"
 
+#include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -50,7 +51,16 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
     std::vector<std::string> names;
     for (const List::Item& item : packages.items)
         names.push_back(item.text);
-    ASSERT_EQ(names, (std::vector<std::string>{"Fractals", "Landscapes", "Patterns"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"Animals", "Fractals", "Landscapes", "Patterns"}));
+    // Enough pictures to choose from, and a package that needs the page
+    // buttons of the main menu's browser (12 pictures a page).
+    std::size_t total = 0, largest = 0;
+    for (const std::string& package : names) {
+        total += loadManifest(package).size();
+        largest = std::max(largest, loadManifest(package).size());
+    }
+    EXPECT_GE(total, 40u);
+    EXPECT_GT(largest, 12u);
 
     IniSection section;
     section.value("Margin") = "10";

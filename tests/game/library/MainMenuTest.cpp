@@ -149,7 +149,7 @@ TEST_F(MainMenuTest, ListsEveryPackageAndShowsTheFirstOneAtOnce)
     for (const List::Item& item : dialog.packageList->items)
         packages.push_back(item.text);
     std::sort(packages.begin(), packages.end());
-    EXPECT_EQ(packages, (Names{"Fractals", "Landscapes", "Patterns", "Zoo"}));
+    EXPECT_EQ(packages, (Names{"Animals", "Fractals", "Landscapes", "Patterns", "Zoo"}));
     EXPECT_EQ(dialog.packageList->selected, 0);
     EXPECT_FALSE(dialog.packageList->deselectOnEmptyClick);
     EXPECT_EQ(dialog.browser->names, loadManifest(dialog.packageList->items[0].text));
