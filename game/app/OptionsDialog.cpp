@@ -163,8 +163,13 @@ void OptionsDialog::switchMode(bool windowed)
 {
     if (Display::current)
         Display::current->setWindowed(windowed);
-    if (ZK_Game* game = ZK_Game::instance())
+    // The new video surface starts black: every screen behind the dialog
+    // and the dialog itself are painted again, and the hover is found anew.
+    if (ZK_Game* game = ZK_Game::instance()) {
         game->applyCaption();
+        game->ui.repaintAll();
+        game->ui.refreshHover();
+    }
 }
 
 void OptionsDialog::actionPerformed(const ActionEvent& event)

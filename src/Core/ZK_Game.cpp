@@ -182,8 +182,13 @@ void ZK_Game::dispatchEvents()
                 mouseButtons[button] = 0;
             break;
         }
+        case SDL_ACTIVEEVENT:
+            // The pointer leaving the window takes the drawn cursor with it.
+            if (event.active.state & SDL_APPMOUSEFOCUS)
+                pointerInWindow = event.active.gain != 0;
+            break;
         default:
-            // Window activation, the close request and everything else.
+            // Keyboard focus, the close request and everything else.
             break;
         }
     }

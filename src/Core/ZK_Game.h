@@ -48,7 +48,8 @@ public:
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
     /// Routes every queued SDL event into the UI system. A button release
-    /// whose press was seen also yields a click; window events and the
+    /// whose press was seen also yields a click. The pointer leaving or
+    /// entering the window sets pointerInWindow; other window events and the
     /// window's close request are ignored.
     void dispatchEvents();
 
@@ -91,6 +92,9 @@ public:
     float mouseZ = 0;
     /// Modifier state of the most recent key event.
     std::uint16_t modifiers = 0;
+    /// False while the pointer is outside the window, where no cursor is
+    /// drawn.
+    bool pointerInWindow = true;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
     /// The pending think timer.

@@ -11,6 +11,9 @@
 namespace {
 
 const char* const kRootName = "UISystem";
+/// The position given to the exit and enter calls of a hover change: far
+/// outside every widget, as the widgets' own hover tracking gives it.
+const int kNowhere = -32768;
 const int kTabKey = 9;
 
 bool contains(const Rect& area, int x, int y)
@@ -35,6 +38,7 @@ void UISystem::pushModal(DialogBox* dialog)
         return;
     modalStack.push_back(dialog);
     modalStack.back()->setDirty(true);
+    refreshHover();
 }
 
 void UISystem::popModal()
@@ -44,6 +48,39 @@ void UISystem::popModal()
     modalStack.pop_back();
     if (!modalStack.empty())
         modalStack.back()->setDirty(true);
+    refreshHover();
+}
+
+void UISystem::refreshHover()
+{
+    ZK_Game* game = ZK_Game::instance();
+    if (!game)
+        return;
+    const zel::Point pointer = game->mousePosition();
+    UIThing* under = widgetAt(pointer.x, pointer.y);
+    if (under == this)
+        under = nullptr;
+    if (under == hoveredWidget)
+        return;
+    MouseEvent change;
+    change.modifiers = game->modifiers;
+    change.x = kNowhere;
+    change.y = kNowhere;
+    UIThing* left = hoveredWidget;
+    hoveredWidget = under;
+    if (left)
+        left->mouseExited(change);
+    if (under)
+        under->mouseEntered(change);
+}
+
+void UISystem::repaintAll()
+{
+    repaintAll_ = true;
+    for (UIThing* child : children)
+        child->setDirty(true);
+    for (DialogBox* dialog : modalStack)
+        dialog->setDirty(true);
 }
 
 DialogBox* UISystem::topModal() const
@@ -182,8 +219,15 @@ void UISystem::keyReleased(const KeyEvent& event)
 
 void UISystem::render(Display& display)
 {
-    if (!children.empty())
+    // After a change of video mode every screen is painted, bottom first;
+    // otherwise the screen shown last covers the others.
+    if (repaintAll_) {
+        for (UIThing* child : std::vector<UIThing*>(children))
+            child->paint(display);
+        repaintAll_ = false;
+    } else if (!children.empty()) {
         children.back()->paint(display);
+    }
     for (DialogBox* dialog : modalStack)
         dialog->paint(display);
 
@@ -193,7 +237,9 @@ void UISystem::render(Display& display)
     SDL_Surface* saved = nullptr;
     int savedX = 0;
     int savedY = 0;
-    if (carriedImage != 0) {
+    if (game && !game->pointerInWindow) {
+        // Nothing at the pointer while it is outside the window.
+    } else if (carriedImage != 0) {
         const TextureInfo* texture = SDLDisplay::findTexture(carriedImage);
         if (texture && texture->surface && display.surface()) {
             SDL_Surface* image = texture->surface;

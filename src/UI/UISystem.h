@@ -26,9 +26,17 @@ public:
     /// the next partial repaint leaves no trail.
     void render(Display& display);
 
-    /// Called by a dialog's modal loop around its frames.
+    /// Called by a dialog's modal loop around its frames. Both find the
+    /// widget under the pointer again, since what takes the input changed:
+    /// the widget that loses the hover is told it was left (and repaints).
     void pushModal(DialogBox* dialog);
     void popModal();
+    /// Makes the widget under the pointer the hovered one, telling the one
+    /// before that it was left and the new one that it was entered.
+    void refreshHover();
+    /// After a change of video mode: every screen and dialog on the stack is
+    /// repainted whole in the next frame.
+    void repaintAll();
     /// The dialog that takes the input now, or null.
     DialogBox* topModal() const;
 
@@ -78,4 +86,6 @@ private:
 
     /// The widget each button's last press went to, kept until its click.
     UIThing* pressTargets_[8] = {};
+    /// The next render paints every screen, not only the one shown last.
+    bool repaintAll_ = false;
 };
