@@ -63,15 +63,6 @@ const Uint32 kSplashPollMs = 10;
 const int kMusicFadeOutMs = 250;
 const int kConfirmQuit = 1;
 
-/// The control of that name in dialog (looked up without a class check:
-/// the definitions must provide it).
-template <class T>
-T* control(IniBasedDialog& dialog, const char* name)
-{
-    const auto found = dialog.controlsByName.find(name);
-    return found == dialog.controlsByName.end() ? nullptr : static_cast<T*>(found->second);
-}
-
 AssetManager* assets()
 {
     ZK_Game* game = ZK_Game::instance();
@@ -89,13 +80,18 @@ void runOnce(const char* section)
 void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
 {
     ScreenFlowState& flow = screenFlow();
-    flow.finishedPicture->setTexture(picture.texture());
-    flow.finishedTime->setText(playScreen.timeText());
-    flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
-    flow.finishedHints->setText(intToString(playScreen.board()->hints()));
+    if (flow.finishedPicture)
+        flow.finishedPicture->setTexture(picture.texture());
+    if (flow.finishedTime)
+        flow.finishedTime->setText(playScreen.timeText());
+    if (flow.finishedMoves)
+        flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
+    if (flow.finishedHints)
+        flow.finishedHints->setText(intToString(playScreen.board()->hints()));
     runModal(*flow.finished);
     // The picture goes away after this game; the canvas must not show it.
-    flow.finishedPicture->setTexture(0);
+    if (flow.finishedPicture)
+        flow.finishedPicture->setTexture(0);
 }
 
 void playGame(Picture& picture, ChooseModeDlg& preview)
@@ -183,10 +179,11 @@ void showRulesIfWanted(int modeId)
     std::string& switchedOff = options.section(kShowRulesSection).value(key);
     if (switchedOff == kRulesSwitchedOff)
         return;
-    ToggleButton* dontShow = control<ToggleButton>(*flow.rules, kDontShowName);
-    dontShow->setChecked(false);
+    ToggleButton* dontShow = flow.rules->control<ToggleButton>(kDontShowName);
+    if (dontShow)
+        dontShow->setChecked(false);
     runModal(*flow.rules);
-    if (dontShow->checked) {
+    if (dontShow && dontShow->checked) {
         switchedOff = kRulesSwitchedOff;
         options.save(options.fileName());
     }
@@ -199,10 +196,10 @@ void openScreens()
     flow.dialogs->load();
 
     flow.finished = new IniBasedDialog(flow.dialogs.get(), kFinishedSection);
-    flow.finishedPicture = control<Canvas>(*flow.finished, kFinishedPictureName);
-    flow.finishedTime = control<Label>(*flow.finished, kFinishedTimeName);
-    flow.finishedMoves = control<Label>(*flow.finished, kFinishedMovesName);
-    flow.finishedHints = control<Label>(*flow.finished, kFinishedHintsName);
+    flow.finishedPicture = flow.finished->control<Canvas>(kFinishedPictureName);
+    flow.finishedTime = flow.finished->control<Label>(kFinishedTimeName);
+    flow.finishedMoves = flow.finished->control<Label>(kFinishedMovesName);
+    flow.finishedHints = flow.finished->control<Label>(kFinishedHintsName);
 
     if (ZK_Game* game = ZK_Game::instance()) {
         game->ui.setMouseCursor(kDefaultCursorAsset);

@@ -38,7 +38,7 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     : IniBasedDialog(document, section), picture(chosen)
 {
     for (const char* buttonName : {kPlayName, kBackName})
-        if (auto* button = dynamic_cast<Button*>(findChildByName(buttonName)))
+        if (auto* button = control<Button>(buttonName, Presence::Optional))
             button->addActionListener(this);
 
     modeGroup = RadioButtonGroup::get(kModeGroupName);
@@ -52,16 +52,14 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     rotateToggle = findById<ToggleButton>(kRotateId);
     hintToggle = findById<ToggleButton>(kHintId);
 
-    pictureNameLabel = dynamic_cast<Label*>(findChildByName(kPictureNameLabelName));
-    if (!pictureNameLabel)
-        maintLog(Error, "%s - no label %s", sectionName.c_str(), kPictureNameLabelName);
+    pictureNameLabel = control<Label>(kPictureNameLabelName, Presence::Required, "label");
     if (pictureNameLabel && picture)
         pictureNameLabel->setText(picture->name());
 
     restoreChoices();
     applyMode(modeGroup->selectedId());
 
-    if (auto* canvas = dynamic_cast<Canvas*>(findChildByName(kPictureCanvasName)))
+    if (auto* canvas = control<Canvas>(kPictureCanvasName, Presence::Optional))
         if (picture)
             canvas->setTexture(picture->texture());
 }

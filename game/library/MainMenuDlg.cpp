@@ -21,23 +21,23 @@ const char* const MainMenuDlg::kOptionsName = "btn_MainMenu_Options";
 MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
     : IniBasedDialog(document, section)
 {
-    browser = findControl<PictureBrowser>(kBrowserName);
+    browser = control<PictureBrowser>(kBrowserName);
     if (browser)
         browser->addActionListener(this);
 
-    packageList = findControl<List>(kPackageListName);
+    packageList = control<List>(kPackageListName);
     if (packageList) {
         packageList->addItemListener(this);
         packageList->setDeselectOnEmptyClick(false);
         packageList->setDirty(true);
     }
 
-    pageCountLabel = findControl<Label>(kPageCountName);
-    pageNumberLabel = findControl<Label>(kPageNumberName);
+    pageCountLabel = control<Label>(kPageCountName);
+    pageNumberLabel = control<Label>(kPageNumberName);
     // Optional: a menu without it names no picture.
-    pictureCaptionLabel = dynamic_cast<Label*>(findChildByName(kPictureCaptionName));
+    pictureCaptionLabel = control<Label>(kPictureCaptionName, Presence::Optional);
 
-    if (auto* quit = findControl<Button>(kQuitName)) {
+    if (auto* quit = control<Button>(kQuitName)) {
         quit->id = kQuit;
         quit->addActionListener(this);
     }
@@ -51,18 +51,9 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
     }
 }
 
-template <class T>
-T* MainMenuDlg::findControl(const char* controlName)
-{
-    auto* found = dynamic_cast<T*>(findChildByName(controlName));
-    if (!found)
-        maintLog(Error, "%s - no control %s of the expected class", sectionName.c_str(), controlName);
-    return found;
-}
-
 void MainMenuDlg::listenTo(const char* buttonName)
 {
-    if (auto* button = findControl<Button>(buttonName))
+    if (auto* button = control<Button>(buttonName))
         button->addActionListener(this);
 }
 

@@ -76,10 +76,7 @@ public:
     Label* pageCountLabel = nullptr;
 
 private:
-    /// The named control when it has the class T, else null with an Error
-    /// line.
-    template <class T>
-    T* findControl(const char* controlName);
+    /// Listens to the named button's actions; a missing one is logged.
     void listenTo(const char* buttonName);
     /// Shows or hides a page button; hiding one that was shown repaints the
     /// whole dialog, since an invisible control leaves its last image

@@ -25,8 +25,6 @@ namespace {
 
 const int kRightButton = 3;
 
-const char* const kMissingControlMessage = "GameDialog: no %s control %s";
-
 bool isChecked(const ToggleButton* toggle)
 {
     return toggle && toggle->checked;
@@ -69,13 +67,15 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
     ZK_Game* game = ZK_Game::instance();
     AssetManager* assets = game ? game->assets : nullptr;
 
-    hintCanvas_ = require<Canvas>(kHintCanvasName, "Canvas");
+    hintCanvas_ = control<Canvas>(kHintCanvasName, Presence::Required, "Canvas control");
     const bool rotatable = preview && isChecked(preview->rotateToggle);
     if (preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId) {
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
-        board_ = new LayoutPuzzle(rotatable);
+        auto* placeBoard = new LayoutPuzzle(rotatable);
+        placeBoard->setBuckets(buckets_);
+        board_ = placeBoard;
     } else {
         if (assets)
             background = assets->getSkin(kSwapBackground);
@@ -94,10 +94,10 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
     showGuide_ = preview && isChecked(preview->guideToggle);
 
     for (const char* name : {kQuitName, kHintName})
-        if (Button* button = find<Button>(name))
+        if (Button* button = control<Button>(name, Presence::Optional))
             button->addActionListener(this);
 
-    Canvas* placeholder = require<Canvas>(kLayoutCanvasName, "Canvas");
+    Canvas* placeholder = control<Canvas>(kLayoutCanvasName, Presence::Required, "Canvas control");
     if (placeholder)
         board_->setRect(placeholder->rect);
     addChild(board_);
@@ -105,12 +105,12 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
     if (placeholder)
         removeChild(placeholder);
 
-    timeLabel_ = find<Label>(kTimeName);
+    timeLabel_ = control<Label>(kTimeName, Presence::Optional);
     startTime_ = zel::calendarSeconds();
-    hintsLabel_ = find<Label>(kHintsName);
-    movesLabel_ = find<Label>(kMovesName);
+    hintsLabel_ = control<Label>(kHintsName, Presence::Optional);
+    movesLabel_ = control<Label>(kMovesName, Presence::Optional);
 
-    gridToggle_ = find<ToggleButton>(kShowGridName);
+    gridToggle_ = control<ToggleButton>(kShowGridName, Presence::Optional);
     if (gridToggle_)
         gridToggle_->addActionListener(this);
 
@@ -123,28 +123,13 @@ GameDialog::~GameDialog()
     delete board_;
 }
 
-template <class T>
-T* GameDialog::find(const std::string& name) const
-{
-    const auto found = controlsByName.find(name);
-    return found == controlsByName.end() ? nullptr : dynamic_cast<T*>(found->second);
-}
-
-template <class T>
-T* GameDialog::require(const std::string& name, const char* className) const
-{
-    T* control = find<T>(name);
-    if (!control)
-        maintLog(Error, kMissingControlMessage, className, name.c_str());
-    return control;
-}
-
 void GameDialog::wireBuckets()
 {
     for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
-        PieceBucket* bucket = require<PieceBucket>((boost::format(kBucketNameFormat) % n).str(), "PieceBucket");
-        Button* cycle = find<Button>((boost::format(kCycleNameFormat) % n).str());
-        Label* count = find<Label>((boost::format(kCountNameFormat) % n).str());
+        auto* bucket = control<PieceBucket>((boost::format(kBucketNameFormat) % n).str(), Presence::Required,
+                                            "PieceBucket control");
+        auto* cycle = control<Button>((boost::format(kCycleNameFormat) % n).str(), Presence::Optional);
+        auto* count = control<Label>((boost::format(kCountNameFormat) % n).str(), Presence::Optional);
         if (!bucket)
             continue;
         buckets_.push_back(bucket);
@@ -158,11 +143,9 @@ void GameDialog::wireBuckets()
 void GameDialog::hideBuckets()
 {
     for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
-        for (const char* format : {kBucketNameFormat, kCycleNameFormat, kCountNameFormat}) {
-            const auto found = controlsByName.find((boost::format(format) % n).str());
-            if (found != controlsByName.end())
-                found->second->hide();
-        }
+        for (const char* format : {kBucketNameFormat, kCycleNameFormat, kCountNameFormat})
+            if (UIThing* part = control<UIThing>((boost::format(format) % n).str(), Presence::Optional))
+                part->hide();
 }
 
 void GameDialog::setPicture(Picture* picture)

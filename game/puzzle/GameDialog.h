@@ -124,12 +124,6 @@ public:
 private:
     void wireBuckets();
     void hideBuckets();
-    /// The control of that name when it has the class T, else null.
-    template <class T>
-    T* find(const std::string& name) const;
-    /// As find, with an Error line naming className when it is missing.
-    template <class T>
-    T* require(const std::string& name, const char* className) const;
     void requestQuit();
     /// The board is solved or the finish sequence runs: no more hints,
     /// moves or turns.

@@ -21,7 +21,6 @@ namespace {
 const int kLeftButton = 1;
 const int kRightButton = 3;
 
-const char* const kMissingBucketMessage = "LayoutPuzzle: no PieceBucket control %s";
 const char* const kPiecesLeftOverMessage =
     "LayoutPuzzle: the buckets hold too few pieces, %d laid on the board";
 
@@ -36,28 +35,8 @@ void LayoutPuzzle::setPicture(Picture* picture)
     picture_ = picture;
     if (!picture)
         return;
-    findBuckets();
     picture->makePieces(rotatable_);
     deal();
-}
-
-void LayoutPuzzle::findBuckets()
-{
-    buckets_.clear();
-    auto* dialog = dynamic_cast<IniBasedDialog*>(parent);
-    for (int n = 1; n <= kBuckets; ++n) {
-        const std::string name = (boost::format(kBucketNameFormat) % n).str();
-        PieceBucket* bucket = nullptr;
-        if (dialog) {
-            const auto found = dialog->controlsByName.find(name);
-            if (found != dialog->controlsByName.end())
-                bucket = dynamic_cast<PieceBucket*>(found->second);
-        }
-        if (bucket)
-            buckets_.push_back(bucket);
-        else
-            maintLog(Error, kMissingBucketMessage, name.c_str());
-    }
 }
 
 void LayoutPuzzle::deal()

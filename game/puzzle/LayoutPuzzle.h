@@ -29,10 +29,11 @@ public:
     /// keeps it in the hand ("snd_NotHere").
     void mouseReleased(const MouseEvent& event) override;
 
-    /// Takes the buckets from the dialog the board sits in, cuts the pieces
-    /// and deals them shuffled: each bucket in turn is filled up to its max
-    /// count. Call once, after the board has been added to the play screen.
+    /// Cuts the pieces and deals them shuffled into the buckets: each bucket
+    /// in turn is filled up to its max count. Call once, after setBuckets.
     void setPicture(Picture* picture) override;
+    /// The play screen's buckets, in their order; not owned.
+    void setBuckets(const std::vector<PieceBucket*>& buckets) { buckets_ = buckets; }
     /// Refused with an alert beep, uncounted, while a highlight is shown.
     /// Otherwise puts one piece home, upright and highlighted, either the
     /// shown piece of a bucket or a misplaced or turned piece of the board
@@ -45,7 +46,6 @@ public:
     const std::vector<PieceBucket*>& buckets() const { return buckets_; }
 
 private:
-    void findBuckets();
     /// The left-button drop of the carried piece on cell: a move onto an
     /// empty cell, a refusal on an occupied one.
     void dropHeldPiece(const Cell& cell);
