@@ -140,9 +140,7 @@ void PictureBrowser::mouseClicked(const MouseEvent& event)
     selected = index;
     actionEvent.source = this;
     actionEvent.id = id;
-    const std::set<ActionListener*> listeners = actionListeners;
-    for (ActionListener* listener : listeners)
-        listener->actionPerformed(actionEvent);
+    actionListeners.notify(&ActionListener::actionPerformed, actionEvent);
 }
 
 void PictureBrowser::clear()
@@ -200,7 +198,7 @@ std::string PictureBrowser::selectedName() const
 void PictureBrowser::addActionListener(ActionListener* listener)
 {
     if (listener)
-        actionListeners.insert(listener);
+        actionListeners.add(listener);
 }
 
 void PictureBrowser::think()

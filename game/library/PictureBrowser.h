@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/Noncopyable.h"
 #include "Core/ThinkDelegate.h"
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -93,7 +93,7 @@ public:
     int hovered = -1;
     /// The page in view, from 0.
     int page = 0;
-    std::set<ActionListener*> actionListeners;
+    zel::ListenerSet<ActionListener> actionListeners;
     /// Filled with this browser and its id on every click on a picture.
     ActionEvent actionEvent;
     TypeThinkDelegate<PictureBrowser> thinker{this, &PictureBrowser::think};

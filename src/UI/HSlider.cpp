@@ -128,12 +128,12 @@ void HSlider::setUnitsPerTick(int units)
 void HSlider::addAdjustmentListener(AdjustmentListener* listener)
 {
     if (listener)
-        adjustmentListeners.insert(listener);
+        adjustmentListeners.add(listener);
 }
 
 void HSlider::removeAdjustmentListener(AdjustmentListener* listener)
 {
-    adjustmentListeners.erase(listener);
+    adjustmentListeners.remove(listener);
 }
 
 void HSlider::increment()
@@ -253,7 +253,5 @@ void HSlider::frameChanged()
 void HSlider::notifyListeners()
 {
     adjustmentEvent.value = value;
-    const std::set<AdjustmentListener*> listeners = adjustmentListeners;
-    for (AdjustmentListener* listener : listeners)
-        listener->adjustmentValueChanged(adjustmentEvent);
+    adjustmentListeners.notify(&AdjustmentListener::adjustmentValueChanged, adjustmentEvent);
 }

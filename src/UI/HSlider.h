@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/TimerListener.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "Graphics/SkinListener.h"
 #include "UI/AdjustmentListener.h"
 #include "UI/UIThing.h"
 
-#include <set>
 #include <string>
 
 class IniSection;
@@ -98,7 +98,7 @@ public:
     /// The pending notification of a mouse-driven change, null when none.
     Timer* adjustTimer = nullptr;
     AdjustmentEvent adjustmentEvent;
-    std::set<AdjustmentListener*> adjustmentListeners;
+    zel::ListenerSet<AdjustmentListener> adjustmentListeners;
     std::string valueLabelName;
 
     /// How long after a mouse-driven change the listeners are told.

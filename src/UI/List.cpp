@@ -107,7 +107,7 @@ std::string List::getSelectedText() const
 void List::addItemListener(ItemListener* listener)
 {
     if (listener)
-        itemListeners.insert(listener);
+        itemListeners.add(listener);
 }
 
 void List::setDeselectOnEmptyClick(bool deselect)
@@ -278,9 +278,7 @@ void List::notifyItemListeners()
 {
     itemEvent.id = id;
     itemEvent.index = selected;
-    const std::set<ItemListener*> listeners = itemListeners;
-    for (ItemListener* listener : listeners)
-        listener->itemStateChanged(itemEvent);
+    itemListeners.notify(&ItemListener::itemStateChanged, itemEvent);
 }
 
 void List::syncBar()

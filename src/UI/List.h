@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/Handle.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/AdjustmentListener.h"
@@ -7,7 +8,6 @@
 #include "UI/ItemListener.h"
 #include "UI/VScrollBar.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -90,7 +90,7 @@ public:
     int margin = kDefaultMargin;
     int leftMargin = 0;
     bool deselectOnEmptyClick = true;
-    std::set<ItemListener*> itemListeners;
+    zel::ListenerSet<ItemListener> itemListeners;
     VScrollBar bar;
     FontHandle highlightFont;
     SharedSkinHandle highlightSkin;
