@@ -30,6 +30,7 @@ const char* const kRulesOptionsFileName = "Options.ini";
 const char* const kShowRulesSection = "ShowRules";
 const char* const kDontShowPlaceKey = "DontShowPlace";
 const char* const kDontShowSwapKey = "DontShowSwap";
+const char* const kCannotOpenText = "This picture cannot be opened: ";
 
 namespace {
 
@@ -42,12 +43,14 @@ const char* const kCreditsSection = "dlg_Credits";
 const char* const kOptionsSection = "dlg_Options";
 const char* const kPreviewSection = "dlg_Preview";
 const char* const kPlayScreenSection = "dlg_PlayScreen";
+const char* const kCannotOpenSection = "dlg_CannotOpen";
 
 const char* const kFinishedPictureName = "cvs_Finished_Pic";
 const char* const kFinishedTimeName = "lbl_Finished_Time";
 const char* const kFinishedMovesName = "lbl_Finished_Moves";
 const char* const kFinishedHintsName = "lbl_Finished_Hints";
 const char* const kDontShowName = "tgl_Rules_DontShow";
+const char* const kCannotOpenMessageName = "lbl_CannotOpen_Message";
 
 const char* const kPlaceRulesSkin = "skn_dlg_Rules_Place";
 const char* const kSwapRulesSkin = "skn_dlg_Rules_Swap";
@@ -225,6 +228,7 @@ void playPicture(const std::string& pictureName)
         picture = std::make_unique<Picture>(pictureName);
     } catch (const std::string& reason) {
         maintLog(Error, kBadPictureMessage, pictureName.c_str(), reason.c_str());
+        showCannotOpen(pictureName, reason);
         return;
     }
     auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
@@ -234,6 +238,14 @@ void playPicture(const std::string& pictureName)
     }
     preview.reset();
     picture.reset();
+}
+
+void showCannotOpen(const std::string& pictureName, const std::string& failure)
+{
+    IniBasedDialog dialog(screenFlow().dialogs.get(), kCannotOpenSection);
+    if (UIThing* message = dialog.control<UIThing>(kCannotOpenMessageName))
+        message->setText(kCannotOpenText + Picture::failureInWords(pictureName, failure));
+    runModal(dialog);
 }
 
 void runMainLoop()

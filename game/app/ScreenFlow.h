@@ -27,6 +27,7 @@ extern const char* const kRulesOptionsFileName;
 extern const char* const kShowRulesSection;
 extern const char* const kDontShowPlaceKey;
 extern const char* const kDontShowSwapKey;
+extern const char* const kCannotOpenText;
 
 /// Seconds the splash stays up at least, counted from its creation.
 constexpr int kSplashSeconds = 3;
@@ -82,9 +83,12 @@ void openScreens();
 void runMainLoop();
 /// The preview of the named picture, then, unless the player goes back,
 /// the rules, the game and after a solved picture the finished screen. A
-/// picture that cannot be prepared is logged and the player is back in the
-/// main menu.
+/// picture that cannot be prepared is logged and said to the player, who is
+/// then back in the main menu.
 void playPicture(const std::string& pictureName);
+/// Tells the player that the named picture cannot be opened and why (a
+/// failure message of Picture), in the dialog "dlg_CannotOpen", until OK.
+void showCannotOpen(const std::string& pictureName, const std::string& failure);
 /// Puts a full-screen display back into a window.
 void leaveFullScreen();
 /// Destroys the main menu and the finished screen and releases the dialog

@@ -6,7 +6,9 @@
 #include "Core/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"
+#include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
+#include "game/puzzle/Picture.h"
 
 #include <cctype>
 #include <SDL.h>
@@ -16,6 +18,7 @@
 namespace {
 
 const char* const kPlaceholderName = "images\\placeholder.png";
+const char* const kBrokenMarkName = "images\\broken.png";
 const char* const kCacheFolderFormat = "cache\\browser\\%s\\";
 const char* const kThumbnailFileName = "small.bmp";
 const char* const kNameSeparators = "\\/";
@@ -23,6 +26,7 @@ const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %
 const double kThumbnailZoom = 0.25;
 
 int placeholderTexture = 0;
+int brokenMarkTexture = 0;
 bool placeholderLoaded = false;
 
 /// One component of a picture name as a folder name that stays where it is.
@@ -50,6 +54,7 @@ BrowserItem::BrowserItem(const std::string& name) : name(name), title(fileTitle(
 {
     if (!placeholderLoaded && Display::current) {
         placeholderTexture = Display::current->loadTexture(kPlaceholderName);
+        brokenMarkTexture = Display::current->loadTexture(kBrokenMarkName);
         placeholderLoaded = true;
     }
 }
@@ -66,9 +71,11 @@ void BrowserItem::makeThumbnail()
         return;
     const std::string folder = cacheFolder(name);
     const std::string file = folder + kThumbnailFileName;
-    if (!ResourceManager::exists(file))
+    if (!ResourceManager::exists(file) || isStale(file))
         writeCacheFile(folder, file);
-    thumbnail = display->loadTexture(file);
+    // The display keeps a failed load registered for good, so a cache file
+    // that was not written is not asked for: a later try can still load it.
+    thumbnail = ResourceManager::exists(file) ? display->loadTexture(file) : 0;
     failed = thumbnail == 0;
 }
 
@@ -125,9 +132,19 @@ int BrowserItem::placeholder()
     return placeholderTexture;
 }
 
+int BrowserItem::brokenMark()
+{
+    return brokenMarkTexture;
+}
+
+bool BrowserItem::isStale(const std::string& file) const
+{
+    return ResourceManager::modified(name) > ResourceManager::modified(file);
+}
+
 void BrowserItem::writeCacheFile(const std::string& folder, const std::string& file) const
 {
-    SDL_Surface* picture = loadSurface(name);
+    SDL_Surface* picture = loadFittedSurface(name, Picture::kWidth, Picture::kHeight);
     if (!picture)
         return;
     if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {

@@ -4,10 +4,11 @@
 
 #include <string>
 
-/// One picture of the browser. Its thumbnail, the picture scaled to a
-/// quarter, is made on demand and kept on disk as "small.bmp" in a cache
-/// folder named after the picture, so that it is scaled only once; a cache
-/// file counts as valid simply by existing.
+/// One picture of the browser. Its thumbnail, the picture fitted to the
+/// board as a game fits it and scaled to a quarter (100 x 75), is made on
+/// demand and kept on disk as "small.bmp" in a cache folder named after the
+/// picture, so that it is scaled only once; a cache file older than its
+/// picture (or the package holding it) is made again.
 class BrowserItem : private zel::Noncopyable {
 public:
     /// The first item of the process also loads the placeholder texture,
@@ -17,7 +18,7 @@ public:
     virtual ~BrowserItem();
 
     /// Writes the cache file from the picture when it does not exist yet
-    /// (neither on disk nor in a mounted package), then loads it as the
+    /// (neither on disk nor in a mounted package) or is stale, then loads it as the
     /// thumbnail texture. A picture that cannot be loaded, scaled or written
     /// leaves no thumbnail and marks the item failed. Does nothing while the
     /// item has a thumbnail.
@@ -36,6 +37,9 @@ public:
     /// The texture drawn for pictures without a thumbnail; 0 when it could
     /// not be loaded or before the first item was made.
     static int placeholder();
+    /// The texture drawn for pictures whose thumbnail could not be made;
+    /// loaded with the placeholder.
+    static int brokenMark();
 
     /// The picture's resource name, exactly as the manifest lists it.
     std::string name;
@@ -52,6 +56,8 @@ public:
     bool failed = false;
 
 private:
-    /// Loads, scales and writes the picture's thumbnail to file in folder.
+    /// The picture changed after the cache file was written.
+    bool isStale(const std::string& file) const;
+    /// Loads, fits, scales and writes the picture's thumbnail to file in folder.
     void writeCacheFile(const std::string& folder, const std::string& file) const;
 };

@@ -4,8 +4,12 @@
 #include "UI/Button.h"
 #include "UI/Label.h"
 #include "UI/List.h"
+#include "game/library/BrowserItem.h"
+#include "game/library/PhotoFolders.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
+
+#include <algorithm>
 
 const char* const MainMenuDlg::kBrowserName = "cus_MainMenu_Browser";
 const char* const MainMenuDlg::kPackageListName = "lst_MainMenu_PakList";
@@ -46,6 +50,7 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
 
     if (packageList) {
         discoverPackages(*packageList);
+        addPhotoFolders(*packageList);
         if (!packageList->items.empty())
             packageList->setSelected(0);
     }
@@ -59,6 +64,7 @@ void MainMenuDlg::listenTo(const char* buttonName)
 
 int MainMenuDlg::doModal(ModalFrameListener* callback)
 {
+    refreshPhotoFolders();
     if (browser)
         browser->paused = false;
     const int choice = IniBasedDialog::doModal(callback);
@@ -126,6 +132,47 @@ void MainMenuDlg::itemStateChanged(const ItemEvent& /*event*/)
     if (!browser || !packageList)
         return;
     browser->clear();
-    for (const std::string& picture : loadManifest(packageList->getSelectedText()))
+    for (const std::string& picture : selectedPictures())
         browser->addPicture(picture);
+}
+
+bool MainMenuDlg::photoFolderSelected() const
+{
+    if (!packageList || !packageList->hasSelection())
+        return false;
+    const int index = packageList->selected;
+    return index < static_cast<int>(packageList->items.size()) &&
+           packageList->items[index].data == kPhotoFolderItemData;
+}
+
+std::vector<std::string> MainMenuDlg::selectedPictures() const
+{
+    if (photoFolderSelected())
+        return loadPhotoFolder(packageList->getSelectedText());
+    return loadManifest(packageList->getSelectedText());
+}
+
+void MainMenuDlg::refreshPhotoFolders()
+{
+    if (!packageList)
+        return;
+    addPhotoFolders(*packageList);
+    if (!packageList->hasSelection() && !packageList->items.empty()) {
+        packageList->setSelected(0);
+        return;
+    }
+    if (!browser || !photoFolderSelected())
+        return;
+    const std::vector<std::string> pictures = selectedPictures();
+    if (pictures == browser->names) {
+        // A photo may have been mended since: each showing tries once more.
+        for (BrowserItem* item : browser->items)
+            item->failed = false;
+        return;
+    }
+    const int page = browser->page;
+    browser->clear();
+    for (const std::string& picture : pictures)
+        browser->addPicture(picture);
+    browser->page = std::max(0, std::min(page, browser->pageCount() - 1));
 }

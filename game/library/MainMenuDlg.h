@@ -5,6 +5,7 @@
 #include "UI/ItemListener.h"
 
 #include <string>
+#include <vector>
 
 class IniFile;
 class Label;
@@ -17,8 +18,10 @@ class PictureBrowser;
 /// again; each run ends with what the player asked for: kQuit, kCredits,
 /// kOptions, or kPlay with the picture in chosenPicture.
 ///
-/// Construction mounts every picture package of the working directory and
-/// selects the first one. The definition must provide the controls named
+/// Construction mounts every picture package of the working directory, lists
+/// the player's photo folders after them and selects the first entry. Each
+/// run first lists photo folders that appeared since and reads the selected
+/// photo folder again, so photos added meanwhile show. The definition must provide the controls named
 /// below; the page buttons carry the ids kPreviousPageId and kNextPageId,
 /// credits and options kCredits and kOptions, and the browser an id that is
 /// none of these (nor -1). The quit button gets the id kQuit here.
@@ -63,8 +66,8 @@ public:
     void actionPerformed(const ActionEvent& event) override;
 
     // ItemListener
-    /// Fills the browser with the pictures of the selected package, from its
-    /// first page.
+    /// Fills the browser with the pictures of the selected package or photo
+    /// folder, from its first page.
     void itemStateChanged(const ItemEvent& event) override;
 
     /// Not owned: controls of the dialog. Null when the definition lacks one
@@ -82,6 +85,15 @@ private:
     /// whole dialog, since an invisible control leaves its last image
     /// behind.
     void showPageButton(const char* buttonName, bool shown);
+    bool photoFolderSelected() const;
+    /// The picture names of the selected entry: a package's manifest or a
+    /// photo folder's photos.
+    std::vector<std::string> selectedPictures() const;
+    /// Lists new photo folders and, when a photo folder is selected and its
+    /// photos changed, fills the browser again, staying on the page when
+    /// it still exists; when they did not change, photos whose thumbnail
+    /// failed are tried again.
+    void refreshPhotoFolders();
 
     std::string chosenPicture_;
 };

@@ -73,7 +73,10 @@ void PictureBrowser::draw(Display& display)
     const int first = pageStart();
     for (int i = first; i < pageEnd(); ++i) {
         const int cell = i - first;
-        const int texture = items[i]->hasThumbnail() ? items[i]->thumbnail : BrowserItem::placeholder();
+        const BrowserItem& item = *items[i];
+        const int texture = item.hasThumbnail() ? item.thumbnail
+                            : item.failed       ? BrowserItem::brokenMark()
+                                                : BrowserItem::placeholder();
         const auto size = display.textureSizes.find(texture);
         const int w = size == display.textureSizes.end() ? 0 : size->second.width;
         const int h = size == display.textureSizes.end() ? 0 : size->second.height;

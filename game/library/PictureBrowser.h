@@ -37,9 +37,10 @@ public:
     /// leaves the think schedule with the browser.
     ~PictureBrowser() override;
 
-    /// Draws each picture of the page in view, its thumbnail or the
-    /// placeholder, at its own size in the middle of its cell, and a gold
-    /// frame around the picture under the pointer.
+    /// Draws each picture of the page in view, its thumbnail, the broken
+    /// mark when making it failed, or else the placeholder, at its own size
+    /// in the middle of its cell, and a gold frame around the picture under
+    /// the pointer.
     void draw(Display& display) override;
     /// Follows the picture under the pointer, by the cells of the clicks.
     void mouseMoved(const MouseEvent& event) override;

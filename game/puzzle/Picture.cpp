@@ -1,11 +1,16 @@
 #include "game/puzzle/Picture.h"
 
 #include "Core/Paths.h"
+#include "Core/ResourceManager.h"
 #include "Graphics/Display.h"
+#include "Graphics/ImageGate.h"
+#include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "game/puzzle/Piece.h"
 
 #include <SDL_rotozoom.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -26,17 +31,30 @@ void release(int textureId)
         Display::current->releaseTexture(textureId);
 }
 
+/// Why the image gate refuses the resource, from its header and structure;
+/// Corrupt when those pass but it still did not decode.
+ImageRefusal refusalOf(const std::string& resourceName)
+{
+    if (!ResourceManager::exists(resourceName))
+        return ImageRefusal::Missing;
+    char* bytes = nullptr;
+    const int size = ResourceManager::read(resourceName, bytes);
+    if (size <= 0)
+        return ImageRefusal::Missing;
+    ImageGate::Header header;
+    const ImageRefusal refusal = ImageGate::inspect(bytes, static_cast<std::size_t>(size), header);
+    std::free(bytes);
+    return refusal == ImageRefusal::None ? ImageRefusal::Corrupt : refusal;
+}
+
 } // namespace
 
 Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName))
 {
-    surface_ = loadSurface(resourceName);
+    FitFailure failure = FitFailure::None;
+    surface_ = loadFittedSurface(resourceName, kWidth, kHeight, &failure);
     if (!surface_)
-        throw std::string(kBadPicture);
-    if (surface_->w != kWidth || surface_->h != kHeight) {
-        SDL_FreeSurface(surface_);
-        throw std::string(kBadResize);
-    }
+        throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
     SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
     if (!hint) {
         SDL_FreeSurface(surface_);
@@ -50,6 +68,24 @@ Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName
         SDL_FreeSurface(surface_);
         throw std::string(kNoTexture);
     }
+}
+
+std::string Picture::failureInWords(const std::string& resourceName, const std::string& failure)
+{
+    if (failure == kBadPicture)
+        return std::string(ImageGate::refusalText(refusalOf(resourceName))) + ".";
+    const struct {
+        const char* failure;
+        const char* words;
+    } meanings[] = {
+        {kBadResize, "it cannot be fitted to the board."},
+        {kNoHint, "its small hint image cannot be made."},
+        {kNoTexture, "the screen cannot show it."},
+    };
+    for (const auto& meaning : meanings)
+        if (failure == meaning.failure)
+            return meaning.words;
+    return failure;
 }
 
 Picture::~Picture()

@@ -11,7 +11,8 @@
 class Display;
 class Piece;
 
-/// The picture the player rebuilds: the decoded 400 x 300 image, kept for
+/// The picture the player rebuilds: the decoded image turned upright and
+/// fitted to 400 x 300 (scaled to cover it and cut around its centre), kept for
 /// cutting, its full-size texture, its half-size hint texture and, once
 /// makePieces has run, the 48 place-mode squares. Boards, buckets and the
 /// play screen only point at it and its pieces.
@@ -23,11 +24,18 @@ public:
     static constexpr int kRows = 6;
     static constexpr int kSquareSize = 50;
 
-    /// Loads and prepares the named image resource. Throws a std::string with
-    /// the reason when that fails: "bad picture" (missing or undecodable),
-    /// "bad resize" (not exactly 400 x 300), "couldn't prepare hint" or
+    /// Loads the named image resource, fits it to 400 x 300 (an image of that
+    /// size is used unchanged) and prepares it. Throws a std::string with the
+    /// reason when that fails: "bad picture" (missing or undecodable),
+    /// "bad resize" (it cannot be fitted), "couldn't prepare hint" or
     /// "couldn't prepare picture"; nothing is left held then.
     explicit Picture(const std::string& resourceName);
+    /// What a failure message of the constructor for the named resource
+    /// means, in words for the player: for "bad picture" the image gate's
+    /// reason (the resource is looked at again, not decoded); an unknown
+    /// message is given back as it stands.
+    static std::string failureInWords(const std::string& resourceName, const std::string& failure);
+
     /// Releases the squares' textures, deletes the pieces, releases both
     /// textures and frees the image.
     ~Picture();

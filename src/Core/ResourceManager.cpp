@@ -111,6 +111,15 @@ int read(const std::string& name, char*& buffer)
     return 0;
 }
 
+std::time_t modified(const std::string& name)
+{
+    ensureScanned();
+    if (fileExists(name))
+        return zel::fileStatus(name).modified;
+    boost::shared_ptr<PakFile> package = packageContaining(name);
+    return package ? zel::fileStatus(package->path()).modified : 0;
+}
+
 const std::vector<boost::shared_ptr<PakFile>>& packages()
 {
     return packageList().packages;

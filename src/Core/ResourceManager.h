@@ -5,6 +5,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ std::FILE* open(const std::string& name);
 /// which the caller frees with free(). Returns the byte count; 0 (also for
 /// an empty resource) leaves buffer untouched and allocates nothing.
 int read(const std::string& name, char*& buffer);
+
+/// When the resource last changed: a loose file's modification time, else
+/// that of the first package holding it; 0 when it is nowhere.
+std::time_t modified(const std::string& name);
 
 const std::vector<boost::shared_ptr<PakFile>>& packages();
 

@@ -92,6 +92,51 @@ std::string encodeBmp(SDL_Surface* surface)
     return std::string(buffer.data(), size);
 }
 
+std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian)
+{
+    std::string tiff;
+    auto put16 = [&](unsigned value) {
+        const char high = static_cast<char>(value >> 8), low = static_cast<char>(value & 0xff);
+        tiff += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    auto put32 = [&](unsigned value) {
+        put16(bigEndian ? value >> 16 : value & 0xffff);
+        put16(bigEndian ? value & 0xffff : value >> 16);
+    };
+    tiff += bigEndian ? "MM" : "II";
+    put16(42);
+    put32(8);
+    put16(1);
+    put16(0x0112);
+    put16(3);
+    put32(1);
+    put16(static_cast<unsigned>(orientation));
+    put16(0);
+    put32(0);
+    const std::string payload = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = payload.size() + 2;
+    const std::string segment = std::string{'\xff', '\xe1', static_cast<char>(length >> 8),
+                                            static_cast<char>(length & 0xff)} +
+                                payload;
+    return jpeg.substr(0, 2) + segment + jpeg.substr(2);
+}
+
+std::string photoFile(const std::string& fileName, int width, int height, Uint32 background, Uint32 centre)
+{
+    SDL_Surface* image = makeRgbSurface(width, height);
+    fillPixels(image, 0, 0, width, height, background);
+    fillPixels(image, width * 3 / 8, height * 3 / 8, width / 4, height / 4, centre);
+    auto endsWith = [&](const char* ending) {
+        const std::string tail = ending;
+        return fileName.size() >= tail.size() && fileName.compare(fileName.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    const std::string bytes = endsWith(".png")   ? encodePng(image, false)
+                              : endsWith(".bmp") ? encodeBmp(image)
+                                                 : encodeJpeg(image, 92);
+    SDL_FreeSurface(image);
+    return bytes;
+}
+
 std::string solidPng(int width, int height, Uint32 colour, bool withAlpha)
 {
     SDL_Surface* surface = withAlpha ? makeRgbaSurface(width, height) : makeRgbSurface(width, height);

@@ -32,6 +32,17 @@ std::string encodeJpeg(SDL_Surface* surface, int quality);
 /// The surface as SDL writes it to a BMP file.
 std::string encodeBmp(SDL_Surface* surface);
 
+/// The JPEG with an EXIF block right after its start marker whose first
+/// directory holds only the orientation tag, written in big-endian ("MM")
+/// or little-endian ("II") byte order, as cameras write it.
+std::string withExifOrientation(const std::string& jpeg, int orientation, bool bigEndian = false);
+
+/// A photo file of width x height in the background colour with a patch of
+/// the centre colour (both rgba values) over its middle, w/4 x h/4 from
+/// (3w/8, 3h/8), in the format fileName ends in: ".png", ".bmp", or else a
+/// JPEG of quality 92.
+std::string photoFile(const std::string& fileName, int width, int height, Uint32 background, Uint32 centre);
+
 /// A PNG of width x height pixels of one colour (an rgba value), with an
 /// alpha channel when withAlpha.
 std::string solidPng(int width, int height, Uint32 colour, bool withAlpha = false);

@@ -52,6 +52,12 @@ inline std::uint32_t colourAt(SDL_Surface* surface, int x, int y)
     switch (surface->format->BytesPerPixel) {
     case 1: pixel = row[x]; break;
     case 2: pixel = reinterpret_cast<const Uint16*>(row)[x]; break;
+    case 3: {
+        const Uint8* at = row + 3 * x;
+        pixel = SDL_BYTEORDER == SDL_LIL_ENDIAN ? at[0] | Uint32(at[1]) << 8 | Uint32(at[2]) << 16
+                                                : Uint32(at[0]) << 16 | Uint32(at[1]) << 8 | at[2];
+        break;
+    }
     case 4: pixel = reinterpret_cast<const Uint32*>(row)[x]; break;
     default: break;
     }

@@ -191,6 +191,7 @@ TEST(GameData, FixedImagesArePackedAtTheirSizes)
         int width, height;
     } images[] = {{"Splash.jpg", 640, 480},
                   {"images\\placeholder.png", 100, 75},
+                  {"images\\broken.png", 100, 75},
                   {"images\\UI\\ScrollUp.png", 10, 10},
                   {"images\\UI\\ScrollDown.png", 10, 10},
                   {"images\\UI\\ScrollSlider.png", 10, 10}};

@@ -208,7 +208,8 @@ bool ContentGenerator::writeWidgets()
            png("images\\UI\\ListHighlight.png", ui_art::listHighlight(150, std::max(8, listItemHeight_))) &&
            png("images\\cursors\\Arrow.png", ui_art::arrowCursor()) &&
            png("images\\cursors\\Hand.png", ui_art::handCursor()) &&
-           png("images\\placeholder.png", ui_art::placeholder(100, 75));
+           png("images\\placeholder.png", ui_art::placeholder(100, 75)) &&
+           png("images\\broken.png", ui_art::brokenPicture(100, 75));
 }
 
 bool ContentGenerator::writeScreens()
@@ -251,6 +252,7 @@ bool ContentGenerator::writeScreens()
            palettePng("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
            palettePng("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
            palettePng("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&
+           palettePng("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened")) &&
            palettePng("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
 }
 

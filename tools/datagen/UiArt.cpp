@@ -257,4 +257,24 @@ Image placeholder(int width, int height)
     return image;
 }
 
+Image brokenPicture(int width, int height)
+{
+    Image image(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    draw::paint(image, draw::roundedRect(0, 0, w, h, 5), Colour{40, 16, 22});
+    draw::paint(image, Box{0, 0, width, height}, draw::roundedRect(1, 1, w - 2, h - 2, 4),
+                [&](float, float y) { return draw::mix(Colour{88, 52, 62}, Colour{58, 34, 44}, y / h); });
+    const Colour paper{150, 132, 140};
+    draw::fillPolygon(image, {{w * 0.22f, h * 0.2f}, {w * 0.5f, h * 0.2f}, {w * 0.44f, h * 0.48f},
+                              {w * 0.52f, h * 0.8f}, {w * 0.22f, h * 0.8f}},
+                      paper);
+    draw::fillPolygon(image, {{w * 0.56f, h * 0.2f}, {w * 0.78f, h * 0.2f}, {w * 0.78f, h * 0.8f},
+                              {w * 0.58f, h * 0.8f}, {w * 0.5f, h * 0.48f}},
+                      paper);
+    const Colour cross{230, 60, 60};
+    draw::line(image, {w * 0.36f, h * 0.3f}, {w * 0.64f, h * 0.7f}, 3.0f, cross);
+    draw::line(image, {w * 0.64f, h * 0.3f}, {w * 0.36f, h * 0.7f}, 3.0f, cross);
+    return image;
+}
+
 } // namespace ui_art

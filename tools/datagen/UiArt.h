@@ -34,4 +34,8 @@ const int kHandHotSpot[2] = {7, 1};
 /// Stands for a picture whose thumbnail is not made yet; thumbnail sized.
 Image placeholder(int width, int height);
 
+/// Stands for a picture whose thumbnail cannot be made: a torn frame with a
+/// red cross; thumbnail sized.
+Image brokenPicture(int width, int height);
+
 } // namespace ui_art

@@ -27,10 +27,16 @@ bool PackageWriter::add(const std::string& name, const std::string& bytes)
 
 bool PackageWriter::addFile(const std::string& name, const std::string& path)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;
-    return add(name, std::string(std::istreambuf_iterator<char>(in), {}));
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (in.bad())
+        return false;
+    return add(name, bytes);
 }
 
 bool PackageWriter::addFolder(const std::string& folder)

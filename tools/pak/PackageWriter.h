@@ -11,7 +11,8 @@ public:
     /// Adds one file under a resource name ("images\\a.png"); false when the
     /// name does not fit the 127 characters of a directory entry.
     bool add(const std::string& name, const std::string& bytes);
-    /// Adds a file from disk under a resource name.
+    /// Adds a file from disk under a resource name; false for anything but a
+    /// readable regular file.
     bool addFile(const std::string& name, const std::string& path);
     /// Adds every file below folder, named by its path relative to folder
     /// with "\\" as the separator.

@@ -15,6 +15,7 @@
 #include "UI/List.h"
 #include "UI/RadioButton.h"
 #include "UI/RadioButtonGroup.h"
+#include "UI/TextArea.h"
 #include "UI/ToggleButton.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -129,6 +130,7 @@ const Screen kScreens[] = {
      0},
     {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false, 1},
     {"dlg_Credits", {}, {}, {}, false, 1},
+    {"dlg_CannotOpen", {lookup<TextArea>("lbl_CannotOpen_Message", "TextArea")}, {1}, {}, false, 1},
 };
 
 std::string upper(std::string text)

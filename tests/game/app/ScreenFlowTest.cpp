@@ -8,15 +8,22 @@
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/puzzle/GameDialog.h"
+#include "game/library/BrowserItem.h"
+#include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
+#include "game/puzzle/Picture.h"
 
 #include "Core/Clock.h"
 #include "Core/DrawListener.h"
 #include "Core/MusicTrack.h"
 #include "GameDataFixture.h"
+#include "Graphics/SDLDisplay.h"
+#include "ImageFiles.h"
 #include "TestSupport.h"
 #include "UI/Canvas.h"
+#include "UI/Font.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
 #include "UI/List.h"
@@ -191,6 +198,57 @@ protected:
         return {screen, [] { DrivenCalendar::secondsPerRead = 0; }};
     }
 
+    /// Frames on the screen without input.
+    static std::vector<Step> waitFrames(const std::string& screen, int count)
+    {
+        return std::vector<Step>(static_cast<std::size_t>(count), Step{screen, [] {}});
+    }
+
+    /// Clicks the entry of the main menu's package list.
+    static Step clickPackage(const std::string& entry)
+    {
+        return {"dlg_MainMenu", [entry] {
+                    List& list = *screenFlow().mainMenu->packageList;
+                    const auto found = std::find_if(list.items.begin(), list.items.end(),
+                                                    [&](const List::Item& item) { return item.text == entry; });
+                    ASSERT_NE(found, list.items.end()) << entry;
+                    const int row = static_cast<int>(found - list.items.begin());
+                    const int height = list.getFont().get()->getHeight();
+                    const Rect at = list.getAbsoluteRect();
+                    pushClick(at.x + 20, at.y + list.margin + row * height + height / 2);
+                }};
+    }
+
+    /// Clicks the middle of the browser's hit cell on the page in view.
+    static void clickCell(int cell)
+    {
+        PictureBrowser& browser = *screenFlow().mainMenu->browser;
+        const Rect at = browser.getAbsoluteRect();
+        const int w = at.w / browser.columns();
+        const int h = at.h / browser.rows();
+        pushClick(at.x + (cell % browser.columns()) * w + w / 2, at.y + (cell / browser.columns()) * h + h / 2);
+    }
+
+    /// The colour at (x, y) of a texture of the display, as 0xRRGGBB.
+    static std::uint32_t textureColourAt(int texture, int x, int y)
+    {
+        const TextureInfo* info = SDLDisplay::findTexture(texture);
+        return info ? colourAt(info->surface, x, y) : 0xdeadbeef;
+    }
+
+    static bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance = 16)
+    {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > tolerance)
+                return false;
+        return true;
+    }
+
+    static void writePhoto(const std::string& path, int w, int h, Uint32 background, Uint32 centre)
+    {
+        writeFile(path, photoFile(path, w, h, background, centre));
+    }
+
     PictureBrowserFactoryHelper browserHelper;
     OnDeckFactoryHelper bucketHelper;
 };
@@ -347,11 +405,20 @@ TEST_F(OpenScreensTest, AnyModeButPlaceShowsTheSwapRules)
     EXPECT_FALSE(std::filesystem::exists("options.ini"));
 }
 
-TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndShowsNoScreen)
+TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
 {
-    const int flipsBefore = display->flips;
+    std::string message;
+    FlowScript script(*game, {{"dlg_CannotOpen", [&] {
+                                   message = control(front(), "lbl_CannotOpen_Message")->getText();
+                                   clickOn(front(), "btn_CannotOpen_Ok");
+                               }}});
+    game->drawListener = &script;
     playPicture("Nowhere\\missing.png");
-    EXPECT_EQ(display->flips, flipsBefore) << "neither preview nor game";
+    game->drawListener = nullptr;
+    EXPECT_FALSE(script.timedOut);
+    EXPECT_EQ(script.trace, "dlg_CannotOpen") << "neither preview nor game";
+    EXPECT_EQ(message, "This picture cannot be opened: the file is missing.");
+    EXPECT_TRUE(game->ui.modalStack.empty());
     const std::string log = logText();
     EXPECT_NE(log.find("Inform: picture is: Nowhere\\missing.png\n"), std::string::npos) << log;
     EXPECT_NE(log.find("*Error: The picture Nowhere\\missing.png could not be prepared: bad picture\n"),
@@ -461,6 +528,161 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
                             "dlg_LeaveGame dlg_MainMenu dlg_AreYouSure");
     EXPECT_EQ(question, "Leave this game? Your progress on this picture will be lost.")
         << "the play screen asks what quitting there does";
+}
+
+/// A photo folder of 14 photos, two pages in natural file-name order, among
+/// them photos of every kind: each of those is played from the menu through
+/// real input, as a place game on a board of 48 pieces, with its centre at
+/// the board's centre and, for the phone photo stored on its side, upright;
+/// every thumbnail is 100 x 75.
+TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = "pictures/My Photos/";
+    const std::string paris = "\xc3\x89t\xc3\xa9 \xc3\xa0 Paris";
+    fs::create_directories(folder);
+    const Uint32 grey = rgba(128, 128, 128), red = rgba(220, 40, 40), blue = rgba(40, 40, 220);
+    struct Photo {
+        std::string file;
+        int page, cell;
+        std::uint32_t centre;
+    };
+    const Photo played[] = {{"big 1024.jpg", 0, 0, 0x30c060}, {"exact.bmp", 0, 1, 0xe0c020},
+                            {"phone.jpg", 0, 11, 0x20c0c0},   {"tiny.png", 1, 0, 0xc040c0},
+                            {paris + ".png", 1, 1, 0x4080e0}};
+    writePhoto(folder + "big 1024.jpg", 1024, 768, grey, rgbaFromRgb(played[0].centre));
+    writePhoto(folder + "exact.bmp", 400, 300, grey, rgbaFromRgb(played[1].centre));
+    writePhoto(folder + "tiny.png", 64, 48, grey, rgbaFromRgb(played[3].centre));
+    writePhoto(folder + paris + ".png", 300, 200, grey, rgbaFromRgb(played[4].centre));
+    // The phone stores 4000 x 3000 with its sky (red) at the stored top and
+    // says "turn a quarter clockwise": seen upright it is 3000 x 4000 with
+    // the sky on the right.
+    {
+        SDL_Surface* stored = makeRgbSurface(4000, 3000);
+        fillPixels(stored, 0, 0, 4000, 1500, red);
+        fillPixels(stored, 0, 1500, 4000, 1500, blue);
+        fillPixels(stored, 1700, 1200, 600, 600, rgbaFromRgb(played[2].centre));
+        writeFile(folder + "phone.jpg", withExifOrientation(encodeJpeg(stored, 90), 6));
+        SDL_FreeSurface(stored);
+    }
+    std::vector<std::string> order = {"big 1024.jpg", "exact.bmp"};
+    for (int number : {1, 2, 3, 4, 5, 6, 7, 8, 10}) {
+        order.push_back("IMG " + std::to_string(number) + ".jpg");
+        writePhoto(folder + order.back(), 160, 120, grey, rgba(static_cast<Uint8>(number * 20), 90, 40));
+    }
+    for (const char* last : {"phone.jpg", "tiny.png"})
+        order.push_back(last);
+    order.push_back(paris + ".png");
+    ASSERT_EQ(order.size(), 14u);
+    for (std::string& name : order)
+        name = "pictures\\My Photos\\" + name;
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+
+    std::vector<std::string> seen;
+    Picture* playing = nullptr;
+    std::vector<Step> steps = {stillClock("dlg_MainMenu"), clickPackage("My Photos")};
+    bool secondPage = false;
+    for (const Photo& photo : played) {
+        if (photo.page == 1 && !secondPage) {
+            secondPage = true;
+            steps.push_back(click("dlg_MainMenu", "btn_MainMenu_NextPage"));
+        }
+        auto wait = waitFrames("dlg_MainMenu", 14);
+        steps.insert(steps.end(), wait.begin(), wait.end());
+        steps.push_back({"dlg_MainMenu", [this, photo, &order] {
+                             PictureBrowser& browser = *screenFlow().mainMenu->browser;
+                             EXPECT_EQ(browser.names, order);
+                             EXPECT_EQ(browser.pageCount(), 2);
+                             ASSERT_EQ(browser.page, photo.page);
+                             const int first = browser.page * browser.picturesPerPage();
+                             const int end = std::min(first + browser.picturesPerPage(), browser.pictureCount());
+                             for (int i = first; i < end; ++i) {
+                                 const BrowserItem* item = browser.items[i];
+                                 ASSERT_TRUE(item->hasThumbnail()) << item->name;
+                                 EXPECT_EQ(display->textureSizes[item->thumbnail].width, 100) << item->name;
+                                 EXPECT_EQ(display->textureSizes[item->thumbnail].height, 75) << item->name;
+                             }
+                             clickCell(photo.cell);
+                         }});
+        steps.push_back({"dlg_Preview", [&seen, &playing, photo, blue, red] {
+                             auto& preview = static_cast<ChooseModeDlg&>(front());
+                             playing = preview.picture;
+                             seen.push_back(preview.picture->name());
+                             const int texture = preview.picture->texture();
+                             EXPECT_TRUE(nearColour(textureColourAt(texture, 200, 150), photo.centre))
+                                 << photo.file << std::hex << " " << textureColourAt(texture, 200, 150);
+                             if (photo.file == "phone.jpg") {
+                                 EXPECT_TRUE(nearColour(textureColourAt(texture, 20, 100), blue >> 8)) << "upright";
+                                 EXPECT_TRUE(nearColour(textureColourAt(texture, 380, 100), red >> 8)) << "upright";
+                             }
+                             clickOn(front(), "btn_Preview_Play");
+                         }});
+        steps.push_back({kPlayScreen, [&playing, photo] {
+                             auto* play = dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back());
+                             ASSERT_NE(play, nullptr);
+                             EXPECT_NE(dynamic_cast<LayoutPuzzle*>(play->board()), nullptr) << "a place game";
+                             ASSERT_NE(playing, nullptr);
+                             EXPECT_EQ(playing->pieces().size(), 48u) << photo.file;
+                             clickOn(*play, GameDialog::kQuitName);
+                         }});
+        steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
+    }
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(*game, steps);
+    script.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(script);
+    EXPECT_EQ(seen, (std::vector<std::string>{"big 1024", "exact", "phone", "tiny", paris}));
+}
+
+/// A photo that cannot be decoded shows the broken mark in its cell; played,
+/// it says why in the message dialog, and OK brings the menu back as it was.
+TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesBack)
+{
+    std::filesystem::create_directories("pictures/Mixed");
+    writeFile("pictures/Mixed/a broken.jpg", "these bytes are no picture");
+    writePhoto("pictures/Mixed/b good.png", 200, 150, rgba(90, 160, 90), rgba(200, 200, 40));
+    // A point on the dialog's panel, away from its heading and text.
+    const int px = 140, py = 160;
+    std::uint32_t brokenInCell = 0, menuPixel = 0, dialogPixel = 0, menuAgain = 0;
+    std::string message;
+    std::vector<Step> steps = {stillClock("dlg_MainMenu"), clickPackage("Mixed")};
+    auto wait = waitFrames("dlg_MainMenu", 6);
+    steps.insert(steps.end(), wait.begin(), wait.end());
+    steps.push_back({"dlg_MainMenu", [&] {
+                         PictureBrowser& browser = *screenFlow().mainMenu->browser;
+                         ASSERT_EQ(browser.pictureCount(), 2);
+                         EXPECT_TRUE(browser.items[0]->failed);
+                         EXPECT_TRUE(browser.items[1]->hasThumbnail());
+                         // The 100 x 75 mark lies in the middle of the first cell.
+                         const Rect at = browser.getAbsoluteRect();
+                         const int pitchX = (at.w - 2 * browser.margin) / browser.columns();
+                         const int pitchY = (at.h - 2 * browser.margin) / browser.rows();
+                         brokenInCell = frameAt(at.x + browser.margin + (pitchX - 100) / 2 + 50,
+                                                at.y + browser.margin + (pitchY - 75) / 2 + 37);
+                         menuPixel = frameAt(px, py);
+                         clickCell(0);
+                     }});
+    steps.push_back({"dlg_CannotOpen", [&] {
+                         message = control(front(), "lbl_CannotOpen_Message")->getText();
+                         dialogPixel = frameAt(px, py);
+                         clickOn(front(), "btn_CannotOpen_Ok");
+                     }});
+    steps.push_back({"dlg_MainMenu", [&] { menuAgain = frameAt(px, py); }});
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(*game, steps);
+    script.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_CannotOpen dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(brokenInCell, textureColourAt(BrowserItem::brokenMark(), 50, 37)) << "the broken mark";
+    EXPECT_NE(brokenInCell, textureColourAt(BrowserItem::placeholder(), 50, 37));
+    EXPECT_EQ(message, "This picture cannot be opened: not a PNG, JPEG or BMP image.");
+    const int panel = assets->getSkin("skn_dlg_CannotOpen").currentTexture();
+    EXPECT_EQ(dialogPixel, textureColourAt(panel, px - 120, py - 150)) << "the dialog is on the screen";
+    EXPECT_NE(dialogPixel, menuPixel);
+    EXPECT_EQ(menuAgain, menuPixel) << "the menu is back as it was";
 }
 
 } // namespace

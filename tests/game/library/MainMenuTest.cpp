@@ -18,6 +18,7 @@
 #include "UI/List.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -352,6 +353,95 @@ TEST_F(MainMenuTest, ThePictureUnderThePointerIsFramedAndNamedBelowTheGrid)
     EXPECT_FALSE(named.empty());
     EXPECT_TRUE(noneFramed);
     EXPECT_EQ(afterLeaving, "");
+}
+
+/// Every file below folder with its size, to see that nothing changed.
+Names filesBelow(const std::string& folder)
+{
+    Names files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        files.push_back(entry.path().string() +
+                        (entry.is_regular_file() ? " " + std::to_string(entry.file_size()) : ""));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
+{
+    const std::string paris = "\xc3\x89t\xc3\xa9 \xc3\xa0 Paris.png";
+    Names expected = {"beach 01.bmp", "Beach 7.jpeg"};
+    for (int i = 1; i <= 11; ++i)
+        expected.push_back("IMG " + std::to_string(i) + ".jpg");
+    expected.push_back(paris);
+    std::filesystem::create_directories("pictures/Holiday");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Uint32 colour = rgba(static_cast<Uint8>(i * 17), 160, 60);
+        writeFile("pictures/Holiday/" + expected[i], photoFile(expected[i], 48, 36, colour, colour));
+    }
+    ASSERT_EQ(expected.size(), 14u);
+    for (std::string& name : expected)
+        name = "pictures\\Holiday\\" + name;
+    const Names before = filesBelow("pictures");
+
+    MainMenuDlg& dialog = buildMenu();
+    PictureBrowser& browser = *dialog.browser;
+    ASSERT_FALSE(dialog.packageList->items.empty());
+    EXPECT_EQ(dialog.packageList->items.back().text, "Holiday") << "after the picture packages";
+    std::vector<std::function<void()>> steps = {choosePackage("Holiday"), redraw(), [&] {
+                                                    EXPECT_EQ(browser.names, expected);
+                                                    EXPECT_EQ(labels(), "1 of 2");
+                                                }};
+    for (int i = 0; i < 14; ++i)
+        steps.push_back(tick());
+    steps.push_back([&] {
+        ASSERT_EQ(thumbnails(browser), 12);
+        for (const BrowserItem* item : browser.items)
+            if (item->hasThumbnail()) {
+                EXPECT_EQ(display->textureSizes[item->thumbnail].width, 100) << item->name;
+                EXPECT_EQ(display->textureSizes[item->thumbnail].height, 75) << item->name;
+            }
+        clickOn(dialog, MainMenuDlg::kNextPageName);
+    });
+    steps.push_back(redraw());
+    steps.push_back([&] { EXPECT_EQ(labels(), "2 of 2"); });
+    steps.push_back(clickCell(1));
+    EXPECT_EQ(run(steps), MainMenuDlg::kPlay);
+    EXPECT_EQ(dialog.chosenPicture(), "pictures\\Holiday\\" + paris);
+
+    // A photo added between two showings is there at the next one; the
+    // browser stays on its page.
+    const std::string photo = photoFile("IMG 12.jpg", 48, 36, rgba(0, 0, 0), rgba(0, 0, 0));
+    writeFile("pictures/Holiday/IMG 12.jpg", photo);
+    EXPECT_EQ(run({redraw(), [&] {
+                       EXPECT_EQ(browser.pictureCount(), 15);
+                       EXPECT_EQ(browser.names[13], "pictures\\Holiday\\IMG 12.jpg");
+                       EXPECT_EQ(labels(), "2 of 2");
+                   },
+                   click(MainMenuDlg::kQuitName)}),
+              MainMenuDlg::kQuit);
+
+    // A photo that cannot be read is marked failed; mended before the next
+    // showing, it gets its thumbnail then.
+    writeFile("pictures/Holiday/IMG 12.jpg", "cut off");
+    std::filesystem::last_write_time("pictures/Holiday/IMG 12.jpg",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EXPECT_EQ(run({tick(), tick(), tick(), [&] { EXPECT_TRUE(browser.items[13]->failed); },
+                   click(MainMenuDlg::kQuitName)}),
+              MainMenuDlg::kQuit);
+    writeFile("pictures/Holiday/IMG 12.jpg", photo);
+    std::filesystem::last_write_time("pictures/Holiday/IMG 12.jpg",
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(2));
+    EXPECT_EQ(run({tick(), tick(), tick(), [&] {
+                       EXPECT_FALSE(browser.items[13]->failed);
+                       EXPECT_TRUE(browser.items[13]->hasThumbnail());
+                   },
+                   click(MainMenuDlg::kQuitName)}),
+              MainMenuDlg::kQuit);
+    Names after = filesBelow("pictures");
+    after.erase(std::remove_if(after.begin(), after.end(),
+                               [](const std::string& file) { return file.find("IMG 12.jpg") != std::string::npos; }),
+                after.end());
+    EXPECT_EQ(after, before) << "nothing in the player's folder is written";
 }
 
 TEST_F(MainMenuTest, WithoutPackagesTheMenuShowsAnEmptyBrowserAndStillQuits)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,12 +31,12 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-/// Pictures are 80 x 60, so their thumbnails are 20 x 15, as big as the
-/// placeholder.
+/// Pictures are 80 x 60; fitted to the board's 400 x 300 their thumbnails
+/// are 100 x 75, as big as the placeholder and the broken mark.
 const int kPictureW = 80;
 const int kPictureH = 60;
-const int kThumbW = 20;
-const int kThumbH = 15;
+const int kThumbW = 100;
+const int kThumbH = 75;
 
 /// The standard browser sits at (20, 40), 380 x 205 with margin 10: three
 /// columns and two rows, drawn with a pitch of 120 x 92 from (30, 50); the
@@ -62,6 +63,7 @@ std::size_t occurrences(const std::string& text, const std::string& part)
 class PictureBrowserTest : public DialogFixture {
 protected:
     static constexpr std::uint32_t kPlaceholder = kGrey;
+    static constexpr std::uint32_t kBroken = 0x602080;
     static constexpr std::uint32_t kColours[] = {kRed,  kGreen, kBlue,  kYellow, kCyan,
                                                  kOrange, kWhite, kBrown, kSlate};
 
@@ -69,6 +71,7 @@ protected:
     {
         std::filesystem::create_directories("images");
         writeFile("images/placeholder.png", solidImage(kThumbW, kThumbH, kPlaceholder));
+        writeFile("images/broken.png", solidImage(kThumbW, kThumbH, kBroken));
         DialogFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &helper);
     }
@@ -337,33 +340,52 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     EXPECT_EQ(drawnAt(1), kPlaceholder);
 }
 
-TEST_F(PictureBrowserTest, AnExistingCacheFileIsUsedAndThePictureIsNeverLoaded)
+/// A cache file is used as it stands unless its picture (or the package
+/// holding it) changed after it was written; then it is made again.
+TEST_F(PictureBrowserTest, ACacheFileIsUsedUntilItsPictureIsNewerAndThenMadeAgain)
 {
-    // p0's cache file is older than its picture and shows another colour;
-    // "Animals\\gone.png" is in no package at all.
-    writeCacheFile(pictureName(0), solidBmp(12, 8, kCyan));
-    writeCacheFile("Animals\\gone.png", solidBmp(12, 8, kOrange));
+    namespace fs = std::filesystem;
+    // p0's cache file is an hour older than its package, p1's an hour newer;
+    // "Animals\\gone.png" is in no package at all; "Loose\\sky.png" is a
+    // loose file that changes after its thumbnail was made.
+    const Names packed = animals(2);
+    const fs::file_time_type packageTime = fs::last_write_time("Animals.picpak");
+    auto cacheAt = [](const std::string& picture, std::uint32_t colour, fs::file_time_type time) {
+        writeCacheFile(picture, solidBmp(kThumbW, kThumbH, colour));
+        fs::last_write_time(zel::resolvePath(BrowserItem::cacheFile(picture)), time);
+    };
+    cacheAt(pictureName(0), kCyan, packageTime - std::chrono::hours(1));
+    cacheAt(pictureName(1), kSlate, packageTime + std::chrono::hours(1));
+    cacheAt("Animals\\gone.png", kOrange, packageTime - std::chrono::hours(1));
+    fs::create_directories("Loose");
+    writeFile("Loose/sky.png", solidImage(kPictureW, kPictureH, kYellow));
+
     PictureBrowser* browser = shownBrowser();
     ASSERT_NE(browser, nullptr);
-    fill(*browser, animals(2));
+    fill(*browser, packed);
     browser->addPicture("Animals\\gone.png");
+    browser->addPicture("Loose\\sky.png");
     browser->paused = false;
-    thinkTicks(3);
+    thinkTicks(5);
     game->update();
-    EXPECT_EQ(drawnAt(0), kCyan);
-    EXPECT_EQ(drawnAt(1), kColours[1]);
-    EXPECT_EQ(drawnAt(2), kOrange);
-    EXPECT_EQ(display->textureSizes[browser->items[0]->thumbnail].width, 12);
-    EXPECT_EQ(cacheImage(pictureName(0)).middle, kCyan) << "the cache file is not refreshed";
+    EXPECT_EQ(drawnAt(0), kColours[0]) << "older than its package: made again";
+    EXPECT_EQ(cacheImage(pictureName(0)).middle, kColours[0]);
+    EXPECT_EQ(drawnAt(1), kSlate) << "newer than its package: used as it stands";
+    EXPECT_EQ(drawnAt(2), kOrange) << "no picture to compare with: used as it stands";
     EXPECT_EQ(logText().find("gone.png - file not found"), std::string::npos) << logText();
+    EXPECT_EQ(drawnAt(3), kYellow);
 
-    // A later run finds what this one wrote: the file made for p1 is used
-    // as it stands.
-    writeCacheFile(pictureName(1), solidBmp(12, 8, kSlate));
+    // The loose picture changes after its thumbnail: the next showing makes
+    // it again; the others are read back unchanged.
+    writeFile("Loose/sky.png", solidImage(kPictureW, kPictureH, kWhite));
+    const std::string skyCache = zel::resolvePath(BrowserItem::cacheFile("Loose\\sky.png"));
+    fs::last_write_time("Loose/sky.png", fs::last_write_time(skyCache) + std::chrono::seconds(2));
     browser->releaseThumbnails();
-    thinkTicks(3);
+    thinkTicks(5);
     game->update();
+    EXPECT_EQ(drawnAt(3), kWhite);
     EXPECT_EQ(drawnAt(1), kSlate);
+    EXPECT_EQ(cacheImage(pictureName(1)).middle, kSlate);
 }
 
 TEST_F(PictureBrowserTest, AClickReportsThePictureUnderItThroughRealEvents)
@@ -512,7 +534,7 @@ TEST_F(PictureBrowserTest, DestroyingTheBrowserEndsItsThinkingAndReleasesItsThum
     ThinkScheduler::instance().tick();
 }
 
-TEST_F(PictureBrowserTest, APictureWithoutAThumbnailKeepsThePlaceholderAndIsNotRetried)
+TEST_F(PictureBrowserTest, APictureWithoutAThumbnailShowsTheBrokenMarkAndIsNotRetried)
 {
     testing_support::PackageFiles files = {
         {"Set\\good.png", solidImage(kPictureW, kPictureH, kRed)},
@@ -530,8 +552,8 @@ TEST_F(PictureBrowserTest, APictureWithoutAThumbnailKeepsThePlaceholderAndIsNotR
     browser->paused = false;
     thinkTicks(30);
     game->update();
-    EXPECT_EQ(drawnAt(0), kPlaceholder);
-    EXPECT_EQ(drawnAt(1), kPlaceholder);
+    EXPECT_EQ(drawnAt(0), kBroken);
+    EXPECT_EQ(drawnAt(1), kBroken);
     EXPECT_EQ(drawnAt(2), kRed) << "the pictures after a failed one still get thumbnails";
     EXPECT_EQ(drawnAt(3), kBlue);
     EXPECT_TRUE(browser->items[0]->failed);
@@ -542,7 +564,7 @@ TEST_F(PictureBrowserTest, APictureWithoutAThumbnailKeepsThePlaceholderAndIsNotR
         << "tried once, not on every tick";
 }
 
-TEST_F(PictureBrowserTest, ACacheFileThatCannotBeWrittenLeavesThePlaceholder)
+TEST_F(PictureBrowserTest, ACacheFileThatCannotBeWrittenShowsTheBrokenMark)
 {
     writeFile("cache", "a file where the cache folder should be");
     PictureBrowser* browser = shownBrowser();
@@ -551,8 +573,8 @@ TEST_F(PictureBrowserTest, ACacheFileThatCannotBeWrittenLeavesThePlaceholder)
     browser->paused = false;
     thinkTicks(4);
     game->update();
-    EXPECT_EQ(drawnAt(0), kPlaceholder);
-    EXPECT_EQ(drawnAt(1), kPlaceholder);
+    EXPECT_EQ(drawnAt(0), kBroken);
+    EXPECT_EQ(drawnAt(1), kBroken);
     EXPECT_EQ(thumbnailsMade(*browser), 0);
     EXPECT_NE(logText().find("cache\\browser\\Animals\\p0.png\\small.bmp - the thumbnail cannot be written"),
               std::string::npos)

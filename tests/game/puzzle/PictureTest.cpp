@@ -15,6 +15,7 @@ using testing_support::Pixels;
 using testing_support::PuzzleFixture;
 using testing_support::readPixels;
 using testing_support::texturePixels;
+using testing_support::writeFile;
 
 namespace {
 
@@ -116,14 +117,69 @@ TEST_F(PictureTest, APictureThatCannotBePreparedThrowsItsReasonAndHoldsNothing)
     const Case cases[] = {
         {"images\\Missing.png", "bad picture"},
         {"images\\Broken.png", "bad picture"},
-        {"images\\Short.png", "bad resize"},
-        {"images\\Square.png", "bad resize"},
-        {"images\\Large.jpg", "bad resize"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
         EXPECT_EQ(failureOf(c.resource), c.message);
         EXPECT_EQ(textureCount(), 0u);
+    }
+}
+
+/// Other sizes are scaled to cover the board and cut around their centre:
+/// the board's centre shows the image's centre and the pieces are cut from
+/// the fitted picture.
+TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo400By300AroundItsCentre)
+{
+    struct Case {
+        const char* resource;
+        int w, h;
+    };
+    const Case cases[] = {
+        {"images\\Short.png", 400, 280},
+        {"images\\Square.png", 300, 300},
+        {"images\\Large.jpg", 640, 480},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource);
+        auto picture = std::make_unique<Picture>(c.resource);
+        const Pixels whole = texturePixels(picture->texture());
+        ASSERT_EQ(whole.w, 400);
+        ASSERT_EQ(whole.h, 300);
+        // Red and green are smooth gradients; blue jumps at every square.
+        const std::uint32_t smooth = 0xffff00;
+        EXPECT_TRUE(nearColour(whole.at(200, 150) & smooth, pictureColour(c.w / 2, c.h / 2) & smooth, 12))
+            << std::hex << whole.at(200, 150) << " " << pictureColour(c.w / 2, c.h / 2);
+        EXPECT_EQ(texturePixels(picture->hintTexture()).w, 200);
+        picture->makePieces(false);
+        EXPECT_EQ(picture->pieces().size(), 48u);
+    }
+    EXPECT_EQ(textureCount(), 0u);
+}
+
+TEST_F(PictureTest, AFailureIsPutIntoWordsForThePlayer)
+{
+    const std::string png = picturePng(40, 30);
+    writeFile("cut.png", png.substr(0, png.size() / 2));
+    struct Case {
+        const char* resource;
+        const char* failure;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"images\\Missing.png", "bad picture", "the file is missing."},
+        {"images\\Broken.png", "bad picture", "not a PNG, JPEG or BMP image."},
+        {"cut.png", "bad picture", "the image file is damaged."},
+        {kPng, "bad resize", "it cannot be fitted to the board."},
+        {kPng, "couldn't prepare hint", "its small hint image cannot be made."},
+        {kPng, "couldn't prepare picture", "the screen cannot show it."},
+        {kPng, "something else", "something else"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resource + std::string(" ") + c.failure);
+        if (std::string(c.failure) == "bad picture") {
+            EXPECT_EQ(failureOf(c.resource), c.failure);
+        }
+        EXPECT_EQ(Picture::failureInWords(c.resource, c.failure), c.words);
     }
 }
 

@@ -1,0 +1,146 @@
+#include "game/library/PhotoFolders.h"
+
+#include "Core/FileLayout.h"
+#include "Core/FileSystem.h"
+#include "UI/List.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const char* const kSeparator = "\\";
+const char* const kEveryName = "*";
+const char* const kPhotoExtensions[] = {".jpg", ".jpeg", ".png", ".bmp"};
+
+unsigned char lowered(char c)
+{
+    return static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(c)));
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// Compares a and b in natural order: negative, zero or positive.
+int naturalCompare(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            std::size_t endA = i, endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            // Leading zeros do not change a number's value.
+            std::size_t startA = i, startB = j;
+            while (startA + 1 < endA && a[startA] == '0')
+                ++startA;
+            while (startB + 1 < endB && b[startB] == '0')
+                ++startB;
+            const std::size_t lengthA = endA - startA, lengthB = endB - startB;
+            if (lengthA != lengthB)
+                return lengthA < lengthB ? -1 : 1;
+            const int digits = a.compare(startA, lengthA, b, startB, lengthB);
+            if (digits != 0)
+                return digits;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        const unsigned char ca = lowered(a[i]), cb = lowered(b[j]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const std::size_t restA = a.size() - i, restB = b.size() - j;
+    return restA == restB ? 0 : (restA < restB ? -1 : 1);
+}
+
+bool endsWithIgnoringCase(const std::string& text, const std::string& ending)
+{
+    if (text.size() < ending.size())
+        return false;
+    return std::equal(ending.begin(), ending.end(), text.end() - static_cast<long>(ending.size()),
+                      [](char e, char t) { return lowered(e) == lowered(t); });
+}
+
+std::string folderPath(const std::string& folderName)
+{
+    return playerPicturesFolder() + kSeparator + folderName;
+}
+
+/// Hidden entries (".thumbnails", "._IMG_1.jpg" left by other systems) are
+/// not the player's photos.
+bool isHidden(const std::string& name)
+{
+    return !name.empty() && name[0] == '.';
+}
+
+/// The names of the photo files in folder, in natural order.
+std::vector<std::string> photoFilesOf(const std::string& folder)
+{
+    std::vector<std::string> files;
+    for (const std::string& name : zel::listFolder(folder, kEveryName))
+        if (!isHidden(name) && isPhotoFileName(name) && !zel::fileStatus(folder + kSeparator + name).directory)
+            files.push_back(name);
+    std::sort(files.begin(), files.end(), naturalLess);
+    return files;
+}
+
+} // namespace
+
+std::string playerPicturesFolder()
+{
+    return FileLayout::current().picturesFolder();
+}
+
+bool isPhotoFileName(const std::string& fileName)
+{
+    for (const char* extension : kPhotoExtensions)
+        if (endsWithIgnoringCase(fileName, extension) && fileName.size() > std::char_traits<char>::length(extension))
+            return true;
+    return false;
+}
+
+bool naturalLess(const std::string& a, const std::string& b)
+{
+    const int natural = naturalCompare(a, b);
+    return natural != 0 ? natural < 0 : a < b;
+}
+
+std::vector<std::string> findPhotoFolders()
+{
+    std::vector<std::string> folders;
+    const std::string root = playerPicturesFolder();
+    for (const std::string& name : zel::listFolder(root, kEveryName)) {
+        const std::string path = root + kSeparator + name;
+        if (!isHidden(name) && zel::fileStatus(path).directory && !photoFilesOf(path).empty())
+            folders.push_back(name);
+    }
+    std::sort(folders.begin(), folders.end(), naturalLess);
+    return folders;
+}
+
+void addPhotoFolders(List& packageList)
+{
+    for (const std::string& folder : findPhotoFolders()) {
+        const bool listed = std::any_of(packageList.items.begin(), packageList.items.end(), [&](const List::Item& item) {
+            return item.data == kPhotoFolderItemData && item.text == folder;
+        });
+        if (!listed)
+            packageList.addItem(kPhotoFolderItemData, folder);
+    }
+}
+
+std::vector<std::string> loadPhotoFolder(const std::string& folderName)
+{
+    const std::string folder = folderPath(folderName);
+    std::vector<std::string> files = photoFilesOf(folder);
+    for (std::string& name : files)
+        name = folder + kSeparator + name;
+    return files;
+}

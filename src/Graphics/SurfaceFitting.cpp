@@ -1,0 +1,277 @@
+#include "Graphics/SurfaceFitting.h"
+
+#include "Core/ResourceManager.h"
+#include "Graphics/ImageGate.h"
+#include "Graphics/SurfaceLock.h"
+#include "Graphics/SurfaceUtilities.h"
+
+#include <SDL_rotozoom.h>
+#include <libexif/exif-data.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+const int kLastOrientation = 8;
+/// A bilinear step shrinks by less than this; larger shrinks average
+/// whole blocks first.
+const int kBlockShrinkFrom = 2;
+
+bool isJpeg(const unsigned char* bytes, std::size_t size)
+{
+    return size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+/// Where the displayed pixel (x, y) of an oriented w x h source comes from.
+void sourceOf(int orientation, int x, int y, int w, int h, int& sx, int& sy)
+{
+    switch (orientation) {
+    case 2: sx = w - 1 - x; sy = y; break;
+    case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+    case 4: sx = x; sy = h - 1 - y; break;
+    case 5: sx = y; sy = x; break;
+    case 6: sx = y; sy = h - 1 - x; break;
+    case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+    case 8: sx = w - 1 - y; sy = x; break;
+    default: sx = x; sy = y; break;
+    }
+}
+
+/// A surface over the pixels of the rectangle of source, sharing them; the
+/// source must stay locked and alive while it is used.
+SDL_Surface* viewOf(SDL_Surface* source, int x, int y, int w, int h)
+{
+    const SDL_PixelFormat* format = source->format;
+    Uint8* start = static_cast<Uint8*>(source->pixels) + y * source->pitch + x * format->BytesPerPixel;
+    return SDL_CreateRGBSurfaceFrom(start, w, h, format->BitsPerPixel, source->pitch, format->Rmask,
+                                    format->Gmask, format->Bmask, format->Amask);
+}
+
+/// The format of SDL's default 32-bit surfaces.
+SDL_PixelFormat* trueColourFormat()
+{
+    static SDL_Surface* const model = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x00ff0000, 0x0000ff00,
+                                                           0x000000ff, 0);
+    return model->format;
+}
+
+/// A new 32-bit surface whose pixel (x, y) is the mean of the blocks x blocks
+/// pixels of the 3- or 4-byte source from (x, y) * blocks on; what the
+/// division leaves over at the right and bottom is dropped. The colour masks
+/// are the source's, each byte averaged where it lies.
+SDL_Surface* averageBlocks(SDL_Surface* source, int blocks)
+{
+    const int bytes = source->format->BytesPerPixel;
+    const int w = source->w / blocks;
+    const int h = source->h / blocks;
+    const SDL_PixelFormat* format = source->format;
+    SDL_Surface* result = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, format->Rmask, format->Gmask, format->Bmask,
+                                               format->Amask);
+    if (!result)
+        return nullptr;
+    // A 3-byte pixel's bytes lie where the low three bytes of a 32-bit pixel
+    // with the same masks lie.
+    const int offset = bytes == 3 && SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
+    const Uint32 area = static_cast<Uint32>(blocks) * blocks;
+    std::vector<Uint32> sums(static_cast<std::size_t>(w) * 4);
+    SurfaceLock sourceLock(source);
+    SurfaceLock resultLock(result);
+    for (int y = 0; y < h; ++y) {
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int row = 0; row < blocks; ++row) {
+            const Uint8* in = static_cast<const Uint8*>(source->pixels) + (y * blocks + row) * source->pitch;
+            Uint32* sum = sums.data();
+            for (int x = 0; x < w; ++x, sum += 4) {
+                Uint32 s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+                for (int column = 0; column < blocks; ++column, in += bytes) {
+                    s0 += in[0];
+                    s1 += in[1];
+                    s2 += in[2];
+                    if (bytes == 4)
+                        s3 += in[3];
+                }
+                sum[0] += s0;
+                sum[1] += s1;
+                sum[2] += s2;
+                sum[3] += s3;
+            }
+        }
+        Uint8* out = static_cast<Uint8*>(result->pixels) + y * result->pitch;
+        for (int x = 0; x < w; ++x, out += 4) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            for (int byte = 0; byte < std::min(bytes, 4 - offset); ++byte)
+                out[byte + offset] = static_cast<Uint8>((sums[x * 4 + byte] + area / 2) / area);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+int exifOrientation(const unsigned char* bytes, std::size_t size)
+{
+    if (!bytes || !isJpeg(bytes, size))
+        return kUprightOrientation;
+    ExifData* exif = exif_data_new_from_data(bytes, static_cast<unsigned int>(size));
+    if (!exif)
+        return kUprightOrientation;
+    int orientation = kUprightOrientation;
+    ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data &&
+        entry->size >= 2) {
+        const int value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+        if (value >= kUprightOrientation && value <= kLastOrientation)
+            orientation = value;
+    }
+    exif_data_unref(exif);
+    return orientation;
+}
+
+SDL_Surface* orientSurface(SDL_Surface* source, int orientation)
+{
+    if (!source)
+        return nullptr;
+    SDL_Surface* upright = source;
+    if (source->format->BytesPerPixel != 4) {
+        upright = SDL_ConvertSurface(source, trueColourFormat(), SDL_SWSURFACE);
+        if (!upright)
+            return nullptr;
+    }
+    const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+    const int w = upright->w;
+    const int h = upright->h;
+    SDL_Surface* result = createBlankSurface(turned ? h : w, turned ? w : h, upright->format);
+    if (result) {
+        SurfaceLock sourceLock(upright);
+        SurfaceLock resultLock(result);
+        for (int y = 0; y < result->h; ++y) {
+            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(result->pixels) + y * result->pitch);
+            for (int x = 0; x < result->w; ++x) {
+                int sx = 0, sy = 0;
+                sourceOf(orientation, x, y, w, h, sx, sy);
+                row[x] = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(upright->pixels) +
+                                                         sy * upright->pitch)[sx];
+            }
+        }
+        SDL_SetAlpha(result, upright->flags & SDL_SRCALPHA, upright->format->alpha);
+    }
+    if (upright != source)
+        SDL_FreeSurface(upright);
+    return result;
+}
+
+SDL_Surface* coverSurface(SDL_Surface* source, int width, int height)
+{
+    if (!source || width < 1 || height < 1 || source->w < 1 || source->h < 1)
+        return nullptr;
+    // The centred part with the target's aspect, rounded to whole pixels.
+    int cropW = source->w;
+    int cropH = source->h;
+    if (static_cast<long long>(source->w) * height > static_cast<long long>(width) * source->h)
+        cropW = std::clamp(static_cast<int>((static_cast<long long>(source->h) * width + height / 2) / height), 1,
+                           source->w);
+    else
+        cropH = std::clamp(static_cast<int>((static_cast<long long>(source->w) * height + width / 2) / width), 1,
+                           source->h);
+
+    SurfaceLock lock(source);
+    if (!source->pixels)
+        return nullptr;
+    const int cropX = (source->w - cropW) / 2;
+    const int cropY = (source->h - cropH) / 2;
+    SDL_Surface* part = viewOf(source, cropX, cropY, cropW, cropH);
+    if (!part)
+        return nullptr;
+    const int bytes = source->format->BytesPerPixel;
+    if (bytes != 3 && bytes != 4) {
+        // Palette and 16-bit images: one 32-bit copy of the part, in its
+        // true colours, to average and interpolate.
+        if (source->format->palette)
+            SDL_SetColors(part, source->format->palette->colors, 0, source->format->palette->ncolors);
+        SDL_Surface* copy = SDL_ConvertSurface(part, trueColourFormat(), SDL_SWSURFACE);
+        SDL_FreeSurface(part);
+        if (!copy)
+            return nullptr;
+        part = copy;
+    }
+    const int blocks = std::min(cropW / width, cropH / height);
+    if (blocks >= kBlockShrinkFrom) {
+        SDL_Surface* averaged = averageBlocks(part, blocks);
+        SDL_FreeSurface(part);
+        if (!averaged)
+            return nullptr;
+        part = averaged;
+    }
+    SDL_Surface* scaled = zoomSurface(part, static_cast<double>(width) / part->w,
+                                      static_cast<double>(height) / part->h, SMOOTHING_ON);
+    SDL_FreeSurface(part);
+    if (scaled && (scaled->w != width || scaled->h != height)) {
+        SDL_FreeSurface(scaled);
+        return nullptr;
+    }
+    return scaled;
+}
+
+SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int height)
+{
+    if (!source)
+        return nullptr;
+    const bool upright = orientation < 2 || orientation > kLastOrientation;
+    if (upright && source->w == width && source->h == height)
+        return source;
+    // Covering and cutting commute with turning, so the small result is
+    // turned instead of the whole photo.
+    const bool turned = !upright && orientation >= 5;
+    const bool hadAlpha = (source->flags & SDL_SRCALPHA) != 0;
+    SDL_Surface* fitted = coverSurface(source, turned ? height : width, turned ? width : height);
+    SDL_FreeSurface(source);
+    if (fitted && !upright) {
+        SDL_Surface* oriented = orientSurface(fitted, orientation);
+        SDL_FreeSurface(fitted);
+        fitted = oriented;
+    }
+    if (!fitted)
+        return nullptr;
+    if (!hadAlpha)
+        SDL_SetAlpha(fitted, 0, SDL_ALPHA_OPAQUE);
+    // SDL_gfx hides guard rows below the height it reports; a plain copy
+    // is safe to RLE-encode like any other loaded image.
+    SDL_Surface* plain = SDL_ConvertSurface(fitted, fitted->format, SDL_SWSURFACE);
+    SDL_FreeSurface(fitted);
+    if (plain)
+        setTransparentKey(plain);
+    return plain;
+}
+
+SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,
+                                 int height, FitFailure* failure)
+{
+    SDL_Surface* decoded = ImageGate::decode(bytes, size, name).surface;
+    if (!decoded) {
+        if (failure)
+            *failure = FitFailure::Undecodable;
+        return nullptr;
+    }
+    setTransparentKey(decoded);
+    const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
+    SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
+    if (failure)
+        *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
+    return fitted;
+}
+
+SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure)
+{
+    char* bytes = nullptr;
+    const int size = ResourceManager::read(name, bytes);
+    if (size <= 0) {
+        if (failure)
+            *failure = FitFailure::Undecodable;
+        return nullptr;
+    }
+    SDL_Surface* fitted = decodeFittedSurface(bytes, static_cast<std::size_t>(size), name, width, height, failure);
+    std::free(bytes);
+    return fitted;
+}
