@@ -213,5 +213,49 @@ TEST_F(ScreenRepaintTest, TheCursorLeavesTheWindowWithThePointer)
     EXPECT_TRUE(cursorShown());
 }
 
+/// Every dialog of the definitions, opened over the main menu and closed
+/// again as the screen flow does it (the menu's own modal run follows),
+/// leaves the screen exactly as the menu alone draws it.
+TEST_F(ScreenRepaintTest, NothingIsLeftBehindWhenAnyDialogCloses)
+{
+    game->pointerInWindow = false;
+    const auto runMenu = [this] {
+        ModalScript script(*menu, {[] {}, [] {}, [this] { menu->endModal(0); }});
+        menu->doModal(&script);
+    };
+    runMenu();
+    SDL_Surface* alone = SDL_ConvertSurface(display->surface(), display->surface()->format, SDL_SWSURFACE);
+    ASSERT_NE(alone, nullptr);
+    int dialogsSeen = 0;
+    for (const auto& [sectionName, section] : dialogs->sections()) {
+        if (sectionName.rfind("dlg_", 0) != 0 || sectionName == "dlg_MainMenu")
+            continue;
+        SCOPED_TRACE(sectionName);
+        ++dialogsSeen;
+        {
+            IniBasedDialog dialog(dialogs.get(), sectionName);
+            int covered = 0;
+            runOver(dialog, {[] {},
+                             [&] {
+                                 for (int y = 0; y < 480; y += 4)
+                                     for (int x = 0; x < 640; x += 4)
+                                         covered += frameAt(x, y) != colourAt(alone, x, y);
+                             },
+                             [&] { dialog.endModal(0); }});
+            EXPECT_GT(covered, 500) << "the dialog was on the screen";
+        }
+        RadioButtonGroup::remove("Mode");
+        RadioButtonGroup::remove("Difficulty");
+        runMenu();
+        int differing = 0;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                differing += colourAt(display->surface(), x, y) != colourAt(alone, x, y);
+        EXPECT_EQ(differing, 0) << "pixels left behind";
+    }
+    SDL_FreeSurface(alone);
+    EXPECT_GE(dialogsSeen, 9);
+}
+
 } // namespace
 } // namespace testing_support
