@@ -1,19 +1,21 @@
 # make play  - install what is missing, build, pack the game data and start the game
 # make test  - the same set-up, then every test in a normal and a sanitizer build
+# make install PREFIX=/usr/local - build, then install the game below PREFIX
 
 DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libexif-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	xvfb xauth xdotool
+	libx11-dev xvfb xauth xdotool desktop-file-utils
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-sanitize data bench clean
+.PHONY: play test setup build build-sanitize data bench install clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -42,6 +44,9 @@ build-sanitize: setup
 
 data: build
 	cmake --build $(BUILD_DIR) --target game_data
+
+install: build data
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 bench: build
 	cd $(BUILD_DIR)/bench && for b in ./*_bench; do $$b; done

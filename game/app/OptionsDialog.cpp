@@ -7,6 +7,7 @@
 #include "Graphics/Display.h"
 #include "UI/Button.h"
 #include "UI/HSlider.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/StartUp.h"
 
 #include <SDL_mixer.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-const char* const kOptionsFilenameKey = "OptionsFilename";
 const char* const kFxSliderName = "hs_FXVolume";
 const char* const kMusicSliderName = "hs_MusicVolume";
 const char* const kFullscreenButtonName = "btn_Fullscreen";
@@ -56,11 +56,8 @@ void hideShown(UIThing* widget)
 OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
     : IniBasedDialog(document, section)
 {
-    if (document)
-        optionsFileName = document->section(sectionName).value(kOptionsFilenameKey);
-
-    IniFile options(optionsFileName);
-    options.load();
+    IniFile options = loadOptions();
+    optionsFileName = options.fileName();
     const int fileFxVolume = options.getInt(kSoundSection, kFxVolumeKey);
     const int fileMusicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
     setGroupVolume(kEffectsGroup, fileFxVolume);
@@ -112,14 +109,13 @@ int OptionsDialog::doModal(ModalFrameListener* callback)
 
 void OptionsDialog::fireAccepted()
 {
-    IniFile options(optionsFileName);
-    options.load();
+    IniFile options = loadOptions();
     if (fxSlider)
         options.section(kSoundSection).value(kFxVolumeKey) = intToString(fxSlider->getValue());
     if (musicSlider)
         options.section(kSoundSection).value(kMusicVolumeKey) = intToString(musicSlider->getValue());
     options.section(kVideoSection).value(kFullscreenKey) = isWindowed() ? kWindowedValue : kFullscreenValue;
-    options.save(options.fileName());
+    saveOptions(options);
     IniBasedDialog::fireAccepted();
 }
 

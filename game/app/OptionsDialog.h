@@ -11,8 +11,7 @@ class IniFile;
 
 /// The options screen: the sound-effect and music volumes and the window
 /// mode. Every change takes effect at once; accepting writes the three
-/// settings to the options file named by the dialog's "OptionsFilename",
-/// cancelling puts the volumes and the window mode back as they were when
+/// settings to the player's options file (see OptionsFile.h), cancelling puts the volumes and the window mode back as they were when
 /// the dialog was opened.
 ///
 /// The buttons with the ids 120 to 123 step the music ("hs_MusicVolume")
@@ -21,9 +20,9 @@ class IniFile;
 /// only the one that switches away from the current mode is shown.
 class OptionsDialog : public IniBasedDialog, public AdjustmentListener, private zel::Noncopyable {
 public:
-    /// Builds the dialog from its definition, then reads the options file
-    /// and applies its volumes at once (0 for a file or key that cannot be
-    /// read).
+    /// Builds the dialog from its definition, then reads the player's
+    /// options (the shipped defaults while they have no file) and applies
+    /// its volumes at once (0 for a file or key that cannot be read).
     OptionsDialog(IniFile* document, const std::string& sectionName);
 
     /// Remembers the current volumes and window mode, shows them on the
@@ -60,6 +59,7 @@ public:
     int savedFxVolume = 0;
     int savedMusicVolume = 0;
     bool savedWindowed = true;
+    /// The player's options file, as the file layout names it.
     std::string optionsFileName;
     /// Null when the definition lacks the control or gives it another class.
     HSlider* fxSlider = nullptr;

@@ -2,9 +2,11 @@
 
 #include "Core/AssetManager.h"
 #include "Core/Clock.h"
+#include "Core/CloseListener.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/MusicTrack.h"
+#include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Canvas.h"
@@ -12,6 +14,7 @@
 #include "UI/Label.h"
 #include "UI/ToggleButton.h"
 #include "game/app/OptionsDialog.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/SplashScreen.h"
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
@@ -23,13 +26,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <csignal>
+
 const char* const kDialogsFileName = "UI\\Dialogs.ini";
 const char* const kSplashImageName = "Splash.jpg";
 const char* const kTitleMusicName = "assets\\audio\\music\\Title.ogg";
-const char* const kRulesOptionsFileName = "Options.ini";
 const char* const kShowRulesSection = "ShowRules";
 const char* const kDontShowPlaceKey = "DontShowPlace";
 const char* const kDontShowSwapKey = "DontShowSwap";
+const char* const kShuttingDownMessage = "Shutting down.";
 const char* const kCannotOpenText = "This picture cannot be opened: ";
 
 namespace {
@@ -58,6 +64,9 @@ const char* const kRulesSwitchedOff = "1";
 
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+const char* const kStopSignalMessage = "Stopping on signal %d (%s)";
+const char* const kGameStartedMessage = "playing: ";
+const char* const kCloseAsksMessage = "The window's close button asks to quit";
 
 const int kSplashWidth = 630;
 const int kSplashHeight = 480;
@@ -65,6 +74,28 @@ const int kSplashHeight = 480;
 const Uint32 kSplashPollMs = 10;
 const int kMusicFadeOutMs = 250;
 const int kConfirmQuit = 1;
+
+bool stopping()
+{
+    return QuitRequest::stopRequested();
+}
+
+/// The window's close button asks the quit confirmation.
+class CloseAsksToQuit : public CloseListener {
+public:
+    void closeRequested() override { askToQuit(); }
+};
+
+CloseAsksToQuit closeAsksToQuit;
+
+const char* signalName(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal";
+    }
+}
 
 AssetManager* assets()
 {
@@ -104,11 +135,12 @@ void playGame(Picture& picture, ChooseModeDlg& preview)
     playScreen.quitConfirmation = flow.leaveGameConfirmation;
     playScreen.setPicture(&picture);
     playScreen.show();
+    maintLog(Inform, kGameStartedMessage + picture.name());
     ZK_Game* game = ZK_Game::instance();
-    while (game && !playScreen.isFinished() && !playScreen.quitRequested())
+    while (game && !playScreen.isFinished() && !playScreen.quitRequested() && !stopping())
         game->update();
     playScreen.hide();
-    if (playScreen.isFinished())
+    if (playScreen.isFinished() && !stopping())
         showFinishedScreen(picture, playScreen);
 }
 
@@ -143,7 +175,7 @@ void showSplash()
 void endSplash()
 {
     ScreenFlowState& flow = screenFlow();
-    while (zel::calendarSeconds() < flow.splashShownAt + kSplashSeconds)
+    while (zel::calendarSeconds() < flow.splashShownAt + kSplashSeconds && !stopping())
         SDL_Delay(kSplashPollMs);
     if (!flow.splash)
         return;
@@ -171,8 +203,7 @@ void stopTitleMusic()
 void showRulesIfWanted(int modeId)
 {
     ScreenFlowState& flow = screenFlow();
-    IniFile options(kRulesOptionsFileName);
-    options.load();
+    IniFile options = loadOptions();
     const bool placeMode = modeId == ChooseModeDlg::kPlaceModeId;
     const char* const key = placeMode ? kDontShowPlaceKey : kDontShowSwapKey;
     if (AssetManager* manager = assets()) {
@@ -186,9 +217,9 @@ void showRulesIfWanted(int modeId)
     if (dontShow)
         dontShow->setChecked(false);
     runModal(*flow.rules);
-    if (dontShow && dontShow->checked) {
+    if (dontShow && dontShow->checked && !stopping()) {
         switchedOff = kRulesSwitchedOff;
-        options.save(options.fileName());
+        saveOptions(options);
     }
 }
 
@@ -232,9 +263,10 @@ void playPicture(const std::string& pictureName)
         return;
     }
     auto preview = std::make_unique<ChooseModeDlg>(screenFlow().dialogs.get(), kPreviewSection, picture.get());
-    if (runModal(*preview) >= 0) {
+    if (runModal(*preview) >= 0 && !stopping()) {
         showRulesIfWanted(preview->mode());
-        playGame(*picture, *preview);
+        if (!stopping())
+            playGame(*picture, *preview);
     }
     preview.reset();
     picture.reset();
@@ -251,8 +283,10 @@ void showCannotOpen(const std::string& pictureName, const std::string& failure)
 void runMainLoop()
 {
     ScreenFlowState& flow = screenFlow();
-    for (;;) {
+    while (!stopping()) {
         const int choice = runModal(*flow.mainMenu);
+        if (stopping())
+            return;
         if (choice == MainMenuDlg::kQuit) {
             if (runModal(*flow.quitConfirmation) == kConfirmQuit)
                 return;
@@ -264,6 +298,33 @@ void runMainLoop()
             playPicture(flow.mainMenu->chosenPicture());
         }
     }
+}
+
+void askToQuit()
+{
+    ScreenFlowState& flow = screenFlow();
+    ZK_Game* game = ZK_Game::instance();
+    if (!game || !flow.quitConfirmation || stopping())
+        return;
+    std::deque<DialogBox*>& modals = game->ui.modalStack;
+    if (std::find(modals.begin(), modals.end(), flow.quitConfirmation) != modals.end())
+        return;
+    maintLog(Inform, kCloseAsksMessage);
+    // The dialogs below wait under the question, their loops suspended in
+    // this frame; taken off the modal stack meanwhile they are not painted,
+    // so nothing of theirs can cover it.
+    std::deque<DialogBox*> waiting;
+    waiting.swap(modals);
+    const int answer = runModal(*flow.quitConfirmation);
+    modals.swap(waiting);
+    if (answer == kConfirmQuit) {
+        QuitRequest::requestStop(0);
+        return;
+    }
+    if (!game->ui.children.empty())
+        game->ui.children.back()->setDirty(true);
+    for (DialogBox* dialog : modals)
+        dialog->setDirty(true);
 }
 
 void leaveFullScreen()
@@ -292,11 +353,19 @@ void closeScreens()
 
 void runScreenFlow()
 {
+    ZK_Game* game = ZK_Game::instance();
+    if (game)
+        game->closeListener = &closeAsksToQuit;
     showSplash();
     openScreens();
     startTitleMusic();
     endSplash();
     runMainLoop();
+    if (const int signalNumber = QuitRequest::stopSignal())
+        maintLog(Inform, kStopSignalMessage, signalNumber, signalName(signalNumber));
+    maintLog(Inform, kShuttingDownMessage);
+    if (game)
+        game->closeListener = nullptr;
     stopTitleMusic();
     leaveFullScreen();
     closeScreens();

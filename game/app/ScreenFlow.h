@@ -19,14 +19,21 @@ class SplashScreen;
 /// and the confirmation before quitting. Every screen is built from the
 /// dialog document "UI\\Dialogs.ini" and, but for the play screen, run
 /// modally; screens nest inside each other's loops, never side by side.
+///
+/// A stop request (QuitRequest: SIGINT, SIGTERM, or Yes to the question the
+/// window's close button asks) ends every screen at once, without the
+/// effects of closing it (nothing is written, no game is started, no
+/// finished screen is shown), and the flow shuts down as after a confirmed
+/// quit.
 
 extern const char* const kDialogsFileName;
 extern const char* const kSplashImageName;
 extern const char* const kTitleMusicName;
-extern const char* const kRulesOptionsFileName;
 extern const char* const kShowRulesSection;
 extern const char* const kDontShowPlaceKey;
 extern const char* const kDontShowSwapKey;
+/// The first line of the shut-down, after the main loop.
+extern const char* const kShuttingDownMessage;
 extern const char* const kCannotOpenText;
 
 /// Seconds the splash stays up at least, counted from its creation.
@@ -55,8 +62,9 @@ struct ScreenFlowState {
 
 ScreenFlowState& screenFlow();
 
-/// Runs the whole flow; returns once the player has confirmed quitting, with
-/// the music stopped and the window in windowed mode.
+/// Runs the whole flow; returns once the player has confirmed quitting or a
+/// stop was requested, with the music stopped and the window in windowed
+/// mode. While it runs, the window's close button asks to quit (askToQuit).
 void runScreenFlow();
 
 /// Puts the splash on the screen and draws one frame.
@@ -94,6 +102,11 @@ void leaveFullScreen();
 /// Destroys the main menu and the finished screen and releases the dialog
 /// document; the quit confirmation and the rules stay.
 void closeScreens();
+
+/// Runs the quit confirmation over whatever screen is up, unless it is up
+/// already: Yes requests a stop, No repaints the screen the player was on.
+/// The screens below are not painted while the question is up.
+void askToQuit();
 
 /// Shows the dialog, runs it modally and hides it again; its result.
 int runModal(DialogBox& dialog);

@@ -3,11 +3,14 @@
 #include "Core/AssetManager.h"
 #include "Core/Audio.h"
 #include "Core/CommandLine.h"
+#include "Core/FileLayout.h"
+#include "Core/FileSystem.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/SoundEffect.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
+#include "Graphics/SurfaceUtilities.h"
 #include "UI/IniDialogHelper.h"
 #include "game/app/GameListener.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -17,7 +20,6 @@
 #include <SDL_mixer.h>
 
 const char* const kVersionFileName = "Version.ini";
-const char* const kOptionsFileName = "options.ini";
 const char* const kVideoSection = "Video";
 const char* const kFullscreenKey = "Fullscreen";
 const char* const kSoundSection = "Sound";
@@ -25,9 +27,11 @@ const char* const kFxVolumeKey = "FXVolume";
 const char* const kMusicVolumeKey = "MusicVolume";
 const char* const kEffectsGroup = "FX";
 const char* const kGameCaption = "Pixaroon!";
+const char* const kWindowIconName = "images\\Icon.png";
 const char* const kAssetsFileName = "Assets_Demo.ini";
 const char* const kDefaultFontAsset = "fnt_Expo";
 const char* const kDefaultCursorAsset = "mouse_Default";
+const char* const kShutDownMessage = "Shut down.";
 
 namespace {
 
@@ -37,8 +41,25 @@ const int kAudioFrequency = 22050;
 const int kAudioChannels = 2;
 const int kAudioChunkSize = 2048;
 const char* const kNoVideoMessage = "The video mode could not be set; the game cannot run.";
+const char* const kNoDataMessage =
+    "No game data: none of %s holds pak1.package. Start the game with \"make play\" in its source folder, "
+    "or install it with \"make install PREFIX=<folder>\" and start <folder>/bin/pixaroon.";
 
 } // namespace
+
+bool chooseFileLayout()
+{
+    const FileLayout layout = FileLayout::choose(FileLayout::Environment::ofProcess());
+    FileLayout::setCurrent(layout);
+    layout.makeFolderFor(layout.logFile());
+    if (layout.hasData())
+        return true;
+    std::string folders;
+    for (const std::string& folder : layout.searchedFolders())
+        folders += (folders.empty() ? "" : ", ") + (folder == "." ? zel::currentDirectory() : folder);
+    maintLog(Error, kNoDataMessage, folders.c_str());
+    return false;
+}
 
 void writeVersionBanner(IniFile& version)
 {
@@ -59,12 +80,14 @@ StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& command
 
 void startEngine(const StartUpSettings& settings)
 {
+    // The game object keeps the icon for the rest of the run.
+    SDL_Surface* icon = loadSurface(kWindowIconName);
     ZK_Game::initialize(kScreenWidth, kScreenHeight, settings.bpp, Display::kSDLDisplayType,
-                        settings.videoFlags);
+                        settings.videoFlags, icon);
     ZK_Game* game = ZK_Game::instance();
     if (!game->display || !game->display->ready)
         maintLog(Fatal, "%s", kNoVideoMessage);
-    game->setCaption(kGameCaption, nullptr);
+    game->setCaption(kGameCaption, icon);
 }
 
 void startAudio(const StartUpSettings& settings)

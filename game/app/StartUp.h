@@ -14,7 +14,6 @@ struct StartUpSettings {
 };
 
 extern const char* const kVersionFileName;
-extern const char* const kOptionsFileName;
 /// Sections and keys of the options file.
 extern const char* const kVideoSection;
 extern const char* const kFullscreenKey;
@@ -24,6 +23,13 @@ extern const char* const kMusicVolumeKey;
 /// The volume group of every sound effect.
 extern const char* const kEffectsGroup;
 
+/// Chooses the file layout for this run (portable when the working folder
+/// holds pak1.package, installed otherwise), makes it the current one and
+/// makes the log's folder. False when no game data was found: one Error line
+/// then names the folders searched and how to get the data, in the log and
+/// on standard error.
+bool chooseFileLayout();
+
 /// Writes "Pixaroon! version M.m.b" and "Built <timestamp>" at Inform.
 void writeVersionBanner(IniFile& version);
 
@@ -32,9 +38,12 @@ void writeVersionBanner(IniFile& version);
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine);
 
 extern const char* const kGameCaption;
+/// The window's icon, a resource of the game's data.
+extern const char* const kWindowIconName;
 
 /// Creates the game object with its 640 x 480 SDL display in the chosen depth
-/// and mode and sets the window caption. A display whose video mode could
+/// and mode, with the game's icon on the window, and sets the window
+/// caption. A display whose video mode could
 /// not be set ends the program with a Fatal line: without a window the
 /// player could neither see nor leave the game.
 void startEngine(const StartUpSettings& settings);
@@ -55,6 +64,9 @@ extern const char* const kDefaultCursorAsset;
 /// caller keeps alive), sets the skin and font budgets, hands it to the game
 /// object and gives the root widget the default font and cursor.
 void startAssets(IniFile& assetsDocument);
+
+/// The last line of a run, written when main returns.
+extern const char* const kShutDownMessage;
 
 /// Registers the game's own dialog control types.
 void registerGameControls();

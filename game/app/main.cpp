@@ -1,6 +1,8 @@
 #include "Core/CommandLine.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/QuitRequest.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 
@@ -8,7 +10,12 @@
 
 int main(int argc, char** argv)
 {
-    MaintLog::get(kMaintenanceLogName).mask = Inform;
+    // From the first moment on, SIGINT and SIGTERM end the game through its
+    // shut-down; the engine installs the handlers again over SDL's.
+    QuitRequest::installSignalHandlers();
+    if (!chooseFileLayout())
+        return 1;
+    gameLog().mask = Inform;
 
     auto version = std::make_unique<IniFile>(kVersionFileName);
     version->load();
@@ -18,8 +25,7 @@ int main(int argc, char** argv)
     commandLine->setDefault("bpp", "0");
     commandLine->parse(argc, argv);
 
-    auto options = std::make_unique<IniFile>(kOptionsFileName);
-    options->load();
+    auto options = std::make_unique<IniFile>(loadOptions());
     const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
 
     startEngine(settings);
@@ -38,5 +44,6 @@ int main(int argc, char** argv)
     assetsDocument.reset();
     commandLine.reset();
     version.reset();
+    maintLog(Inform, kShutDownMessage);
     return 0;
 }

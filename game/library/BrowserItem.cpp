@@ -1,5 +1,6 @@
 #include "game/library/BrowserItem.h"
 
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
 #include "Core/Paths.h"
@@ -19,7 +20,7 @@ namespace {
 
 const char* const kPlaceholderName = "images\\placeholder.png";
 const char* const kBrokenMarkName = "images\\broken.png";
-const char* const kCacheFolderFormat = "cache\\browser\\%s\\";
+const char* const kCacheFolderFormat = "%s\\browser\\%s\\";
 const char* const kThumbnailFileName = "small.bmp";
 const char* const kNameSeparators = "\\/";
 const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %s";
@@ -97,7 +98,7 @@ std::string BrowserItem::cacheFolder(const std::string& pictureName)
             safeName += "\\";
         safeName += safeComponent(component);
     }
-    return (boost::format(kCacheFolderFormat) % safeName).str();
+    return (boost::format(kCacheFolderFormat) % FileLayout::current().cacheFolder() % safeName).str();
 }
 
 std::string BrowserItem::caption() const
@@ -148,7 +149,7 @@ void BrowserItem::writeCacheFile(const std::string& folder, const std::string& f
     if (!picture)
         return;
     if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
-        makeDirectories(folder);
+        FileLayout::current().makeFolder(folder);
         if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(file).c_str(), "wb")) {
             if (SDL_SaveBMP_RW(scaled, stream, 1) != 0)
                 maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());

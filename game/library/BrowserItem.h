@@ -27,7 +27,8 @@ public:
     void releaseThumbnail();
     bool hasThumbnail() const { return thumbnail != 0; }
 
-    /// The cache folder of a picture: "cache\\browser\\<name>\\", where the
+    /// The cache folder of a picture: "browser\\<name>\\" in the file
+    /// layout's cache folder ("cache\\browser\\<name>\\" when portable), where the
     /// name keeps its folders but can never lead out of the cache folder:
     /// it is split at "\\" and "/", empty components are dropped, every "%"
     /// becomes "%25" and the dots of a "." or ".." component become "%2E".

@@ -1,6 +1,8 @@
 #include "game/library/ChooseModeDlg.h"
 
+#include "Core/FileLayout.h"
 #include "Core/IniFile.h"
+#include "Core/ResourceManager.h"
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
@@ -19,7 +21,6 @@ const char* const ChooseModeDlg::kPlayName = "btn_Preview_Play";
 const char* const ChooseModeDlg::kBackName = "btn_Preview_Back";
 const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
 const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
-const char* const ChooseModeDlg::kOptionsFileKey = "OptionsFilename";
 const char* const ChooseModeDlg::kChoicesSection = "Preview";
 
 namespace {
@@ -122,10 +123,9 @@ RadioButton* ChooseModeDlg::buttonOf(RadioButtonGroup* group, int buttonId)
 
 void ChooseModeDlg::restoreChoices()
 {
-    const std::string fileName = document->section(sectionName).value(kOptionsFileKey);
-    if (fileName.empty())
+    IniFile options(FileLayout::current().optionsFile());
+    if (!fileExists(options.fileName()))
         return;
-    IniFile options(fileName);
     options.load();
     IniSection& kept = options.section(kChoicesSection);
     for (auto [group, key] : {std::pair{modeGroup, kModeKey}, std::pair{difficultyGroup, kDifficultyKey}}) {
@@ -143,17 +143,17 @@ void ChooseModeDlg::restoreChoices()
 
 void ChooseModeDlg::saveChoices()
 {
-    const std::string fileName = document->section(sectionName).value(kOptionsFileKey);
-    if (fileName.empty())
-        return;
-    IniFile options(fileName);
-    options.load();
+    const FileLayout& layout = FileLayout::current();
+    IniFile options(layout.optionsFile());
+    if (fileExists(options.fileName()))
+        options.load();
     IniSection& kept = options.section(kChoicesSection);
     kept.value(kModeKey) = intToString(modeGroup->selectedId());
     kept.value(kDifficultyKey) = intToString(difficultyGroup->selectedId());
     kept.value(kGuideKey) = guide() ? kOn : kOff;
     kept.value(kRotateKey) = rotation() ? kOn : kOff;
     kept.value(kHintKey) = hint() ? kOn : kOff;
+    layout.makeFolderFor(options.fileName());
     options.save(options.fileName());
 }
 

@@ -23,9 +23,9 @@ class ToggleButton;
 /// back. The definition decides what starts checked.
 ///
 /// The choices of the last game started from a preview are kept in the
-/// options file named by the section's "OptionsFilename" (section
-/// "Preview": "Mode", "Difficulty", "Guide", "Rotate", "Hint") and chosen
-/// again by every later preview, in this run and the next.
+/// player's options file (FileLayout::optionsFile; section "Preview":
+/// "Mode", "Difficulty", "Guide", "Rotate", "Hint") and chosen again by
+/// every later preview, in this run and the next.
 ///
 /// The dialog stays alive through the game, whose play screen reads the
 /// choices. The two radio groups are process-wide and are removed with the
@@ -48,7 +48,6 @@ public:
     static const char* const kBackName;
     static const char* const kPictureCanvasName;
     static const char* const kPictureNameLabelName;
-    static const char* const kOptionsFileKey;
     static const char* const kChoicesSection;
 
     /// Builds the dialog, shows the picture (not owned; it must outlive the

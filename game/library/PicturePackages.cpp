@@ -1,5 +1,6 @@
 #include "game/library/PicturePackages.h"
 
+#include "Core/FileLayout.h"
 #include "Core/IniFile.h"
 #include "Core/ResourceManager.h"
 #include "Core/StringTokenizer.h"
@@ -10,7 +11,6 @@ const char* const kPicturePackagePattern = "*.picpak";
 
 namespace {
 
-const char* const kWorkingFolder = ".";
 const char* const kManifestSuffix = "\\manifest.ini";
 const char* const kManifestSection = "Package";
 const char* const kFilesKey = "Files";
@@ -26,11 +26,13 @@ std::string packageNameOf(const std::string& fileName)
 
 void discoverPackages(List& packageList)
 {
-    CDirEnumeration packageFiles(kWorkingFolder, kPicturePackagePattern);
-    while (packageFiles.hasMore()) {
-        const std::string fileName = packageFiles.next();
-        ResourceManager::addPackage(fileName);
-        packageList.addItem(kPackageItemData, packageNameOf(fileName));
+    for (const std::string& folder : FileLayout::current().picturePackageFolders()) {
+        CDirEnumeration packageFiles(folder, kPicturePackagePattern);
+        while (packageFiles.hasMore()) {
+            const std::string fileName = packageFiles.next();
+            ResourceManager::addPackage(FileLayout::inFolder(folder, fileName));
+            packageList.addItem(kPackageItemData, packageNameOf(fileName));
+        }
     }
 }
 

@@ -5,15 +5,17 @@
 
 class List;
 
-/// The file-name pattern of picture packages in the working directory.
+/// The file-name pattern of picture packages.
 extern const char* const kPicturePackagePattern;
 
 /// The package's name taken back from its file name: the text up to the
 /// first ".", so "Nature.Pack.picpak" is the package Nature.
 std::string packageNameOf(const std::string& fileName);
 
-/// Mounts every picture package of the working directory with the resource
-/// manager, in the order the folder listing gives them, and adds one item
+/// Mounts every picture package of the file layout's package folders (the
+/// working directory when portable; the shipped ones, then the player's own
+/// when installed) with the resource manager, folder by folder in the order
+/// the folder listing gives them, and adds one item
 /// (data -1, text = the package's name) per package to packageList. A file
 /// that cannot be opened as a package is still listed. Packages stay
 /// mounted for the rest of the process.

@@ -1,6 +1,7 @@
 #include "Core/FileLayout.h"
 
 #include "Core/FileSystem.h"
+#include "Core/MaintLog.h"
 #include "Core/Paths.h"
 #include "Core/StringTokenizer.h"
 
@@ -16,7 +17,6 @@ const char* const FileLayout::kApplicationFolder = "pixaroon";
 namespace {
 
 const char* const kOptionsFileName = "options.ini";
-const char* const kLogFileName = "Maintenance.log";
 const char* const kPortableCacheFolder = "cache";
 const char* const kPicturesFolder = "pictures";
 const char* const kExecutableLink = "/proc/self/exe";
@@ -226,7 +226,7 @@ std::string FileLayout::optionsFile() const
 
 std::string FileLayout::logFile() const
 {
-    return inFolder(stateFolder_, kLogFileName);
+    return inFolder(stateFolder_, kMaintenanceLogName);
 }
 
 std::string FileLayout::cacheFolder() const

@@ -1,5 +1,7 @@
 #include "Core/MaintLog.h"
 
+#include "Core/FileLayout.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -20,15 +22,37 @@ const char* severityLabel(int severity)
     }
 }
 
-// month/day/year hours:minutes:seconds, two digits each.
+// month/day/year hours:minutes:seconds, two digits each. The text of the
+// last second is kept: lines come in bursts within one second.
 std::string timeStamp()
 {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%y %H:%M:%S", &local);
+    static std::time_t stampedAt = -1;
+    static char text[32] = "";
+    const std::time_t now = std::time(nullptr);
+    if (now != stampedAt) {
+        std::tm local{};
+        localtime_r(&now, &local);
+        std::strftime(text, sizeof text, "%m/%d/%y %H:%M:%S", &local);
+        stampedAt = now;
+    }
     return text;
+}
+
+void appendFormatted(std::string& line, const char* format, va_list args)
+{
+    char text[512];
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(text, sizeof text, format, args);
+    if (length >= 0 && static_cast<std::size_t>(length) < sizeof text) {
+        line.append(text, static_cast<std::size_t>(length));
+    } else if (length > 0) {
+        const std::size_t start = line.size();
+        line.resize(start + static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(&line[start], static_cast<std::size_t>(length) + 1, format, copy);
+        line.resize(start + static_cast<std::size_t>(length));
+    }
+    va_end(copy);
 }
 
 std::map<std::string, std::unique_ptr<MaintLog>>& registry()
@@ -78,19 +102,20 @@ int MaintLog::writeV(int severity, const char* format, va_list args)
     if (!file_)
         file_ = std::fopen(fileName_.c_str(), "w");
 
-    std::string stamp = timeStamp();
-    const char* label = severityLabel(severity);
-    va_list copy;
-    va_copy(copy, args);
+    // The line is made once and written whole: one write to the file, which
+    // is flushed at once so that a crash keeps every line written before
+    // it, and one to standard error, which has no buffer.
+    std::string line = timeStamp();
+    line += " - ";
+    line += severityLabel(severity);
+    line += ": ";
+    appendFormatted(line, format, args);
+    line += '\n';
     if (file_) {
-        std::fprintf(file_, "%s - %s: ", stamp.c_str(), label);
-        std::vfprintf(file_, format, args);
-        std::fputc('\n', file_);
+        std::fwrite(line.data(), 1, line.size(), file_);
+        std::fflush(file_);
     }
-    std::fprintf(stderr, "%s - %s: ", stamp.c_str(), label);
-    std::vfprintf(stderr, format, copy);
-    std::fputc('\n', stderr);
-    va_end(copy);
+    std::fwrite(line.data(), 1, line.size(), stderr);
 
     if (severity == Fatal)
         std::exit(-1);
@@ -109,18 +134,23 @@ void MaintLog::flush()
         std::fflush(file_);
 }
 
+MaintLog& gameLog()
+{
+    return MaintLog::get(FileLayout::current().logFile());
+}
+
 int maintLog(int severity, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    MaintLog::get(kMaintenanceLogName).writeV(severity, format, args);
+    gameLog().writeV(severity, format, args);
     va_end(args);
     return severity;
 }
 
 int maintLog(int severity, const std::string& text)
 {
-    return MaintLog::get(kMaintenanceLogName).write(severity, "%s", text.c_str());
+    return gameLog().write(severity, "%s", text.c_str());
 }
 
 std::string intToString(int value)

@@ -42,7 +42,8 @@ private:
 } // namespace zel
 
 /// One log file. Logs live in a process-wide registry keyed by file name and
-/// are never closed; the runtime library flushes them at exit.
+/// are never closed. Every line reaches the file as it is written, so a
+/// crash or a kill keeps all lines written before it.
 class MaintLog {
 public:
     /// Returns the log for fileName, creating it on first request. Creation
@@ -75,9 +76,13 @@ private:
     std::map<int, boost::shared_ptr<std::ostream>> streams_;
 };
 
-/// Writes a printf-style message to "Maintenance.log".
+/// The game's own log, "Maintenance.log" at the place the file layout gives
+/// it (FileLayout::logFile).
+MaintLog& gameLog();
+
+/// Writes a printf-style message to the game's log.
 int maintLog(int severity, const char* format, ...) __attribute__((format(printf, 2, 3)));
-/// Writes text verbatim to "Maintenance.log"; it is never read as a format.
+/// Writes text verbatim to the game's log; it is never read as a format.
 int maintLog(int severity, const std::string& text);
 
 /// The decimal text of value, as "%d" prints it.

@@ -1,5 +1,6 @@
 #include "Core/ResourceManager.h"
 
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
 
@@ -30,6 +31,12 @@ void ensureScanned()
         ResourceManager::scanPackages();
 }
 
+/// Where a loose file of that name lies: in the layout's data folder.
+std::string diskPath(const std::string& name)
+{
+    return FileLayout::current().dataPath(name);
+}
+
 boost::shared_ptr<PakFile> packageContaining(const std::string& name)
 {
     ensureScanned();
@@ -47,7 +54,7 @@ void scanPackages()
 {
     packageList().scanned = true;
     for (int number = kHighestPackage; number >= 1; --number)
-        addPackage((boost::format("pak%d.package") % number).str());
+        addPackage(diskPath((boost::format("pak%d.package") % number).str()));
 }
 
 void addPackage(const std::string& path)
@@ -62,16 +69,15 @@ void addPackage(const std::string& path)
 bool exists(const std::string& name)
 {
     ensureScanned();
-    return fileExists(name) || packageContaining(name);
+    return fileExists(diskPath(name)) || packageContaining(name);
 }
 
 int size(const std::string& name)
 {
     ensureScanned();
-    if (fileExists(name)) {
-        zel::FileStatus status = zel::fileStatus(name);
-        return static_cast<int>(status.size);
-    }
+    const std::string path = diskPath(name);
+    if (fileExists(path))
+        return static_cast<int>(zel::fileStatus(path).size);
     boost::shared_ptr<PakFile> package = packageContaining(name);
     return package ? static_cast<int>(package->size(name)) : 0;
 }
@@ -79,9 +85,10 @@ int size(const std::string& name)
 std::FILE* open(const std::string& name)
 {
     ensureScanned();
-    if (fileExists(name)) {
+    const std::string path = diskPath(name);
+    if (fileExists(path)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
-        return zel::openFile(name, "rb");
+        return zel::openFile(path, "rb");
     }
     if (boost::shared_ptr<PakFile> package = packageContaining(name))
         return package->open(name);
@@ -92,9 +99,10 @@ std::FILE* open(const std::string& name)
 int read(const std::string& name, char*& buffer)
 {
     ensureScanned();
-    if (fileExists(name)) {
+    const std::string path = diskPath(name);
+    if (fileExists(path)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
-        return readDiskFile(name, buffer);
+        return readDiskFile(path, buffer);
     }
     if (boost::shared_ptr<PakFile> package = packageContaining(name)) {
         std::size_t entrySize = package->size(name);
@@ -137,7 +145,7 @@ int readDiskFile(const std::string& path, char*& buffer)
     std::FILE* file = zel::openFile(path, "rb");
     if (!file)
         return 0;
-    const int size = ResourceManager::size(path);
+    const int size = static_cast<int>(zel::fileStatus(path).size);
     if (size <= 0) {
         std::fclose(file);
         return 0;

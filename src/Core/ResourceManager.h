@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-/// Every named data file is found here: a loose file relative to the working
-/// directory wins, then the packages in the order they were added (the first
-/// lookup adds pak9.package down to pak1.package). Resource names use "\\" as
-/// the separator.
+/// Every named data file is found here: a loose file in the data folder of the
+/// file layout (the working directory when portable) wins, then the packages
+/// in the order they were added (the first lookup adds pak9.package down to
+/// pak1.package from the data folder). Resource names use "\\" as the
+/// separator; an absolute name is a file on disk (the player's own files).
 namespace ResourceManager {
 
 void scanPackages();
@@ -40,5 +41,5 @@ const std::vector<boost::shared_ptr<PakFile>>& packages();
 /// True when the path names a file or a directory.
 bool fileExists(const std::string& path);
 
-/// Reads a loose file whole, as ResourceManager::read does; 0 on any failure.
+/// Reads a file on disk whole, as ResourceManager::read does; 0 on any failure.
 int readDiskFile(const std::string& path, char*& buffer);

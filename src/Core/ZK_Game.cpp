@@ -1,9 +1,11 @@
 #include "Core/ZK_Game.h"
 
 #include "Core/Clock.h"
+#include "Core/CloseListener.h"
 #include "Core/DrawListener.h"
 #include "Core/FunctionTrace.h"
 #include "Core/MaintLog.h"
+#include "Core/QuitRequest.h"
 #include "Core/ThinkScheduler.h"
 #include "Core/Timer.h"
 #include "Graphics/Display.h"
@@ -37,11 +39,11 @@ bool isButton(int button)
 
 } // namespace
 
-bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::uint32_t flags)
+bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::uint32_t flags, SDL_Surface* icon)
 {
     FunctionTrace trace(kInitializeTrace);
 
-    MaintLog& log = MaintLog::get(kMaintenanceLogName);
+    MaintLog& log = gameLog();
     if ((log.mask & kStartUpMask) != kStartUpMask)
         log.mask = kStartUpMask;
 
@@ -53,13 +55,17 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
         if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
             maintLog(Fatal, std::string(kSDLInitFailed) + SDL_GetError());
         std::atexit(SDL_Quit);
+        QuitRequest::installSignalHandlers();
+        if (icon)
+            SDL_WM_SetIcon(icon, nullptr);
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     Display* display = Display::create(width, height, bpp, displayType, flags);
     SDL_EnableKeyRepeat(kKeyRepeatDelay, kKeyRepeatInterval);
-    new ZK_Game(display);
+    ZK_Game* game = new ZK_Game(display);
+    game->icon = icon;
     return true;
 }
 
@@ -104,6 +110,8 @@ void ZK_Game::update()
     refreshInput();
     dispatchEvents();
     runTimers();
+    if (QuitRequest::takeCloseRequest() && closeListener)
+        closeListener->closeRequested();
 }
 
 void ZK_Game::draw()
@@ -187,8 +195,11 @@ void ZK_Game::dispatchEvents()
             if (event.active.state & SDL_APPMOUSEFOCUS)
                 pointerInWindow = event.active.gain != 0;
             break;
+        case SDL_QUIT:
+            QuitRequest::requestClose();
+            break;
         default:
-            // Keyboard focus, the close request and everything else.
+            // Keyboard focus and everything else.
             break;
         }
     }

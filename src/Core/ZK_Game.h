@@ -11,6 +11,7 @@
 #include <string>
 
 class AssetManager;
+class CloseListener;
 class Display;
 class DrawListener;
 struct Timer;
@@ -24,13 +25,16 @@ public:
     static constexpr int kThinkTimerId = 1001;
     static constexpr int kThinkInterval = 33;
 
-    /// Starts SDL (a failure is Fatal and ends the process), seeds rand,
-    /// creates the display (1 = SDL, 2 = OpenGL) and the game object, which
-    /// becomes the instance. The game object is created whatever display the
-    /// factory returned, also one whose video mode could not be set. Widens
-    /// the log mask to Inform, Warning, Error and Fatal unless all four are
-    /// already set.
-    static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags);
+    /// Starts SDL (a failure is Fatal and ends the process), installs the
+    /// SIGINT and SIGTERM handlers of QuitRequest, gives the window the icon
+    /// (when one is given; SDL takes it only before the video mode is set),
+    /// seeds rand, creates the display (1 = SDL, 2 = OpenGL) and the game
+    /// object, which becomes the instance and keeps the icon. The game
+    /// object is created whatever display the factory returned, also one
+    /// whose video mode could not be set. Widens the log mask to Inform,
+    /// Warning, Error and Fatal unless all four are already set.
+    static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags,
+                           SDL_Surface* icon = nullptr);
     /// The game object, null before initialize.
     static ZK_Game* instance();
 
@@ -40,7 +44,8 @@ public:
     ~ZK_Game() override;
 
     /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
-    /// every due timer (the think tick among them).
+    /// every due timer (the think tick among them), then the close listener
+    /// when the window system asked to close the window.
     void update();
     /// The draw listener's beforeDraw, the UI system's render (which flips),
     /// the draw listener's afterDraw.
@@ -48,9 +53,9 @@ public:
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
     /// Routes every queued SDL event into the UI system. A button release
-    /// whose press was seen also yields a click. The pointer leaving or
-    /// entering the window sets pointerInWindow; other window events and the
-    /// window's close request are ignored.
+    /// whose press was seen also yields a click; the window's close request
+    /// becomes a QuitRequest close request. The pointer leaving or entering
+    /// the window sets pointerInWindow; other window events are ignored.
     void dispatchEvents();
 
     /// Keypad digits become '0'...'9' and keypad Enter Return; every other
@@ -97,6 +102,9 @@ public:
     bool pointerInWindow = true;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
+    /// Asked when the window system wants the window closed; optional, not
+    /// owned. Without one the request is dropped.
+    CloseListener* closeListener = nullptr;
     /// The pending think timer.
     Timer* thinkTimer = nullptr;
     /// Empty: the caption is left alone.

@@ -1,5 +1,6 @@
 #include "UI/DialogBox.h"
 
+#include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
 #include "UI/Button.h"
 #include "UI/ModalFrameListener.h"
@@ -39,7 +40,7 @@ int DialogBox::doModal(ModalFrameListener* callback)
         game->update();
         if (callback)
             callback->modalFrame(0);
-        if (!continueModal())
+        if (!continueModal() || QuitRequest::stopRequested())
             running = false;
         SDL_Delay(kModalPauseMs);
     } while (running);

@@ -23,7 +23,9 @@ public:
 
     /// Runs frames of the game (then the callback, when given, then
     /// continueModal) with a pause of 1 ms after each, until endModal or
-    /// continueModal stops it; returns the result given to endModal. Neither
+    /// continueModal stops it, or a stop is requested (QuitRequest: the
+    /// result is then kNoResult unless endModal gave one); returns the result
+    /// given to endModal. Neither
     /// shows nor hides the dialog. Loops nest: a listener called inside may
     /// run another dialog's modal loop, which then takes the input until it
     /// ends. Returns -1 at once when there is no game object to run frames.

@@ -151,14 +151,24 @@ TEST_F(FileLayoutTest, DataFolderSearch)
     }
 }
 
-TEST_F(FileLayoutTest, WithoutDataTheSearchedFoldersAreNamedOnce)
+TEST_F(FileLayoutTest, UnsetDataDirsMeanTheSystemFoldersAndEachFolderIsSearchedOnce)
 {
     environment.xdgDataDirs.clear();
     environment.executable = "/usr/bin/pixaroon";
     const FileLayout layout = FileLayout::choose(environment);
-    EXPECT_FALSE(layout.hasData());
     const std::vector<std::string> searched = {root + "/work", "/usr/share/pixaroon", "/usr/local/share/pixaroon"};
     EXPECT_EQ(layout.searchedFolders(), searched);
+    // The machine may have the game installed in one of them.
+    const bool installed =
+        fs::exists("/usr/share/pixaroon/pak1.package") || fs::exists("/usr/local/share/pixaroon/pak1.package");
+    EXPECT_EQ(layout.hasData(), installed);
+}
+
+TEST_F(FileLayoutTest, WithoutDataOnlyThePlayersOwnPackagesAreListed)
+{
+    const FileLayout layout = FileLayout::choose(environment);
+    EXPECT_FALSE(layout.hasData());
+    EXPECT_EQ(layout.dataFolder(), "");
     EXPECT_EQ(layout.picturePackageFolders(), std::vector<std::string>{root + "/home/.local/share/pixaroon"});
 }
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <regex>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing_support::logText;
 using testing_support::readFile;
@@ -93,6 +98,32 @@ TEST_F(MaintLogTest, MaskZeroCollectsNothing)
     const std::string text = logText();
     EXPECT_NE(text.find("Inform: kept\n"), std::string::npos);
     EXPECT_EQ(text.find("lost"), std::string::npos);
+}
+
+TEST_F(MaintLogTest, EveryLineIsOnDiskBeforeAKillAndLongLinesAreWhole)
+{
+    const std::string longText(3000, 'x');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        MaintLog& killed = MaintLog::get("Killed.log");
+        killed.mask = Inform;
+        killed.write(Inform, "first line");
+        killed.write(Inform, "%s and %d", longText.c_str(), 7);
+        *killed.stream(Inform) << "streamed line" << std::endl;
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string text = readFile("Killed.log");
+    const std::regex line(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d - Inform: ([^\n]*)\n)");
+    std::vector<std::string> messages;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+        messages.push_back((*it)[1]);
+    const std::vector<std::string> expected = {"first line", longText + " and 7", "streamed line"};
+    EXPECT_EQ(messages, expected) << text;
 }
 
 TEST(MaintLogRegistry, FirstRequestDeletesTheOldFileAndLaterRequestsShareTheLog)

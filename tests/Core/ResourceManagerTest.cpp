@@ -1,5 +1,6 @@
 #include "Core/ResourceManager.h"
 
+#include "Core/FileLayout.h"
 #include "Core/MaintLog.h"
 #include "TestSupport.h"
 
@@ -64,6 +65,36 @@ TEST_F(ResourceManagerTest, LooseFilesWinThenHigherPackagesThenLaterPackages)
     EXPECT_NE(log.find("Inform: Loaded: pak5.package\n"), std::string::npos);
     EXPECT_NE(log.find("Inform: Loaded: pictures.picpak\n"), std::string::npos);
     EXPECT_EQ(log.find("absent"), std::string::npos);
+}
+
+TEST_F(ResourceManagerTest, AnInstalledLayoutReadsTheDataFolderAndLeavesTheWorkingFolderAlone)
+{
+    const std::string data = std::filesystem::current_path().string() + "/prefix/share/pixaroon";
+    std::filesystem::create_directories(data + "/UI");
+    writePackage({{"UI\\Dialogs.ini", "packed"}, {"Version.ini", "packed version"}}, data + "/pak1.package");
+    writePackage({{"Splash.jpg", "from pak3"}}, data + "/pak3.package");
+    writeFile(data + "/UI/Dialogs.ini", "loose in the data folder");
+    writeFile("Version.ini", "in the working folder");
+    writePackage({{"Splash.jpg", "working folder package"}}, "pak9.package");
+    writeFile("player.ini", "the player's own file");
+    FileLayout::Environment environment;
+    environment.workingFolder = std::filesystem::current_path().string() + "/empty";
+    environment.executable = std::filesystem::current_path().string() + "/prefix/bin/pixaroon";
+    environment.home = std::filesystem::current_path().string();
+    FileLayout::setCurrent(FileLayout::choose(environment));
+
+    EXPECT_EQ(readResource("UI\\Dialogs.ini"), "loose in the data folder");
+    EXPECT_EQ(readResource("Version.ini"), "packed version");
+    EXPECT_EQ(readResource("Splash.jpg"), "from pak3");
+    const std::string absolute = std::filesystem::current_path().string() + "/player.ini";
+    EXPECT_TRUE(ResourceManager::exists(absolute));
+    EXPECT_EQ(ResourceManager::size(absolute), 21);
+    EXPECT_EQ(readResource(absolute), "the player's own file");
+    std::vector<std::string> order;
+    for (const auto& package : ResourceManager::packages())
+        order.push_back(package->path());
+    EXPECT_EQ(order, (std::vector<std::string>{data + "/pak3.package", data + "/pak1.package"}));
+    FileLayout::setCurrent(FileLayout());
 }
 
 TEST_F(ResourceManagerTest, ExistsSizeAndOpen)

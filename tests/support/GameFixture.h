@@ -2,6 +2,7 @@
 
 #include "Core/Clock.h"
 #include "Core/MaintLog.h"
+#include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
 #include "Graphics/SDLDisplay.h"
 #include "UI/KeyListener.h"
@@ -204,6 +205,8 @@ protected:
         ui.setCarriedImage(0);
         UIThing::hoveredWidget = nullptr;
         game->drawListener = nullptr;
+        game->closeListener = nullptr;
+        QuitRequest::clear();
         for (int button = 0; button < ZK_Game::kMouseButtons; ++button)
             game->setMouseButtonState(button, 0);
         SDL_FillRect(display->surface(), nullptr, 0);

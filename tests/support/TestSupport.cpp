@@ -47,6 +47,14 @@ int runCommand(const std::string& command, const std::string& outputPath)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+std::size_t occurrences(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
 std::string packageToolPath()
 {
     return PIXAROON_PAK_TOOL;

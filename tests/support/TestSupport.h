@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +23,9 @@ std::string logText();
 /// Runs a command and returns its exit status; its output goes to outputPath
 /// when one is given.
 int runCommand(const std::string& command, const std::string& outputPath = "");
+
+/// How many times part stands in text (overlapping ones counted).
+std::size_t occurrences(const std::string& text, const std::string& part);
 
 /// Our own programs, as built beside the tests.
 std::string packageToolPath();

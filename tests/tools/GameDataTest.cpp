@@ -191,6 +191,7 @@ TEST(GameData, FixedImagesArePackedAtTheirSizes)
         int width, height;
     } images[] = {{"Splash.jpg", 640, 480},
                   {"images\\placeholder.png", 100, 75},
+                  {"images\\Icon.png", 48, 48},
                   {"images\\broken.png", 100, 75},
                   {"images\\UI\\ScrollUp.png", 10, 10},
                   {"images\\UI\\ScrollDown.png", 10, 10},
@@ -226,7 +227,7 @@ TEST(GameData, GeneratorWritesTheSameFilesAgain)
         << testing_support::readFile("datagen.out");
     const fs::path built = PIXAROON_GENERATED_DIR;
     int compared = 0;
-    for (const char* folder : {"content", "packages"})
+    for (const char* folder : {"content", "packages", "icons"})
         for (const auto& entry : fs::recursive_directory_iterator(fs::path("again") / folder)) {
             if (!entry.is_regular_file())
                 continue;

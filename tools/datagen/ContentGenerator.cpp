@@ -34,6 +34,12 @@ const char* const kContentFolder = "content";
 const char* const kPictureFolder = "pictures";
 const char* const kPackageFolder = "packages";
 const char* const kPicturePackageExtension = ".picpak";
+const char* const kIconFolder = "icons";
+/// The window's icon, read by the game by this name.
+const char* const kWindowIcon = "images\\Icon.png";
+const int kWindowIconSize = 48;
+/// The icon sizes installed for the desktop.
+const int kDesktopIconSizes[] = {48, 128, 256};
 /// Left in the output folder so that a later run knows which folders are its own.
 const char* const kOwnerMark = ".pixaroon-datagen";
 
@@ -77,7 +83,7 @@ bool ContentGenerator::run()
 {
     written_.clear();
     return clearEarlierOutput() && writeFonts() && writeWidgets() && writeScreens() && writeSounds() &&
-           writeMusic() && writePictures();
+           writeMusic() && writePictures() && writeIcons();
 }
 
 bool ContentGenerator::clearEarlierOutput() const
@@ -90,7 +96,7 @@ bool ContentGenerator::clearEarlierOutput() const
         return false;
     }
     if (fs::exists(root / kOwnerMark))
-        for (const char* folder : {kContentFolder, kPictureFolder, kPackageFolder})
+        for (const char* folder : {kContentFolder, kPictureFolder, kPackageFolder, kIconFolder})
             fs::remove_all(root / folder, error);
     std::ofstream(root / kOwnerMark) << "Written by pixaroon-datagen; its folders here are rewritten on every run.\n";
     return true;
@@ -254,6 +260,21 @@ bool ContentGenerator::writeScreens()
            palettePng("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&
            palettePng("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened")) &&
            palettePng("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
+}
+
+bool ContentGenerator::writeIcons()
+{
+    if (!png(kWindowIcon, screen_art::icon(kWindowIconSize)))
+        return false;
+    for (int size : kDesktopIconSizes) {
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path folder = fs::path(outputFolder_) / kIconFolder / "hicolor" / sizeName / "apps";
+        std::error_code error;
+        fs::create_directories(folder, error);
+        if (!writeOutputFile((folder / "pixaroon.png").string(), encodePng(screen_art::icon(size))))
+            return false;
+    }
+    return true;
 }
 
 bool ContentGenerator::writeSounds()

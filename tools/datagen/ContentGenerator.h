@@ -13,7 +13,9 @@ extern const char* const kDefaultFontFolder;
 ///   music, the splash and the placeholder, under their resource names ("fonts\\Expo.png" becomes
 ///   content/fonts/Expo.png), to be packed into the game's data package;
 /// - pictures/: the puzzle pictures and manifests, for inspection;
-/// - packages/: one ".picpak" picture package per picture package recipe.
+/// - packages/: one ".picpak" picture package per picture package recipe;
+/// - icons/: the desktop icons, icons/hicolor/<N>x<N>/apps/pixaroon.png
+///   for N = 48, 128 and 256, laid out as they are installed.
 /// Output is the same on every run.
 class ContentGenerator {
 public:
@@ -34,6 +36,8 @@ private:
     bool writeSounds();
     bool writeMusic();
     bool writePictures() const;
+    /// The window icon in content/ and the desktop icons in icons/.
+    bool writeIcons();
 
     std::string fontPath(const std::string& fileName) const;
     /// The file for a resource name below content/, with its folders created.

@@ -172,6 +172,25 @@ Image splash(const ScreenFonts& fonts, int width, int height)
     return image;
 }
 
+Image icon(int size)
+{
+    Image image(size, size);
+    const float s = static_cast<float>(size);
+    const float inset = s * 0.04f;
+    draw::paint(image, Box{0, 0, size, size}, draw::roundedRect(inset, inset, s - 2 * inset, s - 2 * inset, s * 0.18f),
+                [&](float, float y) { return draw::hsv(222.0f, 0.6f, 0.62f - 0.32f * y / s); });
+    const float piece = s * 0.5f;
+    const float x = (s - piece * 1.27f) / 2, y = (s - piece * 1.27f) / 2 + s * 0.02f;
+    const DistanceField shape = jigsawPiece(x, y, piece);
+    const float shadow = std::max(1.0f, s / 40);
+    draw::paint(image, [&](float px, float py) { return shape(px - shadow, py - shadow * 1.3f) - 0.5f; },
+                Colour{0, 0, 0, 120});
+    draw::paint(image, Box{0, 0, size, size}, shape,
+                [&](float, float py) { return draw::hsv(40.0f, 0.75f, 1.0f - 0.35f * (py - y) / piece); });
+    draw::paint(image, draw::outline(shape, std::max(1.0f, s / 48)), Colour{255, 255, 255, 140});
+    return image;
+}
+
 Image mainMenu(const ScreenFonts& fonts)
 {
     Image image = backdrop(640, 480, Colour{26, 40, 86}, Colour{44, 20, 66}, 220, 11);

@@ -71,6 +71,10 @@ Image credits(const ScreenFonts& fonts);
 /// below the heading, word-wrapped.
 Image panel(const ScreenFonts& fonts, int width, int height, const std::string& heading,
             const std::vector<std::string>& paragraphs = {});
+/// The game's icon, size × size pixels: a gold jigsaw piece, as on the
+/// splash, on a rounded tile of the splash's blue. The corners outside the
+/// tile are fully transparent.
+Image icon(int size);
 /// The congratulation laid over a solved board: a banner and stars on a
 /// transparent ground.
 Image youDidIt(const ScreenFonts& fonts, int width, int height);

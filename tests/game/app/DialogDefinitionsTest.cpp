@@ -75,7 +75,7 @@ const Screen kScreens[] = {
      {lookup<HSlider>("hs_FXVolume", "HSlider"), lookup<HSlider>("hs_MusicVolume", "HSlider"),
       lookup<Button>("btn_Fullscreen", "Button"), lookup<Button>("btn_Windowed", "Button")},
      {120, 121, 122, 123, 124, 125},
-     {{"OptionsFilename", "options.ini"}},
+     {},
      true, 0},
     {"dlg_MainMenu",
      {lookup<PictureBrowser>("cus_MainMenu_Browser", "PictureBrowser"),

@@ -297,6 +297,27 @@ TEST_F(OptionsDialogTest, AcceptingFullScreenWritesOneAndTheWindowedSwitchWrites
     EXPECT_EQ(optionsOnDisk().section("Video").value("Fullscreen"), "0");
 }
 
+TEST_F(OptionsDialogTest, WithoutAnOptionsFileTheShippedDefaultsSetTheMiddleMarks)
+{
+    setRunningVolumes(0, 0);
+    std::unique_ptr<OptionsDialog> dialog = build();
+    EXPECT_EQ(fxVolume(), 64);
+    EXPECT_EQ(musicVolume(), 64);
+    EXPECT_EQ(dialog->fxSlider->getValue(), 64);
+    EXPECT_EQ(dialog->musicSlider->getValue(), 64);
+    EXPECT_EQ(dialog->optionsFileName, kOptionsFile);
+
+    ModalScript accepted(*dialog, {
+        [&] { clickOn(*dialog, "btn_Options_MusicDown"); },
+        [&] { clickOn(*dialog, "btn_Options_Ok"); },
+    });
+    EXPECT_EQ(dialog->doModal(&accepted), 1);
+    IniFile written = optionsOnDisk();
+    EXPECT_EQ(written.section("Sound").value("FXVolume"), "64");
+    EXPECT_EQ(written.section("Sound").value("MusicVolume"), "48");
+    EXPECT_FALSE(std::filesystem::exists("options-default.ini")) << "the defaults are never written";
+}
+
 TEST_F(OptionsDialogTest, AnUnreadableOptionsFileSilencesTheGameAndCannotBeOverwritten)
 {
     std::filesystem::create_directory(kOptionsFile);

@@ -2,6 +2,7 @@
 // packages, driven through real SDL events: a draw listener looks at the
 // screen in front after every frame and queues the player's next input.
 
+#include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SplashScreen.h"
 #include "game/library/MainMenuDlg.h"
@@ -18,6 +19,7 @@
 #include "Core/Clock.h"
 #include "Core/DrawListener.h"
 #include "Core/MusicTrack.h"
+#include "Core/QuitRequest.h"
 #include "GameDataFixture.h"
 #include "Graphics/SDLDisplay.h"
 #include "ImageFiles.h"
@@ -32,6 +34,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -197,6 +200,9 @@ protected:
     {
         return {screen, [] { DrivenCalendar::secondsPerRead = 0; }};
     }
+
+    /// Clicks the main menu's first thumbnail cell.
+    static void clickFirstPicture() { clickCell(0); }
 
     /// Frames on the screen without input.
     static std::vector<Step> waitFrames(const std::string& screen, int count)
@@ -398,6 +404,23 @@ TEST_F(OpenScreensTest, ShownPerModeUntilSwitchedOffAndSwitchingOffIsSavedAtOnce
     EXPECT_EQ(showRules(100, false), "") << "the place rules are switched off now";
 }
 
+TEST_F(OpenScreensTest, SwitchedOffInAFreshFolderTheRulesWriteThePlayersOneOptionsFile)
+{
+    EXPECT_EQ(showRules(101, true), "dlg_Rules");
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().extension() == ".ini")
+            written.push_back(entry.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"options.ini"});
+    IniFile options("options.ini");
+    options.load();
+    EXPECT_EQ(options.section("ShowRules").value("DontShowSwap"), "1");
+    EXPECT_EQ(options.getInt("Sound", "MusicVolume"), 64) << "the shipped defaults the game ran with";
+
+    IniFile optionsDialogFile = loadOptions();
+    EXPECT_EQ(optionsDialogFile.fileName(), "options.ini") << "the options dialog's file is the same";
+}
+
 TEST_F(OpenScreensTest, AnyModeButPlaceShowsTheSwapRules)
 {
     EXPECT_EQ(showRules(-1, false), "dlg_Rules");
@@ -498,11 +521,6 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
 /// finished screen.
 TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
 {
-    auto clickFirstPicture = [] {
-        PictureBrowser& browser = *screenFlow().mainMenu->browser;
-        const Rect at = browser.getAbsoluteRect();
-        pushClick(at.x + at.w / browser.columns() / 2, at.y + at.h / browser.rows() / 2);
-    };
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
     std::string question;
     FlowScript script(*game, {
@@ -529,6 +547,172 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
     EXPECT_EQ(question, "Leave this game? Your progress on this picture will be lost.")
         << "the play screen asks what quitting there does";
 }
+
+
+void pushQuitEvent()
+{
+    SDL_Event event = {};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(ScreenFlowTest, TheCloseButtonAsksToQuitOverAnyScreenAndNoGoesBackToItRepainted)
+{
+    // On the confirmation's Yes button, over the options panel.
+    const int probeX = 210, probeY = 270;
+    std::uint32_t before = 0, during = 0, after = 0;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", pushQuitEvent},
+        click("dlg_AreYouSure", "btn_AreYouSure_No"),
+        click("dlg_MainMenu", "btn_MainMenu_Options"),
+        {"dlg_Options", [&] { before = frameAt(probeX, probeY); pushQuitEvent(); }},
+        {"dlg_AreYouSure", [&] { during = frameAt(probeX, probeY); clickOn(front(), "btn_AreYouSure_No"); }},
+        {"dlg_Options", [&] { after = frameAt(probeX, probeY); clickOn(front(), "btn_Options_Cancel"); }},
+        {"dlg_MainMenu", pushQuitEvent},
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_AreYouSure dlg_MainMenu dlg_Options dlg_AreYouSure "
+                            "dlg_Options dlg_MainMenu dlg_AreYouSure");
+    EXPECT_NE(during, before) << "the question covers the options";
+    EXPECT_EQ(after, before) << "No repaints the screen the player was on";
+    const std::string log = logText();
+    EXPECT_EQ(occurrences(log, "Inform: The window's close button asks to quit\n"), 3u);
+    EXPECT_NE(log.find("Inform: Shutting down.\n"), std::string::npos);
+    EXPECT_EQ(log.find("Stopping on signal"), std::string::npos);
+    EXPECT_EQ(screenFlow().mainMenu, nullptr) << "the flow shut down";
+    EXPECT_FALSE(std::filesystem::exists("options.ini"));
+}
+
+TEST_F(ScreenFlowTest, TheCloseButtonAsksOverAGameAndYesEndsTheProgramWithoutTheFinishedScreen)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    // On the confirmation's Yes button, over the board.
+    const int probeX = 210, probeY = 270;
+    std::uint32_t before = 0, after = 0;
+    GameDialog* playing = nullptr;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", clickFirstPicture},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             playing = dynamic_cast<GameDialog*>(game->ui.children.back());
+             before = frameAt(probeX, probeY);
+             pushQuitEvent();
+         }},
+        {"dlg_AreYouSure", [] {
+             pushQuitEvent();
+             clickOn(front(), "btn_AreYouSure_No");
+         }},
+        {kPlayScreen, [&] {
+             EXPECT_EQ(game->ui.children.back(), playing) << "No goes back to the same game";
+             after = frameAt(probeX, probeY);
+             pushQuitEvent();
+         }},
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_AreYouSure dlg_PlayScreen "
+                            "dlg_AreYouSure")
+        << "closing while the question is up asks nothing more";
+    EXPECT_EQ(after, before) << "the game is repainted where the question was";
+    const std::string log = logText();
+    EXPECT_EQ(occurrences(log, "Inform: The window's close button asks to quit\n"), 2u);
+    EXPECT_NE(log.find("Inform: playing: "), std::string::npos);
+    EXPECT_NE(log.find("Inform: Shutting down.\n"), std::string::npos);
+    EXPECT_EQ(readFile("options.ini"), "[ShowRules]\nDontShowPlace=1\n");
+}
+
+/// A stop signal in front of one screen of the flow.
+struct StopCase {
+    const char* name;
+    int signalNumber;
+    /// The screens passed through, the last one the screen the signal comes in.
+    const char* trace;
+};
+
+void PrintTo(const StopCase& stop, std::ostream* out)
+{
+    *out << stop.name;
+}
+
+class ScreenFlowStopTest : public ScreenFlowTest, public ::testing::WithParamInterface<StopCase> {
+protected:
+    void SetUp() override
+    {
+        ScreenFlowTest::SetUp();
+        QuitRequest::installSignalHandlers();
+    }
+};
+
+TEST_P(ScreenFlowStopTest, ASignalEndsTheScreenAndTheFlowShutsDownWritingNothing)
+{
+    const StopCase& stop = GetParam();
+    const int signalNumber = stop.signalNumber;
+    auto signal = [signalNumber] { raise(signalNumber); };
+    const std::string name = stop.name;
+    std::vector<Step> steps;
+    if (name == "splash") {
+        steps = {{kSplash, signal}};
+    } else if (name == "main menu") {
+        steps = {stillClock("dlg_MainMenu"), {"dlg_MainMenu", signal}};
+    } else if (name == "options") {
+        steps = {stillClock("dlg_MainMenu"), click("dlg_MainMenu", "btn_MainMenu_Options"),
+                 {"dlg_Options", [signal] {
+                      clickOn(front(), "btn_Options_MusicUp");
+                      signal();
+                  }}};
+    } else if (name == "close question") {
+        steps = {stillClock("dlg_MainMenu"), {"dlg_MainMenu", pushQuitEvent}, {"dlg_AreYouSure", signal}};
+    } else {
+        steps = {stillClock("dlg_MainMenu"), {"dlg_MainMenu", clickFirstPicture},
+                 click("dlg_Preview", "btn_Preview_Play"),
+                 {"dlg_Rules", [signal, name] {
+                      if (name == "rules") {
+                          clickOn(front(), "tgl_Rules_DontShow");
+                          signal();
+                      } else {
+                          clickOn(front(), "btn_Rules_Ok");
+                      }
+                  }}};
+        if (name == "game")
+            steps.push_back({kPlayScreen, signal});
+    }
+    FlowScript script(*game, steps);
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, stop.trace);
+    const std::string log = logText();
+    const std::string stopping = "Inform: Stopping on signal " + std::to_string(signalNumber) + " (" +
+                                 (signalNumber == SIGINT ? "SIGINT" : "SIGTERM") + ")\n";
+    const std::size_t stopLine = log.find(stopping);
+    EXPECT_NE(stopLine, std::string::npos) << log;
+    EXPECT_LT(stopLine, log.find("Inform: Shutting down.\n"));
+    EXPECT_EQ(log.find("playing: ") != std::string::npos, name == "game");
+    EXPECT_FALSE(std::filesystem::exists("options.ini")) << "nothing the player did not accept is kept";
+    EXPECT_EQ(screenFlow().mainMenu, nullptr);
+    EXPECT_EQ(screenFlow().titleMusic, nullptr);
+    EXPECT_TRUE(game->ui.modalStack.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenFlowStopTest,
+    ::testing::Values(StopCase{"splash", SIGTERM, "splash"},
+                      StopCase{"main menu", SIGINT, "splash dlg_MainMenu"},
+                      StopCase{"options", SIGTERM, "splash dlg_MainMenu dlg_Options"},
+                      StopCase{"close question", SIGTERM, "splash dlg_MainMenu dlg_AreYouSure"},
+                      StopCase{"rules", SIGTERM, "splash dlg_MainMenu dlg_Preview dlg_Rules"},
+                      StopCase{"game", SIGINT, "splash dlg_MainMenu dlg_Preview dlg_Rules dlg_PlayScreen"}),
+    [](const ::testing::TestParamInfo<StopCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
 
 /// A photo folder of 14 photos, two pages in natural file-name order, among
 /// them photos of every kind: each of those is played from the menu through

@@ -12,6 +12,7 @@
 #include "UI/Font.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/KeyListener.h"
+#include "game/app/OptionsFile.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
 
@@ -30,8 +31,7 @@ StartUpSettings settingsFor(const std::string& optionsText, std::vector<std::str
 {
     if (!optionsText.empty())
         writeFile("options.ini", optionsText);
-    IniFile options(kOptionsFileName);
-    options.load();
+    IniFile options = loadOptions();
     CommandLine commandLine;
     commandLine.setDefault("bpp", "0");
     arguments.insert(arguments.begin(), "pixaroon");
@@ -59,6 +59,18 @@ TEST(StartUp, SettingsFromOptionsAndCommandLine)
     StartUpSettings sound = settingsFor("[Sound]\nFXVolume=96\nMusicVolume=64\n", {});
     EXPECT_EQ(sound.fxVolume, 96);
     EXPECT_EQ(sound.musicVolume, 64);
+}
+
+TEST(StartUp, WithoutAnOptionsFileTheShippedDefaultsGiveAWindowAndMiddleVolumes)
+{
+    ResourceManager::addPackage(std::string(PIXAROON_RUN_DIR) + "/pak1.package");
+    const StartUpSettings defaults = settingsFor("", {});
+    EXPECT_EQ(defaults.videoFlags, 0u);
+    EXPECT_EQ(defaults.fxVolume, 64);
+    EXPECT_EQ(defaults.musicVolume, 64);
+    EXPECT_EQ(settingsFor("[Sound]\nFXVolume=8\n", {}).musicVolume, 0)
+        << "the player's own file is read alone";
+    EXPECT_FALSE(std::filesystem::exists("options-default.ini"));
 }
 
 TEST(StartUp, VersionBanner)
@@ -143,6 +155,7 @@ TEST(GameProgram, EndsWithAFatalLineWhenTheVideoModeCannotBeSet)
 {
     const std::string game = testing_support::gamePath();
     ASSERT_FALSE(game.empty());
+    std::filesystem::copy_file(std::string(PIXAROON_RUN_DIR) + "/pak1.package", "pak1.package");
     EXPECT_EQ(testing_support::runCommand("SDL_VIDEODRIVER=dummy " + game + " bpp=7", "output.txt"),
               255);
     const std::string log = readFile("Maintenance.log");

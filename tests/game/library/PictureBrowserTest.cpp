@@ -3,6 +3,7 @@
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/library/PicturePackages.h"
 
+#include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/IniFile.h"
 #include "Core/ThinkScheduler.h"
@@ -187,6 +188,28 @@ protected:
 
     PictureBrowserFactoryHelper helper;
 };
+
+TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, animals(2));
+    const std::string root = std::filesystem::current_path().string();
+    FileLayout::Environment environment;
+    environment.workingFolder = root + "/elsewhere";
+    environment.home = root + "/home";
+    environment.xdgCacheHome = root + "/home/cache";
+    const FileLayout installed = FileLayout::choose(environment);
+    FileLayout::setCurrent(installed);
+
+    browser->paused = false;
+    thinkTicks(2);
+    EXPECT_EQ(thumbnailsMade(*browser), 2);
+    FileLayout::setCurrent(FileLayout());
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/home/cache/pixaroon/browser/Animals/p1.png/small.bmp"));
+    EXPECT_EQ(std::filesystem::status(root + "/home/cache").permissions(), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(std::filesystem::exists("cache"));
+}
 
 TEST_F(PictureBrowserTest, TheGridFollowsTheSizeAndTheMargin)
 {

@@ -1,6 +1,7 @@
 #include "game/library/CDirEnumeration.h"
 #include "game/library/PicturePackages.h"
 
+#include "Core/FileLayout.h"
 #include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
 #include "TestSupport.h"
@@ -127,6 +128,42 @@ TEST(PicturePackages, DiscoveryMountsAndListsEveryPackageUnderItsName)
     EXPECT_EQ(loadManifest("Broken"), Names{"Broken\\loose.png"})
         << "a package that cannot be read still finds its manifest on disk";
     EXPECT_EQ(loadManifest("Cars"), Names{}) << "a package without a manifest has no pictures";
+}
+
+TEST(PicturePackages, InstalledTheShippedPackagesComeFirstThenThePlayersOwn)
+{
+    widenLog();
+    namespace fs = std::filesystem;
+    const std::string root = fs::current_path().string();
+    const std::string shipped = root + "/prefix/share/pixaroon";
+    const std::string own = root + "/home/.local/share/pixaroon";
+    fs::create_directories(shipped);
+    fs::create_directories(own);
+    writePackage({{"Version.ini", ""}}, shipped + "/pak1.package");
+    writePackage({{"Cars\\car.png", "car"}}, shipped + "/Cars.picpak");
+    writePackage({{"Animals\\cat.png", "cat"}}, shipped + "/Animals.picpak");
+    writePackage({{"Holiday\\beach.png", "beach"}}, own + "/Holiday.picpak");
+    writePackage({{"Stray\\x.png", "x"}}, "Stray.picpak");
+    FileLayout::Environment environment;
+    environment.workingFolder = root;
+    fs::remove("pak1.package");
+    environment.executable = root + "/prefix/bin/pixaroon";
+    environment.home = root + "/home";
+    const FileLayout installed = FileLayout::choose(environment);
+    FileLayout::setCurrent(installed);
+    installed.makeFolderFor(installed.logFile());
+    gameLog().mask = Inform;
+
+    List packageList;
+    discoverPackages(packageList);
+    EXPECT_EQ(itemTexts(packageList), (Names{"Animals", "Cars", "Holiday"}))
+        << "nothing of the working folder is listed";
+    EXPECT_TRUE(ResourceManager::exists("Holiday\\beach.png"));
+    FileLayout::setCurrent(FileLayout());
+    const std::string log = testing_support::readFile(installed.logFile());
+    EXPECT_LT(log.find("Loaded: " + shipped + "/Animals.picpak\n"), log.find("Loaded: " + shipped + "/Cars.picpak\n"));
+    EXPECT_LT(log.find("Loaded: " + shipped + "/Cars.picpak\n"), log.find("Loaded: " + own + "/Holiday.picpak\n"));
+    EXPECT_NE(log.find("Loaded: " + shipped + "/pak1.package\n"), std::string::npos);
 }
 
 TEST(PicturePackages, NoPackageLeavesTheListEmpty)

@@ -1,0 +1,24 @@
+#include "game/app/OptionsFile.h"
+
+#include "Core/FileLayout.h"
+#include "Core/IniFile.h"
+#include "Core/ResourceManager.h"
+
+const char* const kDefaultOptionsFileName = "options-default.ini";
+
+IniFile loadOptions()
+{
+    const FileLayout& layout = FileLayout::current();
+    IniFile options(layout.optionsFile());
+    if (fileExists(options.fileName()))
+        options.load();
+    else
+        options.parseFile(kDefaultOptionsFileName);
+    return options;
+}
+
+bool saveOptions(const IniFile& options)
+{
+    FileLayout::current().makeFolderFor(options.fileName());
+    return options.save(options.fileName());
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+class IniFile;
+
+/// The player's options file, which start-up, the options dialog and the
+/// rules screen read and write. Its one name comes from the file layout
+/// (FileLayout::optionsFile); its sections and keys are in StartUp.h and
+/// ScreenFlow.h.
+
+/// The read-only defaults shipped with the game's data, read while the
+/// player has no options file of their own; never written.
+extern const char* const kDefaultOptionsFileName;
+
+/// The player's options: their options file, or while they have none the
+/// shipped defaults. The document is named after the player's file either
+/// way, so saving it writes that file.
+IniFile loadOptions();
+
+/// Saves the document as the player's options file, making its folder
+/// first when it is missing. False when it cannot be written (the failure
+/// is logged by IniFile::save).
+bool saveOptions(const IniFile& options);

@@ -1,0 +1,125 @@
+#include "X11Client.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace testing_support {
+
+namespace {
+
+unsigned long searchByTitle(Display* display, Window window, const std::string& title)
+{
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+        const bool matches = title == name;
+        XFree(name);
+        if (matches)
+            return window;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count))
+        return 0;
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && !found; ++i)
+        found = searchByTitle(display, children[i], title);
+    if (children)
+        XFree(children);
+    return found;
+}
+
+/// The pixel at (x, y) of a window or pixmap as 0xRRGGBB (a 1-bit pixmap
+/// gives 0 or 1).
+unsigned long drawablePixel(Display* display, Drawable drawable, int x, int y)
+{
+    XImage* image = XGetImage(display, drawable, x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image)
+        return 0;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    XDestroyImage(image);
+    return pixel;
+}
+
+} // namespace
+
+X11Client::X11Client(const std::string& display)
+{
+    display_ = XOpenDisplay(display.c_str());
+}
+
+X11Client::~X11Client()
+{
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+unsigned long X11Client::findWindow(const std::string& title)
+{
+    if (!display_)
+        return 0;
+    return searchByTitle(display_, DefaultRootWindow(display_), title);
+}
+
+bool X11Client::sendDeleteWindow(unsigned long window)
+{
+    if (!display_ || !window)
+        return false;
+    const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+    const Atom deleteWindow = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+    Atom* taken = nullptr;
+    int count = 0;
+    bool takesDelete = false;
+    if (XGetWMProtocols(display_, window, &taken, &count)) {
+        for (int i = 0; i < count; ++i)
+            takesDelete = takesDelete || taken[i] == deleteWindow;
+        XFree(taken);
+    }
+    if (!takesDelete)
+        return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = protocols;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(deleteWindow);
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
+    XSync(display_, False);
+    return sent;
+}
+
+std::uint32_t X11Client::pixel(unsigned long window, int x, int y)
+{
+    if (!display_ || !window)
+        return 0;
+    return static_cast<std::uint32_t>(drawablePixel(display_, window, x, y) & 0xffffff);
+}
+
+X11Client::Icon X11Client::icon(unsigned long window)
+{
+    Icon icon;
+    if (!display_ || !window)
+        return icon;
+    XWMHints* hints = XGetWMHints(display_, window);
+    if (!hints)
+        return icon;
+    if ((hints->flags & IconPixmapHint) && hints->icon_pixmap) {
+        Window root = 0;
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry(display_, hints->icon_pixmap, &root, &x, &y, &width, &height, &border, &depth)) {
+            icon.width = static_cast<int>(width);
+            icon.height = static_cast<int>(height);
+            icon.centre = static_cast<std::uint32_t>(
+                drawablePixel(display_, hints->icon_pixmap, icon.width / 2, icon.height / 2) & 0xffffff);
+            icon.cornerMasked = (hints->flags & IconMaskHint) && hints->icon_mask &&
+                                drawablePixel(display_, hints->icon_mask, 0, 0) == 0;
+        }
+    }
+    XFree(hints);
+    return icon;
+}
+
+} // namespace testing_support

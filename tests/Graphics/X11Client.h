@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// Xlib's connection record (its Display type).
+struct _XDisplay;
+
+namespace testing_support {
+
+/// A client of an X server for tests of the real program's window: finds a
+/// top-level window by its title, closes it the way a window manager does
+/// when the player presses the close button, reads what it shows and the
+/// icon it gives the window manager.
+class X11Client {
+public:
+    /// Connects to display (a DISPLAY value such as ":3").
+    explicit X11Client(const std::string& display);
+    ~X11Client();
+    X11Client(const X11Client&) = delete;
+    X11Client& operator=(const X11Client&) = delete;
+
+    bool connected() const { return display_ != nullptr; }
+
+    /// The first window of the tree whose title (WM_NAME) is title; 0 for none.
+    unsigned long findWindow(const std::string& title);
+
+    /// Sends the window the client message WM_PROTOCOLS / WM_DELETE_WINDOW,
+    /// as a window manager does for the close button. False when the window
+    /// does not take that protocol.
+    bool sendDeleteWindow(unsigned long window);
+
+    /// The colour (0xRRGGBB) the window shows at (x, y) of its own area,
+    /// its subwindows included.
+    std::uint32_t pixel(unsigned long window, int x, int y);
+
+    /// The icon of a window's WM_HINTS.
+    struct Icon {
+        int width = 0;
+        int height = 0;
+        /// The colour (0xRRGGBB) of the middle pixel of the icon image.
+        std::uint32_t centre = 0;
+        /// The hints carry a mask, and its corner pixel is transparent.
+        bool cornerMasked = false;
+    };
+    /// The window's icon; width 0 when it has none.
+    Icon icon(unsigned long window);
+
+private:
+    ::_XDisplay* display_ = nullptr;
+};
+
+} // namespace testing_support
