@@ -58,6 +58,7 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
         pictureNameLabel->setText(picture->name());
 
     restoreChoices();
+    choicesAtStart_ = choicesText();
     applyMode(modeGroup->selectedId());
 
     if (auto* canvas = control<Canvas>(kPictureCanvasName, Presence::Optional))
@@ -141,8 +142,18 @@ void ChooseModeDlg::restoreChoices()
     }
 }
 
+std::string ChooseModeDlg::choicesText() const
+{
+    return intToString(modeGroup->selectedId()) + " " + intToString(difficultyGroup->selectedId()) + " " +
+           (guide() ? kOn : kOff) + (rotation() ? kOn : kOff) + (hint() ? kOn : kOff);
+}
+
 void ChooseModeDlg::saveChoices()
 {
+    // Choices the player did not change are already what a preview starts
+    // from; nothing is written for them.
+    if (choicesText() == choicesAtStart_)
+        return;
     const FileLayout& layout = FileLayout::current();
     IniFile options(layout.optionsFile());
     if (fileExists(options.fileName()))

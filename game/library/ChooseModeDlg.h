@@ -25,7 +25,8 @@ class ToggleButton;
 /// The choices of the last game started from a preview are kept in the
 /// player's options file (FileLayout::optionsFile; section "Preview":
 /// "Mode", "Difficulty", "Guide", "Rotate", "Hint") and chosen again by
-/// every later preview, in this run and the next.
+/// every later preview, in this run and the next. Playing with the choices
+/// a preview started with writes nothing.
 ///
 /// The dialog stays alive through the game, whose play screen reads the
 /// choices. The two radio groups are process-wide and are removed with the
@@ -95,7 +96,12 @@ private:
     /// Checks again what the options file kept; values that name no button
     /// of the group are ignored.
     void restoreChoices();
+    /// Writes the choices to the options file when they differ from the
+    /// ones the preview started with.
     void saveChoices();
+    /// The choices in one line, to tell whether the player changed them.
+    std::string choicesText() const;
+    std::string choicesAtStart_;
     /// The radio button of group with that id, or null.
     static RadioButton* buttonOf(RadioButtonGroup* group, int buttonId);
     /// The control of that id when it has the class T, else null with an

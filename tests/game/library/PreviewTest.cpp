@@ -170,6 +170,10 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
 {
     writeFile("options.ini", "[Sound]\nFXVolume=64\n");
     buildPreview();
+    EXPECT_GE(run({click(ChooseModeDlg::kPlayName)}), 0);
+    EXPECT_EQ(readFile("options.ini"), "[Sound]\nFXVolume=64\n") << "unchanged choices write nothing";
+    preview.reset();
+    buildPreview();
     EXPECT_GE(run({click("btn_Preview_Swap"), click("btn_Preview_Medium"), click("tgl_Preview_Rotate"),
                    click("tgl_Preview_Hint"), click(ChooseModeDlg::kPlayName)}),
               0);
