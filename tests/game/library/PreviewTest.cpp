@@ -37,6 +37,8 @@ protected:
 
     void TearDown() override
     {
+        if (preview)
+            preview->hide();
         preview.reset();
         picture.reset();
         GameDataFixture::TearDown();
@@ -44,6 +46,10 @@ protected:
 
     ChooseModeDlg& buildPreview()
     {
+        // A preview leaves the screen before it goes, as the game's do.
+        if (preview)
+            preview->hide();
+        preview.reset();
         preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get());
         preview->show();
         return *preview;
@@ -157,6 +163,7 @@ TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
     EXPECT_EQ(preview->mode(), ChooseModeDlg::kSwapModeId);
     EXPECT_EQ(preview->difficulty(), 2);
 
+    preview->hide();
     preview.reset();
     ChooseModeDlg& again = buildPreview();
     EXPECT_EQ(again.modeGroup->buttons.size(), 2u) << "the groups left with the first preview";
@@ -172,6 +179,7 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
     buildPreview();
     EXPECT_GE(run({click(ChooseModeDlg::kPlayName)}), 0);
     EXPECT_EQ(readFile("options.ini"), "[Sound]\nFXVolume=64\n") << "unchanged choices write nothing";
+    preview->hide();
     preview.reset();
     buildPreview();
     EXPECT_GE(run({click("btn_Preview_Swap"), click("btn_Preview_Medium"), click("tgl_Preview_Rotate"),
@@ -187,6 +195,7 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
     EXPECT_EQ(kept.section("Sound").value("FXVolume"), "64") << "the other settings stay";
 
     // The next picture's preview, in this run or the next, starts from them.
+    preview->hide();
     preview.reset();
     ChooseModeDlg& again = buildPreview();
     EXPECT_EQ(again.mode(), ChooseModeDlg::kSwapModeId);
@@ -198,6 +207,7 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
 
     // Going back keeps nothing; values that name no button are ignored.
     EXPECT_LT(run({click("btn_Preview_Place"), click(ChooseModeDlg::kBackName)}), 0);
+    preview->hide();
     preview.reset();
     writeFile("options.ini", "[Preview]\nMode=7\nDifficulty=302\nGuide=yes\nRotate=1\nHint=0\n");
     ChooseModeDlg& third = buildPreview();
