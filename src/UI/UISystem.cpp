@@ -217,6 +217,24 @@ void UISystem::keyReleased(const KeyEvent& event)
     target->keyReleased(event);
 }
 
+void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display)
+{
+    const std::string type = widget.getTypeName();
+    if (widget.isContainer() && (type == "Container" || type == "DialogBox")) {
+        for (UIThing* child : static_cast<Container&>(widget).children)
+            paintUncovered(*child, above, display);
+        return;
+    }
+    if (!widget.visible || !widget.isDirty() || !widget.savedBackground)
+        return;
+    const Rect area = widget.getAbsoluteRect();
+    for (const Rect& cover : above)
+        if (area.x < cover.x + cover.w && cover.x < area.x + area.w && area.y < cover.y + cover.h &&
+            cover.y < area.y + area.h)
+            return;
+    widget.paint(display);
+}
+
 void UISystem::render(Display& display)
 {
     // After a change of video mode every screen is painted, bottom first;
@@ -226,6 +244,16 @@ void UISystem::render(Display& display)
             child->paint(display);
         repaintAll_ = false;
     } else if (!children.empty()) {
+        // Controls of the screens below that changed (a hover or focus lost
+        // when a dialog opened above them) are repainted where nothing
+        // above covers them.
+        std::vector<Rect> above;
+        for (DialogBox* dialog : modalStack)
+            above.push_back(dialog->getAbsoluteRect());
+        for (std::size_t i = children.size() - 1; i-- > 0;) {
+            above.push_back(children[i + 1]->getAbsoluteRect());
+            paintUncovered(*children[i], above, display);
+        }
         children.back()->paint(display);
     }
     for (DialogBox* dialog : modalStack)

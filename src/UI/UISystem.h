@@ -4,6 +4,7 @@
 #include "UI/FocusHandler.h"
 
 #include <deque>
+#include <vector>
 
 class DialogBox;
 
@@ -80,6 +81,9 @@ private:
     bool routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&));
     /// Where keys go after the root itself has had them.
     UIThing* keyTarget() const;
+    /// Paints the dirty controls of a screen below the one shown last that
+    /// no rectangle of above overlaps; groupings are walked through.
+    static void paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display);
     /// The innermost widget that the routing of a button event at (x, y)
     /// would reach, or null when a modal dialog drops it.
     UIThing* widgetAt(int x, int y) const;

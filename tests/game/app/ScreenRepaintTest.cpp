@@ -133,6 +133,29 @@ TEST_F(ScreenRepaintTest, OnlyTheFocusedButtonShowsTheFocusAndALostHoverIsRepain
     EXPECT_EQ(drawn(*menu, "btn_MainMenu_Credits"), creditsAtRest) << "one focus frame after closing";
 }
 
+TEST_F(ScreenRepaintTest, AButtonLeftHoveredBelowAnOpeningDialogIsRepaintedAtOnce)
+{
+    // The drawn cursor would stand over the button; only the button counts.
+    game->pointerInWindow = false;
+    warpPointer(600, 20);
+    frames(3);
+    const std::string optionsAtRest = drawn(*menu, "btn_MainMenu_Options");
+    pointAt(*menu, "btn_MainMenu_Options");
+    frames(3);
+    const std::string optionsHovered = drawn(*menu, "btn_MainMenu_Options");
+    ASSERT_NE(optionsHovered, optionsAtRest);
+
+    // The dialog opens while the pointer still rests on the button, outside
+    // the dialog: the button below is no longer hovered and shows it.
+    IniBasedDialog credits(dialogs.get(), "dlg_AreYouSure");
+    std::string whileOpen;
+    EXPECT_EQ(runOver(credits, {[] {}, [&] { whileOpen = drawn(*menu, "btn_MainMenu_Options"); },
+                                key(SDLK_ESCAPE)}),
+              0);
+    EXPECT_NE(whileOpen, optionsHovered);
+    EXPECT_EQ(whileOpen, optionsAtRest) << "the hover colour is gone while the dialog is open";
+}
+
 TEST_F(ScreenRepaintTest, AChangeOfVideoModeRepaintsTheScreenBehindTheDialog)
 {
     frames(2);
