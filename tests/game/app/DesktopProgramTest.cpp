@@ -18,8 +18,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// At most this long from a stop request to the end of the program.
+/// At most this long from a stop request to the end of the program. A
+/// sanitizer build spends seconds of its own at exit (the leak check walks
+/// the whole heap), so there the limit only tells a stop from a hang.
+#ifdef __SANITIZE_ADDRESS__
+const auto kStopLimit = std::chrono::milliseconds(5000);
+#else
 const auto kStopLimit = std::chrono::milliseconds(1000);
+#endif
 
 const char* const kShutDownLines = "Inform: Shutting down.\n";
 const char* const kLastLine = "Inform: Shut down.\n";
