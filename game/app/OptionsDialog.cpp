@@ -65,15 +65,15 @@ OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
     savedFxVolume = groupVolume(kEffectsGroup);
     savedMusicVolume = Mix_VolumeMusic(kReadMusicVolume);
 
-    fxSlider = findSlider(kFxSliderName);
-    musicSlider = findSlider(kMusicSliderName);
+    fxSlider = control<HSlider>(kFxSliderName, Presence::Required, "slider");
+    musicSlider = control<HSlider>(kMusicSliderName, Presence::Required, "slider");
     showVolumes(fileFxVolume, fileMusicVolume);
     for (HSlider* slider : {fxSlider, musicSlider})
         if (slider)
             slider->addAdjustmentListener(this);
 
-    fullscreenButton = findControl(kFullscreenButtonName);
-    windowedButton = findControl(kWindowedButtonName);
+    fullscreenButton = control<UIThing>(kFullscreenButtonName);
+    windowedButton = control<UIThing>(kWindowedButtonName);
 
     for (int commandId = kMusicDownId; commandId <= kWindowedId; ++commandId) {
         auto* button = dynamic_cast<Button*>(findChildById(commandId));
@@ -84,22 +84,6 @@ OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
     }
 
     updateModeButtons();
-}
-
-HSlider* OptionsDialog::findSlider(const std::string& controlName)
-{
-    auto* slider = dynamic_cast<HSlider*>(findChildByName(controlName));
-    if (!slider)
-        maintLog(Error, "%s - no slider %s", sectionName.c_str(), controlName.c_str());
-    return slider;
-}
-
-UIThing* OptionsDialog::findControl(const std::string& controlName)
-{
-    UIThing* control = findChildByName(controlName);
-    if (!control)
-        maintLog(Error, "%s - no control %s", sectionName.c_str(), controlName.c_str());
-    return control;
 }
 
 void OptionsDialog::showVolumes(int fxVolume, int musicVolume)
@@ -159,8 +143,13 @@ void OptionsDialog::switchMode(bool windowed)
 {
     if (Display::current)
         Display::current->setWindowed(windowed);
-    if (ZK_Game* game = ZK_Game::instance())
+    // The new video surface starts black: every screen behind the dialog
+    // and the dialog itself are painted again, and the hover is found anew.
+    if (ZK_Game* game = ZK_Game::instance()) {
         game->applyCaption();
+        game->ui.repaintAll();
+        game->ui.refreshHover();
+    }
 }
 
 void OptionsDialog::actionPerformed(const ActionEvent& event)

@@ -68,13 +68,9 @@ public:
     UIThing* windowedButton = nullptr;
 
 private:
-    /// The slider of that name, or null with an Error line.
-    HSlider* findSlider(const std::string& controlName);
-    /// The control of that name, or null with an Error line.
-    UIThing* findControl(const std::string& controlName);
     /// Puts the values on the sliders, which repaint; nobody is told.
     void showVolumes(int fxVolume, int musicVolume);
-    /// Puts the display in the mode and sets the caption again, which the
-    /// switch loses.
+    /// Puts the display in the mode, sets the caption again, which the
+    /// switch loses, and has every screen repainted on the new surface.
     static void switchMode(bool windowed);
 };

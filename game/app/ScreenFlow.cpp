@@ -46,6 +46,7 @@ namespace {
 const char* const kFinishedSection = "dlg_Finished";
 const char* const kMainMenuSection = "dlg_MainMenu";
 const char* const kQuitConfirmationSection = "dlg_AreYouSure";
+const char* const kLeaveGameSection = "dlg_LeaveGame";
 const char* const kRulesSection = "dlg_Rules";
 const char* const kCreditsSection = "dlg_Credits";
 const char* const kOptionsSection = "dlg_Options";
@@ -105,15 +106,6 @@ const char* signalName(int signalNumber)
     }
 }
 
-/// The control of that name in dialog (looked up without a class check:
-/// the definitions must provide it).
-template <class T>
-T* control(IniBasedDialog& dialog, const char* name)
-{
-    const auto found = dialog.controlsByName.find(name);
-    return found == dialog.controlsByName.end() ? nullptr : static_cast<T*>(found->second);
-}
-
 AssetManager* assets()
 {
     ZK_Game* game = ZK_Game::instance();
@@ -161,13 +153,18 @@ void recordResult(const std::string& pictureName, const ChooseModeDlg& preview, 
 void showFinishedScreen(const Picture& picture, GameDialog& playScreen)
 {
     ScreenFlowState& flow = screenFlow();
-    flow.finishedPicture->setTexture(picture.texture());
-    flow.finishedTime->setText(playScreen.timeText());
-    flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
-    flow.finishedHints->setText(Layout::hintsText(playScreen.board()->hintHalves()));
+    if (flow.finishedPicture)
+        flow.finishedPicture->setTexture(picture.texture());
+    if (flow.finishedTime)
+        flow.finishedTime->setText(playScreen.timeText());
+    if (flow.finishedMoves)
+        flow.finishedMoves->setText(intToString(playScreen.board()->moves()));
+    if (flow.finishedHints)
+        flow.finishedHints->setText(Layout::hintsText(playScreen.board()->hintHalves()));
     runModal(*flow.finished);
     // The picture goes away after this game; the canvas must not show it.
-    flow.finishedPicture->setTexture(0);
+    if (flow.finishedPicture)
+        flow.finishedPicture->setTexture(0);
 }
 
 /// Plays picture with the preview's choices, from the start or, with
@@ -179,7 +176,7 @@ void playGame(const std::string& pictureName, Picture& picture, ChooseModeDlg& p
 {
     ScreenFlowState& flow = screenFlow();
     GameDialog playScreen(flow.dialogs.get(), kPlayScreenSection, &preview);
-    playScreen.quitConfirmation = flow.quitConfirmation;
+    playScreen.quitConfirmation = flow.leaveGameConfirmation;
     if (!resumed || !playScreen.resume(&picture, *resumed)) {
         if (resumed)
             maintLog(Warning, kResumeFailedMessage, pictureName.c_str());
@@ -277,10 +274,11 @@ void showRulesIfWanted(int modeId)
     std::string& switchedOff = options.section(kShowRulesSection).value(key);
     if (switchedOff == kRulesSwitchedOff)
         return;
-    ToggleButton* dontShow = control<ToggleButton>(*flow.rules, kDontShowName);
-    dontShow->setChecked(false);
+    ToggleButton* dontShow = flow.rules->control<ToggleButton>(kDontShowName);
+    if (dontShow)
+        dontShow->setChecked(false);
     runModal(*flow.rules);
-    if (dontShow->checked && !stopping()) {
+    if (dontShow && dontShow->checked && !stopping()) {
         switchedOff = kRulesSwitchedOff;
         saveOptions(options);
     }
@@ -293,13 +291,13 @@ void openScreens()
     flow.dialogs->load();
 
     flow.finished = new IniBasedDialog(flow.dialogs.get(), kFinishedSection);
-    flow.finishedPicture = control<Canvas>(*flow.finished, kFinishedPictureName);
-    flow.finishedTime = control<Label>(*flow.finished, kFinishedTimeName);
-    flow.finishedMoves = control<Label>(*flow.finished, kFinishedMovesName);
-    flow.finishedHints = control<Label>(*flow.finished, kFinishedHintsName);
-    flow.finishedBestTime = control<Label>(*flow.finished, kFinishedBestTimeName);
-    flow.finishedBestMoves = control<Label>(*flow.finished, kFinishedBestMovesName);
-    flow.finishedNewBest = control<Label>(*flow.finished, kFinishedNewBestName);
+    flow.finishedPicture = flow.finished->control<Canvas>(kFinishedPictureName);
+    flow.finishedTime = flow.finished->control<Label>(kFinishedTimeName);
+    flow.finishedMoves = flow.finished->control<Label>(kFinishedMovesName);
+    flow.finishedHints = flow.finished->control<Label>(kFinishedHintsName);
+    flow.finishedBestTime = flow.finished->control<Label>(kFinishedBestTimeName);
+    flow.finishedBestMoves = flow.finished->control<Label>(kFinishedBestMovesName);
+    flow.finishedNewBest = flow.finished->control<Label>(kFinishedNewBestName);
     flow.records = std::make_unique<RecordBook>(RecordBook::defaultPath());
     flow.records->load();
 
@@ -316,6 +314,8 @@ void openScreens()
 
     if (!flow.quitConfirmation)
         flow.quitConfirmation = new IniBasedDialog(flow.dialogs.get(), kQuitConfirmationSection);
+    if (!flow.leaveGameConfirmation)
+        flow.leaveGameConfirmation = new IniBasedDialog(flow.dialogs.get(), kLeaveGameSection);
     if (!flow.rules)
         flow.rules = new IniBasedDialog(flow.dialogs.get(), kRulesSection);
 }
@@ -362,7 +362,7 @@ void playPicture(const std::string& pictureName)
 void showCannotOpen(const std::string& pictureName, const std::string& failure)
 {
     IniBasedDialog dialog(screenFlow().dialogs.get(), kCannotOpenSection);
-    if (UIThing* message = control<UIThing>(dialog, kCannotOpenMessageName))
+    if (UIThing* message = dialog.control<UIThing>(kCannotOpenMessageName))
         message->setText(kCannotOpenText + Picture::failureInWords(pictureName, failure));
     runModal(dialog);
 }

@@ -42,8 +42,8 @@ extern const char* const kCannotOpenText;
 constexpr int kSplashSeconds = 3;
 
 /// The screens and resources the steps of the flow share. The quit
-/// confirmation and the rules are built once and never destroyed: the play
-/// screen may run the confirmation at any time.
+/// confirmations and the rules are built once and never destroyed: the play
+/// screen may run its confirmation at any time.
 struct ScreenFlowState {
     std::unique_ptr<IniFile> dialogs;
     IniBasedDialog* finished = nullptr;
@@ -62,6 +62,8 @@ struct ScreenFlowState {
     std::unique_ptr<SavedGameStore> saves;
     MainMenuDlg* mainMenu = nullptr;
     IniBasedDialog* quitConfirmation = nullptr;
+    /// Asked by the play screen's quit button.
+    IniBasedDialog* leaveGameConfirmation = nullptr;
     IniBasedDialog* rules = nullptr;
     SplashScreen* splash = nullptr;
     /// The calendar clock in seconds when the splash was created.

@@ -13,6 +13,7 @@
 #include "Graphics/SurfaceUtilities.h"
 #include "game/puzzle/Picture.h"
 
+#include <cctype>
 #include <SDL.h>
 #include <SDL_rotozoom.h>
 #include <boost/format.hpp>
@@ -105,6 +106,28 @@ std::string BrowserItem::cacheFolder(const std::string& pictureName)
         safeName += safeComponent(component);
     }
     return (boost::format(kCacheFolderFormat) % FileLayout::current().cacheFolder() % safeName).str();
+}
+
+std::string BrowserItem::caption() const
+{
+    std::string words;
+    char before = ' ';
+    for (const char c : title) {
+        const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+        const bool afterWord = std::islower(static_cast<unsigned char>(before)) != 0;
+        if (c == '_' || c == ' ') {
+            if (!words.empty() && words.back() != ' ')
+                words += ' ';
+        } else {
+            if (capital && afterWord)
+                words += ' ';
+            words += c;
+        }
+        before = c;
+    }
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
+    return words;
 }
 
 std::string BrowserItem::cacheFile(const std::string& pictureName)

@@ -49,6 +49,10 @@ public:
     std::string name;
     /// The name's last component without its extension.
     std::string title;
+    /// The title as the player reads it: words split at underscores and
+    /// where a capital follows a small letter ("RedFox_cub" is "Red Fox
+    /// cub").
+    std::string caption() const;
     /// 0 until makeThumbnail succeeds.
     int thumbnail = 0;
     /// makeThumbnail ran and gave no thumbnail; the browser does not try the

@@ -1,5 +1,8 @@
 #include "game/library/ChooseModeDlg.h"
 
+#include "Core/FileLayout.h"
+#include "Core/IniFile.h"
+#include "Core/ResourceManager.h"
 #include "Core/MaintLog.h"
 #include "Core/ZK_Game.h"
 #include "UI/Button.h"
@@ -11,6 +14,9 @@
 #include "UI/ToggleButton.h"
 #include "game/puzzle/Picture.h"
 
+#include <cstdlib>
+#include <utility>
+
 const char* const ChooseModeDlg::kModeGroupName = "Mode";
 const char* const ChooseModeDlg::kDifficultyGroupName = "Difficulty";
 const char* const ChooseModeDlg::kPlayName = "btn_Preview_Play";
@@ -19,6 +25,19 @@ const char* const ChooseModeDlg::kStartAgainText = "Start again";
 const char* const ChooseModeDlg::kBackName = "btn_Preview_Back";
 const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
 const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
+const char* const ChooseModeDlg::kChoicesSection = "Preview";
+
+namespace {
+
+const char* const kModeKey = "Mode";
+const char* const kDifficultyKey = "Difficulty";
+const char* const kGuideKey = "Guide";
+const char* const kRotateKey = "Rotate";
+const char* const kHintKey = "Hint";
+const char* const kOn = "1";
+const char* const kOff = "0";
+
+} // namespace
 
 ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Picture* chosen)
     : IniBasedDialog(document, section), picture(chosen)
@@ -33,7 +52,7 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
         resumeButton->enabled = false;
     }
     for (const char* buttonName : {kPlayName, kBackName})
-        if (auto* button = dynamic_cast<Button*>(findChildByName(buttonName)))
+        if (auto* button = control<Button>(buttonName, Presence::Optional))
             button->addActionListener(this);
 
     modeGroup = RadioButtonGroup::get(kModeGroupName);
@@ -47,15 +66,15 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     rotateToggle = findById<ToggleButton>(kRotateId);
     hintToggle = findById<ToggleButton>(kHintId);
 
-    pictureNameLabel = dynamic_cast<Label*>(findChildByName(kPictureNameLabelName));
-    if (!pictureNameLabel)
-        maintLog(Error, "%s - no label %s", sectionName.c_str(), kPictureNameLabelName);
+    pictureNameLabel = control<Label>(kPictureNameLabelName, Presence::Required, "label");
     if (pictureNameLabel && picture)
         pictureNameLabel->setText(picture->name());
 
+    restoreChoices();
+    choicesAtStart_ = choicesText();
     applyMode(modeGroup->selectedId());
 
-    if (auto* canvas = dynamic_cast<Canvas*>(findChildByName(kPictureCanvasName)))
+    if (auto* canvas = control<Canvas>(kPictureCanvasName, Presence::Optional))
         if (picture)
             canvas->setTexture(picture->texture());
 }
@@ -103,7 +122,63 @@ bool ChooseModeDlg::hint() const
 
 void ChooseModeDlg::actionPerformed(const ActionEvent& event)
 {
+    if (event.id >= 0)
+        saveChoices();
     endModal(event.id);
+}
+
+RadioButton* ChooseModeDlg::buttonOf(RadioButtonGroup* group, int buttonId)
+{
+    for (RadioButton* button : group->buttons)
+        if (button->id == buttonId)
+            return button;
+    return nullptr;
+}
+
+void ChooseModeDlg::restoreChoices()
+{
+    IniFile options(FileLayout::current().optionsFile());
+    if (!fileExists(options.fileName()))
+        return;
+    options.load();
+    IniSection& kept = options.section(kChoicesSection);
+    for (auto [group, key] : {std::pair{modeGroup, kModeKey}, std::pair{difficultyGroup, kDifficultyKey}}) {
+        const std::string& value = kept.value(key);
+        if (RadioButton* button = value.empty() ? nullptr : buttonOf(group, std::atoi(value.c_str())))
+            group->select(button);
+    }
+    for (auto [toggle, key] : {std::pair{guideToggle, kGuideKey}, std::pair{rotateToggle, kRotateKey},
+                               std::pair{hintToggle, kHintKey}}) {
+        const std::string& value = kept.value(key);
+        if (toggle && (value == kOn || value == kOff))
+            toggle->setChecked(value == kOn);
+    }
+}
+
+std::string ChooseModeDlg::choicesText() const
+{
+    return intToString(modeGroup->selectedId()) + " " + intToString(difficultyGroup->selectedId()) + " " +
+           (guide() ? kOn : kOff) + (rotation() ? kOn : kOff) + (hint() ? kOn : kOff);
+}
+
+void ChooseModeDlg::saveChoices()
+{
+    // Choices the player did not change are already what a preview starts
+    // from; nothing is written for them.
+    if (choicesText() == choicesAtStart_)
+        return;
+    const FileLayout& layout = FileLayout::current();
+    IniFile options(layout.optionsFile());
+    if (fileExists(options.fileName()))
+        options.load();
+    IniSection& kept = options.section(kChoicesSection);
+    kept.value(kModeKey) = intToString(modeGroup->selectedId());
+    kept.value(kDifficultyKey) = intToString(difficultyGroup->selectedId());
+    kept.value(kGuideKey) = guide() ? kOn : kOff;
+    kept.value(kRotateKey) = rotation() ? kOn : kOff;
+    kept.value(kHintKey) = hint() ? kOn : kOff;
+    layout.makeFolderFor(options.fileName());
+    options.save(options.fileName());
 }
 
 void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
@@ -179,6 +254,15 @@ void ChooseModeDlg::setEnabled(UIThing* control, bool enabled)
         return;
     control->setDirty(true);
     control->enabled = enabled;
+    // The caption of the control is dimmed with it.
+    if (!control->parent)
+        return;
+    for (UIThing* sibling : control->parent->children)
+        if (auto* caption = dynamic_cast<Label*>(sibling))
+            if (caption->forName == control->name) {
+                caption->setDirty(true);
+                caption->enabled = enabled;
+            }
 }
 
 void ChooseModeDlg::applyMode(int modeId)

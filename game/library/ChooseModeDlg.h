@@ -23,6 +23,12 @@ class ToggleButton;
 /// end the modal run with their ids: at least 0 to play, negative to go
 /// back. The definition decides what starts checked.
 ///
+/// The choices of the last game started from a preview are kept in the
+/// player's options file (FileLayout::optionsFile; section "Preview":
+/// "Mode", "Difficulty", "Guide", "Rotate", "Hint") and chosen again by
+/// every later preview, in this run and the next. Playing with the choices
+/// a preview started with writes nothing.
+///
 /// The dialog stays alive through the game, whose play screen reads the
 /// choices. The two radio groups are process-wide and are removed with the
 /// dialog, so the next preview starts from the definition again; only one
@@ -49,6 +55,7 @@ public:
     static const char* const kBackName;
     static const char* const kPictureCanvasName;
     static const char* const kPictureNameLabelName;
+    static const char* const kChoicesSection;
 
     /// Builds the dialog, shows the picture (not owned; it must outlive the
     /// dialog) and its name, and enables the controls for the mode the
@@ -79,7 +86,9 @@ public:
     void keyPressed(const KeyEvent& event) override;
 
     // ActionListener
-    /// Ends the modal run with the id of the button that sent the action.
+    /// Ends the modal run with the id of the button that sent the action;
+    /// an id of 0 or more, which plays, first keeps the choices in the
+    /// options file.
     void actionPerformed(const ActionEvent& event) override;
 
     // RadioButtonGroupListener
@@ -108,6 +117,17 @@ private:
 
     bool resumable_[2] = {false, false};
     std::string playText_;
+    /// Checks again what the options file kept; values that name no button
+    /// of the group are ignored.
+    void restoreChoices();
+    /// Writes the choices to the options file when they differ from the
+    /// ones the preview started with.
+    void saveChoices();
+    /// The choices in one line, to tell whether the player changed them.
+    std::string choicesText() const;
+    std::string choicesAtStart_;
+    /// The radio button of group with that id, or null.
+    static RadioButton* buttonOf(RadioButtonGroup* group, int buttonId);
     /// The control of that id when it has the class T, else null with an
     /// Error line.
     template <class T>

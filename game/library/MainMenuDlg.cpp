@@ -32,6 +32,7 @@ const char* const kSwapModeTitle = "Swap";
 const char* const MainMenuDlg::kBrowserName = "cus_MainMenu_Browser";
 const char* const MainMenuDlg::kPackageListName = "lst_MainMenu_PakList";
 const char* const MainMenuDlg::kPageNumberName = "lbl_MainMenu_PageNum";
+const char* const MainMenuDlg::kPictureCaptionName = "lbl_MainMenu_PictureCaption";
 const char* const MainMenuDlg::kPageCountName = "lbl_MainMenu_PageCount";
 const char* const MainMenuDlg::kQuitName = "btn_MainMenu_Quit";
 const char* const MainMenuDlg::kPreviousPageName = "btn_MainMenu_PrevPage";
@@ -43,22 +44,25 @@ const char* const MainMenuDlg::kRecordName = "lbl_MainMenu_Record";
 MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
     : IniBasedDialog(document, section)
 {
-    browser = findControl<PictureBrowser>(kBrowserName);
+    browser = control<PictureBrowser>(kBrowserName);
     if (browser)
         browser->addActionListener(this);
 
-    packageList = findControl<List>(kPackageListName);
+    packageList = control<List>(kPackageListName);
     if (packageList) {
         packageList->addItemListener(this);
         packageList->setDeselectOnEmptyClick(false);
         packageList->setDirty(true);
     }
 
-    pageCountLabel = findControl<Label>(kPageCountName);
-    pageNumberLabel = findControl<Label>(kPageNumberName);
-    recordLabel = dynamic_cast<Label*>(findChildByName(kRecordName));
+    pageCountLabel = control<Label>(kPageCountName);
+    pageNumberLabel = control<Label>(kPageNumberName);
+    // Optional: a menu without it names no picture.
+    pictureCaptionLabel = control<Label>(kPictureCaptionName, Presence::Optional);
+    // Optional: a menu without it shows no records.
+    recordLabel = control<Label>(kRecordName, Presence::Optional);
 
-    if (auto* quit = findControl<Button>(kQuitName)) {
+    if (auto* quit = control<Button>(kQuitName)) {
         quit->id = kQuit;
         quit->addActionListener(this);
     }
@@ -125,18 +129,9 @@ std::string MainMenuDlg::recordText(const std::string& pictureName) const
     return line;
 }
 
-template <class T>
-T* MainMenuDlg::findControl(const char* controlName)
-{
-    auto* found = dynamic_cast<T*>(findChildByName(controlName));
-    if (!found)
-        maintLog(Error, "%s - no control %s of the expected class", sectionName.c_str(), controlName);
-    return found;
-}
-
 void MainMenuDlg::listenTo(const char* buttonName)
 {
-    if (auto* button = findControl<Button>(buttonName))
+    if (auto* button = control<Button>(buttonName))
         button->addActionListener(this);
 }
 
@@ -181,6 +176,11 @@ void MainMenuDlg::draw(Display& display)
                                         std::pair{pageNumberLabel, intToString(page + 1)}})
         if (label && label->getText() != shown)
             label->setText(shown);
+    if (pictureCaptionLabel) {
+        const std::string shown = browser ? browser->hoveredCaption() : std::string();
+        if (pictureCaptionLabel->getText() != shown)
+            pictureCaptionLabel->setText(shown);
+    }
     showPageButton(kNextPageName, page < pageCount - 1);
     showPageButton(kPreviousPageName, page >= 1);
     if (recordLabel && browser) {

@@ -42,6 +42,8 @@ public:
     static const char* const kBrowserName;
     static const char* const kPackageListName;
     static const char* const kPageNumberName;
+    /// The label below the browser that names the picture under the pointer.
+    static const char* const kPictureCaptionName;
     static const char* const kPageCountName;
     static const char* const kQuitName;
     static const char* const kPreviousPageName;
@@ -92,16 +94,14 @@ public:
     PictureBrowser* browser = nullptr;
     List* packageList = nullptr;
     Label* pageNumberLabel = nullptr;
+    Label* pictureCaptionLabel = nullptr;
     Label* pageCountLabel = nullptr;
     /// Optional: the line that shows the records of the picture under the
     /// pointer.
     Label* recordLabel = nullptr;
 
 private:
-    /// The named control when it has the class T, else null with an Error
-    /// line.
-    template <class T>
-    T* findControl(const char* controlName);
+    /// Listens to the named button's actions; a missing one is logged.
     void listenTo(const char* buttonName);
     /// Shows or hides a page button; hiding one that was shown repaints the
     /// whole dialog, since an invisible control leaves its last image

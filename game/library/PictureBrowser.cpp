@@ -6,9 +6,9 @@
 #include "Graphics/Display.h"
 #include "UI/Font.h"
 #include "UI/KeyEvent.h"
+#include "game/library/BrowserItem.h"
 
 #include <SDL.h>
-#include "game/library/BrowserItem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -22,9 +22,10 @@ const RGBAColor kPlaceRibbon = {230, 180, 30, 255};
 const RGBAColor kSwapRibbon = {60, 140, 230, 255};
 /// The band behind "in progress" along a thumbnail's bottom edge.
 const RGBAColor kInProgressBand = {20, 20, 20, 190};
-const int kThumbnailHeight = 75;
 const int kBandHeight = 16;
 const RGBAColor kFocusFrame = {255, 255, 0, 255};
+/// The gold of the frame around the picture under the pointer.
+const RGBAColor kHoverColour = {255, 214, 96, 255};
 const int kFocusFrameWidth = 2;
 
 } // namespace
@@ -93,12 +94,31 @@ void PictureBrowser::draw(Display& display)
         const int texture = item.hasThumbnail() ? item.thumbnail
                             : item.failed       ? BrowserItem::brokenMark()
                                                 : BrowserItem::placeholder();
-        const int x = area.x + margin + (cell % columnCount) * pitchX;
-        const int y = area.y + margin + (cell / columnCount) * pitchY;
+        const auto size = display.textureSizes.find(texture);
+        const int w = size == display.textureSizes.end() ? 0 : size->second.width;
+        const int h = size == display.textureSizes.end() ? 0 : size->second.height;
+        const int x = area.x + margin + (cell % columnCount) * pitchX + std::max(0, pitchX - w) / 2;
+        const int y = area.y + margin + (cell / columnCount) * pitchY + std::max(0, pitchY - h) / 2;
         display.draw(texture, x, y);
         drawMarks(display, marks ? marks(names[i]) : 0, x, y);
         if (i == focusedPicture && hasFocus())
             drawFocusFrame(display, x, y);
+        if (i == hovered && w > 0 && h > 0)
+            drawHoverFrame(display, x, y, w, h);
+    }
+}
+
+void PictureBrowser::drawHoverFrame(Display& display, int x, int y, int w, int h) const
+{
+    for (int ring = 1; ring <= kHoverFrame; ++ring) {
+        display.drawHLine(x - ring, y - ring, w - 1 + 2 * ring, kHoverColour.r, kHoverColour.g, kHoverColour.b,
+                          kHoverColour.a);
+        display.drawHLine(x - ring, y + h - 1 + ring, w - 1 + 2 * ring, kHoverColour.r, kHoverColour.g,
+                          kHoverColour.b, kHoverColour.a);
+        display.drawVLine(x - ring, y - ring, h - 1 + 2 * ring, kHoverColour.r, kHoverColour.g, kHoverColour.b,
+                          kHoverColour.a);
+        display.drawVLine(x + w - 1 + ring, y - ring, h - 1 + 2 * ring, kHoverColour.r, kHoverColour.g,
+                          kHoverColour.b, kHoverColour.a);
     }
 }
 
@@ -218,6 +238,12 @@ std::string PictureBrowser::nameAt(int index) const
     return names[index];
 }
 
+std::string PictureBrowser::hoveredCaption() const
+{
+    const int index = pointedPicture();
+    return index >= 0 && index < pictureCount() ? items[index]->caption() : std::string();
+}
+
 void PictureBrowser::mouseClicked(const MouseEvent& event)
 {
     UIThing::mouseClicked(event);
@@ -233,9 +259,7 @@ void PictureBrowser::choose(int index)
     selected = index;
     actionEvent.source = this;
     actionEvent.id = id;
-    const std::set<ActionListener*> listeners = actionListeners;
-    for (ActionListener* listener : listeners)
-        listener->actionPerformed(actionEvent);
+    actionListeners.notify(&ActionListener::actionPerformed, actionEvent);
 }
 
 void PictureBrowser::clear()
@@ -246,6 +270,7 @@ void PictureBrowser::clear()
     names.clear();
     page = 0;
     focusedPicture = 0;
+    hovered = -1;
     setDirty(true);
     scheduleWork();
 }
@@ -265,6 +290,7 @@ void PictureBrowser::nextPage()
     releaseThumbnails();
     ++page;
     focusedPicture = pageStart();
+    hovered = -1;
     setDirty(true);
     scheduleWork();
 }
@@ -276,6 +302,7 @@ void PictureBrowser::previousPage()
     releaseThumbnails();
     --page;
     focusedPicture = pageStart();
+    hovered = -1;
     setDirty(true);
     scheduleWork();
 }
@@ -296,7 +323,7 @@ std::string PictureBrowser::selectedName() const
 void PictureBrowser::addActionListener(ActionListener* listener)
 {
     if (listener)
-        actionListeners.insert(listener);
+        actionListeners.add(listener);
 }
 
 void PictureBrowser::setPaused(bool pause)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/Noncopyable.h"
 #include "Core/ThinkDelegate.h"
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,7 @@ public:
     static constexpr int kCellHeight = 80;
     /// The width of a thumbnail (a quarter of a 400 x 300 picture).
     static constexpr int kThumbnailWidth = 100;
+    static constexpr int kThumbnailHeight = 75;
 
     /// What a picture's thumbnail shows beside the picture, as bits.
     enum Mark {
@@ -43,6 +44,8 @@ public:
     /// Written over the bottom of the thumbnail of a picture with a game
     /// in progress.
     static const char* const kInProgressText;
+    /// Width of the frame around the picture under the pointer.
+    static constexpr int kHoverFrame = 2;
 
     /// Reads "Margin" of the control's section and schedules the thumbnail
     /// work for the next think tick. The common properties are left to the
@@ -54,11 +57,11 @@ public:
 
     /// Draws each picture of the page in view, its thumbnail, the broken
     /// mark when making it failed, or else the placeholder, at its own size
-    /// from the top-left corner of its cell, with a ribbon hanging from the
+    /// in the middle of its cell, with a ribbon hanging from the
     /// thumbnail's top edge for each mode the picture was solved in (place
     /// mode at the right end, swap mode left of it) and, for a game in
     /// progress, a dark band along its bottom saying so in the browser's
-    /// font.
+    /// font; a gold frame goes around the picture under the pointer.
     void draw(Display& display) override;
     /// The keys while the browser has the focus: the arrows move the focused
     /// thumbnail (turning the page when it leaves the page), Enter and Space
@@ -67,6 +70,9 @@ public:
     /// Tracks the picture under the pointer (see hoveredPicture).
     void mouseMoved(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;
+    /// The caption of the picture under the pointer (or the keyboard's
+    /// frame, see pointedPicture); empty when none.
+    std::string hoveredCaption() const;
     /// The widget's own click handling; then the click selects the picture
     /// of the cell under it and tells the action listeners, or, beside the
     /// pictures, clears the selection and tells nobody. The hit cells divide
@@ -133,14 +139,14 @@ public:
     std::vector<std::string> names;
     /// The picture clicked last; -1 for none.
     int selected = -1;
+    /// The index of the picture under the pointer; -1 for none.
+    int hovered = -1;
     /// The page in view, from 0.
     int page = 0;
-    std::set<ActionListener*> actionListeners;
+    zel::ListenerSet<ActionListener> actionListeners;
     /// The Mark bits of a picture, by name; set by the owner, none when
     /// empty.
     std::function<int(const std::string&)> marks;
-    /// See hoveredPicture.
-    int hovered = -1;
     /// The thumbnail the arrows move, an index into items; on the page in
     /// view.
     int focusedPicture = 0;
@@ -152,6 +158,9 @@ private:
     void drawMarks(Display& display, int pictureMarks, int x, int y) const;
     /// A bright frame, two pixels wide, just inside the thumbnail at (x, y).
     void drawFocusFrame(Display& display, int x, int y) const;
+    /// The hover frame, kHoverFrame pixels wide, just outside the w x h
+    /// thumbnail at (x, y).
+    void drawHoverFrame(Display& display, int x, int y, int w, int h) const;
     /// The first picture of the page in view and one past its last.
     int pageStart() const;
     int pageEnd() const;

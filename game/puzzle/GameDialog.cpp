@@ -28,8 +28,6 @@ namespace {
 const int kLeftButton = 1;
 const int kRightButton = 3;
 
-const char* const kMissingControlMessage = "GameDialog: no %s control %s";
-
 bool isChecked(const ToggleButton* toggle)
 {
     return toggle && toggle->checked;
@@ -74,7 +72,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
     ZK_Game* game = ZK_Game::instance();
     AssetManager* assets = game ? game->assets : nullptr;
 
-    hintCanvas_ = require<Canvas>(kHintCanvasName, "Canvas");
+    hintCanvas_ = control<Canvas>(kHintCanvasName, Presence::Required, "Canvas control");
     const bool rotatable = preview && isChecked(preview->rotateToggle);
     rotatable_ = rotatable;
     placeMode_ = preview && selectedId(preview->modeGroup) == ChooseModeDlg::kPlaceModeId;
@@ -82,7 +80,9 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
-        board_ = new LayoutPuzzle(rotatable);
+        auto* placeBoard = new LayoutPuzzle(rotatable);
+        placeBoard->setBuckets(buckets_);
+        board_ = placeBoard;
     } else {
         if (assets)
             background = assets->getSkin(kSwapBackground);
@@ -99,16 +99,16 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         hintCanvas_->setDirty(true);
         hintCanvas_->visible = preview && isChecked(preview->hintToggle);
     }
-    if (Label* otherHelp = find<Label>(placeMode_ ? kSwapHelpName : kPlaceHelpName))
+    if (Label* otherHelp = control<Label>(placeMode_ ? kSwapHelpName : kPlaceHelpName, Presence::Optional))
         otherHelp->hide();
     showGuide_ = preview && isChecked(preview->guideToggle);
     hintImage_ = preview && isChecked(preview->hintToggle);
 
     for (const char* name : {kQuitName, kHintName})
-        if (Button* button = find<Button>(name))
+        if (Button* button = control<Button>(name, Presence::Optional))
             button->addActionListener(this);
 
-    Canvas* placeholder = require<Canvas>(kLayoutCanvasName, "Canvas");
+    Canvas* placeholder = control<Canvas>(kLayoutCanvasName, Presence::Required, "Canvas control");
     if (placeholder)
         board_->setRect(placeholder->rect);
     addChild(board_);
@@ -116,12 +116,12 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
     if (placeholder)
         removeChild(placeholder);
 
-    timeLabel_ = find<Label>(kTimeName);
+    timeLabel_ = control<Label>(kTimeName, Presence::Optional);
     startTime_ = zel::calendarSeconds();
-    hintsLabel_ = find<Label>(kHintsName);
-    movesLabel_ = find<Label>(kMovesName);
+    hintsLabel_ = control<Label>(kHintsName, Presence::Optional);
+    movesLabel_ = control<Label>(kMovesName, Presence::Optional);
 
-    gridToggle_ = find<ToggleButton>(kShowGridName);
+    gridToggle_ = control<ToggleButton>(kShowGridName, Presence::Optional);
     if (gridToggle_)
         gridToggle_->addActionListener(this);
 
@@ -134,30 +134,16 @@ GameDialog::~GameDialog()
     delete board_;
 }
 
-template <class T>
-T* GameDialog::find(const std::string& name) const
-{
-    const auto found = controlsByName.find(name);
-    return found == controlsByName.end() ? nullptr : dynamic_cast<T*>(found->second);
-}
-
-template <class T>
-T* GameDialog::require(const std::string& name, const char* className) const
-{
-    T* control = find<T>(name);
-    if (!control)
-        maintLog(Error, kMissingControlMessage, className, name.c_str());
-    return control;
-}
-
 void GameDialog::wireBuckets()
 {
     for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
-        PieceBucket* bucket = require<PieceBucket>((boost::format(kBucketNameFormat) % n).str(), "PieceBucket");
-        Button* cycle = find<Button>((boost::format(kCycleNameFormat) % n).str());
-        Label* count = find<Label>((boost::format(kCountNameFormat) % n).str());
+        auto* bucket = control<PieceBucket>((boost::format(kBucketNameFormat) % n).str(), Presence::Required,
+                                            "PieceBucket control");
+        auto* cycle = control<Button>((boost::format(kCycleNameFormat) % n).str(), Presence::Optional);
+        auto* count = control<Label>((boost::format(kCountNameFormat) % n).str(), Presence::Optional);
         if (!bucket)
             continue;
+        buckets_.push_back(bucket);
         bucket->setPlayScreen(this);
         bucket->setCountLabel(count);
         if (cycle)
@@ -168,11 +154,9 @@ void GameDialog::wireBuckets()
 void GameDialog::hideBuckets()
 {
     for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n)
-        for (const char* format : {kBucketNameFormat, kCycleNameFormat, kCountNameFormat}) {
-            const auto found = controlsByName.find((boost::format(format) % n).str());
-            if (found != controlsByName.end())
-                found->second->hide();
-        }
+        for (const char* format : {kBucketNameFormat, kCycleNameFormat, kCountNameFormat})
+            if (UIThing* part = control<UIThing>((boost::format(format) % n).str(), Presence::Optional))
+                part->hide();
 }
 
 void GameDialog::setPicture(Picture* picture)
@@ -235,11 +219,27 @@ SavedGame GameDialog::keep(const std::string& pictureName)
     return game;
 }
 
-void GameDialog::setHeldPiece(Piece* piece)
+void GameDialog::setHeldPiece(Piece* piece, PieceBucket* from)
 {
     if (UISystem* ui = uiSystem())
         ui->setCarriedImage(piece ? piece->currentTexture() : 0);
     heldPiece_ = piece;
+    heldFrom_ = piece ? from : nullptr;
+}
+
+void GameDialog::returnHeldPiece()
+{
+    if (!heldPiece_)
+        return;
+    PieceBucket* target = heldFrom_ && heldFrom_->count() < heldFrom_->maxCount() ? heldFrom_ : nullptr;
+    for (std::size_t n = 0; !target && n < buckets_.size(); ++n)
+        if (buckets_[n]->count() < buckets_[n]->maxCount())
+            target = buckets_[n];
+    if (!target)
+        return;
+    target->append(heldPiece_);
+    target->setDirty(true);
+    setHeldPiece(nullptr);
 }
 
 void GameDialog::setMoves(int n)
@@ -284,8 +284,34 @@ void GameDialog::draw(Display& display)
     skin.draw(display, at.x, at.y, false);
 }
 
+bool GameDialog::boardClosed()
+{
+    return state_ != kPlaying || board_->isSolved();
+}
+
+bool GameDialog::closedBoardUnder(const MouseEvent& event)
+{
+    return findChildAt(event.x - rect.x, event.y - rect.y) == board_ && boardClosed();
+}
+
+void GameDialog::mousePressed(const MouseEvent& event)
+{
+    if (!closedBoardUnder(event))
+        IniBasedDialog::mousePressed(event);
+}
+
+void GameDialog::mouseReleased(const MouseEvent& event)
+{
+    if (!closedBoardUnder(event))
+        IniBasedDialog::mouseReleased(event);
+    // Whatever lay under the release has seen the end of a drag.
+    pieceDragged_ = false;
+}
+
 void GameDialog::mouseClicked(const MouseEvent& event)
 {
+    if (closedBoardUnder(event))
+        return;
     if (event.button == kRightButton && heldPiece_) {
         turn();
         return;
@@ -305,9 +331,8 @@ void GameDialog::keyPressed(const KeyEvent& event)
     const int key = event.key;
     if (key >= '1' && key < '1' + LayoutPuzzle::kBuckets) {
         const int n = key - '0';
-        if (placeMode_)
-            if (PieceBucket* bucket = find<PieceBucket>((boost::format(kBucketNameFormat) % n).str()))
-                bucket->act(kLeftButton);
+        if (placeMode_ && n <= static_cast<int>(buckets_.size()) && buckets_[n - 1] && !boardClosed())
+            buckets_[n - 1]->act(kLeftButton);
         return;
     }
     switch (key) {
@@ -318,6 +343,7 @@ void GameDialog::keyPressed(const KeyEvent& event)
         askHint();
         return;
     case SDLK_ESCAPE:
+        returnHeldPiece();
         if (!heldPiece_)
             requestQuit();
         return;
@@ -328,6 +354,8 @@ void GameDialog::keyPressed(const KeyEvent& event)
 
 void GameDialog::turn()
 {
+    if (boardClosed())
+        return;
     if (!heldPiece_) {
         board_->actAtCursor(kRightButton);
         return;
@@ -339,6 +367,8 @@ void GameDialog::turn()
 
 void GameDialog::askHint()
 {
+    if (boardClosed())
+        return;
     board_->hint();
     if (hintsLabel_)
         hintsLabel_->setText(Layout::hintsText(board_->hintHalves()));
@@ -348,6 +378,9 @@ void GameDialog::actionPerformed(const ActionEvent& event)
 {
     switch (event.id) {
     case kQuitId:
+        // The piece in the hand goes home first, so that the question is
+        // asked about the board as the player will see it when going on.
+        returnHeldPiece();
         if (!heldPiece_)
             requestQuit();
         break;
@@ -398,6 +431,11 @@ void GameDialog::finishStep()
     setDirty(true);
     board_->setShowGrid(false);
     board_->setDirty(true);
+    // The grid box shows the grid as it is: off, and no longer to be turned on.
+    if (gridToggle_ && (gridToggle_->checked || gridToggle_->enabled)) {
+        gridToggle_->setChecked(false);
+        gridToggle_->enabled = false;
+    }
     state_ = kFinishing;
     if (finishSteps_ > kFinishSteps)
         state_ = kFinished;

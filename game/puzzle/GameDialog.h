@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Canvas;
 class ChooseModeDlg;
@@ -15,6 +16,7 @@ class Label;
 class Layout;
 class Picture;
 class Piece;
+class PieceBucket;
 class ToggleButton;
 
 /// The screen a game is played on, built from its dialog definition with the
@@ -85,7 +87,16 @@ public:
     SavedGame keep(const std::string& pictureName);
     /// Puts piece (null: none) into the player's hand; the UI system draws
     /// its current texture centred on the pointer in place of the cursor.
-    void setHeldPiece(Piece* piece);
+    /// from is the bucket it was taken from, null when it came off the board.
+    void setHeldPiece(Piece* piece, PieceBucket* from = nullptr);
+    /// True from a press that took the carried piece out of a bucket until
+    /// that button is released: releasing over a board cell drops it there.
+    bool pieceDragged() const { return heldPiece_ && pieceDragged_; }
+    /// Called by the bucket whose press just took the carried piece.
+    void startPieceDrag() { pieceDragged_ = true; }
+    /// Puts the carried piece back into the bucket it came from, or the
+    /// first bucket with room; nothing when no piece is carried.
+    void returnHeldPiece();
     Piece* heldPiece() const { return heldPiece_; }
     /// Shows n on the moves label.
     void setMoves(int n);
@@ -105,15 +116,17 @@ public:
     /// The board; owned by the screen.
     Layout* board() const { return board_; }
 
-    /// Run modally by the quit button; not owned. The screen flow gives its
-    /// quit confirmation; without one the quit button quits at once.
+    /// Run modally by the quit button; not owned. The screen flow gives the
+    /// confirmation that says the game is kept to be resumed; without one the quit
+    /// button quits at once.
     DialogBox* quitConfirmation = nullptr;
 
     /// The dialog, then during the blinking finish steps the congratulation
     /// over the board.
     void draw(Display& display) override;
     /// A right click while a piece is carried turns it and goes no further;
-    /// every other click goes to the control under the pointer.
+    /// every other click goes to the control under the pointer. Once the
+    /// board is solved it takes no more input.
     void mouseClicked(const MouseEvent& event) override;
     /// Shows the screen and gives the board the keyboard focus, so that its
     /// cursor shows and the arrows move it.
@@ -123,24 +136,26 @@ public:
     /// asks a hint, Escape is the quit button. Other keys go on as in any
     /// dialog (the focused board takes the arrows, Enter and Space).
     void keyPressed(const KeyEvent& event) override;
+    void mousePressed(const MouseEvent& event) override;
+    void mouseReleased(const MouseEvent& event) override;
 
     // ActionListener
-    /// Quit (refused while a piece is carried), hint and grid toggle.
+    /// Quit (a carried piece goes back to its bucket first), hint (none
+    /// once the board is solved) and grid toggle.
     void actionPerformed(const ActionEvent& event) override;
 
 private:
     void wireBuckets();
     void hideBuckets();
-    /// The control of that name when it has the class T, else null.
-    template <class T>
-    T* find(const std::string& name) const;
-    /// As find, with an Error line naming className when it is missing.
-    template <class T>
-    T* require(const std::string& name, const char* className) const;
     void requestQuit();
     void askHint();
     /// The carried piece, or with none the piece at the board's cursor.
     void turn();
+    /// The board is solved or the finish sequence runs: no more hints,
+    /// moves or turns.
+    bool boardClosed();
+    /// True when the event lies on the board while it is closed.
+    bool closedBoardUnder(const MouseEvent& event);
     /// The clock delegate's think.
     void refreshClock();
     /// The finish delegate's think.
@@ -160,6 +175,10 @@ private:
     bool rotatable_ = false;
     bool hintImage_ = false;
     Piece* heldPiece_ = nullptr;
+    PieceBucket* heldFrom_ = nullptr;
+    bool pieceDragged_ = false;
+    /// The six buckets in place mode, in their order; empty in swap mode.
+    std::vector<PieceBucket*> buckets_;
     Picture* picture_ = nullptr;
     bool quitRequested_ = false;
     int state_ = kPlaying;

@@ -15,7 +15,9 @@
 
 namespace {
 
-const RGBAColor kGuideVeil = {255, 255, 255, 127};
+/// Leaves a quarter of the picture showing, so that the guide stays well
+/// apart from the placed pieces.
+const RGBAColor kGuideVeil = {255, 255, 255, 191};
 const RGBAColor kGridLine = {100, 100, 100, 127};
 const RGBAColor kHighlight = {255, 0, 0, 127};
 const RGBAColor kCursor = {255, 255, 0, 255};

@@ -22,7 +22,6 @@ namespace {
 const int kLeftButton = 1;
 const int kRightButton = 3;
 
-const char* const kMissingBucketMessage = "LayoutPuzzle: no PieceBucket control %s";
 const char* const kPiecesLeftOverMessage =
     "LayoutPuzzle: the buckets hold too few pieces, %d laid on the board";
 
@@ -37,30 +36,14 @@ void LayoutPuzzle::setPicture(Picture* picture)
     picture_ = picture;
     if (!picture)
         return;
-    findBuckets();
     picture->makePieces(rotatable_);
     deal();
 }
 
-void LayoutPuzzle::findBuckets()
+void LayoutPuzzle::setBuckets(const std::vector<PieceBucket*>& buckets)
 {
-    buckets_.clear();
-    bucketsInOrder_.clear();
-    auto* dialog = dynamic_cast<IniBasedDialog*>(parent);
-    for (int n = 1; n <= kBuckets; ++n) {
-        const std::string name = (boost::format(kBucketNameFormat) % n).str();
-        PieceBucket* bucket = nullptr;
-        if (dialog) {
-            const auto found = dialog->controlsByName.find(name);
-            if (found != dialog->controlsByName.end())
-                bucket = dynamic_cast<PieceBucket*>(found->second);
-        }
-        bucketsInOrder_.push_back(bucket);
-        if (bucket)
-            buckets_.push_back(bucket);
-        else
-            maintLog(Error, kMissingBucketMessage, name.c_str());
-    }
+    buckets_ = buckets;
+    bucketsInOrder_ = buckets;
 }
 
 void LayoutPuzzle::deal()
@@ -216,13 +199,8 @@ void LayoutPuzzle::actAtCursor(int button)
         if (!held && here)
             here->rotate();
     } else if (button == kLeftButton) {
-        if (held && !here) {
-            here = held;
-            playScreen_->setHeldPiece(nullptr);
-            playPlaceSound(kOnPuzzleSound);
-            countMove();
-        } else if (held) {
-            playPlaceSound(kNotHereSound);
+        if (held) {
+            dropHeldPiece(cursor_);
         } else if (here && playScreen_) {
             Piece* piece = here;
             here = nullptr;
@@ -230,6 +208,31 @@ void LayoutPuzzle::actAtCursor(int button)
             playPlaceSound(kButtonSound);
         }
     }
+}
+
+void LayoutPuzzle::mouseReleased(const MouseEvent& event)
+{
+    UIThing::mouseReleased(event);
+    if (event.button != kLeftButton || !playScreen_ || !playScreen_->pieceDragged())
+        return;
+    const Cell cell = cellAt(event.x, event.y);
+    if (cell.column < 0 || cell.column >= kColumns || cell.row < 0 || cell.row >= kRows)
+        return;
+    setDirty(true);
+    dropHeldPiece(cell);
+}
+
+void LayoutPuzzle::dropHeldPiece(const Cell& cell)
+{
+    Piece*& here = cells_[cell.column][cell.row];
+    if (here) {
+        playPlaceSound(kNotHereSound);
+        return;
+    }
+    here = playScreen_->heldPiece();
+    playScreen_->setHeldPiece(nullptr);
+    playPlaceSound(kOnPuzzleSound);
+    countMove();
 }
 
 void LayoutPuzzle::hint()

@@ -28,11 +28,16 @@ public:
     void mouseClicked(const MouseEvent& event) override;
     /// The click rules above, on the cursor's cell.
     void actAtCursor(int button) override;
+    /// The end of a drag from a bucket: the carried piece drops on the cell
+    /// under the pointer as a left click would drop it; an occupied cell
+    /// keeps it in the hand ("snd_NotHere").
+    void mouseReleased(const MouseEvent& event) override;
 
-    /// Takes the buckets from the dialog the board sits in, cuts the pieces
-    /// and deals them shuffled: each bucket in turn is filled up to its max
-    /// count. Call once, after the board has been added to the play screen.
+    /// Cuts the pieces and deals them shuffled into the buckets: each bucket
+    /// in turn is filled up to its max count. Call once, after setBuckets.
     void setPicture(Picture* picture) override;
+    /// The play screen's buckets, in their order; not owned.
+    void setBuckets(const std::vector<PieceBucket*>& buckets);
     /// With a piece in hand: the first hint blinks the piece's home cell for
     /// a second and counts half a hint; a second hint within kSecondHintMs
     /// puts the piece there upright (a piece that sat there goes into the
@@ -61,7 +66,9 @@ public:
     const std::vector<PieceBucket*>& buckets() const { return buckets_; }
 
 private:
-    void findBuckets();
+    /// The left-button drop of the carried piece on cell: a move onto an
+    /// empty cell, a refusal on an occupied one.
+    void dropHeldPiece(const Cell& cell);
     void deal();
     void hintForHeld(Piece* held);
     bool hintFromBucket();

@@ -129,10 +129,38 @@ void LayoutSwapper2::mix()
         sectors_[i]->put(pieces[i]);
 }
 
+void LayoutSwapper2::mousePressed(const MouseEvent& event)
+{
+    UIThing::mousePressed(event);
+    if (event.button == kLeftButton)
+        dragFrom_ = sectorAt(event.x, event.y);
+}
+
+void LayoutSwapper2::mouseReleased(const MouseEvent& event)
+{
+    UIThing::mouseReleased(event);
+    if (event.button != kLeftButton)
+        return;
+    Sector* from = dragFrom_;
+    Sector* to = sectorAt(event.x, event.y);
+    dragFrom_ = nullptr;
+    dragEnded_ = from && to && from != to;
+    if (!dragEnded_)
+        return;
+    setDirty(true);
+    exchange(from, to);
+    countMove();
+    selected_ = nullptr;
+}
+
 void LayoutSwapper2::mouseClicked(const MouseEvent& event)
 {
     setDirty(true);
     hideCursor();
+    if (event.button == kLeftButton && dragEnded_) {
+        dragEnded_ = false;
+        return;
+    }
     Sector* sector = sectorAt(event.x, event.y);
     if (!sector)
         return;

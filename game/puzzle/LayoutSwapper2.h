@@ -13,7 +13,8 @@ class Sector;
 /// pattern chosen at random from those the difficulty allows; each
 /// rectangle becomes a sector holding one piece, and the pieces are mixed.
 /// One left click selects a sector, a left click on another exchanges the
-/// two pieces and counts a move; any other button turns the piece clicked.
+/// two pieces and counts a move; so does dragging one piece onto another
+/// with the left button held. Any other button turns the piece clicked.
 class LayoutSwapper2 : public Layout {
 public:
     /// Fixes the difficulty's patterns; no sectors until setPicture.
@@ -27,6 +28,12 @@ public:
     void draw(Display& display) override;
     /// See the class comment.
     void mouseClicked(const MouseEvent& event) override;
+    /// A left press remembers the sector of a possible drag.
+    void mousePressed(const MouseEvent& event) override;
+    /// A left release over another sector than the press's exchanges the
+    /// two pieces, counts a move and clears the selection; the click that
+    /// follows is taken by the drag.
+    void mouseReleased(const MouseEvent& event) override;
 
     /// Cuts the picture into sectors and pieces and mixes them. Called
     /// once; the board does not keep the picture.
@@ -91,5 +98,9 @@ private:
     /// The keyboard cursor, a point in board coordinates.
     int cursorX_ = 12;
     int cursorY_ = 12;
+    /// The sector of the last left press while its button is down.
+    Sector* dragFrom_ = nullptr;
+    /// The last left release ended a drag; its click is no selection.
+    bool dragEnded_ = false;
     bool rotatable_;
 };

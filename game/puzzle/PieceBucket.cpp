@@ -53,8 +53,35 @@ void PieceBucket::draw(Display& display)
     }
 }
 
+void PieceBucket::mousePressed(const MouseEvent& event)
+{
+    UIThing::mousePressed(event);
+    if (event.button != kLeftButton)
+        return;
+    tookOnPress_ = false;
+    if (heldPiece() || pieces_.empty() || !playScreen_)
+        return;
+    setDirty(true);
+    giveShownPiece();
+    tookOnPress_ = true;
+    playScreen_->startPieceDrag();
+}
+
+void PieceBucket::giveShownPiece()
+{
+    playScreen_->setHeldPiece(takeShown(), this);
+    playPlaceSound(kButtonSound);
+}
+
 void PieceBucket::mouseClicked(const MouseEvent& event)
 {
+    // The press already took the piece (the start of a drag): its click
+    // must not drop it straight back.
+    if (event.button == kLeftButton && tookOnPress_) {
+        tookOnPress_ = false;
+        setDirty(true);
+        return;
+    }
     act(event.button);
 }
 
@@ -75,8 +102,7 @@ void PieceBucket::act(int button)
                 playPlaceSound(kNotHereSound);
             }
         } else if (!pieces_.empty() && playScreen_) {
-            playScreen_->setHeldPiece(takeShown());
-            playPlaceSound(kButtonSound);
+            giveShownPiece();
         }
     }
 }

@@ -36,9 +36,13 @@ public:
     /// Sets the count label's text to the count, then draws the shown piece
     /// at the bucket's top-left corner; an empty bucket draws nothing else.
     void draw(Display& display) override;
+    /// A left press with nothing carried hands the shown piece to the player
+    /// at once ("snd_Button"), so that it can be dragged onto the board.
+    void mousePressed(const MouseEvent& event) override;
     /// Left: drop the carried piece in when there is room ("snd_Button"),
-    /// refuse it when full ("snd_NotHere"), or hand the shown piece to the
-    /// player ("snd_Button"). Right with nothing carried: turn the shown piece.
+    /// refuse it when full ("snd_NotHere"); the click that ends the press
+    /// which took the piece changes nothing more. Right with nothing
+    /// carried: turn the shown piece.
     void mouseClicked(const MouseEvent& event) override;
     /// The click rules above for button (1 left, 3 right); the play screen's
     /// number keys call it too.
@@ -61,9 +65,13 @@ public:
 
 private:
     Piece* heldPiece() const;
+    /// Hands the shown piece to the player.
+    void giveShownPiece();
 
     std::deque<Piece*> pieces_;
     int maxCount_ = 0;
     GameDialog* playScreen_ = nullptr;
     Label* countLabel_ = nullptr;
+    /// The last left press on this bucket took the carried piece.
+    bool tookOnPress_ = false;
 };

@@ -241,11 +241,16 @@ void ZK_Game::dispatchEvents()
                 mouseButtons[button] = 0;
             break;
         }
+        case SDL_ACTIVEEVENT:
+            // The pointer leaving the window takes the drawn cursor with it.
+            if (event.active.state & SDL_APPMOUSEFOCUS)
+                pointerInWindow = event.active.gain != 0;
+            break;
         case SDL_QUIT:
             QuitRequest::requestClose();
             break;
         default:
-            // Window activation and everything else.
+            // Keyboard focus and everything else.
             break;
         }
     }

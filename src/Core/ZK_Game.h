@@ -69,7 +69,8 @@ public:
     /// Routes every queued SDL event into the UI system (refreshInput pumps
     /// them from the window system first). A button release whose press was
     /// seen also yields a click; the window's close request becomes a
-    /// QuitRequest close request; window events are ignored.
+    /// QuitRequest close request. The pointer leaving or entering the window
+    /// sets pointerInWindow; other window events are ignored.
     void dispatchEvents();
 
     /// Keypad digits become '0'...'9' and keypad Enter Return; every other
@@ -114,6 +115,9 @@ public:
     float mouseZ = 0;
     /// Modifier state of the most recent key event.
     std::uint16_t modifiers = 0;
+    /// False while the pointer is outside the window, where no cursor is
+    /// drawn.
+    bool pointerInWindow = true;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
     /// Asked when the window system wants the window closed; optional, not

@@ -3,6 +3,7 @@
 #include "Core/MaintLog.h"
 #include "Graphics/SurfaceUtilities.h"
 
+#include <cstdlib>
 #include <SDL_gfxPrimitives.h>
 
 #include <algorithm>
@@ -15,6 +16,11 @@ const char* const kScreenKindFormat = "Screen is %s surface";
 const char* const kCreatedMessage = "SDLDisplay created.";
 const char* const kTearDownMessage = "Tearing down SDLDisplay";
 const char* const kModeLostMessage = "Unable to set video mode. Expect to die soon.";
+const char* const kOwnModeMessage = "Full screen at %d x %d";
+const char* const kNoOwnModeMessage = "No full-screen mode of %d x %d; the picture is centred";
+/// Lets SDL's X11 driver list and switch the screen's modes; the player's
+/// own setting of it is left alone.
+const char* const kModeSwitchVariable = "SDL_VIDEO_X11_XRANDR";
 const char* const kTextureFailedMessage = "Could not set color key on surface";
 const char* const kFreeUnknownFormat =
     "Trying to free texture but TextureInfo for textureId %d is null";
@@ -183,11 +189,29 @@ bool SDLDisplay::setWindowed(bool windowed)
     if (drawSurface && drawSurface != screen)
         SDL_FreeSurface(drawSurface);
     drawSurface = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
     std::uint32_t modeFlags = flags & ~static_cast<std::uint32_t>(SDL_FULLSCREEN);
     if (!windowed)
         modeFlags |= SDL_FULLSCREEN;
+    const bool ownSwitchSetting = !windowed && !std::getenv(kModeSwitchVariable);
+    if (ownSwitchSetting)
+        setenv(kModeSwitchVariable, "1", 1);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!windowed) {
+        if (offersMode(SDL_ListModes(nullptr, modeFlags), width, height)) {
+            maintLog(Inform, kOwnModeMessage, width, height);
+        } else {
+            maintLog(Inform, kNoOwnModeMessage, width, height);
+            if (ownSwitchSetting) {
+                // Without a mode to switch to, the desktop's mode stays.
+                unsetenv(kModeSwitchVariable);
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+                SDL_InitSubSystem(SDL_INIT_VIDEO);
+            }
+        }
+    }
+    if (ownSwitchSetting)
+        unsetenv(kModeSwitchVariable);
     screen = SDL_SetVideoMode(width, height, bpp, modeFlags);
     if (!screen) {
         maintLog(Error, "%s", kModeLostMessage);
@@ -202,6 +226,18 @@ bool SDLDisplay::setWindowed(bool windowed)
     }
     SDL_ShowCursor(0);
     return true;
+}
+
+bool SDLDisplay::offersMode(SDL_Rect** modes, int wantedWidth, int wantedHeight)
+{
+    if (!modes)
+        return false;
+    if (modes == reinterpret_cast<SDL_Rect**>(-1))
+        return true;
+    for (SDL_Rect** mode = modes; *mode; ++mode)
+        if ((*mode)->w == wantedWidth && (*mode)->h == wantedHeight)
+            return true;
+    return false;
 }
 
 bool SDLDisplay::isWindowed()

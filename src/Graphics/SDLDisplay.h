@@ -33,8 +33,14 @@ public:
     SDL_Surface* surface() override;
     /// Re-opens the video mode in a window or full screen; the stored flags
     /// stay as they were and textures remain valid. Callers re-apply the
-    /// window caption, which SDL forgets.
+    /// window caption, which SDL forgets. Full screen first looks for a
+    /// screen mode of the display's own size, letting the window system
+    /// switch modes; only where there is none is the picture centred on the
+    /// larger screen SDL gives.
     bool setWindowed(bool windowed) override;
+    /// Whether a list of screen modes as SDL_ListModes gives it holds one of
+    /// width x height: null holds none, (SDL_Rect**) -1 every size.
+    static bool offersMode(SDL_Rect** modes, int width, int height);
     bool isWindowed() override;
     void setClipRect(int x, int y, int w, int h) override;
     void drawVLine(int x, int y, int length, int r, int g, int b, int a) override;

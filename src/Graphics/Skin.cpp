@@ -20,24 +20,20 @@ void Skin::draw(Display& display, int x, int y, bool centred)
 
 void Skin::addListener(SkinListener* listener)
 {
-    listeners.insert(listener);
+    listeners.add(listener);
 }
 
 void Skin::removeListener(SkinListener* listener)
 {
-    listeners.erase(listener);
+    listeners.remove(listener);
 }
 
 void Skin::notifyAnimationLooped()
 {
-    const std::set<SkinListener*> notified = listeners;
-    for (SkinListener* listener : notified)
-        listener->animationLooped();
+    listeners.notify(&SkinListener::animationLooped);
 }
 
 void Skin::notifyFrameChanged()
 {
-    const std::set<SkinListener*> notified = listeners;
-    for (SkinListener* listener : notified)
-        listener->frameChanged();
+    listeners.notify(&SkinListener::frameChanged);
 }

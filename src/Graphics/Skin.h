@@ -1,6 +1,6 @@
 #pragma once
 
-#include <set>
+#include "Core/ListenerSet.h"
 
 class Display;
 class Mask;
@@ -37,5 +37,5 @@ protected:
     void notifyAnimationLooped();
     void notifyFrameChanged();
 
-    std::set<SkinListener*> listeners;
+    zel::ListenerSet<SkinListener> listeners;
 };

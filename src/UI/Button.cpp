@@ -114,9 +114,7 @@ void Button::mouseClicked(const MouseEvent& event)
     UIThing::mouseClicked(event);
     actionEvent.source = this;
     actionEvent.id = id;
-    const std::set<ActionListener*> listeners = actionListeners;
-    for (ActionListener* listener : listeners)
-        listener->actionPerformed(actionEvent);
+    actionListeners.notify(&ActionListener::actionPerformed, actionEvent);
     if (!link.empty())
         zel::openWithDesktop(link);
 }
@@ -172,10 +170,10 @@ void Button::setLink(const std::string& newLink)
 void Button::addActionListener(ActionListener* listener)
 {
     if (listener)
-        actionListeners.insert(listener);
+        actionListeners.add(listener);
 }
 
 void Button::removeActionListener(ActionListener* listener)
 {
-    actionListeners.erase(listener);
+    actionListeners.remove(listener);
 }

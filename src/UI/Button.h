@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "Graphics/SkinListener.h"
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 
-#include <set>
 #include <string>
 
 class IniSection;
@@ -55,7 +55,7 @@ public:
     void removeActionListener(ActionListener* listener);
 
     bool pressed = false;
-    std::set<ActionListener*> actionListeners;
+    zel::ListenerSet<ActionListener> actionListeners;
     ActionEvent actionEvent;
     std::string link;
     SharedSkinHandle upSkin;

@@ -7,6 +7,7 @@ namespace {
 const char* const kCheckedTextureKey = "CheckedTexture";
 const char* const kUncheckedTextureKey = "UncheckedTexture";
 const char* const kDisabledTextureKey = "DisabledTexture";
+const char* const kDisabledCheckedTextureKey = "DisabledCheckedTexture";
 const char* const kCheckedKey = "Checked";
 
 } // namespace
@@ -22,12 +23,17 @@ CheckButton::CheckButton(IniSection& section)
     const std::string& disabledTexture = section.value(kDisabledTextureKey);
     if (!disabledTexture.empty())
         setDisabledSkin(disabledTexture);
+    const std::string& disabledCheckedTexture = section.value(kDisabledCheckedTextureKey);
+    if (!disabledCheckedTexture.empty())
+        setDisabledCheckedSkin(disabledCheckedTexture);
     checked = section.value(kCheckedKey) == "1";
 }
 
 void CheckButton::draw(Display& display)
 {
-    if (!enabled && disabledSkin.isSet())
+    if (!enabled && checked && disabledCheckedSkin.isSet())
+        drawAtTopLeft(display, disabledCheckedSkin);
+    else if (!enabled && disabledSkin.isSet())
         drawAtTopLeft(display, disabledSkin);
     else if (checked && checkedSkin.isSet())
         drawAtTopLeft(display, checkedSkin);
@@ -48,4 +54,9 @@ void CheckButton::setUncheckedSkin(const std::string& assetName)
 void CheckButton::setDisabledSkin(const std::string& assetName)
 {
     setSkin(disabledSkin, assetName);
+}
+
+void CheckButton::setDisabledCheckedSkin(const std::string& assetName)
+{
+    setSkin(disabledCheckedSkin, assetName);
 }

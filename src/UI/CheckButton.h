@@ -8,22 +8,26 @@ class IniSection;
 /// for each state, drawn at the top-left corner without text.
 class CheckButton : public Button {
 public:
-    /// Reads "CheckedTexture", "UncheckedTexture", "DisabledTexture" and
-    /// "Checked" (checked only when exactly "1") from the control section.
+    /// Reads "CheckedTexture", "UncheckedTexture", "DisabledTexture",
+    /// "DisabledCheckedTexture" and "Checked" (checked only when exactly
+    /// "1") from the control section.
     explicit CheckButton(IniSection& section);
 
-    /// The disabled image while disabled, else the image of the state; an
+    /// While disabled, the disabled checked image when checked and there is
+    /// one, else the disabled image; otherwise the image of the state. An
     /// empty skin draws nothing.
     void draw(Display& display) override;
 
     void setCheckedSkin(const std::string& assetName);
     void setUncheckedSkin(const std::string& assetName);
     void setDisabledSkin(const std::string& assetName);
+    void setDisabledCheckedSkin(const std::string& assetName);
 
     bool checked = false;
     SharedSkinHandle uncheckedSkin;
     SharedSkinHandle checkedSkin;
     SharedSkinHandle disabledSkin;
+    SharedSkinHandle disabledCheckedSkin;
 
 protected:
     static constexpr int kLeftButton = 1;

@@ -55,16 +55,12 @@ void DialogBox::endModal(int value)
 
 void DialogBox::fireAccepted()
 {
-    const std::set<DialogListener*> listeners = dialogListeners;
-    for (DialogListener* listener : listeners)
-        listener->dialogAccepted(event);
+    dialogListeners.notify(&DialogListener::dialogAccepted, event);
 }
 
 void DialogBox::fireCancelled()
 {
-    const std::set<DialogListener*> listeners = dialogListeners;
-    for (DialogListener* listener : listeners)
-        listener->dialogCancelled(event);
+    dialogListeners.notify(&DialogListener::dialogCancelled, event);
 }
 
 bool DialogBox::continueModal()
@@ -151,10 +147,10 @@ void DialogBox::setCancelButton(Button* button)
 void DialogBox::addDialogListener(DialogListener* listener)
 {
     if (listener)
-        dialogListeners.insert(listener);
+        dialogListeners.add(listener);
 }
 
 void DialogBox::removeDialogListener(DialogListener* listener)
 {
-    dialogListeners.erase(listener);
+    dialogListeners.remove(listener);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/ActionListener.h"
 #include "UI/Container.h"
 #include "UI/DialogListener.h"
-
-#include <set>
 
 class Button;
 class ModalFrameListener;
@@ -84,7 +83,7 @@ public:
     UIThing* cancelButton = nullptr;
     /// Enter and Escape act on the default and cancel buttons.
     bool keyShortcuts = true;
-    std::set<DialogListener*> dialogListeners;
+    zel::ListenerSet<DialogListener> dialogListeners;
     bool running = false;
     /// May be empty.
     SharedSkinHandle background;

@@ -4,6 +4,7 @@
 #include "Core/IniFile.h"
 #include "Core/Timer.h"
 #include "Core/ZK_Game.h"
+#include "UI/Container.h"
 #include "Graphics/Display.h"
 
 #include <algorithm>
@@ -15,6 +16,9 @@ const char* const kLowBoundKey = "LowBound";
 const char* const kHighBoundKey = "HighBound";
 const char* const kSliderSkinKey = "SliderSkin";
 const char* const kUnitsPerTickKey = "UnitsPerTick";
+const char* const kTrackSkinKey = "TrackSkin";
+const char* const kMouseEnabledKey = "MouseEnabled";
+const char* const kValueLabelKey = "ValueLabel";
 const char* const kAdjustTimerName = "HSlider::AdjustTimer";
 const int kAdjustTimerId = -1;
 const int kLeftButton = 1;
@@ -33,6 +37,7 @@ HSlider::~HSlider()
         adjustTimer->cancelled = true;
     adjustTimer = nullptr;
     knobSkin.removeListener(this);
+    trackSkin.removeListener(this);
     adjustmentListeners.clear();
 }
 
@@ -44,19 +49,34 @@ UIThing* HSlider::createFromSection(IniSection& section)
     const std::string skinName = section.value(kSliderSkinKey);
     if (!skinName.empty())
         slider->setKnobSkin(skinName);
+    const std::string trackName = section.value(kTrackSkinKey);
+    if (!trackName.empty())
+        slider->setTrackSkin(trackName);
     const std::string units = section.value(kUnitsPerTickKey);
     slider->setUnitsPerTick(units.empty() ? 1 : std::atoi(units.c_str()));
+    slider->mouseEnabled = std::atoi(section.value(kMouseEnabledKey).c_str()) == 1;
+    slider->setValueLabel(section.value(kValueLabelKey));
     return slider;
 }
 
 void HSlider::setKnobSkin(const std::string& assetName)
 {
-    if (knobSkin.isSet())
-        knobSkin.removeListener(this);
+    setSkin(knobSkin, assetName);
+}
+
+void HSlider::setTrackSkin(const std::string& assetName)
+{
+    setSkin(trackSkin, assetName);
+}
+
+void HSlider::setSkin(SharedSkinHandle& skin, const std::string& assetName)
+{
+    if (skin.isSet())
+        skin.removeListener(this);
     ZK_Game* game = ZK_Game::instance();
-    knobSkin = game && game->assets ? game->assets->getSkin(assetName) : SharedSkinHandle();
-    if (knobSkin.isSet())
-        knobSkin.addListener(this);
+    skin = game && game->assets ? game->assets->getSkin(assetName) : SharedSkinHandle();
+    if (skin.isSet())
+        skin.addListener(this);
     setDirty(true);
 }
 
@@ -69,6 +89,30 @@ void HSlider::setRange(int newLow, int newHigh)
 void HSlider::setValue(int newValue)
 {
     value = newValue;
+    showValue();
+}
+
+void HSlider::setValueLabel(const std::string& labelName)
+{
+    valueLabelName = labelName;
+    showValue();
+}
+
+std::string HSlider::percentText() const
+{
+    if (high == low)
+        return "0%";
+    const double share = static_cast<double>(value - low) / (high - low);
+    return std::to_string(static_cast<int>(share * 100 + 0.5)) + "%";
+}
+
+void HSlider::showValue()
+{
+    if (valueLabelName.empty() || !parent)
+        return;
+    UIThing* label = parent->findChildByName(valueLabelName);
+    if (label && label != this && label->getText() != percentText())
+        label->setText(percentText());
 }
 
 int HSlider::getValue() const
@@ -84,12 +128,12 @@ void HSlider::setUnitsPerTick(int units)
 void HSlider::addAdjustmentListener(AdjustmentListener* listener)
 {
     if (listener)
-        adjustmentListeners.insert(listener);
+        adjustmentListeners.add(listener);
 }
 
 void HSlider::removeAdjustmentListener(AdjustmentListener* listener)
 {
-    adjustmentListeners.erase(listener);
+    adjustmentListeners.remove(listener);
 }
 
 void HSlider::increment()
@@ -99,6 +143,7 @@ void HSlider::increment()
     // Widened so that a step near the int limit cannot overflow.
     value = static_cast<int>(std::min<long long>(static_cast<long long>(value) + unitsPerTick, high));
     setDirty(true);
+    showValue();
     notifyListeners();
 }
 
@@ -108,14 +153,17 @@ void HSlider::decrement()
         return;
     value = static_cast<int>(std::max<long long>(static_cast<long long>(value) - unitsPerTick, low));
     setDirty(true);
+    showValue();
     notifyListeners();
 }
 
 void HSlider::draw(Display& display)
 {
+    const Rect area = getAbsoluteRect();
+    if (trackSkin.isSet())
+        trackSkin.draw(display, area.x, area.y, false);
     if (!knobSkin.isSet())
         return;
-    const Rect area = getAbsoluteRect();
     int offset = 0;
     // Equal bounds leave no range to divide by: the knob stays at the left.
     if (high != low) {
@@ -126,6 +174,27 @@ void HSlider::draw(Display& display)
         offset = static_cast<int>(static_cast<double>(value) / (high - low) * (area.w - knobWidth));
     }
     knobSkin.draw(display, area.x + offset, area.y, false);
+}
+
+void HSlider::mousePressed(const MouseEvent& event)
+{
+    if (!mouseEnabled)
+        return;
+    if (event.button == kLeftButton)
+        followPointer(event);
+    else
+        UIThing::mousePressed(event);
+}
+
+void HSlider::keyPressed(const KeyEvent& event)
+{
+    if (enabled) {
+        if (event.key == SDLK_LEFT || event.key == SDLK_DOWN)
+            decrement();
+        else if (event.key == SDLK_RIGHT || event.key == SDLK_UP)
+            increment();
+    }
+    UIThing::keyPressed(event);
 }
 
 void HSlider::mouseClicked(const MouseEvent& event)
@@ -151,12 +220,16 @@ void HSlider::mouseMoved(const MouseEvent& event)
 void HSlider::followPointer(const MouseEvent& event)
 {
     const Rect area = getAbsoluteRect();
-    if (area.w <= 0)
+    if (area.w <= 1)
         return;
-    const int under = static_cast<int>(static_cast<double>(high - low) * (event.x - area.x) / area.w + 0.5);
+    // The last column of the slider stands for high, so that a drag can
+    // reach both ends.
+    const int offset = std::clamp(event.x - area.x, 0, area.w - 1);
+    const int under = low + static_cast<int>(static_cast<double>(high - low) * offset / (area.w - 1) + 0.5);
     if (under == value)
         return;
     value = under;
+    showValue();
     if (adjustTimer)
         adjustTimer->cancelled = true;
     adjustTimer = createTimer(kAdjustTimerName, kAdjustTimerId, kAdjustDelayMs, this, 0, false);
@@ -180,16 +253,6 @@ void HSlider::frameChanged()
 void HSlider::notifyListeners()
 {
     adjustmentEvent.value = value;
-    const std::set<AdjustmentListener*> listeners = adjustmentListeners;
-    for (AdjustmentListener* listener : listeners)
-        listener->adjustmentValueChanged(adjustmentEvent);
+    adjustmentListeners.notify(&AdjustmentListener::adjustmentValueChanged, adjustmentEvent);
 }
 
-void HSlider::keyPressed(const KeyEvent& event)
-{
-    if (event.key == SDLK_LEFT || event.key == SDLK_DOWN)
-        decrement();
-    else if (event.key == SDLK_RIGHT || event.key == SDLK_UP)
-        increment();
-    UIThing::keyPressed(event);
-}

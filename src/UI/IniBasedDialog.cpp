@@ -1,5 +1,7 @@
 #include "UI/IniBasedDialog.h"
 
+#include "Core/MaintLog.h"
+
 #include "Core/AssetManager.h"
 #include "Core/IniFile.h"
 #include "Core/StringTokenizer.h"
@@ -86,4 +88,9 @@ void IniBasedDialog::buildControl(const std::string& controlName)
     addChild(control);
     controlsByName[controlName] = control;
     ownedControls.push_back(control);
+}
+
+void IniBasedDialog::reportMissing(const std::string& name, const char* kind) const
+{
+    maintLog(Error, "%s - no %s %s", sectionName.c_str(), kind, name.c_str());
 }

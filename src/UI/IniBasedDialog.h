@@ -25,6 +25,23 @@ public:
     IniBasedDialog(IniFile* document, const std::string& sectionName);
     ~IniBasedDialog() override;
 
+    /// Whether game code can do without a control it looks up.
+    enum class Presence { Optional, Required };
+
+    /// The control built under name when it is a T (shown or hidden), else
+    /// null. A required control that is missing or of another class is
+    /// logged at Error as "<section> - no <kind> <name>".
+    template <class T>
+    T* control(const std::string& name, Presence presence = Presence::Required,
+               const char* kind = "control") const
+    {
+        const auto found = controlsByName.find(name);
+        T* typed = found == controlsByName.end() ? nullptr : dynamic_cast<T*>(found->second);
+        if (!typed && presence == Presence::Required)
+            reportMissing(name, kind);
+        return typed;
+    }
+
     /// The dialog's "Font".
     std::string fontName;
     /// Every control built, by control name; of two controls of one name the
@@ -36,6 +53,7 @@ public:
     std::string sectionName;
 
 private:
+    void reportMissing(const std::string& name, const char* kind) const;
     void readDialogKeys(IniSection& section);
     /// Builds the control described by the section controlName and adds it.
     void buildControl(const std::string& controlName);

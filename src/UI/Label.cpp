@@ -1,12 +1,17 @@
 #include "UI/Label.h"
 
+#include "Core/AssetManager.h"
 #include "Core/IniFile.h"
 #include "Core/MaintLog.h"
+#include "Core/ZK_Game.h"
 #include "Graphics/Display.h"
+#include "UI/Container.h"
 #include "UI/Font.h"
 
 namespace {
 
+const char* const kForKey = "For";
+const char* const kDisabledFontKey = "DisabledFont";
 const char* const kHJustKey = "HJust";
 const char* const kVJustKey = "VJust";
 const char* const kRightValue = "Right";
@@ -27,6 +32,11 @@ UIThing* Label::createFromSection(IniSection& section)
         label->setHJust(Center);
     else
         label->setHJust(Left);
+    label->forName = section.value(kForKey);
+    const std::string disabledFontName = section.value(kDisabledFontKey);
+    ZK_Game* game = ZK_Game::instance();
+    if (!disabledFontName.empty() && game && game->assets)
+        label->disabledFont = game->assets->getFont(disabledFontName);
     const std::string vJust = section.value(kVJustKey);
     if (vJust == kMiddleValue)
         label->setVJust(Middle);
@@ -54,10 +64,26 @@ bool Label::canFocus() const
     return false;
 }
 
+void Label::mouseClicked(const MouseEvent& event)
+{
+    UIThing::mouseClicked(event);
+    if (event.button != SDL_BUTTON_LEFT || forName.empty() || !parent)
+        return;
+    UIThing* target = parent->findChildByName(forName);
+    if (!target || target == this)
+        return;
+    const Rect at = target->getAbsoluteRect();
+    MouseEvent click = event;
+    click.x = at.x + at.w / 2;
+    click.y = at.y + at.h / 2;
+    target->mouseClicked(click);
+}
+
 void Label::draw(Display& display)
 {
     const Rect area = getAbsoluteRect();
-    const Font* textFont = getFont().get();
+    const FontHandle handle = !enabled && disabledFont.isSet() ? disabledFont : getFont();
+    const Font* textFont = handle.get();
     if (!textFont) {
         maintLog(Error, name + kNoFontMessage);
         return;

@@ -26,6 +26,9 @@ const int kBarRoom = 12;
 /// transparent.
 const int kBandShade = 255;
 const int kBandAlpha = 127;
+const char* const kEllipsis = "...";
+const int kWheelUp = 4;
+const int kWheelDown = 5;
 
 } // namespace
 
@@ -104,7 +107,7 @@ std::string List::getSelectedText() const
 void List::addItemListener(ItemListener* listener)
 {
     if (listener)
-        itemListeners.insert(listener);
+        itemListeners.add(listener);
 }
 
 void List::setDeselectOnEmptyClick(bool deselect)
@@ -149,14 +152,16 @@ void List::draw(Display& display)
     const int height = rowHeight();
     int y = area.y + margin;
     const int x = area.x + margin + leftMargin;
+    const int textWidth = area.x + area.w - margin - x;
+    display.pushClipRect(area);
     for (int index = std::max(0, first); index < first + rows && index < itemCount(); ++index) {
-        const std::string& itemText = items[index].text;
+        const Font* itemFont = index == selected ? highlightFont.get() : getFont().get();
+        const std::string itemText = itemFont ? fitted(*itemFont, items[index].text, textWidth) : "";
         if (index != selected) {
             if (const Font* font = getFont().get())
                 font->drawText(&display, itemText, x, y, false);
         } else {
-            if (const Font* font = highlightFont.get())
-                font->drawText(&display, itemText, x, y, false);
+            // The band goes under the text, so that it never veils it.
             if (highlightSkin.isSet())
                 highlightSkin.draw(display, area.x + margin, y);
             else
@@ -164,10 +169,39 @@ void List::draw(Display& display)
                 // exactly the row.
                 display.fillRect(area.x, y, area.w - 1, height - 1, kBandShade, kBandShade,
                                  kBandShade, kBandAlpha);
+            if (const Font* font = highlightFont.get())
+                font->drawText(&display, itemText, x, y, false);
         }
         y += height;
     }
+    display.popClipRect();
     bar.draw(display);
+}
+
+std::string List::fitted(const Font& font, const std::string& text, int width)
+{
+    if (font.textWidth(text) <= width)
+        return text;
+    std::string cut = text;
+    while (!cut.empty() && font.textWidth(cut + kEllipsis) > width)
+        cut.pop_back();
+    while (!cut.empty() && cut.back() == ' ')
+        cut.pop_back();
+    return cut + kEllipsis;
+}
+
+void List::mousePressed(const MouseEvent& event)
+{
+    if (event.button == kWheelUp || event.button == kWheelDown) {
+        const int last = std::max(0, itemCount() - visibleRows());
+        const int scrolled = std::clamp(first + (event.button == kWheelUp ? -1 : 1), 0, last);
+        if (scrolled != first) {
+            first = scrolled;
+            syncBar();
+            setDirty(true);
+        }
+    }
+    Container::mousePressed(event);
 }
 
 void List::setRect(const Rect& newRect)
@@ -259,9 +293,7 @@ void List::notifyItemListeners()
 {
     itemEvent.id = id;
     itemEvent.index = selected;
-    const std::set<ItemListener*> listeners = itemListeners;
-    for (ItemListener* listener : listeners)
-        listener->itemStateChanged(itemEvent);
+    itemListeners.notify(&ItemListener::itemStateChanged, itemEvent);
 }
 
 void List::syncBar()

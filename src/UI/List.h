@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/Handle.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/AdjustmentListener.h"
@@ -7,7 +8,6 @@
 #include "UI/ItemListener.h"
 #include "UI/VScrollBar.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -64,7 +64,9 @@ public:
 
     std::string getTypeName() const override;
     /// Saves the screen under the list on its first draw, sets the bar's
-    /// range from the rows that fit, draws the visible rows and the bar.
+    /// range from the rows that fit, draws the visible rows and the bar. A
+    /// text wider than its row is cut and ends in "...", and nothing is
+    /// drawn outside the text area left of the bar.
     void draw(Display& display) override;
     /// Also places the bar along the right edge.
     void setRect(const Rect& newRect) override;
@@ -76,6 +78,9 @@ public:
     /// selection when deselectOnEmptyClick. Then the click is routed like a
     /// container's, which hands it to the bar when it lies on it.
     void mouseClicked(const MouseEvent& event) override;
+    /// The mouse wheel (buttons 4 and 5) scrolls the list by one row; then
+    /// the press is routed like a container's.
+    void mousePressed(const MouseEvent& event) override;
     /// Up and down move the selection by one and scroll it into view; every
     /// key then goes on as in a container (Tab moves the focus on).
     void keyPressed(const KeyEvent& event) override;
@@ -90,7 +95,7 @@ public:
     int margin = kDefaultMargin;
     int leftMargin = 0;
     bool deselectOnEmptyClick = true;
-    std::set<ItemListener*> itemListeners;
+    zel::ListenerSet<ItemListener> itemListeners;
     VScrollBar bar;
     FontHandle highlightFont;
     SharedSkinHandle highlightSkin;
@@ -105,6 +110,8 @@ protected:
     /// Keeps the bar's slider at the first visible item after the list
     /// scrolled by itself.
     void syncBar();
+    /// The text cut, with "...", to fit width pixels in font.
+    static std::string fitted(const Font& font, const std::string& text, int width);
     /// The font height, or 0 without a usable font.
     int rowHeight() const;
 

@@ -66,9 +66,7 @@ void RadioButtonGroup::select(RadioButton* button)
     RadioButtonGroupEvent event;
     event.id = selectedId();
     event.group = this;
-    const std::set<RadioButtonGroupListener*> notified = listeners;
-    for (RadioButtonGroupListener* listener : notified)
-        listener->selectionChanged(event);
+    listeners.notify(&RadioButtonGroupListener::selectionChanged, event);
 }
 
 int RadioButtonGroup::selectedId() const
@@ -82,10 +80,10 @@ int RadioButtonGroup::selectedId() const
 void RadioButtonGroup::addListener(RadioButtonGroupListener* listener)
 {
     if (listener)
-        listeners.insert(listener);
+        listeners.add(listener);
 }
 
 void RadioButtonGroup::removeListener(RadioButtonGroupListener* listener)
 {
-    listeners.erase(listener);
+    listeners.remove(listener);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/Noncopyable.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,7 +40,7 @@ public:
     const std::string& name() const { return name_; }
 
     std::vector<RadioButton*> buttons;
-    std::set<RadioButtonGroupListener*> listeners;
+    zel::ListenerSet<RadioButtonGroupListener> listeners;
 
 private:
     explicit RadioButtonGroup(const std::string& name) : name_(name) {}

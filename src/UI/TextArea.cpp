@@ -58,20 +58,18 @@ void TextArea::setIndent(bool newIndent)
 void TextArea::addTextListener(TextListener* listener)
 {
     if (listener)
-        textListeners.insert(listener);
+        textListeners.add(listener);
 }
 
 void TextArea::removeTextListener(TextListener* listener)
 {
-    textListeners.erase(listener);
+    textListeners.remove(listener);
 }
 
 void TextArea::notifyTextListeners()
 {
     textEvent.id = id;
-    const std::set<TextListener*> listeners = textListeners;
-    for (TextListener* listener : listeners)
-        listener->textValueChanged(textEvent);
+    textListeners.notify(&TextListener::textValueChanged, textEvent);
 }
 
 void TextArea::wrap(const Font* font)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "UI/TextListener.h"
 #include "UI/UIThing.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,7 @@ public:
     void addTextListener(TextListener* listener);
     void removeTextListener(TextListener* listener);
 
-    std::set<TextListener*> textListeners;
+    zel::ListenerSet<TextListener> textListeners;
     /// The wrapped lines, rebuilt whenever the area is repainted while dirty.
     std::vector<std::string> lines;
     /// Inset in pixels on all sides.

@@ -91,20 +91,18 @@ void TextBox::setMaxSize(unsigned int n)
 void TextBox::addTextListener(TextListener* listener)
 {
     if (listener)
-        textListeners.insert(listener);
+        textListeners.add(listener);
 }
 
 void TextBox::removeTextListener(TextListener* listener)
 {
-    textListeners.erase(listener);
+    textListeners.remove(listener);
 }
 
 void TextBox::notifyTextListeners()
 {
     textEvent.id = id;
-    const std::set<TextListener*> listeners = textListeners;
-    for (TextListener* listener : listeners)
-        listener->textValueChanged(textEvent);
+    textListeners.notify(&TextListener::textValueChanged, textEvent);
 }
 
 void TextBox::keyPressed(const KeyEvent& event)

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "UI/TextListener.h"
 #include "UI/UIThing.h"
 
 #include <limits>
-#include <set>
 #include <string>
 
 class IniSection;
@@ -63,7 +63,7 @@ public:
     static constexpr int kFirstPrintable = 32;
     static constexpr int kLastPrintable = 126;
 
-    std::set<TextListener*> textListeners;
+    zel::ListenerSet<TextListener> textListeners;
     TextEvent textEvent;
     /// Most characters the text may hold; unlimited at first.
     unsigned int maxSize = std::numeric_limits<unsigned int>::max();

@@ -6,9 +6,14 @@
 #include "UI/DialogBox.h"
 #include "UI/ScreenCopy.h"
 
+#include <iterator>
+
 namespace {
 
 const char* const kRootName = "UISystem";
+/// The position given to the exit and enter calls of a hover change: far
+/// outside every widget, as the widgets' own hover tracking gives it.
+const int kNowhere = -32768;
 const int kTabKey = 9;
 
 bool contains(const Rect& area, int x, int y)
@@ -39,6 +44,7 @@ void UISystem::pushModal(DialogBox* dialog)
         return;
     modalStack.push_back(dialog);
     modalStack.back()->setDirty(true);
+    refreshHover();
 }
 
 void UISystem::popModal()
@@ -48,6 +54,39 @@ void UISystem::popModal()
     modalStack.pop_back();
     if (!modalStack.empty())
         modalStack.back()->setDirty(true);
+    refreshHover();
+}
+
+void UISystem::refreshHover()
+{
+    ZK_Game* game = ZK_Game::instance();
+    if (!game)
+        return;
+    const zel::Point pointer = game->mousePosition();
+    UIThing* under = widgetAt(pointer.x, pointer.y);
+    if (under == this)
+        under = nullptr;
+    if (under == hoveredWidget)
+        return;
+    MouseEvent change;
+    change.modifiers = game->modifiers;
+    change.x = kNowhere;
+    change.y = kNowhere;
+    UIThing* left = hoveredWidget;
+    hoveredWidget = under;
+    if (left)
+        left->mouseExited(change);
+    if (under)
+        under->mouseEntered(change);
+}
+
+void UISystem::repaintAll()
+{
+    repaintAll_ = true;
+    for (UIThing* child : children)
+        child->setDirty(true);
+    for (DialogBox* dialog : modalStack)
+        dialog->setDirty(true);
 }
 
 DialogBox* UISystem::topModal() const
@@ -70,8 +109,30 @@ bool UISystem::routeToModal(const MouseEvent& event, void (UIThing::*operation)(
     return true;
 }
 
+UIThing* UISystem::widgetAt(int x, int y) const
+{
+    const Container* container = this;
+    if (!modalStack.empty()) {
+        DialogBox* top = modalStack.back();
+        if (!contains(top->getAbsoluteRect(), x, y))
+            return nullptr;
+        container = top;
+    }
+    // Each container looks its child up as its mouse routing does.
+    for (;;) {
+        UIThing* child = container->findChildAt(x - container->rect.x, y - container->rect.y);
+        if (!child)
+            return const_cast<Container*>(container);
+        if (!child->isContainer())
+            return child;
+        container = static_cast<const Container*>(child);
+    }
+}
+
 void UISystem::mousePressed(const MouseEvent& event)
 {
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
+        pressTargets_[event.button] = widgetAt(event.x, event.y);
     if (!routeToModal(event, &UIThing::mousePressed))
         Container::mousePressed(event);
 }
@@ -84,6 +145,12 @@ void UISystem::mouseReleased(const MouseEvent& event)
 
 void UISystem::mouseClicked(const MouseEvent& event)
 {
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
+        UIThing* pressed = pressTargets_[event.button];
+        pressTargets_[event.button] = nullptr;
+        if (pressed != widgetAt(event.x, event.y))
+            return;
+    }
     if (!routeToModal(event, &UIThing::mouseClicked))
         Container::mouseClicked(event);
 }
@@ -166,6 +233,9 @@ bool UISystem::PointerImage::operator==(const PointerImage& other) const
 UISystem::PointerImage UISystem::pointerImage(Display& display)
 {
     ZK_Game* game = ZK_Game::instance();
+    // Nothing at the pointer while it is outside the window.
+    if (game && !game->pointerInWindow)
+        return PointerImage();
     const zel::Point pointer = game ? game->mousePosition() : zel::Point{};
     PointerImage image;
     int hotX = 0;
@@ -196,6 +266,10 @@ UISystem::PointerImage UISystem::pointerImage(Display& display)
 
 bool UISystem::anyPaintedDirty() const
 {
+    // Dirty controls of the screens below count only through a frame that
+    // happens anyway (see render): they may stay covered for good.
+    if (repaintAll_)
+        return true;
     if (!children.empty() && children.back()->visible && children.back()->isDirty())
         return true;
     for (const DialogBox* dialog : modalStack)
@@ -213,6 +287,24 @@ void UISystem::forgetPresented()
 {
     shownPointer_ = PointerImage();
     shownPointer_.texture = -1;
+}
+
+void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display)
+{
+    const std::string type = widget.getTypeName();
+    if (widget.isContainer() && (type == "Container" || type == "DialogBox")) {
+        for (UIThing* child : static_cast<Container&>(widget).children)
+            paintUncovered(*child, above, display);
+        return;
+    }
+    if (!widget.visible || !widget.isDirty() || !widget.savedBackground)
+        return;
+    const Rect area = widget.getAbsoluteRect();
+    for (const Rect& cover : above)
+        if (area.x < cover.x + cover.w && cover.x < area.x + area.w && area.y < cover.y + cover.h &&
+            cover.y < area.y + area.h)
+            return;
+    widget.paint(display);
 }
 
 void UISystem::render(Display& display)
@@ -233,8 +325,25 @@ void UISystem::render(Display& display)
 
     DamageList damage(display.width, display.height);
     frameDamage = &damage;
-    if (!children.empty())
+    // After a change of video mode every screen is painted, bottom first;
+    // otherwise the screen shown last covers the others.
+    if (repaintAll_) {
+        for (UIThing* child : std::vector<UIThing*>(children))
+            child->paint(display);
+        repaintAll_ = false;
+    } else if (!children.empty()) {
+        // Controls of the screens below that changed (a hover or focus lost
+        // when a dialog opened above them) are repainted where nothing
+        // above covers them.
+        std::vector<Rect> above;
+        for (DialogBox* dialog : modalStack)
+            above.push_back(dialog->getAbsoluteRect());
+        for (std::size_t i = children.size() - 1; i-- > 0;) {
+            above.push_back(children[i + 1]->getAbsoluteRect());
+            paintUncovered(*children[i], above, display);
+        }
         children.back()->paint(display);
+    }
     for (DialogBox* dialog : modalStack)
         dialog->paint(display);
     frameDamage = nullptr;

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <vector>
 
 class DialogBox;
 
@@ -42,9 +43,17 @@ public:
     /// the next render draws and presents the pointer again.
     void forgetPresented();
 
-    /// Called by a dialog's modal loop around its frames.
+    /// Called by a dialog's modal loop around its frames. Both find the
+    /// widget under the pointer again, since what takes the input changed:
+    /// the widget that loses the hover is told it was left (and repaints).
     void pushModal(DialogBox* dialog);
     void popModal();
+    /// Makes the widget under the pointer the hovered one, telling the one
+    /// before that it was left and the new one that it was entered.
+    void refreshHover();
+    /// After a change of video mode: every screen and dialog on the stack is
+    /// repainted whole in the next frame.
+    void repaintAll();
     /// The dialog that takes the input now, or null.
     DialogBox* topModal() const;
 
@@ -55,7 +64,9 @@ public:
     /// Always the root's own cursor, set or not.
     MouseCursor& getMouseCursor() override;
     /// With a modal dialog open, an event inside the top dialog goes to it and
-    /// any other is dropped; otherwise the container's routing applies.
+    /// any other is dropped; otherwise the container's routing applies. A
+    /// click reaches nobody unless the press of its button went to the same
+    /// widget: moving off a control before releasing cancels the click.
     void mousePressed(const MouseEvent& event) override;
     void mouseReleased(const MouseEvent& event) override;
     void mouseClicked(const MouseEvent& event) override;
@@ -107,4 +118,15 @@ private:
     /// The screen under the pointer while it is drawn; one surface, reused
     /// from frame to frame.
     SDL_Surface* pointerBackground_ = nullptr;
+    /// Paints the dirty controls of a screen below the one shown last that
+    /// no rectangle of above overlaps; groupings are walked through.
+    static void paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display);
+    /// The innermost widget that the routing of a button event at (x, y)
+    /// would reach, or null when a modal dialog drops it.
+    UIThing* widgetAt(int x, int y) const;
+
+    /// The widget each button's last press went to, kept until its click.
+    UIThing* pressTargets_[8] = {};
+    /// The next render paints every screen, not only the one shown last.
+    bool repaintAll_ = false;
 };

@@ -418,9 +418,7 @@ void UIThing::notifyMouseListeners(const MouseEvent& event,
     MouseEvent filled = event;
     filled.source = this;
     filled.id = id;
-    const std::set<MouseListener*> listeners = mouseListeners;
-    for (MouseListener* listener : listeners)
-        (listener->*member)(filled);
+    mouseListeners.notify(member, filled);
 }
 
 void UIThing::notifyKeyListeners(const KeyEvent& event,
@@ -429,9 +427,7 @@ void UIThing::notifyKeyListeners(const KeyEvent& event,
     KeyEvent filled = event;
     filled.source = this;
     filled.id = id;
-    const std::set<KeyListener*> listeners = keyListeners;
-    for (KeyListener* listener : listeners)
-        (listener->*member)(filled);
+    keyListeners.notify(member, filled);
 }
 
 Rect UIThing::getAbsoluteRect() const
@@ -483,21 +479,21 @@ void UIThing::saveBackground(Display& display)
 void UIThing::addMouseListener(MouseListener* listener)
 {
     if (listener)
-        mouseListeners.insert(listener);
+        mouseListeners.add(listener);
 }
 
 void UIThing::removeMouseListener(MouseListener* listener)
 {
-    mouseListeners.erase(listener);
+    mouseListeners.remove(listener);
 }
 
 void UIThing::addKeyListener(KeyListener* listener)
 {
     if (listener)
-        keyListeners.insert(listener);
+        keyListeners.add(listener);
 }
 
 void UIThing::removeKeyListener(KeyListener* listener)
 {
-    keyListeners.erase(listener);
+    keyListeners.remove(listener);
 }

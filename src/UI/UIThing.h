@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "Core/Handle.h"
 #include "Graphics/Rect.h"
 #include "UI/KeyEvent.h"
@@ -8,7 +9,6 @@
 
 #include <SDL.h>
 
-#include <set>
 #include <string>
 
 class Container;
@@ -181,8 +181,8 @@ public:
     int id = -1;
     /// Filled behind the widget when its alpha is not 0.
     RGBAColor backgroundColor;
-    std::set<MouseListener*> mouseListeners;
-    std::set<KeyListener*> keyListeners;
+    zel::ListenerSet<MouseListener> mouseListeners;
+    zel::ListenerSet<KeyListener> keyListeners;
     SoundEffectHandle sounds[kEventSoundCount];
     SoundEffectHandle overSound;
     bool overSoundLoops = false;

@@ -63,7 +63,7 @@ void VScrollBar::setRange(int newLow, int newHigh)
 void VScrollBar::addAdjustmentListener(AdjustmentListener* listener)
 {
     if (listener)
-        adjustmentListeners.insert(listener);
+        adjustmentListeners.add(listener);
 }
 
 bool VScrollBar::canFocus() const
@@ -115,7 +115,5 @@ void VScrollBar::mouseClicked(const MouseEvent& event)
 void VScrollBar::notifyAdjustmentListeners()
 {
     adjustmentEvent.value = value;
-    const std::set<AdjustmentListener*> listeners = adjustmentListeners;
-    for (AdjustmentListener* listener : listeners)
-        listener->adjustmentValueChanged(adjustmentEvent);
+    adjustmentListeners.notify(&AdjustmentListener::adjustmentValueChanged, adjustmentEvent);
 }

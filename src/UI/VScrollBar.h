@@ -1,9 +1,8 @@
 #pragma once
 
+#include "Core/ListenerSet.h"
 #include "UI/AdjustmentListener.h"
 #include "UI/UIThing.h"
-
-#include <set>
 
 class IniSection;
 
@@ -46,7 +45,7 @@ public:
     int downTexture = 0;
     int sliderTexture = 0;
     AdjustmentEvent adjustmentEvent;
-    std::set<AdjustmentListener*> adjustmentListeners;
+    zel::ListenerSet<AdjustmentListener> adjustmentListeners;
 
 private:
     void notifyAdjustmentListeners();

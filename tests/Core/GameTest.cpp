@@ -66,7 +66,7 @@ TEST_F(GameTest, ConstructionPublishesTheGameWithTheWholeWindowAsItsRoot)
               std::string::npos);
 }
 
-TEST_F(GameTest, PressMoveAndReleaseElsewhereArriveInOrderWithAClickAtTheRelease)
+TEST_F(GameTest, PressMoveAndReleaseElsewhereArriveInOrderWithoutAClick)
 {
     showDialogWithButton();
     pushButton(true, 115, 115);
@@ -77,9 +77,25 @@ TEST_F(GameTest, PressMoveAndReleaseElsewhereArriveInOrderWithAClickAtTheRelease
     EXPECT_EQ(trace.str(),
               "pressed:btn_Ok@115,115\n"
               "moved:UISystem@400,300\n"
-              "released:UISystem@400,300\n"
-              "clicked:UISystem@400,300\n");
+              "released:UISystem@400,300\n")
+        << "moving off the button before releasing cancels the click";
     EXPECT_EQ(game->mouseButtonState(SDL_BUTTON_LEFT), 0);
+
+    // Coming back onto the button before releasing still clicks it, and a
+    // cancelled click leaves nothing behind for the next one.
+    trace.clear();
+    pushButton(true, 115, 115);
+    pushMotion(400, 300, 285, 185);
+    pushMotion(118, 112, -282, -188);
+    pushButton(false, 118, 112);
+    game->update();
+    EXPECT_EQ(trace.str(),
+              "pressed:btn_Ok@115,115\n"
+              "moved:UISystem@400,300\n"
+              "entered:btn_Ok\n"
+              "moved:btn_Ok@118,112\n"
+              "released:btn_Ok@118,112\n"
+              "clicked:btn_Ok@118,112\n");
 }
 
 TEST_F(GameTest, AReleaseWithoutASeenPressIsNoClick)

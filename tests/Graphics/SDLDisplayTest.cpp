@@ -193,6 +193,32 @@ TEST_F(SDLDisplayTest, SwitchingToFullScreenAndBackKeepsTexturesValid)
     EXPECT_EQ(SDLDisplay::findTexture(id), nullptr);
 }
 
+TEST_F(SDLDisplayTest, FullScreenLooksForAModeOfTheDisplaysOwnSize)
+{
+    SDL_Rect small{0, 0, 320, 240}, own{0, 0, 640, 480}, large{0, 0, 1920, 1080};
+    SDL_Rect* withOwn[] = {&large, &own, &small, nullptr};
+    SDL_Rect* withoutOwn[] = {&large, &small, nullptr};
+    SDL_Rect* none[] = {nullptr};
+    struct Case {
+        SDL_Rect** modes;
+        bool offered;
+    };
+    const Case cases[] = {{withOwn, true},
+                          {withoutOwn, false},
+                          {none, false},
+                          {nullptr, false},
+                          {reinterpret_cast<SDL_Rect**>(-1), true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SDLDisplay::offersMode(c.modes, 640, 480), c.offered);
+
+    // The dummy driver takes any size: the display's own is used.
+    ASSERT_TRUE(display->setWindowed(false));
+    EXPECT_NE(logText().find("Inform: Full screen at 640 x 480"), std::string::npos) << logText();
+    EXPECT_EQ(display->surface()->w, 640);
+    EXPECT_EQ(std::getenv("SDL_VIDEO_X11_XRANDR"), nullptr) << "the setting is the player's again";
+    ASSERT_TRUE(display->setWindowed(true));
+}
+
 TEST_F(SDLDisplayTest, LostVideoModeIsReportedAndLeavesTexturesAlone)
 {
     const int id = patternTexture();

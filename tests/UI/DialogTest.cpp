@@ -214,6 +214,41 @@ TEST_F(DialogTest, AControlListedTwiceIsBuiltTwiceAndTheLaterOneIsFoundByName)
     EXPECT_EQ(dialog.findChildById(4), dialog.children[0]);
 }
 
+TEST_F(DialogTest, GameCodeFindsAControlByNameAndClassAndHearsOfMissingRequiredOnes)
+{
+    IniBasedDialog& dialog = dialogFrom("[dlg_Find]\nControls = btn_Here, lbl_Here\n"
+                                        "[btn_Here]\nType = Button\n[lbl_Here]\nType = Label\n",
+                                        "dlg_Find");
+    UIThing* button = dialog.controlsByName["btn_Here"];
+    dialog.removeChild(button);
+    using Presence = IniBasedDialog::Presence;
+    struct Case {
+        const char* name;
+        Presence presence;
+        bool found;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"btn_Here", Presence::Required, true, nullptr},
+        {"lbl_Here", Presence::Required, false, "Error: dlg_Find - no button lbl_Here\n"},
+        {"btn_Gone", Presence::Required, false, "Error: dlg_Find - no button btn_Gone\n"},
+        {"btn_Gone", Presence::Optional, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = logText();
+        Button* found = dialog.control<Button>(c.name, c.presence, "button");
+        EXPECT_EQ(found != nullptr, c.found);
+        const std::string added = logText().substr(before.size());
+        if (c.logged)
+            EXPECT_NE(added.find(c.logged), std::string::npos) << added;
+        else
+            EXPECT_EQ(added.find("Error"), std::string::npos) << added;
+    }
+    EXPECT_EQ(dialog.control<Button>("btn_Here"), button) << "also a control taken off the dialog";
+    dialog.addChild(button);
+}
+
 TEST_F(DialogTest, TheBuiltInTypesBuildTheirClassesAndAnyOtherTypeBuildsNothing)
 {
     struct Case {

@@ -209,13 +209,14 @@ Frame01 = images\highlight.png
     }
 
     /// What the text at (x, y) shows: "" for nothing, the character in the
-    /// list font, or "H" and the character in the highlight font.
-    std::string textAt(int x, int y, bool banded) const
+    /// list font, or "H" and the character in the highlight font. Text on a
+    /// band is drawn over it, so its ink is read as it is.
+    std::string textAt(int x, int y, bool /*banded*/) const
     {
         const std::uint32_t colour = bufferAt(x + 1, y + 4);
-        if (char c = glyphOf(colour, 200, 100, banded))
+        if (char c = glyphOf(colour, 200, 100, false))
             return std::string(1, c);
-        if (char c = glyphOf(colour, 50, 250, banded))
+        if (char c = glyphOf(colour, 50, 250, false))
             return "H" + std::string(1, c);
         return "";
     }

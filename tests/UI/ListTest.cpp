@@ -395,12 +395,79 @@ TEST_F(ListTest, TheBarsButtonsScrollTheList)
     EXPECT_EQ(items.str(), "");
 }
 
+TEST_F(ListTest, TheWheelScrollsOneRowAtATimeWithinTheItems)
+{
+    List& list = buildList(kListSection, 12);
+    game->update();
+    const auto wheel = [&](int button, int times) {
+        for (int turn = 0; turn < times; ++turn) {
+            pushButton(true, 150, rowY(2), button);
+            pushButton(false, 150, rowY(2), button);
+        }
+        game->update();
+        game->update();
+    };
+    struct Case {
+        int button, times, first;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {SDL_BUTTON_WHEELDOWN, 1, 1, "1 2 3 4 5 ."},
+        {SDL_BUTTON_WHEELDOWN, 3, 4, "4 5 6 7 8 ."},
+        {SDL_BUTTON_WHEELUP, 1, 3, "3 4 5 6 7 ."},
+        {SDL_BUTTON_WHEELDOWN, 9, 7, "7 8 9 10 11 ."},
+        {SDL_BUTTON_WHEELUP, 12, 0, "0 1 2 3 4 ."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " x" + std::to_string(c.times));
+        wheel(c.button, c.times);
+        EXPECT_EQ(list.first, c.first);
+        EXPECT_EQ(rows(list), c.rows);
+        EXPECT_EQ(list.bar.value, c.first) << "the bar follows";
+    }
+    EXPECT_EQ(list.selected, -1) << "the wheel selects nothing";
+    EXPECT_EQ(items.str(), "");
+}
+
+TEST_F(ListTest, ATextTooWideForItsRowEndsInDotsLeftOfTheBar)
+{
+    List& list = buildList(kListSection, 0);
+    list.addItem(1, std::string(60, '"'));
+    for (int index = 0; index < 6; ++index)
+        list.addItem(2 + index, std::string(1, static_cast<char>('#' + index)));
+    game->update();
+    // The text area ends 12 pixels before the list's right edge, less the
+    // margin; nothing of the text may show beyond it.
+    const int textEnd = 100 + 200 - 12 - 5;
+    const auto lastInk = [&](int row) {
+        int last = -1;
+        for (int x = 100; x < 300; ++x)
+            if ((bufferAt(x, rowY(row)) >> 16) == 200)
+                last = x;
+        return last;
+    };
+    const int end = lastInk(0);
+    EXPECT_GT(end, textEnd - 3 * kGlyphWidth - 1);
+    EXPECT_LT(end, textEnd);
+    // The last three glyphs drawn are dots ('.' is glyph 13, green 104).
+    for (int dot = 1; dot <= 3; ++dot)
+        EXPECT_EQ((bufferAt(end - (dot - 1) * kGlyphWidth, rowY(0)) >> 8) & 0xff, 104u) << dot;
+
+    pushButton(true, 150, rowY(1), SDL_BUTTON_WHEELDOWN);
+    pushButton(false, 150, rowY(1), SDL_BUTTON_WHEELDOWN);
+    game->update();
+    game->update();
+    EXPECT_EQ(list.first, 1);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_LT(lastInk(row), 100 + 5 + 2 * kGlyphWidth) << "nothing left behind in row " << row;
+}
+
 TEST_F(ListTest, TheSelectedRowShowsTheHighlightSkinOrTheBand)
 {
     List& skinned = buildList(std::string(kListSection) + "Highlight = skn_Highlight\n", 4);
     skinned.setSelected(1);
     game->update();
-    EXPECT_EQ(rows(skinned), "0 S 2 3 . .");
+    EXPECT_EQ(rows(skinned), "0 H1 2 3 . .") << "the selected text is drawn over its highlight";
     EXPECT_EQ(bufferAt(105, 65), kHighlightColour);
     EXPECT_EQ(bufferAt(105 + kHighlightWidth - 1, 65 + kFontHeight - 1), kHighlightColour);
     EXPECT_EQ(bufferAt(105 + kHighlightWidth, 65), kBlack);

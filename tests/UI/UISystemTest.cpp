@@ -112,6 +112,8 @@ TEST_F(UISystemTest, WithTwoNestedModalDialogsOnlyTheUpperOneReceivesInputBothAr
     game->ui.popModal();
     EXPECT_EQ(game->ui.topModal(), &lower);
     EXPECT_TRUE(lowerButton.isDirty()) << "the new top is repainted";
+    EXPECT_EQ(trace.str(), "exited:btn_Upper\n") << "the closed dialog's button loses the hover";
+    trace.clear();
     pushClick(120, 120);
     game->update();
     EXPECT_EQ(trace.str(),

@@ -347,8 +347,9 @@ TEST_F(WidgetTreeTest, ButtonEventsFocusTheChildUnderThePointerWhenItCanTakeIt)
     pushButton(false, 410, 10);
     pushMotion(50, 50);
     game->update();
-    // The release and the click that follows it both focus "other".
-    EXPECT_EQ(focusTrace.str(), "gain:edit\nlose:edit\ngain:other\nlose:other\ngain:other\n");
+    // The release focuses "other"; it ends presses that began elsewhere, so
+    // no click follows.
+    EXPECT_EQ(focusTrace.str(), "gain:edit\nlose:edit\ngain:other\n");
     EXPECT_EQ(dialog.getFocusedWidget(), &other);
     EXPECT_EQ(game->ui.getFocusedWidget(), &other) << "the root passes through its focused dialog";
 }

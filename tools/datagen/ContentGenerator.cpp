@@ -147,10 +147,13 @@ bool ContentGenerator::writeFonts()
 {
     const FontRecipe fonts[] = {
         {kDefaultFont, kSansBold, 13, {kLightText, kTextShadow, 1, false, 0}},
-        {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{255, 214, 96}, kTextShadow, 1, false, 0}},
+        // Dark ink on the gold band of the selected row.
+        {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{28, 22, 10}, Colour{0, 0, 0, 0}, 1, false, 0}},
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
         {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},
+        // The captions of disabled controls: dimmed, still readable.
+        {"fonts\\ExpoDim.png", kSansBold, 13, {Colour{168, 172, 184}, kTextShadow, 1, false, 0}},
     };
     for (const FontRecipe& recipe : fonts) {
         TrueTypeFont face(fontPath(recipe.face), recipe.pointSize);
@@ -198,9 +201,11 @@ bool ContentGenerator::writeWidgets()
     return png("images\\UI\\CheckOn.png", ui_art::checkBox(true, true)) &&
            png("images\\UI\\CheckOff.png", ui_art::checkBox(false, true)) &&
            png("images\\UI\\CheckDisabled.png", ui_art::checkBox(false, false)) &&
+           png("images\\UI\\CheckDisabledOn.png", ui_art::checkBox(true, false)) &&
            png("images\\UI\\RadioOn.png", ui_art::radioButton(true, true)) &&
            png("images\\UI\\RadioOff.png", ui_art::radioButton(false, true)) &&
            png("images\\UI\\RadioDisabled.png", ui_art::radioButton(false, false)) &&
+           png("images\\UI\\RadioDisabledOn.png", ui_art::radioButton(true, false)) &&
            png("images\\UI\\ScrollUp.png", ui_art::scrollArrow(true)) &&
            png("images\\UI\\ScrollDown.png", ui_art::scrollArrow(false)) &&
            png("images\\UI\\ScrollSlider.png", ui_art::scrollKnob()) &&
@@ -240,10 +245,6 @@ bool ContentGenerator::writeScreens()
         "again to let it go.",
         "When pieces can turn, a right click turns a piece a quarter turn.",
         "Hint sends one piece home. Put every piece in its place to win!"};
-    const std::vector<std::string> credits = {
-        "Pixaroon! is a picture puzzle game: choose a picture, cut it up, and put it together again.",
-        "Every picture, sound, button and cursor of the game is painted or synthesised by the game's own tools.",
-        "Text is set in the DejaVu fonts."};
 
     return jpeg("Splash.jpg", screen_art::splash(splashFonts, 640, 480), 92) &&
            palettePng("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens)) &&
@@ -253,9 +254,10 @@ bool ContentGenerator::writeScreens()
            palettePng("images\\backgrounds\\Finished.png", screen_art::finished(screens)) &&
            palettePng("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules)) &&
            palettePng("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules)) &&
-           palettePng("images\\backgrounds\\Credits.png", screen_art::panel(screens, 480, 360, "Credits", credits)) &&
+           palettePng("images\\backgrounds\\Credits.png", screen_art::credits(screens)) &&
            palettePng("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
            palettePng("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
+           palettePng("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&
            palettePng("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened")) &&
            palettePng("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
 }

@@ -140,6 +140,8 @@ void reflect(Image& image, int horizon, Colour tint, float strength)
 /// Hazy light over the whole picture: brightness drifts with soft noise and
 /// the colour warms from left to right. It keeps wide plain areas (sky, sand,
 /// water) from making squares that look alike.
+} // namespace
+
 void atmosphere(Image& image, std::uint64_t seed, float strength)
 {
     const Noise haze(seed);
@@ -155,6 +157,8 @@ void atmosphere(Image& image, std::uint64_t seed, float strength)
             image.setPixel(x, y, Colour{channel(c.r, warm), channel(c.g, 0), channel(c.b, -warm), 255});
         }
 }
+
+namespace {
 
 void birds(Image& image, Random& random, int count, float top, float bottom, Colour colour)
 {

@@ -18,7 +18,10 @@ const int kPictureQuality = 92;
 
 std::vector<PicturePackageRecipe> picturePackages()
 {
-    return {{"Landscapes", landscapePictures()}, {"Patterns", patternPictures()}, {"Fractals", fractalPictures()}};
+    return {{"Landscapes", landscapePictures()},
+            {"Patterns", patternPictures()},
+            {"Fractals", fractalPictures()},
+            {"Animals", animalPictures()}};
 }
 
 std::string pictureResourceName(const std::string& packageName, const std::string& title)

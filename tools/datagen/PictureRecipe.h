@@ -25,3 +25,8 @@ struct PicturePackageRecipe {
 std::vector<PictureRecipe> landscapePictures();
 std::vector<PictureRecipe> patternPictures();
 std::vector<PictureRecipe> fractalPictures();
+std::vector<PictureRecipe> animalPictures();
+
+/// Haze over a whole picture: colour and light drift with smooth noise and
+/// from side to side, so that even plain regions differ square by square.
+void atmosphere(Image& image, std::uint64_t seed, float strength);

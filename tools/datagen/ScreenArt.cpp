@@ -201,6 +201,16 @@ Image mainMenu(const ScreenFonts& fonts)
     return image;
 }
 
+Image credits(const ScreenFonts& fonts)
+{
+    Image image = backdrop(640, 480, Colour{30, 36, 80}, Colour{40, 22, 62}, 240, 41);
+    logo(image, fonts.heading, 320, 16);
+    well(image, credits_layout::kGame);
+    well(image, credits_layout::kBuiltWith);
+    raised(image, credits_layout::kButtonBar);
+    return image;
+}
+
 Image playScreen(const ScreenFonts& fonts, bool withBuckets)
 {
     Image image = withBuckets ? backdrop(640, 480, Colour{18, 56, 78}, Colour{16, 28, 52}, 180, 21)

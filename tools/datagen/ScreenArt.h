@@ -37,9 +37,17 @@ const Area kCountLabel{0, 448, 50, 18};
 /// Where the main menu's background draws its panels.
 namespace menu_layout {
 const Area kPackageList{20, 84, 170, 330};
-const Area kBrowser{210, 84, 410, 330};
+const Area kBrowser{210, 60, 410, 354};
 const Area kButtonBar{20, 426, 600, 44};
 } // namespace menu_layout
+
+/// Where the credits screen draws its panels: the game's own credits on the
+/// left, what it is built with on the right.
+namespace credits_layout {
+const Area kGame{20, 64, 290, 352};
+const Area kBuiltWith{330, 64, 290, 352};
+const Area kButtonBar{20, 426, 600, 44};
+} // namespace credits_layout
 
 /// Where the preview and finished screens show the picture.
 namespace picture_layout {
@@ -56,6 +64,9 @@ Image mainMenu(const ScreenFonts& fonts);
 Image playScreen(const ScreenFonts& fonts, bool withBuckets);
 Image preview(const ScreenFonts& fonts);
 Image finished(const ScreenFonts& fonts);
+/// The whole-screen credits: the logo over two wells and the button bar; the
+/// texts are the dialog's labels.
+Image credits(const ScreenFonts& fonts);
 /// A rounded panel with a heading band; paragraphs (empty: none) are written
 /// below the heading, word-wrapped.
 Image panel(const ScreenFonts& fonts, int width, int height, const std::string& heading,

@@ -19,7 +19,7 @@ LookColours coloursFor(ButtonLook look)
 {
     switch (look) {
     case ButtonLook::Hover:
-        return {{104, 170, 236}, {52, 100, 172}, {22, 38, 74}, {255, 255, 255, 80}};
+        return {{66, 112, 172}, {40, 72, 128}, {22, 38, 74}, {255, 255, 255, 36}};
     case ButtonLook::Pressed:
         return {{28, 56, 106}, {62, 112, 176}, {12, 22, 46}, {255, 255, 255, 20}};
     case ButtonLook::Disabled:
@@ -28,7 +28,8 @@ LookColours coloursFor(ButtonLook look)
     case ButtonLook::Focus:
         break;
     }
-    return {{76, 134, 200}, {36, 72, 132}, {18, 32, 64}, {255, 255, 255, 60}};
+    // Dark enough that the light button text stands out at 4.5:1 or more.
+    return {{48, 90, 148}, {26, 52, 100}, {18, 32, 64}, {255, 255, 255, 28}};
 }
 
 Colour iconColour(ButtonLook look)
@@ -146,8 +147,8 @@ Image checkBox(bool checked, bool enabled)
     draw::paint(image, draw::roundedRect(1, 1, 18, 18, 4), border);
     draw::paint(image, Box{0, 0, 20, 20}, draw::roundedRect(2.5f, 2.5f, 15, 15, 3),
                 [&](float, float y) { return draw::mix(top, bottom, y / 20.0f); });
-    if (checked && enabled) {
-        const Colour tick{32, 132, 72};
+    if (checked) {
+        const Colour tick = enabled ? Colour{32, 132, 72} : Colour{88, 92, 100};
         draw::line(image, {5.5f, 10.5f}, {8.5f, 14.0f}, 2.6f, tick);
         draw::line(image, {8.5f, 14.0f}, {14.5f, 5.5f}, 2.6f, tick);
     }
@@ -163,8 +164,8 @@ Image radioButton(bool checked, bool enabled)
     draw::fillCircle(image, 10, 10, 9, border);
     draw::paint(image, draw::circleBox(10, 10, 8), draw::circle(10, 10, 7.6f),
                 [&](float, float y) { return draw::mix(top, bottom, y / 20.0f); });
-    if (checked && enabled)
-        draw::fillCircle(image, 10, 10, 4.2f, Colour{40, 92, 176});
+    if (checked)
+        draw::fillCircle(image, 10, 10, 4.2f, enabled ? Colour{40, 92, 176} : Colour{88, 92, 100});
     return image;
 }
 
@@ -216,8 +217,9 @@ Image listHighlight(int width, int height)
 {
     Image image(width, height);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    draw::paint(image, draw::roundedRect(0, 0, w, h, std::min(5.0f, h / 3)), Colour{255, 214, 96, 150});
-    draw::paint(image, draw::roundedRect(1, 1, w - 2, h - 2, std::min(4.0f, h / 3)), Colour{255, 206, 80, 64});
+    // Nearly opaque, under the dark text of the selected row.
+    draw::paint(image, draw::roundedRect(0, 0, w, h, std::min(5.0f, h / 3)), Colour{255, 214, 96, 235});
+    draw::paint(image, draw::roundedRect(1, 1, w - 2, h - 2, std::min(4.0f, h / 3)), Colour{255, 226, 140, 64});
     return image;
 }
 

@@ -8,6 +8,7 @@
 #include "Graphics/Display.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
+#include "UI/CheckButton.h"
 #include "UI/HSlider.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
@@ -57,7 +58,12 @@ struct Screen {
     /// Compared without regard to letter case.
     std::vector<DialogKey> keys;
     bool defaultAndCancel;
+    /// What a modal run of the screen ends with when the player presses
+    /// Escape; kNotModal for the play screen, which is not run modally.
+    int escapeResult;
 };
+
+const int kNotModal = -1000;
 
 void PrintTo(const Screen& screen, std::ostream* out)
 {
@@ -70,7 +76,7 @@ const Screen kScreens[] = {
       lookup<Button>("btn_Fullscreen", "Button"), lookup<Button>("btn_Windowed", "Button")},
      {120, 121, 122, 123, 124, 125},
      {},
-     true},
+     true, 0},
     {"dlg_MainMenu",
      {lookup<PictureBrowser>("cus_MainMenu_Browser", "PictureBrowser"),
       lookup<List>("lst_MainMenu_PakList", "List"), lookup<Label>("lbl_MainMenu_PageCount", "Label"),
@@ -80,7 +86,7 @@ const Screen kScreens[] = {
       lookup<Label>("lbl_MainMenu_Record", "Label")},
      {100, 101, 10000, 10001},
      {},
-     false},
+     false, -1},
     {"dlg_Preview",
      {lookup<Label>("lbl_Preview_PictureName", "Label"), lookup<Button>("btn_Preview_Play", "Button"),
       lookup<Button>("btn_Preview_Back", "Button"), lookup<Canvas>("cvs_Preview_Picture", "Canvas"),
@@ -93,7 +99,7 @@ const Screen kScreens[] = {
       lookup<ToggleButton>("tgl_Preview_Hint", "ToggleButton")},
      {100, 101, 200, 300, 301, 302, 400, 500},
      {},
-     true},
+     true, -1},
     {"dlg_PlayScreen",
      {lookup<Canvas>("cvs_PlayScreen_Hint", "Canvas"), lookup<Canvas>("cvs_PlayScreen_Layout", "Canvas"),
       lookup<Button>("btn_PlayScreen_Quit", "Button"), lookup<Button>("btn_PlayScreen_Hint", "Button"),
@@ -110,7 +116,7 @@ const Screen kScreens[] = {
       lookup<Button>("btn_PlayScreen_OnDeck6_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck6_Count", "Label")},
      {-1, 10001, 10002},
      {},
-     false},
+     false, kNotModal},
     {"dlg_Finished",
      {lookup<Canvas>("cvs_Finished_Pic", "Canvas"), lookup<Label>("lbl_Finished_Time", "Label"),
       lookup<Label>("lbl_Finished_Moves", "Label"), lookup<Label>("lbl_Finished_Hints", "Label"),
@@ -118,11 +124,17 @@ const Screen kScreens[] = {
       lookup<Label>("lbl_Finished_NewBest", "Label")},
      {},
      {},
-     false},
-    {"dlg_AreYouSure", {}, {1}, {}, true},
-    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false},
-    {"dlg_Credits", {}, {}, {}, false},
-    {"dlg_CannotOpen", {lookup<TextArea>("lbl_CannotOpen_Message", "TextArea")}, {1}, {}, false},
+     false, 1},
+    {"dlg_AreYouSure", {}, {1}, {}, true, 0},
+    {"dlg_LeaveGame",
+     {lookup<Label>("lbl_LeaveGame_Question", "Label"), lookup<Label>("lbl_LeaveGame_Consequence", "Label")},
+     {1},
+     {},
+     true,
+     0},
+    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false, 1},
+    {"dlg_Credits", {}, {}, {}, false, 1},
+    {"dlg_CannotOpen", {lookup<TextArea>("lbl_CannotOpen_Message", "TextArea")}, {1}, {}, false, 1},
 };
 
 std::string upper(std::string text)
@@ -155,6 +167,9 @@ const AssetKey kControlAssetKeys[] = {
     {"CheckedTexture", AssetManager::SkinType},
     {"UncheckedTexture", AssetManager::SkinType},
     {"DisabledTexture", AssetManager::SkinType},
+    {"DisabledCheckedTexture", AssetManager::SkinType},
+    {"DisabledFont", AssetManager::FontType},
+    {"TrackSkin", AssetManager::SkinType},
     {"Skin", AssetManager::SkinType},
     {"SliderSkin", AssetManager::SkinType},
     {"HighlightFont", AssetManager::FontType},
@@ -271,6 +286,59 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
         EXPECT_NE(dialog.defaultButton, nullptr);
         EXPECT_NE(dialog.cancelButton, nullptr);
     }
+}
+
+TEST_P(DialogDefinitionsTest, ALabelBesideACheckBoxClicksItsBox)
+{
+    const Screen& screen = GetParam();
+    IniSection& own = dialogs->section(screen.section);
+    const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
+    for (const std::string& name : names)
+        if (!dialogs->section(name).value("Group").empty())
+            radioGroups.insert(dialogs->section(name).value("Group"));
+    IniBasedDialog dialog(dialogs.get(), screen.section);
+    dialog.show();
+    // The captions the player reads as the boxes' own.
+    const std::set<std::string> captions = {"lbl_Preview_Swap", "lbl_Preview_Rotate", "lbl_PlayScreen_ShowGrid",
+                                            "lbl_Rules_DontShow"};
+    for (const std::string& name : names) {
+        const std::string target = dialogs->section(name).value("For");
+        if (captions.count(name)) {
+            EXPECT_FALSE(target.empty()) << name << " stands for no box";
+        }
+        if (target.empty())
+            continue;
+        SCOPED_TRACE(name + " for " + target);
+        auto* box = dynamic_cast<CheckButton*>(control(dialog, target));
+        ASSERT_NE(box, nullptr) << "a label stands for a check box or radio button of its dialog";
+        const bool before = box->checked;
+        const bool radio = dynamic_cast<RadioButton*>(box) != nullptr;
+        clickOn(dialog, name);
+        game->update();
+        const bool expected = !box->enabled ? before : (radio ? true : !before);
+        EXPECT_EQ(box->checked, expected);
+    }
+    dialog.hide();
+}
+
+TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
+{
+    const Screen& screen = GetParam();
+    if (screen.escapeResult == kNotModal)
+        GTEST_SKIP() << "not run modally";
+    IniSection& own = dialogs->section(screen.section);
+    const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
+    for (const std::string& name : names)
+        if (!dialogs->section(name).value("Group").empty())
+            radioGroups.insert(dialogs->section(name).value("Group"));
+    IniBasedDialog dialog(dialogs.get(), screen.section);
+    dialog.show();
+    ModalScript script(dialog, {[] {
+        pushKey(true, SDLK_ESCAPE);
+        pushKey(false, SDLK_ESCAPE);
+    }});
+    EXPECT_EQ(dialog.doModal(&script), screen.escapeResult);
+    dialog.hide();
 }
 
 INSTANTIATE_TEST_SUITE_P(GameScreens, DialogDefinitionsTest, ::testing::ValuesIn(kScreens),

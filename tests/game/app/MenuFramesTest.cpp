@@ -4,6 +4,7 @@
 
 #include "game/app/StartUp.h"
 #include "game/library/MainMenuDlg.h"
+#include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 
 #include "GameDataFixture.h"
@@ -84,20 +85,33 @@ TEST_F(MenuFramesTest, MovingThePointerPresentsTheCursorAndWhatItsHoverChangedOn
 {
     const long long browserCursor = shownCursorArea();
     EXPECT_EQ(pixelsPresentedByMovingTo(430, 270), 2 * browserCursor)
-        << "within the picture browser only the cursor's two rectangles";
+        << "within one thumbnail only the cursor's two rectangles";
 
+    // Onto the next thumbnail: the browser frames the one pointed at and the
+    // caption below it names it.
+    const Rect browserArea = menu->browser->getAbsoluteRect();
+    const long long toNeighbour = pixelsPresentedByMovingTo(430 + 133, 270);
+    EXPECT_GE(toNeighbour, static_cast<long long>(browserArea.w) * browserArea.h);
+    EXPECT_LT(toNeighbour, 640 * 480 / 2) << "never the whole screen";
+
+    // From a spot of the menu that no control takes to a button and back.
+    const int cornerX = 560;
+    const int cornerY = 12;
+    pixelsPresentedByMovingTo(cornerX, cornerY);
     const Rect options = menu->findChildByName("btn_MainMenu_Options")->getAbsoluteRect();
     const long long buttonArea = static_cast<long long>(options.w) * options.h;
-    const long long onButton = pixelsPresentedByMovingTo(options.x + 20, options.y + 10);
     const long long arrowCursor = shownCursorArea();
+    EXPECT_EQ(pixelsPresentedByMovingTo(cornerX - 60, cornerY + 28), 2 * arrowCursor)
+        << "where nothing is hovered only the cursor's two rectangles";
+    const long long onButton = pixelsPresentedByMovingTo(options.x + 20, options.y + 10);
     EXPECT_GE(onButton, buttonArea) << "the button shows that it is pointed at";
-    EXPECT_LE(onButton, buttonArea + browserCursor + 2 * arrowCursor)
+    EXPECT_LE(onButton, buttonArea + 2 * arrowCursor)
         << "the button, the cursor's old place and the cursor's new place, once each";
 
-    const long long offButton = pixelsPresentedByMovingTo(430, 270);
+    const long long offButton = pixelsPresentedByMovingTo(cornerX, cornerY);
     EXPECT_GE(offButton, buttonArea) << "the button shows it is left";
-    EXPECT_LE(offButton, buttonArea + browserCursor + 2 * arrowCursor);
-    EXPECT_LT(std::max(onButton, offButton), 640 * 480 / 20) << "never the whole screen";
+    EXPECT_LE(offButton, buttonArea + 2 * arrowCursor);
+    EXPECT_LT(std::max(onButton, offButton), 640 * 480 / 20);
 }
 
 } // namespace

@@ -123,6 +123,66 @@ TEST_F(OptionsDialogTest, KnobsShowTheVolumesAndFollowTheButtons)
     EXPECT_TRUE(newPlaceAfter);
 }
 
+TEST_F(OptionsDialogTest, KnobsFollowTheMouseAndTheArrowKeysAndShowTheVolumeInPerCent)
+{
+    writeFile(kOptionsFile, "[Sound]\nFXVolume=64\nMusicVolume=0\n");
+    std::unique_ptr<OptionsDialog> dialog = build();
+    const auto percent = [&](const char* name) { return control(*dialog, name)->getText(); };
+    // The sliders lie at (220, 166) and (220, 224), 200 x 22 on the screen;
+    // their last column stands for 128.
+    const int left = 220, fxY = 177, musicY = 235, right = 419;
+    std::string fxAtStart, musicAtStart, fxDragged, musicClicked, afterKeys;
+    int fxWhileDragging = -1, fxAfterDrag = -1, musicAfterClick = -1, musicAfterKeys = -1;
+    ModalScript script(*dialog, {
+        [&] {
+            fxAtStart = percent("lbl_Options_FXPercent");
+            musicAtStart = percent("lbl_Options_MusicPercent");
+            pushButton(true, left + 50, fxY);
+            pushMotion(left + 120, fxY);
+            pushMotion(right, fxY);
+            pushButton(false, right, fxY);
+        },
+        [&] {
+            fxWhileDragging = fxVolume();
+            fxDragged = percent("lbl_Options_FXPercent");
+            now += 150;
+        },
+        [&] {
+            fxAfterDrag = fxVolume();
+            pushClick(left + 100, musicY);
+        },
+        [&] { now += 150; },
+        [&] {
+            musicAfterClick = musicVolume();
+            musicClicked = percent("lbl_Options_MusicPercent");
+            // The click gave the music slider the focus.
+            pushKey(true, SDLK_LEFT);
+            pushKey(false, SDLK_LEFT);
+            for (int step = 0; step < 2; ++step) {
+                pushKey(true, SDLK_RIGHT);
+                pushKey(false, SDLK_RIGHT);
+            }
+        },
+        [&] {
+            musicAfterKeys = musicVolume();
+            afterKeys = percent("lbl_Options_MusicPercent");
+            clickOn(*dialog, "btn_Options_Cancel");
+        },
+    });
+    EXPECT_EQ(dialog->doModal(&script), 0);
+    EXPECT_EQ(fxAtStart, "50%");
+    EXPECT_EQ(musicAtStart, "0%");
+    EXPECT_EQ(fxWhileDragging, 64) << "the volume follows 100 ms after the last move";
+    EXPECT_EQ(fxDragged, "100%") << "the label follows the knob at once";
+    EXPECT_EQ(fxAfterDrag, 128) << "dragging to the right end gives full volume";
+    EXPECT_EQ(musicAfterClick, 64) << "a click on the track's middle";
+    EXPECT_EQ(musicClicked, "50%");
+    EXPECT_EQ(musicAfterKeys, 80) << "one step down, two up, 16 each";
+    EXPECT_EQ(afterKeys, "63%");
+    EXPECT_EQ(fxVolume(), 64) << "cancelling still restores";
+    EXPECT_EQ(musicVolume(), 0);
+}
+
 TEST_F(OptionsDialogTest, AcceptingWritesTheSettingsAndKeepsEveryOtherKey)
 {
     writeFile(kOptionsFile, "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n"

@@ -48,6 +48,17 @@
 namespace testing_support {
 namespace {
 
+/// The top-left corner of the first thumbnail on the screen: thumbnails sit
+/// in the middle of their cells.
+zel::Point firstThumbnail(const PictureBrowser& browser)
+{
+    const Rect at = browser.getAbsoluteRect();
+    const int pitchX = (at.w - 2 * browser.margin) / browser.columns();
+    const int pitchY = (at.h - 2 * browser.margin) / browser.rows();
+    return {at.x + browser.margin + (pitchX - PictureBrowser::kThumbnailWidth) / 2,
+            at.y + browser.margin + (pitchY - PictureBrowser::kThumbnailHeight) / 2};
+}
+
 const char* const kPlayScreen = "dlg_PlayScreen";
 const char* const kSplash = "splash";
 
@@ -131,7 +142,7 @@ private:
     {
         timedOut = true;
         if (DialogBox* top = game_.ui.topModal())
-            top->endModal(front == "dlg_AreYouSure" ? 1 : -1);
+            top->endModal(front == "dlg_AreYouSure" || front == "dlg_LeaveGame" ? 1 : -1);
         else if (auto* play = dynamic_cast<GameDialog*>(game_.ui.children.back()))
             clickQuit(*play);
     }
@@ -559,6 +570,7 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
 TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
 {
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    std::string question;
     FlowScript script(*game, {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", clickFirstPicture},
@@ -567,13 +579,21 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
         click("dlg_Preview", "btn_Preview_Play"),
         {kPlayScreen, [] { clickOn(*dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()),
                                    GameDialog::kQuitName); }},
-        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+        {"dlg_LeaveGame",
+         [&question] {
+             IniBasedDialog& asking = front();
+             question = control(asking, "lbl_LeaveGame_Question")->getText() + " " +
+                        control(asking, "lbl_LeaveGame_Consequence")->getText();
+             clickOn(asking, "btn_LeaveGame_Yes");
+         }},
         click("dlg_MainMenu", "btn_MainMenu_Quit"),
         click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
     });
     runFlow(script);
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_MainMenu dlg_Preview dlg_PlayScreen "
-                            "dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
+                            "dlg_LeaveGame dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(question, "Leave this game? Your progress on this picture is kept.")
+        << "the play screen asks what quitting there does";
 }
 
 /// Three place games of the first picture, solved with hints: the first
@@ -592,10 +612,8 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
     // Where the first thumbnail's place-mode ribbon hangs, and its gold.
     PictureBrowser* browser = nullptr;
     auto ribbonPixel = [&] {
-        const Rect at = browser->getAbsoluteRect();
-        return frameAt(at.x + browser->margin + PictureBrowser::kThumbnailWidth - 2 -
-                           PictureBrowser::kRibbonPitch + 3,
-                       at.y + browser->margin + 5);
+        const zel::Point at = firstThumbnail(*browser);
+        return frameAt(at.x + PictureBrowser::kThumbnailWidth - 2 - PictureBrowser::kRibbonPitch + 3, at.y + 5);
     };
     auto clickFirstPicture = [&] {
         browser = screenFlow().mainMenu->browser;
@@ -685,9 +703,8 @@ TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePrev
     };
     // Where the first thumbnail's "in progress" band lies: its bottom-left.
     auto bandPixel = [&] {
-        const Rect at = screenFlow().mainMenu->browser->getAbsoluteRect();
-        const int margin = screenFlow().mainMenu->browser->margin;
-        return frameAt(at.x + margin + 1, at.y + margin + 75 - 2);
+        const zel::Point at = firstThumbnail(*screenFlow().mainMenu->browser);
+        return frameAt(at.x + 1, at.y + PictureBrowser::kThumbnailHeight - 2);
     };
     auto playing = [] { return dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()); };
     int playFrames = 0;
@@ -711,7 +728,7 @@ TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePrev
              movesLeft = control(screen, GameDialog::kMovesName)->getText();
              clickOn(screen, GameDialog::kQuitName);
          }},
-        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
         {"dlg_MainMenu", [&] { bandAfter = bandPixel(); clickFirstPicture(); }},
         {"dlg_Preview", [&] {
              auto& preview = static_cast<ChooseModeDlg&>(front());
@@ -743,7 +760,7 @@ TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePrev
     };
     runFlow(script);
 
-    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_AreYouSure dlg_MainMenu "
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_LeaveGame dlg_MainMenu "
                             "dlg_Preview dlg_PlayScreen dlg_Finished dlg_MainMenu dlg_AreYouSure");
     EXPECT_EQ(movesLeft, "2");
     EXPECT_TRUE(resumeVisible);
@@ -1024,7 +1041,7 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
                              EXPECT_EQ(playing->pieces().size(), 48u) << photo.file;
                              clickOn(*play, GameDialog::kQuitName);
                          }});
-        steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+        steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
     }
     steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
     steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
@@ -1053,8 +1070,12 @@ TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesB
                          ASSERT_EQ(browser.pictureCount(), 2);
                          EXPECT_TRUE(browser.items[0]->failed);
                          EXPECT_TRUE(browser.items[1]->hasThumbnail());
+                         // The 100 x 75 mark lies in the middle of the first cell.
                          const Rect at = browser.getAbsoluteRect();
-                         brokenInCell = frameAt(at.x + browser.margin + 50, at.y + browser.margin + 37);
+                         const int pitchX = (at.w - 2 * browser.margin) / browser.columns();
+                         const int pitchY = (at.h - 2 * browser.margin) / browser.rows();
+                         brokenInCell = frameAt(at.x + browser.margin + (pitchX - 100) / 2 + 50,
+                                                at.y + browser.margin + (pitchY - 75) / 2 + 37);
                          menuPixel = frameAt(px, py);
                          clickCell(0);
                      }});

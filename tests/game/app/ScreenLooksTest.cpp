@@ -108,7 +108,7 @@ private:
     {
         timedOut = true;
         if (DialogBox* top = game_.ui.topModal())
-            top->endModal(screenInFront() == "dlg_AreYouSure" ? 1 : -1);
+            top->endModal(screenInFront() == "dlg_AreYouSure" || screenInFront() == "dlg_LeaveGame" ? 1 : -1);
     }
 
     ZK_Game& game_;
@@ -244,6 +244,7 @@ TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
     const char* const preview = "dlg_Preview";
     const char* const rules = "dlg_Rules";
     const char* const quit = "dlg_AreYouSure";
+    const char* const leave = "dlg_LeaveGame";
     LooksScript script(*game, now, {
         {menu, 1, [] { calendarStep = 0; }},
         point(menu, 2, 300, 300),
@@ -263,7 +264,7 @@ TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
         capture(kPlayScreen, 20, "place_game"),
         click(kPlayScreen, 1, 300, 250),
         click(kPlayScreen, 5, 568, 448),
-        click(quit, 5, 254, 280),
+        click(leave, 5, 254, 280),
         click(menu, 5, 270, 124),
         click(preview, 5, 462, 130),
         click(preview, 5, 544, 432),
@@ -273,7 +274,7 @@ TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
         point(kPlayScreen, 5, 200, 180),
         capture(kPlayScreen, 40, "swap_game"),
         click(kPlayScreen, 1, 568, 448),
-        click(quit, 5, 254, 280),
+        click(leave, 5, 254, 280),
         click(menu, 5, 88, 448),
         click(quit, 5, 254, 280),
     });

@@ -8,6 +8,7 @@
 #include "GameFixture.h"
 #include "UI/List.h"
 
+#include <algorithm>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -50,7 +51,16 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
     std::vector<std::string> names;
     for (const List::Item& item : packages.items)
         names.push_back(item.text);
-    ASSERT_EQ(names, (std::vector<std::string>{"Fractals", "Landscapes", "Patterns"}));
+    ASSERT_EQ(names, (std::vector<std::string>{"Animals", "Fractals", "Landscapes", "Patterns"}));
+    // Enough pictures to choose from, and a package that needs the page
+    // buttons of the main menu's browser (12 pictures a page).
+    std::size_t total = 0, largest = 0;
+    for (const std::string& package : names) {
+        total += loadManifest(package).size();
+        largest = std::max(largest, loadManifest(package).size());
+    }
+    EXPECT_GE(total, 40u);
+    EXPECT_GT(largest, 12u);
 
     IniSection section;
     section.value("Margin") = "10";
@@ -88,14 +98,15 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
             EXPECT_TRUE(std::filesystem::is_regular_file(zel::resolvePath(BrowserItem::cacheFile(pictures[i]))));
         }
 
-        // The first cell shows its cache file as it stands on disk.
+        // The first cell shows its cache file as it stands on disk, in the
+        // middle of the 120 x 95 cell at (110, 60).
         SDL_Surface* file = SDL_LoadBMP(zel::resolvePath(BrowserItem::cacheFile(pictures[0])).c_str());
         ASSERT_NE(file, nullptr);
         SDL_Surface* cached = SDL_ConvertSurface(file, display->surface()->format, SDL_SWSURFACE);
         SDL_FreeSurface(file);
         ASSERT_NE(cached, nullptr);
         for (const auto& [x, y] : {std::pair{5, 5}, std::pair{50, 37}, std::pair{94, 70}})
-            EXPECT_EQ(frameAt(110 + x, 60 + y), testing_support::colourAt(cached, x, y)) << x << "," << y;
+            EXPECT_EQ(frameAt(120 + x, 70 + y), testing_support::colourAt(cached, x, y)) << x << "," << y;
         SDL_FreeSurface(cached);
         browser.setPaused(true);
     }

@@ -150,7 +150,7 @@ TEST_F(MainMenuTest, ListsEveryPackageAndShowsTheFirstOneAtOnce)
     for (const List::Item& item : dialog.packageList->items)
         packages.push_back(item.text);
     std::sort(packages.begin(), packages.end());
-    EXPECT_EQ(packages, (Names{"Fractals", "Landscapes", "Patterns", "Zoo"}));
+    EXPECT_EQ(packages, (Names{"Animals", "Fractals", "Landscapes", "Patterns", "Zoo"}));
     EXPECT_EQ(dialog.packageList->selected, 0);
     EXPECT_FALSE(dialog.packageList->deselectOnEmptyClick);
     EXPECT_EQ(dialog.browser->names, loadManifest(dialog.packageList->items[0].text));
@@ -254,6 +254,105 @@ TEST_F(MainMenuTest, TheButtonsEndTheRunWithTheirCommands)
         EXPECT_EQ(run({tick(), click(test.button)}), test.result);
         EXPECT_EQ(menu->chosenPicture(), "");
     }
+}
+
+TEST_F(MainMenuTest, APressReleasedOverAnotherControlClicksNeither)
+{
+    MainMenuDlg& dialog = buildMenu();
+    const Rect quit = dialog.findChildByName(MainMenuDlg::kQuitName)->getAbsoluteRect();
+    const Rect browser = dialog.browser->getAbsoluteRect();
+    const Rect list = dialog.packageList->getAbsoluteRect();
+    const int selectedBefore = dialog.packageList->selected;
+    const struct {
+        int fromX, fromY, toX, toY;
+    } drags[] = {
+        {quit.x + 10, quit.y + 10, browser.x + 40, browser.y + 30},
+        {browser.x + 40, browser.y + 30, quit.x + 10, quit.y + 10},
+        {browser.x + 40, browser.y + 30, list.x + 20, list.y + list.h - 20},
+    };
+    std::vector<std::function<void()>> steps{tick()};
+    for (const auto& drag : drags)
+        steps.push_back([drag] {
+            pushButton(true, drag.fromX, drag.fromY);
+            pushMotion(drag.toX, drag.toY);
+            pushButton(false, drag.toX, drag.toY);
+        });
+    steps.push_back([&] { EXPECT_EQ(dialog.packageList->selected, selectedBefore); });
+    steps.push_back(click(MainMenuDlg::kCreditsName));
+    EXPECT_EQ(run(steps), MainMenuDlg::kCredits) << "no drag ended the run";
+    EXPECT_EQ(dialog.chosenPicture(), "") << "no picture was opened";
+}
+
+TEST_F(MainMenuTest, TheCaptionsOfPicturesSplitTheirFileNamesIntoWords)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"Animals\\RedFox_cub.jpg", "Red Fox cub"},
+        {"Fractals\\Mandelbrot.jpg", "Mandelbrot"},
+        {"Landscapes\\snow__peak_2.png", "snow peak 2"},
+        {"Patterns\\Tiles3D.png", "Tiles3D"},
+        {"ABC.png", "ABC"},
+        {"_Lone_", "Lone"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BrowserItem(c.name).caption(), c.caption) << c.name;
+}
+
+TEST_F(MainMenuTest, ThePictureUnderThePointerIsFramedAndNamedBelowTheGrid)
+{
+    MainMenuDlg& dialog = buildMenu();
+    PictureBrowser& browser = *dialog.browser;
+    ASSERT_GE(browser.pictureCount(), 2);
+    UIThing* caption = dialog.findChildByName(MainMenuDlg::kPictureCaptionName);
+    ASSERT_NE(caption, nullptr);
+    const Rect at = browser.getAbsoluteRect();
+    const Rect below = caption->getAbsoluteRect();
+    EXPECT_GE(below.y, at.y + browser.margin + browser.rows() * PictureBrowser::kCellHeight)
+        << "the caption lies below the grid";
+    const int pitchX = (at.w - 2 * browser.margin) / browser.columns();
+    const int pitchY = (at.h - 2 * browser.margin) / browser.rows();
+    const auto cellCentre = [&](int cell) {
+        return std::pair{at.x + browser.margin + (cell % browser.columns()) * pitchX + pitchX / 2,
+                         at.y + browser.margin + (cell / browser.columns()) * pitchY + pitchY / 2};
+    };
+    // The frame runs one pixel outside the drawn picture, which is 100 x 75
+    // (a thumbnail or the placeholder) in the middle of its cell.
+    const auto framed = [&](int cell) {
+        const auto [cx, cy] = cellCentre(cell);
+        return frameAt(cx - 50 - 1, cy) == 0xffd660 && frameAt(cx + 50, cy) == 0xffd660;
+    };
+    bool firstFramed = true, secondFramed = false, noneFramed = true;
+    std::string named, afterLeaving = "?";
+    const auto [x1, y1] = cellCentre(1);
+    EXPECT_EQ(run({
+                  tick(),
+                  [&] {
+                      firstFramed = framed(0);
+                      pushMotion(x1, y1);
+                  },
+                  redraw(),
+                  [&] {
+                      secondFramed = framed(1);
+                      named = caption->getText();
+                      pushMotion(at.x + at.w / 2, at.y + at.h + 40);
+                  },
+                  redraw(),
+                  [&] {
+                      noneFramed = !framed(1) && !framed(0);
+                      afterLeaving = caption->getText();
+                  },
+                  click(MainMenuDlg::kCreditsName),
+              }),
+              MainMenuDlg::kCredits);
+    EXPECT_FALSE(firstFramed);
+    EXPECT_TRUE(secondFramed);
+    EXPECT_EQ(named, browser.items[1]->caption());
+    EXPECT_FALSE(named.empty());
+    EXPECT_TRUE(noneFramed);
+    EXPECT_EQ(afterLeaving, "");
 }
 
 /// Every file below folder with its size, to see that nothing changed.

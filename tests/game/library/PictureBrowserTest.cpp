@@ -56,6 +56,9 @@ const int kDrawX = 30;
 const int kDrawY = 50;
 const int kPitchX = 120;
 const int kPitchY = 92;
+/// A thumbnail sits in the middle of its cell.
+const int kThumbX = kDrawX + (kPitchX - kThumbW) / 2;
+const int kThumbY = kDrawY + (kPitchY - kThumbH) / 2;
 const int kBrowserX = 20;
 const int kBrowserY = 40;
 const int kHitW = 126;
@@ -156,11 +159,12 @@ protected:
         return now;
     }
 
-    /// The colour in the middle of the cell's drawing on the last frame.
+    /// The colour in the middle of the cell's drawing on the last frame;
+    /// a picture is drawn in the middle of its cell.
     std::uint32_t drawnAt(int cell) const
     {
-        return frameAt(kDrawX + (cell % 3) * kPitchX + kThumbW / 2,
-                       kDrawY + (cell / 3) * kPitchY + kThumbH / 2);
+        return frameAt(kDrawX + (cell % 3) * kPitchX + kPitchX / 2,
+                       kDrawY + (cell / 3) * kPitchY + kPitchY / 2);
     }
 
     static int thumbnailsMade(const PictureBrowser& browser)
@@ -546,7 +550,7 @@ TEST_F(PictureBrowserTest, TheKeysMoveTheFocusedThumbnailAcrossPagesAndEnterChoo
     browser->addActionListener(&actions);
     const std::uint32_t kFrame = 0xffff00;
     const auto frameCorner = [this](int cell) {
-        return frameAt(kDrawX + (cell % 3) * kPitchX + 40, kDrawY + (cell / 3) * kPitchY);
+        return frameAt(kThumbX + (cell % 3) * kPitchX + 40, kThumbY + (cell / 3) * kPitchY);
     };
     frames();
     EXPECT_NE(frameCorner(0), kFrame) << "no frame before the browser has the focus";
@@ -600,7 +604,7 @@ TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgre
     const std::uint32_t kGold = 0xe6b41e;
     const std::uint32_t kBlue = 0x3c8ce6;
     const auto at = [this](int cell, int dx, int dy) {
-        return frameAt(kDrawX + (cell % 3) * kPitchX + dx, kDrawY + (cell / 3) * kPitchY + dy);
+        return frameAt(kThumbX + (cell % 3) * kPitchX + dx, kThumbY + (cell / 3) * kPitchY + dy);
     };
     const int placeRibbon = PictureBrowser::kThumbnailWidth - 2 - PictureBrowser::kRibbonPitch + 3;
     const int swapRibbon = placeRibbon - PictureBrowser::kRibbonPitch;

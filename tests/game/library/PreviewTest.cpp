@@ -4,7 +4,9 @@
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Picture.h"
 
+#include "Core/IniFile.h"
 #include "GameDataFixture.h"
+#include "TestSupport.h"
 #include "UI/Canvas.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
@@ -35,6 +37,8 @@ protected:
 
     void TearDown() override
     {
+        if (preview)
+            preview->hide();
         preview.reset();
         picture.reset();
         GameDataFixture::TearDown();
@@ -42,6 +46,10 @@ protected:
 
     ChooseModeDlg& buildPreview()
     {
+        // A preview leaves the screen before it goes, as the game's do.
+        if (preview)
+            preview->hide();
+        preview.reset();
         preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get());
         preview->show();
         return *preview;
@@ -155,6 +163,7 @@ TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
     EXPECT_EQ(preview->mode(), ChooseModeDlg::kSwapModeId);
     EXPECT_EQ(preview->difficulty(), 2);
 
+    preview->hide();
     preview.reset();
     ChooseModeDlg& again = buildPreview();
     EXPECT_EQ(again.modeGroup->buttons.size(), 2u) << "the groups left with the first preview";
@@ -162,6 +171,88 @@ TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
     EXPECT_EQ(again.difficulty(), 0);
     EXPECT_FALSE(again.rotation());
     EXPECT_EQ(enabledControls(), "--- E");
+}
+
+TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
+{
+    writeFile("options.ini", "[Sound]\nFXVolume=64\n");
+    buildPreview();
+    EXPECT_GE(run({click(ChooseModeDlg::kPlayName)}), 0);
+    EXPECT_EQ(readFile("options.ini"), "[Sound]\nFXVolume=64\n") << "unchanged choices write nothing";
+    preview->hide();
+    preview.reset();
+    buildPreview();
+    EXPECT_GE(run({click("btn_Preview_Swap"), click("btn_Preview_Medium"), click("tgl_Preview_Rotate"),
+                   click("tgl_Preview_Hint"), click(ChooseModeDlg::kPlayName)}),
+              0);
+    IniFile kept("options.ini");
+    kept.load();
+    EXPECT_EQ(kept.section("Preview").value("Mode"), "101");
+    EXPECT_EQ(kept.section("Preview").value("Difficulty"), "301");
+    EXPECT_EQ(kept.section("Preview").value("Guide"), "1");
+    EXPECT_EQ(kept.section("Preview").value("Rotate"), "1");
+    EXPECT_EQ(kept.section("Preview").value("Hint"), "0");
+    EXPECT_EQ(kept.section("Sound").value("FXVolume"), "64") << "the other settings stay";
+
+    // The next picture's preview, in this run or the next, starts from them.
+    preview->hide();
+    preview.reset();
+    ChooseModeDlg& again = buildPreview();
+    EXPECT_EQ(again.mode(), ChooseModeDlg::kSwapModeId);
+    EXPECT_EQ(again.difficulty(), 1);
+    EXPECT_TRUE(again.guide());
+    EXPECT_TRUE(again.rotation());
+    EXPECT_FALSE(again.hint());
+    EXPECT_EQ(enabledControls(), "EEE -") << "the kept mode enables its controls";
+
+    // Going back keeps nothing; values that name no button are ignored.
+    EXPECT_LT(run({click("btn_Preview_Place"), click(ChooseModeDlg::kBackName)}), 0);
+    preview->hide();
+    preview.reset();
+    writeFile("options.ini", "[Preview]\nMode=7\nDifficulty=302\nGuide=yes\nRotate=1\nHint=0\n");
+    ChooseModeDlg& third = buildPreview();
+    EXPECT_EQ(third.mode(), ChooseModeDlg::kPlaceModeId) << "the definition's mode";
+    EXPECT_EQ(third.difficulty(), 2);
+    EXPECT_TRUE(third.guide()) << "the definition's guide";
+    EXPECT_TRUE(third.rotation());
+    EXPECT_FALSE(third.hint());
+}
+
+TEST_F(PreviewTest, DisabledChoicesShowTheirStateAndDimTheirCaptions)
+{
+    ChooseModeDlg& dialog = buildPreview();
+    const auto shown = [&](const char* name) {
+        const Rect at = control(dialog, name)->getAbsoluteRect();
+        std::string pixels;
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                pixels += std::to_string(frameAt(x, y)) + ",";
+        return pixels;
+    };
+    std::string easyPlace, mediumPlace, easyCaptionPlace, easyCaptionSwap, easySwap;
+    bool captionEnabledInPlace = true, captionEnabledInSwap = false;
+    run({
+        [] {},
+        [&] {
+            easyPlace = shown("btn_Preview_Easy");
+            mediumPlace = shown("btn_Preview_Medium");
+            easyCaptionPlace = shown("lbl_Preview_Easy");
+            captionEnabledInPlace = control(dialog, "lbl_Preview_Easy")->enabled;
+            clickOn(dialog, "btn_Preview_Swap");
+        },
+        [] {},
+        [&] {
+            easySwap = shown("btn_Preview_Easy");
+            easyCaptionSwap = shown("lbl_Preview_Easy");
+            captionEnabledInSwap = control(dialog, "lbl_Preview_Easy")->enabled;
+            clickOn(dialog, ChooseModeDlg::kBackName);
+        },
+    });
+    EXPECT_NE(easyPlace, mediumPlace) << "a disabled choice still shows whether it is chosen";
+    EXPECT_NE(easyPlace, easySwap) << "and shows that it is disabled";
+    EXPECT_FALSE(captionEnabledInPlace);
+    EXPECT_TRUE(captionEnabledInSwap);
+    EXPECT_NE(easyCaptionPlace, easyCaptionSwap) << "the caption of a disabled choice is dimmed";
 }
 
 TEST_F(PreviewTest, WithoutACheckedDifficultyTheLowestIsPlayed)

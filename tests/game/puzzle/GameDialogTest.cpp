@@ -5,6 +5,7 @@
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/LayoutPuzzle.h"
+#include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/PieceBucket.h"
 #include "game/puzzle/SavedGame.h"
 #include "game/puzzle/SavedGameStore.h"
@@ -12,6 +13,7 @@
 #include "game/puzzle/SwapPiece.h"
 
 #include "Core/Clock.h"
+#include "Core/DrawListener.h"
 #include "Core/MaintLog.h"
 #include "Core/ThinkScheduler.h"
 #include "GameDataFixture.h"
@@ -35,6 +37,8 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -111,6 +115,18 @@ protected:
         return dynamic_cast<T*>(control(*screen, name));
     }
     std::string text(const std::string& labelName) { return named<Label>(labelName)->getText(); }
+
+    /// A digest of the pixels of the last frame under the control.
+    std::uint64_t frameDigest(const std::string& controlName)
+    {
+        const Rect at = control(*screen, controlName)->getAbsoluteRect();
+        const Pixels shown = readPixels(display->lastFrame);
+        std::uint64_t digest = 1469598103934665603ull;
+        for (int y = 0; y < at.h; ++y)
+            for (int x = 0; x < at.w; ++x)
+                digest = (digest ^ shown.at(at.x + x, at.y + y)) * 1099511628211ull;
+        return digest;
+    }
 
     /// One frame with the clock 34 ms on, about one think tick.
     void frame()
@@ -203,6 +219,9 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
 {
     choose(ChooseModeDlg::kRotateId);
     start();
+    frame();
+    const std::uint64_t gridBoxOn = frameDigest(GameDialog::kShowGridName);
+    EXPECT_TRUE(named<ToggleButton>(GameDialog::kShowGridName)->checked);
     EXPECT_TRUE(screen->background.isSet());
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(timesShown(*screen, (boost::format(GameDialog::kBucketNameFormat) % n).str()), 1);
@@ -249,9 +268,6 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
         EXPECT_EQ(screen->heldPiece(), held);
     }
 
-    clickControl(GameDialog::kQuitName);
-    EXPECT_FALSE(screen->quitRequested()) << "no quit while a piece is carried";
-
     click(kBoardX + 50 * held->homeColumn() + 25, kBoardY + 50 * held->homeRow() + 25);
     EXPECT_EQ(screen->heldPiece(), nullptr);
     EXPECT_EQ(game->ui.carriedImage, 0);
@@ -260,7 +276,27 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
     finishByHints();
     EXPECT_EQ(text(GameDialog::kHintsName), std::to_string(screen->board()->hints()));
     EXPECT_GE(screen->board()->hints(), 47);
+    // Once solved, the board takes no hint, move or turn.
+    const int hints = screen->board()->hints();
+    Piece* corner = screen->board()->pieceAt(0, 0);
+    clickControl(GameDialog::kHintName);
+    click(kBoardX + 25, kBoardY + 25, SDL_BUTTON_RIGHT);
+    click(kBoardX + 25, kBoardY + 25);
+    EXPECT_EQ(screen->board()->hints(), hints);
+    EXPECT_EQ(text(GameDialog::kHintsName), std::to_string(hints));
+    EXPECT_EQ(corner->rotation(), 0);
+    EXPECT_EQ(screen->board()->pieceAt(0, 0), corner);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
     const int ticks = playFinish();
+    auto* gridBox = named<ToggleButton>(GameDialog::kShowGridName);
+    EXPECT_FALSE(gridBox->checked) << "the grid box follows the grid going off";
+    clickControl(GameDialog::kShowGridName);
+    frame();
+    EXPECT_FALSE(gridBox->checked);
+    EXPECT_FALSE(screen->board()->showGrid());
+    EXPECT_NE(frameDigest(GameDialog::kShowGridName), gridBoxOn) << "the box is drawn off";
+    clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->board()->hints(), hints) << "nor during the finish sequence";
     EXPECT_GE(ticks, 70);
     EXPECT_LE(ticks, 72);
     EXPECT_EQ(screen->board()->moves(), 1);
@@ -409,6 +445,85 @@ TEST_F(GameDialogTest, InSwapModeTheSelectedPieceIsTheOneTheGradedHintIsFor)
     EXPECT_EQ(text(GameDialog::kHintsName), "1");
 }
 
+TEST_F(GameDialogTest, APieceDraggedFromABucketDropsOnTheCellUnderTheRelease)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    auto* first = named<PieceBucket>("cus_PlayScreen_OnDeck1");
+    auto* second = named<PieceBucket>("cus_PlayScreen_OnDeck2");
+    const Rect from = first->getAbsoluteRect();
+    const Rect other = second->getAbsoluteRect();
+    const auto drag = [&](int toX, int toY) {
+        pushButton(true, from.x + 25, from.y + 25);
+        pushMotion(toX, toY);
+        pushButton(false, toX, toY);
+        frame();
+    };
+    const auto cellCentre = [](int column, int row) {
+        return std::pair{kBoardX + 50 * column + 25, kBoardY + 50 * row + 25};
+    };
+
+    Piece* dragged = first->shownPiece();
+    auto [x, y] = cellCentre(2, 1);
+    drag(x, y);
+    EXPECT_EQ(screen->board()->pieceAt(2, 1), dragged);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+
+    // Released over an occupied cell or anywhere else, the piece stays in the
+    // hand, and the click way still drops it.
+    Piece* next = first->shownPiece();
+    drag(x, y);
+    EXPECT_EQ(screen->heldPiece(), next) << "an occupied cell refuses it";
+    EXPECT_EQ(screen->board()->pieceAt(2, 1), dragged);
+    clickControl("cus_PlayScreen_OnDeck1");
+    EXPECT_EQ(first->shownPiece(), next) << "a click puts it back";
+    drag(other.x + 25, other.y + 25);
+    EXPECT_EQ(screen->heldPiece(), next) << "released over another bucket";
+    EXPECT_NE(second->shownPiece(), next);
+    std::tie(x, y) = cellCentre(3, 1);
+    click(x, y);
+    EXPECT_EQ(screen->board()->pieceAt(3, 1), next);
+    EXPECT_EQ(text(GameDialog::kMovesName), "2");
+
+    // The click way of taking is unchanged: a click takes, a click drops.
+    Piece* clicked = first->shownPiece();
+    clickControl("cus_PlayScreen_OnDeck1");
+    EXPECT_EQ(screen->heldPiece(), clicked);
+    std::tie(x, y) = cellCentre(4, 1);
+    click(x, y);
+    EXPECT_EQ(screen->board()->pieceAt(4, 1), clicked);
+    EXPECT_EQ(text(GameDialog::kMovesName), "3");
+}
+
+TEST_F(GameDialogTest, DraggingOneSwapPieceOntoAnotherExchangesThem)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    start();
+    runTicks(12);
+    auto* board = dynamic_cast<LayoutSwapper2*>(screen->board());
+    ASSERT_NE(board, nullptr);
+    // The easy cut: sector 3 * column + row covers the block (column, row).
+    SwapPiece* left = board->sectors()[0]->piece();
+    SwapPiece* right = board->sectors()[3]->piece();
+    pushButton(true, kBoardX + 50, kBoardY + 50);
+    pushMotion(kBoardX + 150, kBoardY + 50);
+    pushButton(false, kBoardX + 150, kBoardY + 50);
+    frame();
+    EXPECT_EQ(board->sectors()[0]->piece(), right);
+    EXPECT_EQ(board->sectors()[3]->piece(), left);
+    EXPECT_EQ(board->selected(), nullptr) << "the release's click selects nothing";
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+
+    // A press and release on one piece is still a click that selects it.
+    click(kBoardX + 250, kBoardY + 50);
+    EXPECT_EQ(board->selected(), board->sectors()[6]);
+    click(kBoardX + 250, kBoardY + 150);
+    EXPECT_EQ(board->selected(), nullptr);
+    EXPECT_EQ(text(GameDialog::kMovesName), "2");
+}
+
 TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
 {
     start();
@@ -424,6 +539,60 @@ TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
         runTicks(GameDialog::kClockTicks + 1);
         EXPECT_EQ(text(GameDialog::kTimeName), c.shown) << "the label follows about twice a second";
     }
+}
+
+/// Notes, at every frame drawn while the leave-game question is up, what
+/// the player sees of the piece that was carried.
+struct QuestionWatch : DrawListener {
+    void afterDraw() override
+    {
+        if (ZK_Game::instance()->ui.topModal() != asking)
+            return;
+        ++frames;
+        carriedImage = ZK_Game::instance()->ui.carriedImage;
+        shownInBucket = bucket->shownPiece();
+    }
+    DialogBox* asking = nullptr;
+    PieceBucket* bucket = nullptr;
+    int frames = 0;
+    int carriedImage = -1;
+    Piece* shownInBucket = nullptr;
+};
+
+TEST_F(GameDialogTest, QuitWhileCarryingPutsThePieceBackIntoItsBucketThenAsks)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    IniBasedDialog leaveGame(dialogs.get(), "dlg_LeaveGame");
+    screen->quitConfirmation = &leaveGame;
+    auto* third = named<PieceBucket>("cus_PlayScreen_OnDeck3");
+    ASSERT_NE(third, nullptr);
+    const int before = third->count();
+    const Rect bucketAt = third->getAbsoluteRect();
+    click(bucketAt.x + 25, bucketAt.y + 25);
+    Piece* held = screen->heldPiece();
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(third->count(), before - 1);
+
+    QuestionWatch watch;
+    watch.asking = &leaveGame;
+    watch.bucket = third;
+    game->drawListener = &watch;
+    // The quit click asks; Escape, already waiting, answers No.
+    const Rect quit = control(*screen, GameDialog::kQuitName)->getAbsoluteRect();
+    pushClick(quit.x + quit.w / 2, quit.y + quit.h / 2);
+    pushKey(true, SDLK_ESCAPE);
+    pushKey(false, SDLK_ESCAPE);
+    frame();
+    game->drawListener = nullptr;
+
+    EXPECT_GT(watch.frames, 0) << "the question was asked";
+    EXPECT_EQ(watch.carriedImage, 0) << "the pointer carries nothing while it is asked";
+    EXPECT_EQ(watch.shownInBucket, held) << "the piece is back on top of its bucket";
+    EXPECT_FALSE(screen->quitRequested());
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(third->count(), before);
+    EXPECT_EQ(text(GameDialog::kMovesName), "0") << "putting it back is no move";
 }
 
 TEST_F(GameDialogTest, QuitWithoutAConfirmationEndsTheGameAtOnce)

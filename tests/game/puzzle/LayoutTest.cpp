@@ -28,6 +28,8 @@ const std::uint32_t kWhite = 0xffffff;
 const std::uint32_t kGrey = 0x646464;
 const std::uint32_t kRed = 0xff0000;
 const int kHalf = 127;
+/// The guide's white veil leaves a quarter of the picture.
+const int kVeil = 191;
 
 /// A board whose clicks record the cell under the pointer, with ways to lay
 /// pieces and start a highlight.
@@ -262,7 +264,7 @@ TEST_F(LayoutTest, PiecesAreDrawnInTheirCellsWithTheGridOverThemWhenItIsOn)
         << "the last row's bottom line";
 }
 
-TEST_F(LayoutTest, TheGuideShowsThePictureFadedUnderTheGridWhenThePlayScreenAsks)
+TEST_F(LayoutTest, TheGuideShowsAQuarterOfThePictureUnderTheGridWhenThePlayScreenAsks)
 {
     testing_support::Choices choices;
     auto playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, choices, picture.get());
@@ -282,7 +284,7 @@ TEST_F(LayoutTest, TheGuideShowsThePictureFadedUnderTheGridWhenThePlayScreenAsks
     for (int y = 0; y < 300; y += 7)
         for (int x = 0; x < 400; x += 7)
             stray += !nearColour(shown.at(kX + x, kY + y),
-                                 blend(pictureColour(x, y), kWhite, kHalf), 2);
+                                 blend(pictureColour(x, y), kWhite, kVeil), 2);
     EXPECT_EQ(stray, 0);
     EXPECT_EQ(shown.at(kX + 400, kY + 150), 0u) << "the veil stays on the board";
     EXPECT_EQ(shown.at(kX + 200, kY + 300), 0u);
@@ -293,8 +295,8 @@ TEST_F(LayoutTest, TheGuideShowsThePictureFadedUnderTheGridWhenThePlayScreenAsks
     board->setShowGrid(true);
     board->setDirty(true);
     shown = frame();
-    const std::uint32_t veiledBorder = blend(pictureColour(0, 125), kWhite, kHalf);
-    const std::uint32_t veiledInner = blend(pictureColour(50, 125), kWhite, kHalf);
+    const std::uint32_t veiledBorder = blend(pictureColour(0, 125), kWhite, kVeil);
+    const std::uint32_t veiledInner = blend(pictureColour(50, 125), kWhite, kVeil);
     const std::uint32_t border = shown.at(kX, kY + 125);
     const std::uint32_t inner = shown.at(kX + 50, kY + 125);
     EXPECT_TRUE(nearColour(border, blend(veiledBorder, kGrey, kHalf), 3));
