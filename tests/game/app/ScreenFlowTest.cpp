@@ -340,7 +340,7 @@ TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
                             "dlg_AreYouSure");
 }
 
-TEST_F(ScreenFlowTest, QuittingInFullScreenLeavesTheWindowInWindowedMode)
+TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayCloses)
 {
     ASSERT_TRUE(display->setWindowed(false));
     ASSERT_FALSE(display->isWindowed());
@@ -350,8 +350,14 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenLeavesTheWindowInWindowedMode)
         click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
     });
     runFlow(script);
-    EXPECT_TRUE(display->isWindowed());
-    EXPECT_EQ(windowTitle(), kCaption);
+    // No switch back to a window, whose new screen would be black: the
+    // display stays as it is and shows the menu until it closes.
+    EXPECT_FALSE(display->isWindowed());
+    int lit = 0;
+    for (int y = 0; y < 480; y += 8)
+        for (int x = 0; x < 640; x += 8)
+            lit += frameAt(x, y) != 0;
+    EXPECT_GT(lit, 80 * 60 / 2) << "the last frame is still on the screen";
 }
 
 /// The splash clock: the splash goes once the calendar reads three seconds
