@@ -1,5 +1,8 @@
 # make play  - install what is missing, build, pack the game data and start the game
 # make test  - the same set-up, then every test in a normal and a sanitizer build
+# make fuzz  - builds the libFuzzer programs with clang and runs each for
+#              FUZZ_SECONDS (new inputs in build-fuzz/corpus, faults in
+#              build-fuzz/findings; FUZZ_WORK names the folder they work in)
 # make install PREFIX=/usr/local - build, then install the game below PREFIX
 
 DEBIAN_PACKAGES := build-essential cmake pkg-config \
@@ -7,15 +10,23 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libexif-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3
+	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3 \
+	clang libclang-rt-dev
 
 JOBS ?= $(shell nproc)
 BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := packageReader iniIncludes imageGate fontCutter waveCheck manifestThumbnail
+FUZZ_ROOT := $(abspath $(FUZZ_DIR))
+# Where the targets write the files they read; a tmpfs folder (/dev/shm/...)
+# runs the file-heavy ones several times faster.
+FUZZ_WORK ?= $(FUZZ_ROOT)/work
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-sanitize data bench measure install clean
+.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench measure install clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -42,6 +53,26 @@ build-sanitize: setup
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DPIXAROON_SANITIZE=ON -DPIXAROON_BENCH=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
+build-fuzz: setup
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIXAROON_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each target runs in a working folder of its own (it writes the files it
+# reads), growing its corpus from the stored one. Hangs over 5 s, more than
+# 1 GB of memory and leaks count as faults.
+fuzz: build-fuzz
+	@for t in $(FUZZ_TARGETS); do \
+		mkdir -p $(FUZZ_ROOT)/corpus/$$t $(FUZZ_WORK)/$$t $(FUZZ_ROOT)/findings || exit 1; \
+		echo "Fuzzing $$t for $(FUZZ_SECONDS) s"; \
+		( cd $(FUZZ_WORK)/$$t && \
+		  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+		  LSAN_OPTIONS=suppressions=$(abspath tests/lsan.supp):print_suppressions=0 \
+		  $(FUZZ_ROOT)/tests/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+			-rss_limit_mb=1024 -print_final_stats=1 -artifact_prefix=$(FUZZ_ROOT)/findings/$$t- \
+			$(FUZZ_ROOT)/corpus/$$t $(abspath tests/fuzz/corpus/$$t) ) || exit 1; \
+	done
+
 data: build
 	cmake --build $(BUILD_DIR) --target game_data
 
@@ -55,4 +86,4 @@ measure: build data
 	python3 tools/measure/measure_idle.py --build $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

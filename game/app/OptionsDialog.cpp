@@ -58,8 +58,8 @@ OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
 {
     IniFile options = loadOptions();
     optionsFileName = options.fileName();
-    const int fileFxVolume = options.getInt(kSoundSection, kFxVolumeKey);
-    const int fileMusicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
+    const int fileFxVolume = readVolume(options, kFxVolumeKey);
+    const int fileMusicVolume = readVolume(options, kMusicVolumeKey);
     setGroupVolume(kEffectsGroup, fileFxVolume);
     Mix_VolumeMusic(fileMusicVolume);
     savedFxVolume = groupVolume(kEffectsGroup);

@@ -10,6 +10,9 @@ IniFile loadOptions()
 {
     const FileLayout& layout = FileLayout::current();
     IniFile options(layout.optionsFile());
+    // The player's own data: "Includes" entries stay keys and name no file
+    // to read, or to copy into the options at the next save.
+    options.setFollowIncludes(false);
     if (fileExists(options.fileName()))
         options.load();
     else

@@ -13,7 +13,8 @@ extern const char* const kDefaultOptionsFileName;
 
 /// The player's options: their options file, or while they have none the
 /// shipped defaults. The document is named after the player's file either
-/// way, so saving it writes that file.
+/// way, so saving it writes that file. Its "Includes" entries are not
+/// followed: they stay keys of the document.
 IniFile loadOptions();
 
 /// Saves the document as the player's options file, making its folder

@@ -19,6 +19,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <cstdlib>
+
+const int kStartUpLogMask = Inform | Warning | Error | Fatal;
 const char* const kVersionFileName = "Version.ini";
 const char* const kVideoSection = "Video";
 const char* const kFullscreenKey = "Fullscreen";
@@ -26,6 +30,7 @@ const char* const kSoundSection = "Sound";
 const char* const kFxVolumeKey = "FXVolume";
 const char* const kMusicVolumeKey = "MusicVolume";
 const char* const kEffectsGroup = "FX";
+const int kMaxVolume = MIX_MAX_VOLUME;
 const char* const kGameCaption = "Pixaroon!";
 const char* const kWindowIconName = "images\\Icon.png";
 const char* const kAssetsFileName = "Assets_Demo.ini";
@@ -46,6 +51,11 @@ const char* const kNoDataMessage =
     "or install it with \"make install PREFIX=<folder>\" and start <folder>/bin/pixaroon.";
 
 } // namespace
+
+void openStartUpLog()
+{
+    gameLog().mask = kStartUpLogMask;
+}
 
 bool chooseFileLayout()
 {
@@ -68,13 +78,19 @@ void writeVersionBanner(IniFile& version)
     maintLog(Inform, "Built " + version.section("Version").value("Timestamp"));
 }
 
+int readVolume(IniFile& options, const char* key)
+{
+    const long long value = std::strtoll(options.section(kSoundSection).value(key).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, 0, kMaxVolume));
+}
+
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine)
 {
     StartUpSettings settings;
     settings.videoFlags = options.getInt(kVideoSection, kFullscreenKey) == 1 ? SDL_FULLSCREEN : 0;
     settings.bpp = commandLine.getInt("bpp");
-    settings.fxVolume = options.getInt(kSoundSection, kFxVolumeKey);
-    settings.musicVolume = options.getInt(kSoundSection, kMusicVolumeKey);
+    settings.fxVolume = readVolume(options, kFxVolumeKey);
+    settings.musicVolume = readVolume(options, kMusicVolumeKey);
     return settings;
 }
 

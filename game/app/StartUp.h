@@ -13,6 +13,14 @@ struct StartUpSettings {
     int musicVolume = 0;
 };
 
+/// The log mask from the first line of main: Inform, and the Warning, Error
+/// and Fatal lines of start-up itself (a damaged package, a missing file),
+/// which the game object's mask writes as well.
+extern const int kStartUpLogMask;
+
+/// Takes the maintenance log and sets its mask to kStartUpLogMask.
+void openStartUpLog();
+
 extern const char* const kVersionFileName;
 /// Sections and keys of the options file.
 extern const char* const kVideoSection;
@@ -33,8 +41,15 @@ bool chooseFileLayout();
 /// Writes "Pixaroon! version M.m.b" and "Built <timestamp>" at Inform.
 void writeVersionBanner(IniFile& version);
 
+/// The loudest volume on the mixer's scale.
+extern const int kMaxVolume;
+/// Sound/<key> read as a volume on the mixer's scale: leading digits as
+/// getInt reads them, clamped to 0 to kMaxVolume (so values too long for an
+/// int read as kMaxVolume).
+int readVolume(IniFile& options, const char* key);
+
 /// Full screen only when Video/Fullscreen reads exactly 1; the depth from the
-/// "bpp" option; the two volumes from the Sound section.
+/// "bpp" option; the two volumes from the Sound section (readVolume).
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine);
 
 extern const char* const kGameCaption;

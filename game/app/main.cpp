@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     QuitRequest::installSignalHandlers();
     if (!chooseFileLayout())
         return 1;
-    gameLog().mask = Inform;
+    openStartUpLog();
 
     auto version = std::make_unique<IniFile>(kVersionFileName);
     version->load();

@@ -1,5 +1,6 @@
 #include "game/library/BrowserItem.h"
 
+#include "Core/AtomicFile.h"
 #include "Core/FileLayout.h"
 #include "Core/FileSystem.h"
 #include "Core/MaintLog.h"
@@ -7,6 +8,7 @@
 #include "Core/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"
+#include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "game/puzzle/Picture.h"
@@ -15,6 +17,8 @@
 #include <SDL.h>
 #include <SDL_rotozoom.h>
 #include <boost/format.hpp>
+
+#include <cstddef>
 
 namespace {
 
@@ -25,6 +29,9 @@ const char* const kThumbnailFileName = "small.bmp";
 const char* const kNameSeparators = "\\/";
 const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %s";
 const double kThumbnailZoom = 0.25;
+const char* const kNotWrittenReason = "the file cannot be written";
+// Room for the BMP's headers and a palette beyond its pixel rows.
+const std::size_t kBmpHeaderRoom = 2048;
 
 int placeholderTexture = 0;
 int brokenMarkTexture = 0;
@@ -72,7 +79,7 @@ void BrowserItem::makeThumbnail()
         return;
     const std::string folder = cacheFolder(name);
     const std::string file = folder + kThumbnailFileName;
-    if (!ResourceManager::exists(file) || isStale(file))
+    if (!cacheFileValid(file) || isStale(file))
         writeCacheFile(folder, file);
     // The display keeps a failed load registered for good, so a cache file
     // that was not written is not asked for: a later try can still load it.
@@ -138,6 +145,22 @@ int BrowserItem::brokenMark()
     return brokenMarkTexture;
 }
 
+bool BrowserItem::cacheFileValid(const std::string& file) const
+{
+    if (!ResourceManager::exists(file))
+        return false;
+    ImageGate::Result cached = ImageGate::load(file);
+    if (!cached.surface)
+        return false;
+    int width = 0;
+    int height = 0;
+    zoomedSize(Picture::kWidth, Picture::kHeight, kThumbnailZoom, kThumbnailZoom, width, height);
+    const bool valid = cached.header.type == ImageType::Bmp && cached.surface->w == width &&
+                       cached.surface->h == height;
+    SDL_FreeSurface(cached.surface);
+    return valid;
+}
+
 bool BrowserItem::isStale(const std::string& file) const
 {
     return ResourceManager::modified(name) > ResourceManager::modified(file);
@@ -150,12 +173,19 @@ void BrowserItem::writeCacheFile(const std::string& folder, const std::string& f
         return;
     if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
         FileLayout::current().makeFolder(folder);
-        if (SDL_RWops* stream = SDL_RWFromFile(zel::resolvePath(file).c_str(), "wb")) {
-            if (SDL_SaveBMP_RW(scaled, stream, 1) != 0)
-                maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
-        } else {
+        // The BMP is made in memory and written in one piece, so a kill
+        // during the write leaves no partial cache file.
+        std::string bytes(kBmpHeaderRoom + static_cast<std::size_t>(scaled->pitch) * scaled->h, '\0');
+        SDL_RWops* stream = SDL_RWFromMem(&bytes[0], static_cast<int>(bytes.size()));
+        const bool encoded = stream && SDL_SaveBMP_RW(scaled, stream, 0) == 0;
+        if (encoded)
+            bytes.resize(static_cast<std::size_t>(SDL_RWtell(stream)));
+        if (stream)
+            SDL_FreeRW(stream);
+        if (!encoded)
             maintLog(Error, kWriteFailedMessage, file.c_str(), SDL_GetError());
-        }
+        else if (!zel::writeFileAtomically(zel::resolvePath(file), bytes))
+            maintLog(Error, kWriteFailedMessage, file.c_str(), kNotWrittenReason);
         SDL_FreeSurface(scaled);
     }
     SDL_FreeSurface(picture);

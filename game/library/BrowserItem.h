@@ -8,7 +8,10 @@
 /// board as a game fits it and scaled to a quarter (100 x 75), is made on
 /// demand and kept on disk as "small.bmp" in a cache folder named after the
 /// picture, so that it is scaled only once; a cache file older than its
-/// picture (or the package holding it) is made again.
+/// picture (or the package holding it), or one that does not decode as a BMP
+/// of the thumbnail's size, is made again. A cache file is written
+/// atomically (zel::writeFileAtomically), so an interrupted write never
+/// leaves a partial one.
 class BrowserItem : private zel::Noncopyable {
 public:
     /// The first item of the process also loads the placeholder texture,
@@ -17,8 +20,8 @@ public:
     /// Releases the thumbnail when there is one.
     virtual ~BrowserItem();
 
-    /// Writes the cache file from the picture when it does not exist yet
-    /// (neither on disk nor in a mounted package) or is stale, then loads it as the
+    /// Writes the cache file from the picture when there is no valid one (on
+    /// disk or in a mounted package) or it is stale, then loads it as the
     /// thumbnail texture. A picture that cannot be loaded, scaled or written
     /// leaves no thumbnail and marks the item failed. Does nothing while the
     /// item has a thumbnail.
@@ -57,6 +60,8 @@ public:
     bool failed = false;
 
 private:
+    /// The cache file exists and decodes as a BMP of the thumbnail's size.
+    bool cacheFileValid(const std::string& file) const;
     /// The picture changed after the cache file was written.
     bool isStale(const std::string& file) const;
     /// Loads, fits, scales and writes the picture's thumbnail to file in folder.

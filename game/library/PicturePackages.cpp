@@ -2,6 +2,7 @@
 
 #include "Core/FileLayout.h"
 #include "Core/IniFile.h"
+#include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 #include "UI/List.h"
@@ -16,6 +17,7 @@ const char* const kManifestSection = "Package";
 const char* const kFilesKey = "Files";
 const char* const kFileSeparators = " ,\r\n\t";
 const int kPackageItemData = -1;
+const char* const kNamelessPackageMessage = "%s - picture package without a name, not listed";
 
 } // namespace
 
@@ -30,8 +32,15 @@ void discoverPackages(List& packageList)
         CDirEnumeration packageFiles(folder, kPicturePackagePattern);
         while (packageFiles.hasMore()) {
             const std::string fileName = packageFiles.next();
+            const std::string packageName = packageNameOf(fileName);
+            // ".picpak" or "..picpak" would make a blank row whose manifest
+            // name starts at the root folder.
+            if (packageName.empty()) {
+                maintLog(Warning, kNamelessPackageMessage, fileName.c_str());
+                continue;
+            }
             ResourceManager::addPackage(FileLayout::inFolder(folder, fileName));
-            packageList.addItem(kPackageItemData, packageNameOf(fileName));
+            packageList.addItem(kPackageItemData, packageName);
         }
     }
 }

@@ -17,7 +17,8 @@ std::string packageNameOf(const std::string& fileName);
 /// when installed) with the resource manager, folder by folder in the order
 /// the folder listing gives them, and adds one item
 /// (data -1, text = the package's name) per package to packageList. A file
-/// that cannot be opened as a package is still listed. Packages stay
+/// that cannot be opened as a package is still listed; a file without a name
+/// before its first "." (".picpak") is neither mounted nor listed. Packages stay
 /// mounted for the rest of the process.
 void discoverPackages(List& packageList);
 

@@ -16,6 +16,10 @@ const char* const kDefaultSection = "None";
 const char* const kIncludesSection = "Includes";
 const char* const kBlockStart = "<pre>";
 const char* const kBlockEnd = "</pre>";
+// Keys of the once-per-document warnings; file keys are upper case with "/",
+// so these never meet one.
+const char* const kDepthWarning = "<depth>";
+const char* const kFilesWarning = "<files>";
 
 bool isSpace(char c)
 {
@@ -34,7 +38,7 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// Include cycles are detected on the name as the resource manager matches it.
+// Files already read are recognised by the name as the resource manager matches it.
 std::string includeKey(const std::string& fileName)
 {
     std::string key = fileName;
@@ -64,10 +68,19 @@ void IniFile::load()
 bool IniFile::parseFile(const std::string& fileName)
 {
     const std::string key = includeKey(fileName);
-    if (filesBeingRead_.count(key)) {
-        maintLog(Warning, "%s - already being read, include skipped", fileName.c_str());
+    if (filesRead_.count(key)) {
+        warnOnce(key, fileName, "already read, include skipped");
         return false;
     }
+    if (depth_ > kMaxIncludeDepth) {
+        warnOnce(kDepthWarning, fileName, "includes nested too deep, include skipped");
+        return false;
+    }
+    if (filesRead_.size() >= kMaxFiles) {
+        warnOnce(kFilesWarning, fileName, "too many files in one document, include skipped");
+        return false;
+    }
+    filesRead_.insert(key);
     char* data = nullptr;
     int size = ResourceManager::read(fileName, data);
     if (size <= 0)
@@ -75,10 +88,16 @@ bool IniFile::parseFile(const std::string& fileName)
     std::string text(data);
     std::free(data);
 
-    filesBeingRead_.insert(key);
+    ++depth_;
     parseText(text);
-    filesBeingRead_.erase(key);
+    --depth_;
     return true;
+}
+
+void IniFile::warnOnce(const std::string& what, const std::string& fileName, const char* reason)
+{
+    if (warned_.insert(what).second)
+        maintLog(Warning, "%s - %s", fileName.c_str(), reason);
 }
 
 void IniFile::parseText(const std::string& text)
@@ -114,7 +133,7 @@ void IniFile::parseText(const std::string& text)
         }
         section(currentSection).value(key) = value;
 
-        if (currentSection == kIncludesSection)
+        if (followIncludes_ && currentSection == kIncludesSection)
             parseFile(key);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -23,16 +24,29 @@ private:
 
 /// One INI document, read through the resource manager. Lookups never fail:
 /// a missing section or key is created empty and written by a later save.
+///
+/// Includes are bounded, since definitions and manifests come from packages
+/// of any origin: within one document each file is read at most once,
+/// includes nest at most kMaxIncludeDepth deep and at most kMaxFiles files
+/// are read. An include beyond these is skipped with a Warning line (once per
+/// file read again, once per document for the depth and for the count), and
+/// reading goes on with the next line.
 class IniFile {
 public:
+    static const int kMaxIncludeDepth = 8;
+    static const std::size_t kMaxFiles = 64;
+
     explicit IniFile(const std::string& fileName);
 
     /// Reads the document's file with its includes; the outcome is not
     /// reported, a missing file leaves the document empty.
     void load();
     /// Reads one file into the document; false when it cannot be read or is
-    /// empty. A file already being read (an include cycle) is skipped.
+    /// empty, or when a limit above skips it.
     bool parseFile(const std::string& fileName);
+    /// Off for files that are the player's own data (the options): their
+    /// "Includes" entries stay plain keys and name no file to read.
+    void setFollowIncludes(bool follow) { followIncludes_ = follow; }
 
     IniSection& section(const std::string& name) { return sections_[name]; }
     int getInt(const std::string& sectionName, const std::string& key);
@@ -51,5 +65,10 @@ private:
 
     std::vector<std::string> fileNames_;
     std::map<std::string, IniSection, IniNameLess> sections_;
-    std::set<std::string> filesBeingRead_;
+    void warnOnce(const std::string& what, const std::string& fileName, const char* reason);
+
+    std::set<std::string> filesRead_;
+    std::set<std::string> warned_;
+    int depth_ = 0;
+    bool followIncludes_ = true;
 };

@@ -6,7 +6,7 @@
 
 #include <string>
 
-/// One piece of Ogg Vorbis music, streamed from its resource while it plays.
+/// One piece of Ogg Vorbis music, decoded from its resource when it loads.
 /// A track that cannot be loaded logs it and plays nothing.
 class MusicTrack : public zel::Noncopyable {
 public:

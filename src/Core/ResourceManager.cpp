@@ -6,6 +6,7 @@
 
 #include <boost/format.hpp>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +24,36 @@ PackageList& packageList()
 {
     static auto* list = new PackageList;
     return *list;
+}
+
+const char* const kUnsafeNameMessage = "%s - resource name leaves the game's folders, refused";
+
+bool hasParentComponent(const std::string& name)
+{
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Logs and answers true when name must not be looked up. Besides relative
+// names, the absolute paths of the player's own folders (options, thumbnails
+// in the installed layout) are read here.
+bool refused(const std::string& name)
+{
+    if (ResourceManager::isSafeName(name))
+        return false;
+    if (!name.empty() && name[0] == '/' && !hasParentComponent(name) &&
+        FileLayout::current().isPlayerPath(name))
+        return false;
+    maintLog(Error, kUnsafeNameMessage, name.c_str());
+    return true;
 }
 
 void ensureScanned()
@@ -50,6 +81,15 @@ boost::shared_ptr<PakFile> packageContaining(const std::string& name)
 
 namespace ResourceManager {
 
+bool isSafeName(const std::string& name)
+{
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\'))
+        return false;
+    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])))
+        return false;
+    return !hasParentComponent(name);
+}
+
 void scanPackages()
 {
     packageList().scanned = true;
@@ -68,12 +108,16 @@ void addPackage(const std::string& path)
 
 bool exists(const std::string& name)
 {
+    if (refused(name))
+        return false;
     ensureScanned();
     return fileExists(diskPath(name)) || packageContaining(name);
 }
 
 int size(const std::string& name)
 {
+    if (refused(name))
+        return 0;
     ensureScanned();
     const std::string path = diskPath(name);
     if (fileExists(path))
@@ -84,6 +128,8 @@ int size(const std::string& name)
 
 std::FILE* open(const std::string& name)
 {
+    if (refused(name))
+        return nullptr;
     ensureScanned();
     const std::string path = diskPath(name);
     if (fileExists(path)) {
@@ -98,6 +144,8 @@ std::FILE* open(const std::string& name)
 
 int read(const std::string& name, char*& buffer)
 {
+    if (refused(name))
+        return 0;
     ensureScanned();
     const std::string path = diskPath(name);
     if (fileExists(path)) {

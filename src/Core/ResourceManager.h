@@ -13,8 +13,16 @@
 /// file layout (the working directory when portable) wins, then the packages
 /// in the order they were added (the first lookup adds pak9.package down to
 /// pak1.package from the data folder). Resource names use "\\" as the
-/// separator; an absolute name is a file on disk (the player's own files).
+/// separator and are relative by construction: a name that could leave the
+/// data folder (see isSafeName) is refused by every lookup with an Error
+/// line, as if it did not exist. An absolute name is a file on disk, let
+/// through only inside the player's own folders (FileLayout::isPlayerPath,
+/// without "..").
 namespace ResourceManager {
+
+/// False for a name with a ".." component, a drive ("C:") or a leading "/"
+/// or "\\"; names come from packages and definitions of any origin.
+bool isSafeName(const std::string& name);
 
 void scanPackages();
 /// Appends the package at path to the search list when the file exists.

@@ -1,24 +1,19 @@
 #include "Core/WaveCheck.h"
 
+#include "Core/ByteOrder.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
+using zel::littleEndian16;
+using zel::littleEndian32;
+
 const std::size_t kRiffHeaderBytes = 12;
 const std::size_t kChunkHeaderBytes = 8;
 const std::size_t kFormatBytes = 16;
 const unsigned kPcmFormat = 1;
-
-std::uint32_t littleEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[3]) << 24 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[1]) << 8 | at[0];
-}
-
-unsigned littleEndian16(const unsigned char* at)
-{
-    return unsigned(at[1]) << 8 | at[0];
-}
 
 std::string formatProblem(const unsigned char* format, std::uint32_t length)
 {

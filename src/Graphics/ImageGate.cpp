@@ -1,5 +1,6 @@
 #include "Graphics/ImageGate.h"
 
+#include "Core/ByteOrder.h"
 #include "Core/MaintLog.h"
 #include "Core/ResourceManager.h"
 
@@ -12,12 +13,18 @@
 
 namespace {
 
+using zel::bigEndian16;
+using zel::bigEndian32;
+using zel::littleEndian16;
+using zel::littleEndian32;
+
 const char* const kRefusedMessage = "Unable to decode image %s: %s";
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 const std::size_t kPngChunkOverhead = 12;
 const std::uint32_t kPngMaxChunkLength = 0x7fffffffu;
 const std::size_t kPngHeaderLength = 13;
+const unsigned char kPngAncillaryBit = 0x20;
 
 const unsigned char kJpegMarker = 0xff;
 const unsigned char kJpegStartOfImage = 0xd8;
@@ -30,26 +37,6 @@ const std::uint32_t kBmpInfoHeaderBytes = 40;
 const std::uint32_t kBmpPlainRows = 0;
 const std::uint32_t kBmpBitFields = 3;
 
-std::uint32_t bigEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[0]) << 24 | std::uint32_t(at[1]) << 16 | std::uint32_t(at[2]) << 8 | at[3];
-}
-
-unsigned bigEndian16(const unsigned char* at)
-{
-    return unsigned(at[0]) << 8 | at[1];
-}
-
-std::uint32_t littleEndian32(const unsigned char* at)
-{
-    return std::uint32_t(at[3]) << 24 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[1]) << 8 | at[0];
-}
-
-unsigned littleEndian16(const unsigned char* at)
-{
-    return unsigned(at[1]) << 8 | at[0];
-}
-
 ImageRefusal sizeVerdict(long long width, long long height, ImageGate::Header& header)
 {
     if (width <= 0 || height <= 0)
@@ -61,9 +48,10 @@ ImageRefusal sizeVerdict(long long width, long long height, ImageGate::Header& h
     return ImageRefusal::None;
 }
 
-// Walks every chunk: each must fit in the data and carry a matching CRC, the
-// first must be the header and the walk must reach the end chunk. The decoder
-// then never meets a short read or a CRC error, on which it would spin.
+// Walks every chunk: each must fit in the data, the first must be the header
+// and the walk must reach the end chunk; the CRCs libpng would only warn
+// about must match. The decoder then never meets a short read or a CRC error
+// it reads past, on which it would spin.
 ImageRefusal inspectPng(const unsigned char* data, std::size_t size, ImageGate::Header& header)
 {
     std::size_t at = sizeof kPngSignature;
@@ -76,8 +64,12 @@ ImageRefusal inspectPng(const unsigned char* data, std::size_t size, ImageGate::
             return ImageRefusal::Corrupt;
         const unsigned char* type = data + at + 4;
         const unsigned char* body = type + 4;
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
-        if (crc != bigEndian32(body + length))
+        // libpng ends the decode at a bad CRC of a critical chunk itself but
+        // only warns about an ancillary one and reads on, so those (and the
+        // header, whose size is taken from here) are checked here.
+        const bool ancillary = (type[0] & kPngAncillaryBit) != 0;
+        if ((first || ancillary) &&
+            crc32(crc32(0L, Z_NULL, 0), type, 4 + length) != bigEndian32(body + length))
             return ImageRefusal::Corrupt;
         if (first) {
             if (std::memcmp(type, "IHDR", 4) != 0 || length != kPngHeaderLength)

@@ -19,8 +19,10 @@ enum class ImageType { Unknown, Png, Jpeg, Bmp };
 /// - the width and height are read from the header before anything is
 ///   decoded; an image wider or taller than kMaxSide or larger than
 ///   kMaxPixels is refused;
-/// - a PNG is walked chunk by chunk first: a bad CRC, a chunk longer than
-///   the data or a file cut short before its end chunk is refused at once;
+/// - a PNG is walked chunk by chunk first: a chunk longer than the data, a
+///   file cut short before its end chunk or a bad CRC of an ancillary chunk
+///   is refused at once (libpng itself ends the decode at a bad CRC of a
+///   critical chunk);
 ///   a BMP whose pixel rows lie outside the file is refused likewise.
 /// Every refusal except a missing resource writes one Error line (the
 /// resource manager logs a missing one itself).

@@ -117,6 +117,17 @@ SDL_Surface* loadSurface(const std::string& name)
     return surface;
 }
 
+void zoomedSize(int width, int height, double zoomX, double zoomY, int& zoomedWidth, int& zoomedHeight)
+{
+    auto limited = [](int side, double zoom, int maximum) {
+        const double wanted = std::floor(side * zoom + 0.5);
+        return static_cast<int>(
+            std::clamp(std::isfinite(wanted) ? wanted : 1.0, 1.0, static_cast<double>(maximum)));
+    };
+    zoomedWidth = limited(width, zoomX, kMaxScaledWidth);
+    zoomedHeight = limited(height, zoomY, ImageGate::kMaxSide);
+}
+
 SDL_Surface* zoomWithinLimits(SDL_Surface* surface, double zoomX, double zoomY, int smoothing)
 {
     if (!surface || surface->w < 1 || surface->h < 1 || surface->w > ImageGate::kMaxSide ||
@@ -124,14 +135,11 @@ SDL_Surface* zoomWithinLimits(SDL_Surface* surface, double zoomX, double zoomY, 
         maintLog(Error, "%s", kZoomRefusedMessage);
         return nullptr;
     }
-    auto limited = [](int side, double zoom, int maximum) {
-        const double wanted = std::floor(side * zoom + 0.5);
-        const double target =
-            std::clamp(std::isfinite(wanted) ? wanted : 1.0, 1.0, static_cast<double>(maximum));
-        return target / side;
-    };
-    return zoomSurface(surface, limited(surface->w, zoomX, kMaxScaledWidth),
-                       limited(surface->h, zoomY, ImageGate::kMaxSide), smoothing);
+    int width = 0;
+    int height = 0;
+    zoomedSize(surface->w, surface->h, zoomX, zoomY, width, height);
+    return zoomSurface(surface, static_cast<double>(width) / surface->w,
+                       static_cast<double>(height) / surface->h, smoothing);
 }
 
 SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Uint32 keyFlags)

@@ -35,6 +35,8 @@ SDL_Surface* loadSurface(const std::string& name);
 /// 32-bit surface SDL makes (SDL_gfx rounds a side to the nearest pixel). Null, with an Error line, for a null source or a source
 /// side beyond that limit; null when SDL_gfx cannot scale.
 SDL_Surface* zoomWithinLimits(SDL_Surface* surface, double zoomX, double zoomY, int smoothing);
+/// The size zoomWithinLimits gives a surface of width x height.
+void zoomedSize(int width, int height, double zoomX, double zoomY, int& zoomedWidth, int& zoomedHeight);
 
 /// A copy of surface scaled by zoomX and zoomY without smoothing (within the
 /// limits of zoomWithinLimits). Unlike a

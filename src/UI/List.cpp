@@ -127,7 +127,9 @@ int List::visibleRows() const
 {
     const int height = rowHeight();
     if (height == 0) {
-        maintLog(Error, name + kNoFontMessage);
+        if (!noFontLogged_)
+            maintLog(Error, name + kNoFontMessage);
+        noFontLogged_ = true;
         return 0;
     }
     return std::max(0, (rect.h - 2 * margin) / height);

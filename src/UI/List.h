@@ -21,8 +21,9 @@ class IniSection;
 /// tell the item listeners; the bar's buttons, the arrows and setSelected
 /// scroll.
 ///
-/// Without a font the list shows no rows and writes its name and
-/// " has no font" at Error whenever it needs the row count.
+/// Without a font (none named, or one whose image did not load) the list
+/// shows no rows and writes its name and " has no font" at Error once, the
+/// first time it needs the row count.
 ///
 /// The list draws its bar itself, so it is dirty while its bar is, and
 /// becoming clean makes the bar clean too.
@@ -58,7 +59,7 @@ public:
     void setDeselectOnEmptyClick(bool deselect);
 
     /// The rows that fit: (height - 2 * margin) / font height, 0 without a
-    /// font (which is logged).
+    /// font (which is logged once).
     int visibleRows() const;
 
     std::string getTypeName() const override;
@@ -113,4 +114,7 @@ protected:
     static std::string fitted(const Font& font, const std::string& text, int width);
     /// The font height, or 0 without a usable font.
     int rowHeight() const;
+
+private:
+    mutable bool noFontLogged_ = false;
 };

@@ -1,12 +1,14 @@
 #include "Core/IniFile.h"
 
 #include "Core/MaintLog.h"
+#include "MixerTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+using audio_test::countOf;
 using testing_support::logText;
 using testing_support::readFile;
 using testing_support::writeFile;
@@ -112,8 +114,73 @@ TEST_F(IniFileTest, IncludeCyclesAreSkippedWithAWarning)
     EXPECT_EQ(ini.section("A").value("k"), "a");
     EXPECT_EQ(ini.section("B").value("k"), "b");
     const std::string log = logText();
-    EXPECT_NE(log.find("Warning: A.INI - already being read, include skipped\n"), std::string::npos);
-    EXPECT_NE(log.find("Warning: b.ini - already being read, include skipped\n"), std::string::npos);
+    EXPECT_NE(log.find("Warning: A.INI - already read, include skipped\n"), std::string::npos);
+    EXPECT_NE(log.find("Warning: b.ini - already read, include skipped\n"), std::string::npos);
+}
+
+// Nine files that each include the other eight once took about a million
+// parses; each file is now read once.
+TEST_F(IniFileTest, EachFileIsReadOnceWhateverTheFanOut)
+{
+    for (int i = 0; i < 9; ++i) {
+        std::string text = "[Includes]\n";
+        for (int j = 0; j < 9; ++j)
+            if (j != i)
+                text += "f" + std::to_string(j) + ".ini\n";
+        writeFile("f" + std::to_string(i) + ".ini", text + "[S" + std::to_string(i) + "]\nk=" +
+                                                        std::to_string(i) + "\n");
+    }
+    MaintLog& log = MaintLog::get(kMaintenanceLogName);
+    const int mask = log.mask;
+    log.mask |= Debug; // every read writes "loading ... from disk"
+    IniFile ini("f0.ini");
+    ini.load();
+    log.mask = mask;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(ini.getInt("S" + std::to_string(i), "k"), i);
+        const std::string name = "f" + std::to_string(i) + ".ini";
+        EXPECT_EQ(countOf(logText(), "loading " + name + " from disk"), 1) << name;
+        EXPECT_EQ(countOf(logText(), name + " - already read, include skipped"), 1) << name;
+    }
+}
+
+TEST_F(IniFileTest, IncludesNestEightDeepAndSixtyFourFilesAtMost)
+{
+    struct Case {
+        const char* label;
+        int files;     // chain: c0 includes c1 includes c2 ...
+        bool chained;  // otherwise c0 includes all the others
+        int lastRead;
+        const char* warning;
+    } cases[] = {
+        {"eight deep", 9, true, 8, nullptr},
+        {"nine deep", 10, true, 8, "c9.ini - includes nested too deep, include skipped"},
+        {"sixty-four files", 64, false, 63, nullptr},
+        {"more than sixty-four files", 66, false, 63, "c64.ini - too many files in one document, include skipped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::create_directory(c.label);
+        const std::string prefix = std::string(c.label) + "/c";
+        for (int i = 0; i < c.files; ++i) {
+            std::string text = "[Includes]\n";
+            if (c.chained && i + 1 < c.files)
+                text += prefix + std::to_string(i + 1) + ".ini\n";
+            if (!c.chained && i == 0)
+                for (int j = 1; j < c.files; ++j)
+                    text += prefix + std::to_string(j) + ".ini\n";
+            writeFile(prefix + std::to_string(i) + ".ini", text + "[Read]\nc" + std::to_string(i) + "=1\n");
+        }
+        IniFile ini(prefix + "0.ini");
+        ini.load();
+        EXPECT_EQ(ini.getInt("Read", "c" + std::to_string(c.lastRead)), 1);
+        EXPECT_EQ(ini.getInt("Read", "c" + std::to_string(c.lastRead + 1)), 0);
+        const std::string log = logText();
+        if (c.warning) {
+            EXPECT_EQ(countOf(log, std::string("Warning: ") + c.label + "/" + c.warning), 1) << log;
+        }
+        EXPECT_EQ(countOf(log, std::string("Warning: ") + c.label), c.warning ? 1 : 0);
+    }
 }
 
 TEST_F(IniFileTest, ReadsFromPackagesAndReportsMissingFiles)

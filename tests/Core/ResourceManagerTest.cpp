@@ -2,6 +2,7 @@
 
 #include "Core/FileLayout.h"
 #include "Core/MaintLog.h"
+#include "MixerTest.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+using audio_test::countOf;
 using testing_support::logText;
 using testing_support::writeFile;
 using testing_support::writePackage;
@@ -76,17 +78,20 @@ TEST_F(ResourceManagerTest, AnInstalledLayoutReadsTheDataFolderAndLeavesTheWorki
     writeFile(data + "/UI/Dialogs.ini", "loose in the data folder");
     writeFile("Version.ini", "in the working folder");
     writePackage({{"Splash.jpg", "working folder package"}}, "pak9.package");
-    writeFile("player.ini", "the player's own file");
     FileLayout::Environment environment;
     environment.workingFolder = std::filesystem::current_path().string() + "/empty";
     environment.executable = std::filesystem::current_path().string() + "/prefix/bin/pixaroon";
     environment.home = std::filesystem::current_path().string();
-    FileLayout::setCurrent(FileLayout::choose(environment));
+    const FileLayout installed = FileLayout::choose(environment);
+    // An absolute name is read when it lies in the player's own folders.
+    const std::string absolute = installed.playerDataFile("player.ini");
+    installed.makeFolderFor(absolute);
+    writeFile(absolute, "the player's own file");
+    FileLayout::setCurrent(installed);
 
     EXPECT_EQ(readResource("UI\\Dialogs.ini"), "loose in the data folder");
     EXPECT_EQ(readResource("Version.ini"), "packed version");
     EXPECT_EQ(readResource("Splash.jpg"), "from pak3");
-    const std::string absolute = std::filesystem::current_path().string() + "/player.ini";
     EXPECT_TRUE(ResourceManager::exists(absolute));
     EXPECT_EQ(ResourceManager::size(absolute), 21);
     EXPECT_EQ(readResource(absolute), "the player's own file");
@@ -134,6 +139,77 @@ TEST_F(ResourceManagerTest, EmptyPackedFileReadsAsNothing)
     writePackage({{"empty.txt", ""}});
     EXPECT_TRUE(ResourceManager::exists("empty.txt"));
     EXPECT_EQ(readResource("empty.txt"), "<none>");
+}
+
+// Names come from manifests and definitions of any origin; none may reach a
+// file outside the working folder, on disk or through a package's name rule.
+TEST_F(ResourceManagerTest, NamesThatLeaveTheWorkingFolderAreRefused)
+{
+    std::filesystem::create_directories("inside/deeper");
+    writeFile("../outside.png", "outside");
+    writeFile("inside/deeper/file.txt", "inside");
+    writePackage({{"..\\outside.png", "packed outside"}, {"inside\\ok.txt", "packed"}});
+    const std::string absolute = std::filesystem::absolute("inside/deeper/file.txt").string();
+    struct Case {
+        std::string name;
+        bool safe;
+    } cases[] = {
+        {"../outside.png", false},
+        {"..\\outside.png", false},
+        {"inside\\..\\..\\outside.png", false},
+        {"inside/deeper/../../../outside.png", false},
+        {absolute, false},
+        {"\\outside.png", false},
+        {"C:\\outside.png", false},
+        {"c:outside.png", false},
+        {"inside\\deeper\\file.txt", true},
+        {"inside\\ok.txt", true},
+        {"inside\\..name\\x.png", true},
+        {"inside\\name..\\x.png", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ResourceManager::isSafeName(c.name), c.safe);
+        const std::string line = "*Error: " + c.name + " - resource name leaves the game's folders, refused\n";
+        if (c.safe)
+            continue;
+        EXPECT_FALSE(ResourceManager::exists(c.name));
+        EXPECT_EQ(ResourceManager::size(c.name), 0);
+        EXPECT_EQ(ResourceManager::open(c.name), nullptr);
+        EXPECT_EQ(readResource(c.name), "<none>");
+        const std::string log = logText();
+        EXPECT_EQ(countOf(log, line), 4) << log;
+    }
+    EXPECT_EQ(readResource("inside\\deeper\\file.txt"), "inside");
+    EXPECT_EQ(readResource("inside\\ok.txt"), "packed");
+    std::filesystem::remove("../outside.png");
+}
+
+TEST_F(ResourceManagerTest, AbsolutePathsOfThePlayersFoldersAreLetThrough)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    FileLayout::Environment environment;
+    environment.workingFolder = (here / "elsewhere").string();
+    environment.home = (here / "home").string();
+    environment.xdgCacheHome = (here / "xdg-cache").string();
+    std::filesystem::create_directories(environment.workingFolder);
+    const FileLayout installed = FileLayout::choose(environment);
+    ASSERT_EQ(installed.kind(), FileLayout::Installed);
+    const std::string inCache = FileLayout::inFolder(installed.cacheFolder(), "thumb.txt");
+    const std::string outside = (here / "outside.txt").string();
+    std::filesystem::create_directories(installed.cacheFolder());
+    writeFile(inCache, "cached");
+    writeFile(outside, "outside");
+
+    FileLayout::setCurrent(installed);
+    const std::string cached = readResource(inCache);
+    const std::string escaped = readResource(installed.cacheFolder() + "/../../outside.txt");
+    const std::string plain = readResource(outside);
+    FileLayout::setCurrent(FileLayout());
+    EXPECT_EQ(cached, "cached");
+    EXPECT_EQ(escaped, "<none>");
+    EXPECT_EQ(plain, "<none>");
+    EXPECT_EQ(readResource(inCache), "<none>") << "the portable layout lets no absolute path through";
 }
 
 TEST(PackageTool, CreatesListsAndExtracts)

@@ -53,6 +53,10 @@ Filename = fonts\list.png
 Type = Font
 Filename = fonts\highlight.png
 
+[fnt_Unloadable]
+Type = Font
+Filename = fonts\missing.png
+
 [skn_Highlight]
 Type = Skin
 Frames = 1

@@ -488,30 +488,48 @@ TEST_F(ListTest, TheSelectedRowShowsTheHighlightSkinOrTheBand)
     EXPECT_EQ(bufferAt(150, 74), kBlack);
 }
 
-TEST_F(ListTest, WithoutAFontNoRowIsShownAndEveryUseIsLogged)
+// A list without a usable font says so once: not on every frame, click and
+// selection, which once wrote hundreds of lines a second.
+TEST_F(ListTest, WithoutAUsableFontNoRowIsShownAndTheListSaysSoOnce)
 {
-    List& list = buildList("Position = 100, 50, 200, 60\n", 8);
-    const auto complaints = [] {
-        const std::string log = logText();
-        int count = 0;
-        for (auto at = log.find("Error: lst_Test has no font"); at != std::string::npos;
-             at = log.find("Error: lst_Test has no font", at + 1))
-            ++count;
-        return count;
+    struct Case {
+        const char* name;
+        const char* keys;
+    } cases[] = {
+        {"lst_Test", "Position = 100, 50, 200, 60\n"},
+        {"lst_Unloadable", "Position = 100, 50, 200, 60\nFont = fnt_Unloadable\n"},
     };
-    game->update();
-    EXPECT_EQ(complaints(), 1);
-    EXPECT_EQ(rows(list), ". . . . . .");
-    EXPECT_EQ(bufferAt(290, 50), kUpColour) << "the bar is still drawn";
-    EXPECT_EQ(list.bar.high, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeControls();
+        List& list = build<List>(&List::createFromSection, c.name, c.keys);
+        for (int index = 0; index < 8; ++index)
+            list.addItem(index, std::string(1, static_cast<char>('!' + index)));
+        const auto complaints = [&] {
+            const std::string log = logText();
+            const std::string line = std::string("Error: ") + c.name + " has no font";
+            int count = 0;
+            for (auto at = log.find(line); at != std::string::npos; at = log.find(line, at + 1))
+                ++count;
+            return count;
+        };
+        for (int frame = 0; frame < 5; ++frame)
+            game->update();
+        EXPECT_EQ(complaints(), 1);
+        EXPECT_EQ(rows(list), ". . . . . .");
+        EXPECT_EQ(bufferAt(290, 50), kUpColour) << "the bar is still drawn";
+        EXPECT_EQ(list.bar.high, 8);
 
-    pushClick(150, rowY(1));
-    game->update();
-    EXPECT_EQ(complaints(), 2) << "the click; it changed nothing, so no frame repaints the list";
-    EXPECT_EQ(list.selected, -1);
-    list.setSelected(1);
-    EXPECT_EQ(complaints(), 3);
-    EXPECT_EQ(list.first, 0);
+        pushClick(150, rowY(1));
+        game->update();
+        EXPECT_EQ(list.selected, -1);
+        list.setSelected(1);
+        EXPECT_EQ(list.first, 0);
+        EXPECT_EQ(complaints(), 1) << "the frames, the click and the selection add nothing";
+    }
+    const std::string log = logText();
+    const std::string unloadable = "Unable to load SFont: fonts\\missing.png";
+    EXPECT_EQ(log.find(unloadable), log.rfind(unloadable)) << "the font itself logs once, at load";
 }
 
 } // namespace

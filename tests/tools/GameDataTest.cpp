@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -340,6 +341,111 @@ TEST(GameData, TitleMusicPlaysAsAMusicTrack)
     }
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_EQ(testing_support::logText().find("Failed to load Music"), std::string::npos);
+    Mix_CloseAudio();
+    SDL_Quit();
+}
+
+/// The first samples of an Ogg Vorbis stream as 16-bit little-endian
+/// values, decoded by libvorbisfile alone.
+std::vector<std::int16_t> decodedSamples(const std::string& bytes, std::size_t count)
+{
+    std::vector<std::int16_t> samples;
+    MemoryStream stream{bytes};
+    OggVorbis_File file;
+    const ov_callbacks callbacks{MemoryStream::read, MemoryStream::seek, nullptr, MemoryStream::tell};
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0)
+        return samples;
+    std::vector<char> buffer(8192);
+    int section = 0;
+    long bytesRead = 0;
+    while (samples.size() < count &&
+           (bytesRead = ov_read(&file, buffer.data(), static_cast<int>(buffer.size()), 0, 2, 1, &section)) > 0) {
+        const auto* decoded = reinterpret_cast<const std::int16_t*>(buffer.data());
+        samples.insert(samples.end(), decoded, decoded + bytesRead / 2);
+    }
+    ov_clear(&file);
+    if (samples.size() > count)
+        samples.resize(count);
+    return samples;
+}
+
+/// What the mixer sends to the audio device, collected on its audio thread.
+struct MixedOutput {
+    std::vector<std::int16_t> samples;
+
+    static void collect(void* self, Uint8* stream, int length)
+    {
+        auto& output = static_cast<MixedOutput*>(self)->samples;
+        const auto* mixed = reinterpret_cast<const std::int16_t*>(stream);
+        output.insert(output.end(), mixed, mixed + length / 2);
+    }
+    std::size_t size() const
+    {
+        SDL_LockAudio();
+        const std::size_t count = samples.size();
+        SDL_UnlockAudio();
+        return count;
+    }
+};
+
+int openFileCount()
+{
+    return static_cast<int>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+std::size_t firstSound(const std::vector<std::int16_t>& samples)
+{
+    return static_cast<std::size_t>(
+        std::find_if(samples.begin(), samples.end(), [](std::int16_t sample) { return sample != 0; }) -
+        samples.begin());
+}
+
+// The track is decoded once when it loads: while it plays, no file of it is
+// open, and the device receives exactly the samples of the Ogg stream; the
+// fade-out that stops it still works.
+TEST(GameData, TitleMusicPlaysItsDecodedSamplesFromMemory)
+{
+    const std::size_t kComparedSamples = 22050 * 2; // one second of stereo
+    const std::vector<std::int16_t> reference =
+        decodedSamples(packedBytes(gameData(), kTitleMusic), 4 * kComparedSamples);
+    ASSERT_GT(reference.size(), firstSound(reference) + kComparedSamples);
+    if (SDL_Init(SDL_INIT_AUDIO) != 0)
+        GTEST_SKIP() << "the dummy audio driver does not start: " << SDL_GetError();
+    if (!openAudio(22050, AUDIO_S16LSB, 2, 2048)) {
+        SDL_Quit();
+        GTEST_SKIP() << "the dummy audio driver cannot open the mixer: " << SDL_GetError();
+    }
+    const int filesBefore = openFileCount();
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
+    MixedOutput output;
+    {
+        MusicTrack track(kTitleMusic);
+        ASSERT_NE(track.music(), nullptr) << testing_support::logText();
+        EXPECT_EQ(openFileCount(), filesBefore);
+        Mix_SetPostMix(MixedOutput::collect, &output);
+        track.play(-1);
+        const Uint32 start = SDL_GetTicks();
+        while (output.size() < 3 * kComparedSamples && SDL_GetTicks() - start < 10000)
+            SDL_Delay(10);
+        EXPECT_EQ(openFileCount(), filesBefore);
+
+        const Uint32 fadeStart = SDL_GetTicks();
+        Mix_FadeOutMusic(250);
+        EXPECT_EQ(Mix_FadingMusic(), MIX_FADING_OUT);
+        while (Mix_PlayingMusic() && SDL_GetTicks() - fadeStart < 2000)
+            SDL_Delay(5);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        EXPECT_GE(SDL_GetTicks() - fadeStart, 200u);
+        Mix_SetPostMix(nullptr, nullptr);
+    }
+    ASSERT_GE(output.samples.size(), 3 * kComparedSamples);
+    const std::size_t heard = firstSound(output.samples);
+    const std::size_t decoded = firstSound(reference);
+    ASSERT_LE(heard + kComparedSamples, output.samples.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < kComparedSamples; ++i)
+        differing += output.samples[heard + i] != reference[decoded + i];
+    EXPECT_EQ(differing, 0u);
     Mix_CloseAudio();
     SDL_Quit();
 }

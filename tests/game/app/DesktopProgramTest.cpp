@@ -212,7 +212,11 @@ TEST_F(DesktopProgramTest, InstalledItRunsFromAnyFolderAndKeepsThePlayersFilesIn
     xdotool("key Return");
     EXPECT_EQ(exitStatusWithin(std::chrono::seconds(5)), 0) << readFile("output.txt");
 
-    IniFile written(options);
+    // Resource names of this (portable) test process are relative: the
+    // resource manager lets only the installed game's own folders through as
+    // absolute paths.
+    std::filesystem::copy_file(options, "written-options.ini");
+    IniFile written("written-options.ini");
     written.load();
     EXPECT_EQ(written.getInt("Sound", "FXVolume"), 64) << "the shipped defaults, accepted";
     EXPECT_EQ(written.getInt("Sound", "MusicVolume"), 64);

@@ -3,8 +3,11 @@
 // the pointer clicks Quit in the main menu and Enter confirms.
 
 #include "GameProgramFixture.h"
+#include "ImageFiles.h"
+#include "MalformedImages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 namespace testing_support {
@@ -94,6 +97,48 @@ TEST_F(GameProgramTest, WritesTheBannerAndLeavesTheOptionsAlone)
     EXPECT_NE(log.find("Bpp: 16, Type: SDL"), std::string::npos);
     EXPECT_EQ(std::filesystem::last_write_time("options.ini"), before);
     EXPECT_EQ(readFile("options.ini"), "[Video]\nFullscreen=0\n");
+}
+
+// A picture package sorted first, so the menu shows it at once: its manifest
+// includes nine files that each include the other eight, and its pictures
+// are a PNG cut short after its first chunks (41 bytes) and a 1 x 40000 PNG.
+// Each once froze or crashed the menu; now the menu shows placeholders and
+// answers a click on the bad picture within a second. The log file is
+// buffered; its copy on standard error ("output.txt") is not.
+TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
+{
+    PackageFiles files;
+    std::string includes = "[Includes]\n";
+    for (int i = 0; i < 9; ++i)
+        includes += "Aardvark\\f" + std::to_string(i) + ".ini\n";
+    for (int i = 0; i < 9; ++i)
+        files.emplace_back("Aardvark\\f" + std::to_string(i) + ".ini",
+                           includes + "[Part" + std::to_string(i) + "]\nk=1\n");
+    files.emplace_back("Aardvark\\manifest.ini",
+                       includes + "[Package]\nFiles = Aardvark\\short.png, Aardvark\\tall.png\n");
+    files.emplace_back("Aardvark\\short.png", truncatedPng());
+    files.emplace_back("Aardvark\\tall.png", solidPng(1, 40000, rgbaFromRgb(0x205080)));
+    writePackage(files, "Aardvark.picpak");
+
+    launch("");
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\short.png: the image file is damaged\n"))
+        << readFile("output.txt");
+    ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\tall.png: the image is too large\n"))
+        << readFile("output.txt");
+
+    // The first cell of the browser (210, 84, 410 x 330; three columns, four rows).
+    const auto clicked = std::chrono::steady_clock::now();
+    clickAt(window, 250, 120);
+    EXPECT_TRUE(waitForText("output.txt", "Inform: picture is: Aardvark\\short.png\n")) << readFile("output.txt");
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(1));
+    EXPECT_TRUE(waitForText("output.txt", "The picture Aardvark\\short.png could not be prepared: bad picture\n"));
+
+    ASSERT_EQ(quitThroughTheMenu(), 0) << readFile("output.txt");
+    const std::string log = readFile("Maintenance.log");
+    const std::string tall = "Unable to decode image Aardvark\\tall.png";
+    EXPECT_EQ(log.find(tall), log.rfind(tall)) << "a failed thumbnail is not tried again";
 }
 
 } // namespace

@@ -209,6 +209,51 @@ TEST_F(OptionsDialogTest, AcceptingWritesTheSettingsAndKeepsEveryOtherKey)
     EXPECT_EQ(written.section("Extra").value("Note"), "kept");
 }
 
+// Volumes edited by hand outside the mixer's scale are clamped when read: the
+// knobs stay on their tracks and a step from there saves a volume of the scale.
+TEST_F(OptionsDialogTest, VolumesOutsideTheScaleAreClampedWhenRead)
+{
+    struct Case {
+        const char* text;
+        int read;
+        int saved; // after one step up of each slider
+    } cases[] = {{"-50", 0, 16}, {"99999999999999", 128, 128}, {"300", 128, 128}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(kOptionsFile, std::string("[Sound]\nFXVolume=") + c.text + "\nMusicVolume=" + c.text + "\n");
+        std::unique_ptr<OptionsDialog> dialog = build();
+        EXPECT_EQ(fxVolume(), c.read);
+        EXPECT_EQ(musicVolume(), c.read);
+        auto* slider = dynamic_cast<HSlider*>(dialog->controlsByName.at("hs_FXVolume"));
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->getValue(), c.read);
+        ModalScript script(*dialog, {
+            [&] { clickOn(*dialog, "btn_Options_FXUp"); },
+            [&] { clickOn(*dialog, "btn_Options_MusicUp"); },
+            [&] { clickOn(*dialog, "btn_Options_Ok"); },
+        });
+        EXPECT_EQ(dialog->doModal(&script), 1);
+        IniFile written = optionsOnDisk();
+        EXPECT_EQ(written.getInt("Sound", "FXVolume"), c.saved);
+        EXPECT_EQ(written.getInt("Sound", "MusicVolume"), c.saved);
+    }
+}
+
+// The options file is the player's data: a file named under "Includes" is
+// neither read nor copied into the options at the next save.
+TEST_F(OptionsDialogTest, TheOptionsFileFollowsNoIncludes)
+{
+    writeFile("secret.ini", "[Secret]\nStolen=1\n[Sound]\nFXVolume=100\n");
+    writeFile(kOptionsFile, "[Includes]\nsecret.ini\n[Sound]\nFXVolume=32\nMusicVolume=16\n");
+    std::unique_ptr<OptionsDialog> dialog = build();
+    EXPECT_EQ(fxVolume(), 32);
+    ModalScript script(*dialog, {[&] { clickOn(*dialog, "btn_Options_Ok"); }});
+    EXPECT_EQ(dialog->doModal(&script), 1);
+    const std::string written = readFile(kOptionsFile);
+    EXPECT_EQ(written.find("Stolen"), std::string::npos) << written;
+    EXPECT_NE(written.find("FXVolume = 32"), std::string::npos) << written;
+}
+
 TEST_F(OptionsDialogTest, EnterAcceptsAndWritesTheCurrentValuesIntoAFileWithoutThem)
 {
     writeFile(kOptionsFile, "[ShowRules]\nDontShowSwap=1\n");

@@ -61,6 +61,54 @@ TEST(StartUp, SettingsFromOptionsAndCommandLine)
     EXPECT_EQ(sound.musicVolume, 64);
 }
 
+TEST(StartUp, VolumesAreClampedToTheMixerScale)
+{
+    struct Case {
+        const char* text;
+        int volume;
+    } cases[] = {
+        {"-50", 0}, {"99999999999999", 128}, {"129", 128}, {"128", 128}, {"0", 0},
+        {"-99999999999999999999", 0}, {" 77 loud", 77}, {"loud", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        StartUpSettings sound = settingsFor(std::string("[Sound]\nFXVolume=") + c.text +
+                                                "\nMusicVolume=" + c.text + "\n",
+                                            {});
+        EXPECT_EQ(sound.fxVolume, c.volume);
+        EXPECT_EQ(sound.musicVolume, c.volume);
+    }
+}
+
+TEST(StartUp, TheOptionsFileFollowsNoIncludes)
+{
+    writeFile("other.ini", "[Sound]\nFXVolume=100\n[Video]\nFullscreen=1\n");
+    StartUpSettings settings = settingsFor("[Includes]\nother.ini\n[Sound]\nMusicVolume=5\n", {});
+    EXPECT_EQ(settings.fxVolume, 0);
+    EXPECT_EQ(settings.videoFlags, 0u);
+    EXPECT_EQ(settings.musicVolume, 5);
+}
+
+// A package cut short loses entries; the package reader says so at Error, and
+// start-up's mask lets those lines through before the game object starts.
+TEST(StartUp, TheStartUpLogWritesErrorsOfDamagedPackages)
+{
+    PackageWriter writer;
+    for (int i = 0; i < 81; ++i)
+        writer.add("images\\picture" + std::to_string(i) + ".png", std::string(100, 'x'));
+    const std::string whole = writer.bytes();
+    writeFile("pak1.package", whole.substr(0, whole.size() - 500));
+    openStartUpLog();
+    MaintLog& log = gameLog();
+    EXPECT_EQ(log.mask, kStartUpLogMask);
+    EXPECT_TRUE(log.mask & Inform);
+    EXPECT_FALSE(log.mask & Debug);
+    EXPECT_FALSE(ResourceManager::exists("images\\picture80.png"));
+    const std::string text = testing_support::logText();
+    EXPECT_NE(text.find("*Error: pak1.package - "), std::string::npos) << text;
+    EXPECT_NE(text.find("Inform: Loaded: pak1.package\n"), std::string::npos);
+}
+
 TEST(StartUp, WithoutAnOptionsFileTheShippedDefaultsGiveAWindowAndMiddleVolumes)
 {
     ResourceManager::addPackage(std::string(PIXAROON_RUN_DIR) + "/pak1.package");

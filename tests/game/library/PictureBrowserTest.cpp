@@ -8,7 +8,10 @@
 #include "Core/IniFile.h"
 #include "Core/ThinkScheduler.h"
 #include "DialogFixture.h"
+#include "Graphics/ImageGate.h"
 #include "Graphics/SDLDisplay.h"
+#include "ImageFiles.h"
+#include "TestSupport.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/List.h"
 
@@ -17,9 +20,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing_support::ActionTrace;
 using testing_support::DialogFixture;
@@ -439,6 +447,43 @@ TEST_F(PictureBrowserTest, ACacheFileIsUsedUntilItsPictureIsNewerAndThenMadeAgai
     EXPECT_EQ(cacheImage(pictureName(1)).middle, kSlate);
 }
 
+// What an interrupted write or another program may leave in the cache is made
+// again from the picture.
+TEST_F(PictureBrowserTest, ACacheFileThatIsNoThumbnailOfThePictureIsMadeAgain)
+{
+    const std::string whole = solidBmp(kThumbW, kThumbH, kCyan);
+    const struct Case {
+        const char* label;
+        std::string bytes;
+    } cases[] = {
+        {"cut short, as a killed write leaves it", whole.substr(0, whole.size() / 2)},
+        {"only its file header", whole.substr(0, 14)},
+        {"empty", ""},
+        {"of another size", solidBmp(12, 8, kCyan)},
+        {"a PNG", solidImage(kThumbW, kThumbH, kCyan)},
+    };
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    const Names names = animals(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeCacheFile(names[0], c.bytes);
+        browser->clear();
+        fill(*browser, names);
+        browser->paused = false;
+        thinkTicks(2);
+        game->update();
+        EXPECT_EQ(drawnAt(0), kColours[0]);
+        const CacheImage remade = cacheImage(names[0]);
+        EXPECT_EQ(remade.w, kThumbW);
+        EXPECT_EQ(remade.h, kThumbH);
+        EXPECT_EQ(remade.middle, kColours[0]);
+        const std::filesystem::path cacheFile = zel::resolvePath(BrowserItem::cacheFile(names[0]));
+        for (const auto& entry : std::filesystem::directory_iterator(cacheFile.parent_path()))
+            EXPECT_EQ(entry.path().filename(), "small.bmp") << "no temporary file is left";
+    }
+}
+
 TEST_F(PictureBrowserTest, AClickReportsThePictureUnderItThroughRealEvents)
 {
     PictureBrowser* browser = shownBrowser();
@@ -759,11 +804,81 @@ TEST_F(PictureBrowserTest, CacheFoldersStayInsideTheCacheWhateverThePictureName)
     fill(*browser, hostile);
     browser->setPaused(false);
     thinkTicks(2);
-    ASSERT_EQ(thumbnailsMade(*browser), 2);
-    EXPECT_TRUE(std::filesystem::exists("cache/browser/%2E%2E/%2E%2E/%2E%2E/" + escape + "/small.bmp"));
-    EXPECT_TRUE(std::filesystem::exists("cache/browser/Set/%2E%2E/%2E%2E/" + up + "/small.bmp"));
+    EXPECT_EQ(thumbnailsMade(*browser), 0) << "the resource manager refuses names that leave the folder";
+    EXPECT_NE(logText().find(hostile[0] + " - resource name leaves the game's folders, refused"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("cache/browser/%2E%2E/%2E%2E/%2E%2E/" + escape + "/small.bmp"));
     EXPECT_FALSE(std::filesystem::exists(here.parent_path() / escape));
     EXPECT_FALSE(std::filesystem::exists("cache/" + up));
 }
 
 } // namespace
+
+namespace {
+
+// Makes the picture's thumbnail again and again, removing it each time, until
+// killed. Runs in a child process of its own.
+[[noreturn]] void makeThumbnailsForever(const std::string& pictureName)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !Display::create(640, 480, 32, Display::kSDLDisplayType, 0))
+        _exit(2);
+    const std::string file = zel::resolvePath(BrowserItem::cacheFile(pictureName));
+    while (true) {
+        std::filesystem::remove(file);
+        BrowserItem item(pictureName);
+        item.makeThumbnail();
+    }
+}
+
+} // namespace
+
+// A game killed while it writes a thumbnail leaves either no cache file or a
+// whole one: the kill lands while the write is under way, which the test sees
+// by the files appearing.
+TEST(ThumbnailCache, AKillDuringTheWriteNeverLeavesAPartialCacheFile)
+{
+    const std::string picture = "big.bmp";
+    SDL_Surface* image = testing_support::makeRgbSurface(1600, 1200);
+    testing_support::fillPixels(image, 0, 0, 1600, 1200, testing_support::rgba(30, 120, 200));
+    writeFile(picture, testing_support::encodeBmp(image));
+    SDL_FreeSurface(image);
+    const std::string file = zel::resolvePath(BrowserItem::cacheFile(picture));
+
+    const int kRuns = 20;
+    int killedMidWrite = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        SCOPED_TRACE(run);
+        std::filesystem::remove(file);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            makeThumbnailsForever(picture);
+        // The atomic write's temporary file beside the cache file.
+        const std::string temporary = file + ".writing-" + std::to_string(child);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        bool writing = false;
+        while (!writing && std::chrono::steady_clock::now() < deadline) {
+            writing = std::filesystem::exists(temporary) ||
+                      (std::filesystem::exists(file) && run % 2 == 0);
+            if (!writing)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        // Half the runs are killed a little later, deeper into the write.
+        std::this_thread::sleep_for(std::chrono::microseconds(300 * (run % 5)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(writing) << "the child never wrote";
+        ASSERT_TRUE(WIFSIGNALED(status));
+        killedMidWrite += std::filesystem::exists(temporary) ? 1 : 0;
+        if (!std::filesystem::exists(file))
+            continue;
+        const std::string bytes = testing_support::readFile(file);
+        ImageGate::Result cached = ImageGate::decode(bytes.data(), bytes.size(), file);
+        ASSERT_NE(cached.surface, nullptr) << "a partial cache file of " << bytes.size() << " bytes";
+        EXPECT_EQ(cached.surface->w, kThumbW);
+        EXPECT_EQ(cached.surface->h, kThumbH);
+        SDL_FreeSurface(cached.surface);
+    }
+    EXPECT_GT(killedMidWrite, 0) << "some kills landed during a write";
+}

@@ -130,6 +130,22 @@ TEST(PicturePackages, DiscoveryMountsAndListsEveryPackageUnderItsName)
     EXPECT_EQ(loadManifest("Cars"), Names{}) << "a package without a manifest has no pictures";
 }
 
+TEST(PicturePackages, PackagesWithoutANameAreNeitherMountedNorListed)
+{
+    widenLog();
+    writePackage({{"manifest.ini", "[Package]\nFiles = secret.png\n"}, {"secret.png", "s"}}, ".picpak");
+    writePackage({{"manifest.ini", "[Package]\nFiles = other.png\n"}}, "..picpak");
+    writePackage({{"Cars\\car.png", "car"}}, "Cars.picpak");
+    List packageList;
+    discoverPackages(packageList);
+    EXPECT_EQ(itemTexts(packageList), Names{"Cars"});
+    EXPECT_EQ(loadedLines(), Names{"Cars.picpak"});
+    EXPECT_FALSE(ResourceManager::exists("secret.png"));
+    const std::string log = logText();
+    EXPECT_NE(log.find("Warning: .picpak - picture package without a name, not listed\n"), std::string::npos);
+    EXPECT_NE(log.find("Warning: ..picpak - picture package without a name, not listed\n"), std::string::npos);
+}
+
 TEST(PicturePackages, InstalledTheShippedPackagesComeFirstThenThePlayersOwn)
 {
     widenLog();

@@ -1,0 +1,169 @@
+#include "FuzzTargets.h"
+
+#include "Core/IniFile.h"
+#include "Core/MaintLog.h"
+#include "Core/PakFile.h"
+#include "Core/WaveCheck.h"
+#include "Graphics/Display.h"
+#include "Graphics/SurfaceUtilities.h"
+#include "UI/Font.h"
+#include "game/library/BrowserItem.h"
+#include "game/library/PicturePackages.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_rotozoom.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fuzz_targets {
+
+namespace {
+
+const std::size_t kMostIniFiles = 9;
+const std::size_t kMostThumbnails = 4;
+const char* const kPackageFile = "fuzz.package";
+const char* const kImageFile = "image.png";
+const char* const kFontFile = "font.bmp";
+const char* const kManifestFile = "Fuzz/manifest.ini";
+const char* const kPictureFile = "picture.png";
+const char* const kCacheFolder = "cache";
+const char* const kEveryByte = "Fuzz 09 ~";
+
+void writeBytes(const std::string& path, const char* data, std::size_t size)
+{
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        if (size > 0)
+            std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+}
+
+// Video and audio on SDL's dummy drivers, one display for the whole run.
+// Fuzzing runs millions of inputs: the log stays quiet unless asked for.
+Display& display()
+{
+    static Display* shared = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        if (!std::getenv("PIXAROON_FUZZ_LOG"))
+            MaintLog::get(kMaintenanceLogName).mask = 0;
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO);
+        Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 2048);
+        return Display::create(640, 480, 32, Display::kSDLDisplayType, 0);
+    }();
+    return *shared;
+}
+
+std::string everyByteText()
+{
+    std::string text = kEveryByte;
+    for (int c = 0; c < 256; ++c)
+        text += static_cast<char>(c);
+    return text;
+}
+
+} // namespace
+
+int packageReader(const std::uint8_t* data, std::size_t size)
+{
+    display();
+    writeBytes(kPackageFile, reinterpret_cast<const char*>(data), size);
+    PakFile package(kPackageFile);
+    std::vector<char> buffer;
+    for (const auto& [name, entry] : package.directory()) {
+        if (!package.contains(name))
+            std::abort();
+        buffer.assign(package.size(name) + 1, 0);
+        package.read(name, buffer.data());
+        if (std::FILE* stream = package.open(name))
+            std::fclose(stream);
+    }
+    return 0;
+}
+
+int iniIncludes(const std::uint8_t* data, std::size_t size)
+{
+    display();
+    const char* text = reinterpret_cast<const char*>(data);
+    std::size_t start = 0;
+    for (std::size_t file = 0; file < kMostIniFiles; ++file) {
+        std::size_t end = start;
+        while (end < size && text[end] != '\0')
+            ++end;
+        writeBytes("f" + std::to_string(file) + ".ini", text + start, end - start);
+        start = end < size ? end + 1 : size;
+    }
+    IniFile document("f0.ini");
+    document.load();
+    std::size_t keys = 0;
+    for (const auto& [name, section] : document.sections())
+        keys += section.values().size() + name.size();
+    return keys == static_cast<std::size_t>(-1);
+}
+
+int imageGate(const std::uint8_t* data, std::size_t size)
+{
+    display();
+    writeBytes(kImageFile, reinterpret_cast<const char*>(data), size);
+    SDL_Surface* image = loadSurface(kImageFile);
+    if (!image)
+        return 0;
+    if (SDL_Surface* scaled = zoomWithinLimits(image, 0.25, 0.25, SMOOTHING_ON))
+        SDL_FreeSurface(scaled);
+    SDL_FreeSurface(image);
+    return 0;
+}
+
+int fontCutter(const std::uint8_t* data, std::size_t size)
+{
+    Display& screen = display();
+    writeBytes(kFontFile, reinterpret_cast<const char*>(data), size);
+    Font font(kFontFile);
+    const std::string text = everyByteText();
+    font.textWidth(text);
+    font.textWidth(text, 3, 40);
+    font.drawText(&screen, text, 5, 5, false);
+    font.drawText(&screen, text, 320, 240, true);
+    return 0;
+}
+
+int waveCheck(const std::uint8_t* data, std::size_t size)
+{
+    display();
+    if (!WaveCheck::problem(data, size).empty())
+        return 0;
+    if (SDL_RWops* source = SDL_RWFromConstMem(data, static_cast<int>(size))) {
+        if (Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0))
+            Mix_FreeChunk(chunk);
+        SDL_FreeRW(source);
+    }
+    return 0;
+}
+
+int manifestThumbnail(const std::uint8_t* data, std::size_t size)
+{
+    display();
+    const char* bytes = reinterpret_cast<const char*>(data);
+    std::size_t split = 0;
+    while (split < size && bytes[split] != '\0')
+        ++split;
+    std::error_code ignored;
+    std::filesystem::remove_all(kCacheFolder, ignored);
+    std::filesystem::create_directories("Fuzz", ignored);
+    writeBytes(kManifestFile, bytes, split);
+    const std::size_t imageStart = split < size ? split + 1 : size;
+    writeBytes(kPictureFile, bytes + imageStart, size - imageStart);
+
+    const std::vector<std::string> names = loadManifest("Fuzz");
+    for (std::size_t i = 0; i < names.size() && i < kMostThumbnails; ++i) {
+        BrowserItem item(names[i]);
+        item.makeThumbnail();
+    }
+    return 0;
+}
+
+} // namespace fuzz_targets
