@@ -8,7 +8,6 @@
 #include "Core/MusicTrack.h"
 #include "Core/QuitRequest.h"
 #include "Core/ZK_Game.h"
-#include "Graphics/Display.h"
 #include "UI/Canvas.h"
 #include "UI/IniBasedDialog.h"
 #include "UI/Label.h"
@@ -414,16 +413,6 @@ void askToQuit()
         dialog->setDirty(true);
 }
 
-void leaveFullScreen()
-{
-    Display* display = Display::current;
-    if (!display || display->isWindowed())
-        return;
-    display->setWindowed(true);
-    if (ZK_Game* game = ZK_Game::instance())
-        game->applyCaption();
-}
-
 void closeScreens()
 {
     ScreenFlowState& flow = screenFlow();
@@ -459,6 +448,8 @@ void runScreenFlow()
     if (game)
         game->closeListener = nullptr;
     stopTitleMusic();
-    leaveFullScreen();
+    // The last frame stays on the screen until the window closes; closing
+    // the display gives the desktop its own video mode back, so full screen
+    // is not left for a window first (that window would show black).
     closeScreens();
 }

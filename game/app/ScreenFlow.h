@@ -108,8 +108,6 @@ void playPicture(const std::string& pictureName);
 /// Tells the player that the named picture cannot be opened and why (a
 /// failure message of Picture), in the dialog "dlg_CannotOpen", until OK.
 void showCannotOpen(const std::string& pictureName, const std::string& failure);
-/// Puts a full-screen display back into a window.
-void leaveFullScreen();
 /// Destroys the main menu and the finished screen and releases the dialog
 /// document; the quit confirmation and the rules stay.
 void closeScreens();

@@ -195,6 +195,12 @@ bool SDLDisplay::setWindowed(bool windowed)
     const bool ownSwitchSetting = !windowed && !std::getenv(kModeSwitchVariable);
     if (ownSwitchSetting)
         setenv(kModeSwitchVariable, "1", 1);
+    // Starting video again puts SDL's pointer at (0, 0); a pointer in the
+    // window is put back where the player left it once the new mode is set.
+    int pointerX = 0;
+    int pointerY = 0;
+    SDL_GetMouseState(&pointerX, &pointerY);
+    const bool pointerInWindow = (SDL_GetAppState() & SDL_APPMOUSEFOCUS) != 0;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!windowed) {
@@ -225,6 +231,9 @@ bool SDLDisplay::setWindowed(bool windowed)
         setClipRect(top.x, top.y, top.w, top.h);
     }
     SDL_ShowCursor(0);
+    if (pointerInWindow)
+        SDL_WarpMouse(static_cast<Uint16>(std::clamp(pointerX, 0, width - 1)),
+                      static_cast<Uint16>(std::clamp(pointerY, 0, height - 1)));
     return true;
 }
 

@@ -8,6 +8,13 @@ namespace testing_support {
 
 namespace {
 
+/// A request about a window that has closed in the meantime fails quietly
+/// (its reply is empty) instead of ending the test program.
+int ignoreError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 unsigned long searchByTitle(Display* display, Window window, const std::string& title)
 {
     char* name = nullptr;
@@ -47,6 +54,7 @@ unsigned long drawablePixel(Display* display, Drawable drawable, int x, int y)
 X11Client::X11Client(const std::string& display)
 {
     display_ = XOpenDisplay(display.c_str());
+    XSetErrorHandler(ignoreError);
 }
 
 X11Client::~X11Client()
@@ -88,6 +96,17 @@ bool X11Client::sendDeleteWindow(unsigned long window)
     const bool sent = XSendEvent(display_, window, False, NoEventMask, &event) != 0;
     XSync(display_, False);
     return sent;
+}
+
+unsigned long X11Client::rootWindow()
+{
+    return display_ ? DefaultRootWindow(display_) : 0;
+}
+
+bool X11Client::exists(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return display_ && window && XGetWindowAttributes(display_, window, &attributes) != 0;
 }
 
 std::uint32_t X11Client::pixel(unsigned long window, int x, int y)

@@ -26,6 +26,13 @@ public:
     /// The first window of the tree whose title (WM_NAME) is title; 0 for none.
     unsigned long findWindow(const std::string& title);
 
+    /// The screen's root window: reading it shows what the player sees,
+    /// a full-screen window included.
+    unsigned long rootWindow();
+
+    /// Whether the window still exists on the server.
+    bool exists(unsigned long window);
+
     /// Sends the window the client message WM_PROTOCOLS / WM_DELETE_WINDOW,
     /// as a window manager does for the close button. False when the window
     /// does not take that protocol.
@@ -35,7 +42,7 @@ public:
     /// its subwindows included.
     std::uint32_t pixel(unsigned long window, int x, int y);
     /// The colours (0xRRGGBB) of the area (x, y, w, h) of the window, row by
-    /// row; empty when it cannot be read.
+    /// row; empty when it cannot be read (the window has closed).
     std::vector<std::uint32_t> area(unsigned long window, int x, int y, int w, int h);
 
     /// The icon of a window's WM_HINTS.

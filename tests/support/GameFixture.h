@@ -66,6 +66,14 @@ public:
         SDLDisplay::present(damage);
     }
 
+    /// A new video mode shows a black screen until the next present.
+    bool setWindowed(bool windowed) override
+    {
+        const bool switched = SDLDisplay::setWindowed(windowed);
+        blankScreen();
+        return switched;
+    }
+
     /// The player's screen goes black, as before the first frame.
     void blankScreen() { SDL_FillRect(lastFrame, nullptr, 0); }
 

@@ -6,6 +6,7 @@
 #include "ImageFiles.h"
 #include "MalformedImages.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -28,6 +29,53 @@ TEST_F(GameProgramTest, QuitConfirmedInTheMainMenuEndsTheGameWithStatusZero)
     EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("picture is: "), std::string::npos) << "no game was started";
     EXPECT_FALSE(std::filesystem::exists("options.ini"));
+}
+
+/// After the player confirms quitting, the screen keeps showing the last
+/// frame until the window closes, in the window and in full screen; the
+/// limit only tells a stop from a hang.
+TEST_F(GameProgramTest, TheLastFrameStaysUntilTheWindowCloses)
+{
+    for (const char* fullscreen : {"0", "1"}) {
+        SCOPED_TRACE(std::string("Fullscreen=") + fullscreen);
+        writeFile("options.ini", std::string("[Video]\nFullscreen=") + fullscreen + "\n");
+        launch("");
+        const unsigned long window = gameWindow();
+        ASSERT_NE(window, 0u) << readFile("output.txt");
+        ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+        X11Client client(server.display());
+        clickAt(window, kQuitX, kQuitY);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        // The whole screen, which the game's window fills in full screen.
+        const unsigned long screen = client.rootWindow();
+        const std::vector<std::uint32_t> last = client.area(screen, 0, 0, 640, 480);
+        ASSERT_EQ(last.size(), 640u * 480u);
+        ASSERT_GT(std::count_if(last.begin(), last.end(), [](std::uint32_t c) { return c != 0; }), 640 * 480 / 2)
+            << "the menu and the question are on the screen";
+
+        xdotool("key Return");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        int looks = 0, differing = 0;
+        while (exitStatus(false) < 0 && std::chrono::steady_clock::now() < deadline) {
+            const std::vector<std::uint32_t> now = client.area(screen, 0, 0, 640, 480);
+            // Only a look taken while the window was still there counts.
+            if (now.size() != last.size() || !client.exists(window))
+                continue;
+            ++looks;
+            int changed = 0;
+            for (std::size_t i = 0; i < now.size(); ++i)
+                changed += now[i] != last[i];
+            differing = std::max(differing, changed);
+        }
+        EXPECT_EQ(pid, -1) << "the game ended";
+        EXPECT_GT(looks, 0) << "the window was seen between the confirmation and the close";
+        EXPECT_EQ(differing, 0) << "the window showed something other than the last frame";
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
 }
 
 TEST_F(GameProgramTest, WritesTheBannerAndLeavesTheOptionsAlone)

@@ -340,7 +340,83 @@ TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
                             "dlg_AreYouSure");
 }
 
-TEST_F(ScreenFlowTest, QuittingInFullScreenLeavesTheWindowInWindowedMode)
+/// The player's own way through the menu: Credits clicked and closed with
+/// Enter, Options clicked and closed with Escape. Only the focused button
+/// shows the focus frame, and no button keeps its hover colour below the
+/// options panel.
+TEST_F(ScreenFlowTest, AfterCreditsAndOptionsOnlyTheFocusedButtonShowsTheFocus)
+{
+    const auto menu = [] { return static_cast<IniBasedDialog*>(screenFlow().mainMenu); };
+    const auto drawn = [this, menu](const std::string& name) {
+        const Rect at = control(*menu(), name)->getAbsoluteRect();
+        std::string pixels;
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                pixels += std::to_string(frameAt(x, y)) + ",";
+        return pixels;
+    };
+    const auto pointAt = [menu](const std::string& name) {
+        const Rect at = control(*menu(), name)->getAbsoluteRect();
+        warpPointer(at.x + at.w / 2, at.y + at.h / 2);
+    };
+    const auto key = [](SDLKey which) {
+        return [which] {
+            pushKey(true, which);
+            pushKey(false, which);
+        };
+    };
+    const char* const credits = "btn_MainMenu_Credits";
+    const char* const options = "btn_MainMenu_Options";
+    std::string creditsAtRest, optionsAtRest, creditsWhileOpen, optionsWhileOpen, creditsAfter, optionsAfter;
+    std::string focusedAfter;
+    FlowScript script(*game, {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [] { warpPointer(600, 20); }},
+        {"dlg_MainMenu", [] {}},
+        {"dlg_MainMenu", [&] {
+             creditsAtRest = drawn(credits);
+             optionsAtRest = drawn(options);
+             pointAt(credits);
+         }},
+        {"dlg_MainMenu", [] {}},
+        click("dlg_MainMenu", credits),
+        {"dlg_Credits", key(SDLK_RETURN)},
+        {"dlg_MainMenu", [&] { pointAt(options); }},
+        {"dlg_MainMenu", [] {}},
+        click("dlg_MainMenu", options),
+        {"dlg_Options", [] {}},
+        {"dlg_Options", [] {}},
+        {"dlg_Options", [&] {
+             creditsWhileOpen = drawn(credits);
+             optionsWhileOpen = drawn(options);
+             key(SDLK_ESCAPE)();
+         }},
+        // Back in the menu, the pointer moved off the buttons: what stays
+        // is the focus alone.
+        {"dlg_MainMenu", [] { warpPointer(600, 20); }},
+        {"dlg_MainMenu", [] {}},
+        {"dlg_MainMenu", [&] {
+             creditsAfter = drawn(credits);
+             optionsAfter = drawn(options);
+             UIThing* focused = ZK_Game::instance()->ui.focusHandler.focusedWidget();
+             focusedAfter = focused ? focused->name : "none";
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        {"dlg_AreYouSure", key(SDLK_RETURN)},
+    });
+    runFlow(script);
+    ASSERT_FALSE(creditsAtRest.empty());
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Credits dlg_MainMenu dlg_Options dlg_MainMenu dlg_AreYouSure");
+    // Compared as a whole; the pixel strings are too long to print.
+    EXPECT_TRUE(creditsWhileOpen == creditsAtRest) << "Credits shows neither hover nor focus below the options";
+    EXPECT_TRUE(optionsWhileOpen != optionsAtRest) << "Options, clicked last, has the focus";
+    EXPECT_NE(focusedAfter, credits);
+    EXPECT_TRUE(creditsAfter == creditsAtRest) << "Credits shows no focus frame after Escape";
+    EXPECT_EQ(optionsAfter != optionsAtRest, focusedAfter == options)
+        << "Options shows the focus frame exactly when it has the focus (" << focusedAfter << ")";
+}
+
+TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayCloses)
 {
     ASSERT_TRUE(display->setWindowed(false));
     ASSERT_FALSE(display->isWindowed());
@@ -350,8 +426,14 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenLeavesTheWindowInWindowedMode)
         click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
     });
     runFlow(script);
-    EXPECT_TRUE(display->isWindowed());
-    EXPECT_EQ(windowTitle(), kCaption);
+    // No switch back to a window, whose new screen would be black: the
+    // display stays as it is and shows the menu until it closes.
+    EXPECT_FALSE(display->isWindowed());
+    int lit = 0;
+    for (int y = 0; y < 480; y += 8)
+        for (int x = 0; x < 640; x += 8)
+            lit += frameAt(x, y) != 0;
+    EXPECT_GT(lit, 80 * 60 / 2) << "the last frame is still on the screen";
 }
 
 /// The splash clock: the splash goes once the calendar reads three seconds

@@ -169,6 +169,7 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeRepaintsTheScreenBehindTheDialog)
     const int result = runOver(options, {
         [&] { clickOn(options, "btn_Fullscreen"); },
         [] {},
+        [] {},
         [&] {
             windowedAfter = display->isWindowed();
             cornerAfter = frameAt(8, 8);
@@ -234,6 +235,94 @@ TEST_F(ScreenRepaintTest, TheCursorLeavesTheWindowWithThePointer)
     SDL_PushEvent(&event);
     frames(2);
     EXPECT_TRUE(cursorShown());
+}
+
+TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
+{
+    MouseCursor& arrow = game->ui.cursor;
+    const auto size = display->textureSizes.find(arrow.skin.currentTexture());
+    ASSERT_NE(size, display->textureSizes.end());
+    // Every pixel where the frame differs from the buffer (which never keeps
+    // the pointer) lies in the arrow drawn with its hot spot at (x, y).
+    const auto pointerOnlyAt = [&](int x, int y) {
+        const Rect arrowAt{x - arrow.hotSpotX, y - arrow.hotSpotY, size->second.width, size->second.height};
+        int inside = 0, outside = 0;
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 640; ++px)
+                if (frameAt(px, py) != bufferAt(px, py))
+                    ++(px >= arrowAt.x && px < arrowAt.x + arrowAt.w && py >= arrowAt.y && py < arrowAt.y + arrowAt.h
+                           ? inside
+                           : outside);
+        return ::testing::AssertionResult(inside > 0 && outside == 0)
+               << inside << " pointer pixels at (" << x << ", " << y << "), " << outside << " elsewhere";
+    };
+    // The top left corner as the menu draws it, the dialog not covering it.
+    const auto corner = [this] {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels.push_back(frameAt(x, y));
+        return pixels;
+    };
+    warpPointer(600, 20);
+    frames(3);
+    const std::vector<std::uint32_t> cornerAtRest = corner();
+
+    OptionsDialog options(dialogs.get(), "dlg_Options");
+    Rect fullscreenAt, windowedAt;
+    std::vector<::testing::AssertionResult> seen;
+    std::vector<int> cornerChanges;
+    const auto look = [&](const Rect& at) {
+        seen.push_back(pointerOnlyAt(at.x + at.w / 2, at.y + at.h / 2));
+        const std::vector<std::uint32_t> now = corner();
+        int changed = 0;
+        for (std::size_t i = 0; i < now.size(); ++i)
+            changed += now[i] != cornerAtRest[i];
+        cornerChanges.push_back(changed);
+    };
+    runOver(options, {
+        [&] {
+            fullscreenAt = control(options, "btn_Fullscreen")->getAbsoluteRect();
+            pointAt(options, "btn_Fullscreen");
+        },
+        [] {},
+        [&] { clickOn(options, "btn_Fullscreen"); },
+        [] {},
+        [] {},
+        [&] {
+            // Full screen, the pointer where the player clicked.
+            EXPECT_FALSE(display->isWindowed());
+            look(fullscreenAt);
+            windowedAt = control(options, "btn_Windowed")->getAbsoluteRect();
+            pointAt(options, "btn_Windowed");
+        },
+        [] {},
+        [] {},
+        [&] {
+            look(windowedAt);
+            clickOn(options, "btn_Windowed");
+        },
+        [] {},
+        [] {},
+        [&] {
+            // Back in the window, the pointer still on the button it clicked.
+            EXPECT_TRUE(display->isWindowed());
+            look(windowedAt);
+            warpPointer(500, 400);
+        },
+        [] {},
+        [] {},
+        [&] {
+            look(Rect{500, 400, 0, 0});
+            options.endModal(0);
+        },
+    });
+    ASSERT_EQ(seen.size(), 4u);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(seen[i]);
+        EXPECT_EQ(cornerChanges[i], 0) << "nothing drawn at (0, 0)";
+    }
 }
 
 /// Every dialog of the definitions, opened over the main menu and closed
