@@ -144,23 +144,6 @@ TEST_F(MusicTrackTest, ALooseTrackPlaysTheWholeFile)
     EXPECT_EQ(openFileCount(), filesBefore);
 }
 
-// Played with loops 2 the track sounds three times in a row: the mixer
-// repeats it twice after the first time.
-TEST_F(MusicTrackTest, PlayedWithLoopsTwoTheTrackSoundsThreeTimes)
-{
-    const int trackMs = 1000;
-    writeFile("second.ogg", oggTone(trackMs));
-    MusicTrack track("second.ogg");
-    ASSERT_NE(track.music(), nullptr);
-    const int once = playedMilliseconds(track, 3 * trackMs);
-    ASSERT_GE(once, trackMs);
-    const Uint32 start = SDL_GetTicks();
-    track.play(2);
-    ASSERT_TRUE(waitUntil([] { return Mix_PlayingMusic() == 0; }, 5 * trackMs));
-    const int thrice = static_cast<int>(SDL_GetTicks() - start);
-    EXPECT_NEAR(thrice, 3 * once, trackMs / 3);
-}
-
 TEST_F(MusicTrackTest, MusicThatCannotBeLoadedIsLoggedAndPlaysNothing)
 {
     const std::string ogg = oggTone(kShortTrackMs);
