@@ -10,6 +10,7 @@
 
 #include <SDL_mixer.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,16 @@ class GameDataFixture : public GameFixture {
 protected:
     static constexpr const char* kAssetsFile = "Assets_Demo.ini";
     static constexpr const char* kDialogsFile = "UI\\Dialogs.ini";
+
+    /// Copies the picture packages the build made into the test's working
+    /// folder, where the main menu lists them.
+    static void copyPicturePackages()
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
+            if (entry.path().extension() == ".picpak")
+                fs::copy_file(entry.path(), entry.path().filename());
+    }
 
     void SetUp() override
     {

@@ -167,10 +167,7 @@ class ScreenFlowTest : public GameDataFixture {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
-            if (entry.path().extension() == ".picpak")
-                fs::copy_file(entry.path(), entry.path().filename());
+        copyPicturePackages();
         GameDataFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, &bucketHelper);

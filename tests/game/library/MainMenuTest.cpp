@@ -37,10 +37,7 @@ class MainMenuTest : public GameDataFixture {
 protected:
     void SetUp() override
     {
-        namespace fs = std::filesystem;
-        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
-            if (entry.path().extension() == ".picpak")
-                fs::copy_file(entry.path(), entry.path().filename());
+        copyPicturePackages();
         writeBigPackage();
         GameDataFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &helper);
