@@ -25,6 +25,7 @@ const char* const kSDLTypeName = "SDL";
 const char* const kOpenGLTypeName = "OPENGL";
 const char* const kSDLInitFailed = "SDL not inited: SDL_GetError() returns: ";
 const char* const kThinkTimerName = "ThinkTimer";
+const char* const kSlowTickFormat = "Think tick took %d ms";
 
 const int kStartUpMask = Inform | Warning | Error | Fatal;
 const int kKeyRepeatDelay = 250;
@@ -323,8 +324,22 @@ void ZK_Game::onTimer(Timer* timer)
 
 void ZK_Game::armThinkTimerFor(int tick, int elapsed)
 {
+    if (elapsed >= kThinkInterval)
+        reportSlowTick(elapsed);
     armedTick_ = tick;
-    startThinkTimer((tick - lastTickNumber_) * kThinkInterval - elapsed);
+    // A tick that took its whole interval or more lets the next one fall due
+    // at once instead of catching up; the delay never drops below 1 ms.
+    startThinkTimer(std::max((tick - lastTickNumber_) * kThinkInterval - elapsed, 1));
+}
+
+void ZK_Game::reportSlowTick(int elapsed)
+{
+    const std::uint32_t now = zel::milliseconds();
+    if (slowTickReported_ && now - lastSlowTickReport_ < kSlowTickReportInterval)
+        return;
+    slowTickReported_ = true;
+    lastSlowTickReport_ = now;
+    maintLog(Warning, kSlowTickFormat, elapsed);
 }
 
 int ZK_Game::Pacer::currentTick(int counted) const

@@ -146,6 +146,9 @@ private:
     void startThinkTimer(int interval);
     /// Arms the think timer for tick, counted from the last tick that ran.
     void armThinkTimerFor(int tick, int elapsed);
+    /// Logs a think tick that took its whole interval or longer, at most once
+    /// a minute: a busy machine would otherwise fill the log.
+    void reportSlowTick(int elapsed);
     /// A key that repeats while held is down.
     bool anyKeyHeld() const;
 
@@ -156,4 +159,7 @@ private:
     /// The tick the pending think timer runs; kNoTick while none is armed.
     int armedTick_ = 0;
     static constexpr int kNoTick = INT_MAX;
+    static constexpr std::uint32_t kSlowTickReportInterval = 60000;
+    bool slowTickReported_ = false;
+    std::uint32_t lastSlowTickReport_ = 0;
 };

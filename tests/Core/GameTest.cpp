@@ -314,7 +314,7 @@ TEST_F(ThinkTickTest, OneTickPer33MillisecondsRunningEachScheduledDelegateOnce)
     EXPECT_EQ(Thinker::trace().str(), expected.str());
 }
 
-TEST_F(ThinkTickTest, ASlowTickRearmsWithANegativeDelayAndTheNextTickRunsInTheNextFrame)
+TEST_F(ThinkTickTest, ASlowTickLetsTheNextFallDueAtOnceAndIsReportedOnceAMinute)
 {
     Thinker slow("slow");
     slow.onThink = [] { now += 40; };
@@ -322,15 +322,27 @@ TEST_F(ThinkTickTest, ASlowTickRearmsWithANegativeDelayAndTheNextTickRunsInTheNe
     scheduler().schedule(&thinkSlow, 1);
 
     EXPECT_EQ(frameAfter(33), 1);
-    EXPECT_EQ(game->thinkTimer->interval, -7);
-    EXPECT_NE(logText().find("*Error: Timer - Millis invalid (-7)\n"), std::string::npos);
+    EXPECT_EQ(game->thinkTimer->interval, 1);
+    EXPECT_NE(logText().find("Warning: Think tick took 40 ms\n"), std::string::npos);
 
-    // The late tick runs in the very next frame; the time lost is not caught up.
-    EXPECT_EQ(frameAfter(0), 1);
+    // The late tick runs 1 ms later; the time lost is not caught up.
+    EXPECT_EQ(frameAfter(1), 1);
     EXPECT_EQ(game->thinkTimer->interval, 33);
-    EXPECT_EQ(frameAfter(0), 0);
     EXPECT_EQ(frameAfter(32), 0);
     EXPECT_EQ(frameAfter(1), 1);
+
+    // Slow ticks within the minute after a report are not logged again.
+    scheduler().schedule(&thinkSlow, 1);
+    slow.onThink = [] { now += 35016; };
+    EXPECT_EQ(frameAfter(33), 1);
+    EXPECT_EQ(game->thinkTimer->interval, 1);
+    EXPECT_EQ(logText().find("took 35016 ms"), std::string::npos);
+    scheduler().schedule(&thinkSlow, 1);
+    slow.onThink = [] { now += 50; };
+    frameAfter(25000);
+    frameAfter(1);
+    EXPECT_NE(logText().find("Warning: Think tick took 50 ms\n"), std::string::npos);
+    EXPECT_EQ(logText().find("Millis invalid"), std::string::npos);
 }
 
 TEST_F(ThinkTickTest, ADelegateReschedulesItselfThroughTheCurrentDelegate)
