@@ -1,8 +1,8 @@
 // Fetching the frame of a loaded skin through its handle: every widget does
 // this each time it paints, so it is the cost of the skin cache per draw.
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Graphics/Display.h"
 

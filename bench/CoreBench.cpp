@@ -1,9 +1,9 @@
 // Lookups in a package directory and parsing of INI text: both run for every
 // named file the game loads.
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 #include "PackageWriter.h"
 
 #include <benchmark/benchmark.h>

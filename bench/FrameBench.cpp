@@ -4,10 +4,10 @@
 // and the flip (the empty root); one dirty leaf adds one small repaint;
 // everything dirty repaints all.
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
 #include "UI/UIThing.h"

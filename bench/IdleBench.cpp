@@ -8,13 +8,13 @@
 // the menu's modal loop repaints the menu and loads its thumbnails, which
 // counts among the menu's frames.
 
-#include "Core/Clock.h"
-#include "Core/FrameWait.h"
-#include "Core/IniFile.h"
+#include "Core/Loop/Clock.h"
+#include "Core/Loop/FrameWait.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
-#include "Core/ThinkScheduler.h"
-#include "Core/ZK_Game.h"
+#include "Core/Files/ResourceManager.h"
+#include "Core/Loop/ThinkScheduler.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/ModalFrameListener.h"
 #include "game/app/StartUp.h"

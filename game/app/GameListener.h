@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/DrawListener.h"
+#include "Core/Loop/DrawListener.h"
 #include "UI/KeyListener.h"
 
 /// The application listener: the game object's draw listener and the root

@@ -1,9 +1,9 @@
 #include "game/app/OptionsDialog.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/SoundEffect.h"
-#include "Core/ZK_Game.h"
+#include "Core/Audio/SoundEffect.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Button.h"
 #include "UI/HSlider.h"

@@ -1,8 +1,8 @@
 #include "game/app/OptionsFile.h"
 
-#include "Core/FileLayout.h"
-#include "Core/IniFile.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/FileLayout.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Files/ResourceManager.h"
 
 const char* const kDefaultOptionsFileName = "options-default.ini";
 

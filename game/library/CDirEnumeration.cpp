@@ -1,6 +1,6 @@
 #include "game/library/CDirEnumeration.h"
 
-#include "Core/FileSystem.h"
+#include "Core/Files/FileSystem.h"
 
 CDirEnumeration::CDirEnumeration(const std::string& folder, const std::string& pattern)
     : folder(folder), pattern(pattern)

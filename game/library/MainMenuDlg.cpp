@@ -11,9 +11,9 @@
 #include "game/library/PhotoFolders.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
-#include "game/library/RecordBook.h"
-#include "game/puzzle/SavedGameStore.h"
-#include "Core/ResourceManager.h"
+#include "game/records/RecordBook.h"
+#include "game/records/SavedGameStore.h"
+#include "Core/Files/ResourceManager.h"
 #include "game/puzzle/GameDialog.h"
 
 #include <boost/format.hpp>

@@ -1,7 +1,7 @@
 #include "game/library/PhotoFolders.h"
 
-#include "Core/FileLayout.h"
-#include "Core/FileSystem.h"
+#include "Core/Files/FileLayout.h"
+#include "Core/Files/FileSystem.h"
 #include "UI/List.h"
 
 #include <algorithm>

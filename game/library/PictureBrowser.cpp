@@ -1,8 +1,8 @@
 #include "game/library/PictureBrowser.h"
 
-#include "Core/Clock.h"
-#include "Core/IniFile.h"
-#include "Core/ThinkScheduler.h"
+#include "Core/Loop/Clock.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
 #include "UI/KeyEvent.h"

@@ -2,7 +2,7 @@
 
 #include "Core/ListenerSet.h"
 #include "Core/Noncopyable.h"
-#include "Core/ThinkDelegate.h"
+#include "Core/Loop/ThinkDelegate.h"
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 

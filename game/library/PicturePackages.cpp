@@ -1,9 +1,9 @@
 #include "game/library/PicturePackages.h"
 
-#include "Core/FileLayout.h"
-#include "Core/IniFile.h"
+#include "Core/Files/FileLayout.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 #include "UI/List.h"
 #include "game/library/CDirEnumeration.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Core/Noncopyable.h"
-#include "Core/ThinkDelegate.h"
+#include "Core/Loop/ThinkDelegate.h"
 #include "UI/IniBasedDialog.h"
-#include "game/puzzle/SavedGame.h"
+#include "game/records/SavedGame.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "game/puzzle/Layout.h"
 
-#include "Core/Clock.h"
+#include "Core/Loop/Clock.h"
 #include "Core/MaintLog.h"
-#include "Core/ThinkScheduler.h"
+#include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
 #include "game/puzzle/Picture.h"
 #include "UI/KeyEvent.h"

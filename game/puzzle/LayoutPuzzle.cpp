@@ -1,6 +1,6 @@
 #include "game/puzzle/LayoutPuzzle.h"
 
-#include "Core/AlertBeep.h"
+#include "Core/Audio/AlertBeep.h"
 #include "Core/MaintLog.h"
 #include "UI/Container.h"
 #include "UI/IniBasedDialog.h"

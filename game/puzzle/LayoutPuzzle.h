@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/puzzle/Layout.h"
-#include "game/puzzle/SavedGame.h"
+#include "game/records/SavedGame.h"
 
 #include <vector>
 

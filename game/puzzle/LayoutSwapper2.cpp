@@ -1,9 +1,9 @@
 #include "game/puzzle/LayoutSwapper2.h"
 
-#include "Core/AlertBeep.h"
-#include "Core/AssetManager.h"
+#include "Core/Audio/AlertBeep.h"
+#include "Core/Assets/AssetManager.h"
 #include "Core/MaintLog.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/MouseEvent.h"
 #include "game/puzzle/Picture.h"

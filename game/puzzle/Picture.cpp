@@ -1,7 +1,7 @@
 #include "game/puzzle/Picture.h"
 
-#include "Core/Paths.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/Paths.h"
+#include "Core/Files/ResourceManager.h"
 #include "Graphics/Display.h"
 #include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceFitting.h"

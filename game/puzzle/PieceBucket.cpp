@@ -1,6 +1,6 @@
 #include "game/puzzle/PieceBucket.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 #include "UI/Label.h"
 #include "UI/MouseEvent.h"

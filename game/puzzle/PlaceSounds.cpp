@@ -1,7 +1,7 @@
 #include "game/puzzle/PlaceSounds.h"
 
-#include "Core/AssetManager.h"
-#include "Core/ZK_Game.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Loop/ZK_Game.h"
 
 const char* const kButtonSound = "snd_Button";
 const char* const kNotHereSound = "snd_NotHere";

@@ -1,6 +1,6 @@
 #include "game/puzzle/Sector.h"
 
-#include "Core/ThinkScheduler.h"
+#include "Core/Loop/ThinkScheduler.h"
 #include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/SwapPiece.h"
 

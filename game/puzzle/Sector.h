@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/Noncopyable.h"
-#include "Core/ThinkDelegate.h"
+#include "Core/Loop/ThinkDelegate.h"
 #include "Graphics/Rect.h"
 
 #include <SDL.h>

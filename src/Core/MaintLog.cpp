@@ -1,6 +1,6 @@
 #include "Core/MaintLog.h"
 
-#include "Core/FileLayout.h"
+#include "Core/Files/FileLayout.h"
 
 #include <cstdlib>
 #include <ctime>

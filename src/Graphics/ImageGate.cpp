@@ -2,7 +2,7 @@
 
 #include "Core/ByteOrder.h"
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 
 #include <SDL_image.h>
 #include <zlib.h>

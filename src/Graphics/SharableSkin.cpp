@@ -1,6 +1,6 @@
 #include "Graphics/SharableSkin.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"

@@ -1,7 +1,7 @@
 #include "Graphics/SharedSkinHandle.h"
 
-#include "Core/AssetManager.h"
-#include "Core/Timer.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Loop/Timer.h"
 #include "Graphics/SharableSkin.h"
 
 namespace {

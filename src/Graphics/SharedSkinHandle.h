@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/Handle.h"
-#include "Core/TimerListener.h"
+#include "Core/Assets/Handle.h"
+#include "Core/Loop/TimerListener.h"
 #include "Graphics/Skin.h"
 
 /// A widget's view of a skin asset: the frames come from the skin cache on

@@ -1,6 +1,6 @@
 #include "Graphics/SurfaceFitting.h"
 
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 #include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceLock.h"
 #include "Graphics/SurfaceUtilities.h"

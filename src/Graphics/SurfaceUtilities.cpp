@@ -1,7 +1,7 @@
 #include "Graphics/SurfaceUtilities.h"
 
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 #include "Graphics/Display.h"
 #include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceLock.h"

@@ -1,10 +1,10 @@
 #include "UI/Button.h"
 
-#include "Core/AssetManager.h"
+#include "Core/Assets/AssetManager.h"
 #include "Core/DesktopShell.h"
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "UI/Font.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "UI/CheckButton.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "UI/ControlFactory.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
 #include "UI/DialogBox.h"

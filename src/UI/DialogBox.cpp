@@ -1,7 +1,7 @@
 #include "UI/DialogBox.h"
 
-#include "Core/QuitRequest.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/QuitRequest.h"
+#include "Core/Loop/ZK_Game.h"
 #include "UI/Button.h"
 #include "UI/FocusHandler.h"
 #include "UI/ModalFrameListener.h"

@@ -1,6 +1,6 @@
 #include "UI/FocusHandler.h"
 
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "UI/Container.h"
 #include "UI/DialogBox.h"
 #include "UI/UISystem.h"

@@ -1,9 +1,9 @@
 #include "UI/HSlider.h"
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
-#include "Core/Timer.h"
-#include "Core/ZK_Game.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/Timer.h"
+#include "Core/Loop/ZK_Game.h"
 #include "UI/Container.h"
 #include "Graphics/Display.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ListenerSet.h"
-#include "Core/TimerListener.h"
+#include "Core/Loop/TimerListener.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "Graphics/SkinListener.h"
 #include "UI/AdjustmentListener.h"

@@ -1,6 +1,6 @@
 #include "UI/HighlightButton.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Graphics/Display.h"
 #include "Graphics/SurfaceUtilities.h"
 

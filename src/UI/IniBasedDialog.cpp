@@ -2,10 +2,10 @@
 
 #include "Core/MaintLog.h"
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "Core/StringTokenizer.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "UI/ControlFactory.h"
 
 #include <cstdlib>

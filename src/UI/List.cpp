@@ -1,9 +1,9 @@
 #include "UI/List.h"
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ListenerSet.h"
-#include "Core/Handle.h"
+#include "Core/Assets/Handle.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/AdjustmentListener.h"
 #include "UI/Container.h"

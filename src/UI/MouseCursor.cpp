@@ -1,8 +1,8 @@
 #include "UI/MouseCursor.h"
 
-#include "Core/AssetManager.h"
+#include "Core/Assets/AssetManager.h"
 #include "Core/StringTokenizer.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "UI/ProgressBar.h"
 
-#include "Core/IniFile.h"
-#include "Core/Timer.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/Timer.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
 #include "UI/Label.h"

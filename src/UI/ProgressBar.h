@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/TimerListener.h"
+#include "Core/Loop/TimerListener.h"
 #include "UI/Canvas.h"
 
 #include <string>

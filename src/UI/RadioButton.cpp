@@ -1,6 +1,6 @@
 #include "UI/RadioButton.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "UI/RadioButtonGroup.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "UI/SkinCanvas.h"
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
-#include "Core/ZK_Game.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 
 namespace {

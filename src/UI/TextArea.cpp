@@ -1,6 +1,6 @@
 #include "UI/TextArea.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/StringTokenizer.h"
 #include "UI/Font.h"

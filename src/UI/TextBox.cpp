@@ -1,8 +1,8 @@
 #include "UI/TextBox.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
 

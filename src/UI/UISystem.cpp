@@ -1,6 +1,6 @@
 #include "UI/UISystem.h"
 
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/DialogBox.h"

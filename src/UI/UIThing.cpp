@@ -1,9 +1,9 @@
 #include "UI/UIThing.h"
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "Core/StringTokenizer.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Core/ListenerSet.h"
-#include "Core/Handle.h"
+#include "Core/Assets/Handle.h"
 #include "Graphics/Rect.h"
 #include "UI/KeyEvent.h"
 #include "UI/MouseCursor.h"

@@ -1,6 +1,6 @@
 #include "UI/VScrollBar.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Graphics/Display.h"
 
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "Graphics/SharedSkinHandle.h"
 
-#include "Core/AssetManager.h"
-#include "Core/Clock.h"
-#include "Core/IniFile.h"
-#include "Core/Timer.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Loop/Clock.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/Timer.h"
 #include "DisplayFixture.h"
 #include "Graphics/Mask.h"
 #include "Graphics/SharableSkin.h"

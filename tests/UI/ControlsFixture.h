@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "DisplayFixture.h"
 #include "GameFixture.h"
 #include "ImageFiles.h"

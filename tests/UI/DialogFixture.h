@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/AssetManager.h"
-#include "Core/Audio.h"
-#include "Core/IniFile.h"
-#include "Core/SoundEffect.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Audio/Audio.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Audio/SoundEffect.h"
 #include "DisplayFixture.h"
 #include "GameFixture.h"
 #include "ImageFiles.h"

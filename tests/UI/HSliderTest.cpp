@@ -1,6 +1,6 @@
 #include "UI/HSlider.h"
 
-#include "Core/Timer.h"
+#include "Core/Loop/Timer.h"
 #include "ControlsFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "UI/ProgressBar.h"
 
-#include "Core/Timer.h"
+#include "Core/Loop/Timer.h"
 #include "ControlsFixture.h"
 #include "UI/Label.h"
 

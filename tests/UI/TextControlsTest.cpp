@@ -2,8 +2,8 @@
 #include "UI/TextBox.h"
 #include "UI/TextListener.h"
 
-#include "Core/AssetManager.h"
-#include "Core/IniFile.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
 #include "DisplayFixture.h"
 #include "GameFixture.h"
 #include "ImageFiles.h"

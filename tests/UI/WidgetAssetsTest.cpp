@@ -3,7 +3,7 @@
 #include "UI/UISystem.h"
 #include "UI/UIThing.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "UIAssetsFixture.h"
 
 #include <gtest/gtest.h>

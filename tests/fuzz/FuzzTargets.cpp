@@ -1,9 +1,9 @@
 #include "FuzzTargets.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/PakFile.h"
-#include "Core/WaveCheck.h"
+#include "Core/Files/PakFile.h"
+#include "Core/Audio/WaveCheck.h"
 #include "Graphics/Display.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "UI/Font.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Core/Clock.h"
-#include "Core/FrameWait.h"
+#include "Core/Loop/Clock.h"
+#include "Core/Loop/FrameWait.h"
 #include "Core/MaintLog.h"
-#include "Core/QuitRequest.h"
-#include "Core/ZK_Game.h"
+#include "Core/Loop/QuitRequest.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Graphics/SDLDisplay.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"

@@ -5,11 +5,11 @@
 
 #include "TestSupport.h"
 
-#include "Core/Audio.h"
-#include "Core/IniFile.h"
-#include "Core/MusicTrack.h"
-#include "Core/PakFile.h"
-#include "Core/ResourceManager.h"
+#include "Core/Audio/Audio.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Audio/MusicTrack.h"
+#include "Core/Files/PakFile.h"
+#include "Core/Files/ResourceManager.h"
 #include "Core/StringTokenizer.h"
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #include "PackageWriter.h"
 
-#include "Core/PakFile.h"
+#include "Core/Files/PakFile.h"
 
 #include <algorithm>
 #include <filesystem>

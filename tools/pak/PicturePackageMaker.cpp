@@ -1,6 +1,6 @@
 #include "PicturePackageMaker.h"
 
-#include "Core/Paths.h"
+#include "Core/Files/Paths.h"
 #include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceLock.h"

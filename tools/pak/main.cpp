@@ -4,7 +4,7 @@
 #include "PackageWriter.h"
 #include "PicturePackageMaker.h"
 
-#include "Core/PakFile.h"
+#include "Core/Files/PakFile.h"
 #include "game/library/PicturePackages.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Core/AssetManager.h"
-#include "Core/Audio.h"
-#include "Core/IniFile.h"
-#include "Core/ResourceManager.h"
+#include "Core/Assets/AssetManager.h"
+#include "Core/Audio/Audio.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Files/ResourceManager.h"
 #include "GameFixture.h"
 #include "UI/IniBasedDialog.h"
 #include "UI/ModalFrameListener.h"

@@ -3,7 +3,7 @@
 // The real game program in a real window on a private X server, played
 // through the X server's input.
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/StringTokenizer.h"
 #include "TestSupport.h"

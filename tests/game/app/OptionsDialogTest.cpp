@@ -1,6 +1,6 @@
 #include "game/app/OptionsDialog.h"
 
-#include "Core/SoundEffect.h"
+#include "Core/Audio/SoundEffect.h"
 #include "GameDataFixture.h"
 #include "TestSupport.h"
 #include "UI/HSlider.h"

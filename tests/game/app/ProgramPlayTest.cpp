@@ -8,9 +8,9 @@
 #include "Core/StringTokenizer.h"
 #include "X11Client.h"
 
-#include "game/library/RecordBook.h"
-#include "game/puzzle/SavedGame.h"
-#include "game/puzzle/SavedGameStore.h"
+#include "game/records/RecordBook.h"
+#include "game/records/SavedGame.h"
+#include "game/records/SavedGameStore.h"
 
 #include <gtest/gtest.h>
 

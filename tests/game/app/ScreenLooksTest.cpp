@@ -13,8 +13,8 @@
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 
-#include "Core/Clock.h"
-#include "Core/DrawListener.h"
+#include "Core/Loop/Clock.h"
+#include "Core/Loop/DrawListener.h"
 #include "GameDataFixture.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"

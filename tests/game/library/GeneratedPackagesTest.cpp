@@ -2,9 +2,9 @@
 #include "game/library/PictureBrowser.h"
 #include "game/library/PicturePackages.h"
 
-#include "Core/FileSystem.h"
-#include "Core/IniFile.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/FileSystem.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Files/ResourceManager.h"
 #include "GameFixture.h"
 #include "UI/List.h"
 

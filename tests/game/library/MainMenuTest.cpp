@@ -8,7 +8,7 @@
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/library/PicturePackages.h"
 
-#include "Core/FileSystem.h"
+#include "Core/Files/FileSystem.h"
 #include "GameDataFixture.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"

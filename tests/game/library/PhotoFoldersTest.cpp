@@ -1,7 +1,7 @@
 #include "game/library/PhotoFolders.h"
 
-#include "Core/FileLayout.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/FileLayout.h"
+#include "Core/Files/ResourceManager.h"
 #include "Graphics/SurfaceFitting.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"

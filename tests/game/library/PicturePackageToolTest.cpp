@@ -4,7 +4,7 @@
 #include "game/library/PicturePackages.h"
 #include "game/puzzle/Picture.h"
 
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 #include "GameFixture.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "ImageFiles.h"

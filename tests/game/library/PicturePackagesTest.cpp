@@ -1,9 +1,9 @@
 #include "game/library/CDirEnumeration.h"
 #include "game/library/PicturePackages.h"
 
-#include "Core/FileLayout.h"
+#include "Core/Files/FileLayout.h"
 #include "Core/MaintLog.h"
-#include "Core/ResourceManager.h"
+#include "Core/Files/ResourceManager.h"
 #include "TestSupport.h"
 #include "UI/List.h"
 

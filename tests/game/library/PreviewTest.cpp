@@ -4,7 +4,7 @@
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Picture.h"
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "GameDataFixture.h"
 #include "TestSupport.h"
 #include "UI/Canvas.h"

@@ -1,7 +1,7 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/PieceBucket.h"
 
-#include "Core/AlertBeep.h"
+#include "Core/Audio/AlertBeep.h"
 #include "PlaceFixture.h"
 #include "UI/Label.h"
 

@@ -3,7 +3,7 @@
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/GameDialog.h"
 
-#include "Core/ThinkScheduler.h"
+#include "Core/Loop/ThinkScheduler.h"
 #include "PlayScreenParts.h"
 #include "PuzzleFixture.h"
 #include "UI/Label.h"

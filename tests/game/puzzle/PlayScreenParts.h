@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/IniFile.h"
+#include "Core/Files/IniFile.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/GameDialog.h"
 #include "TestSupport.h"

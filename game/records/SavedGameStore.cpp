@@ -1,0 +1,115 @@
+#include "game/records/SavedGameStore.h"
+
+#include "Core/Files/AtomicFile.h"
+#include "Core/Files/FileLayout.h"
+#include "Core/Files/FileSystem.h"
+#include "Core/MaintLog.h"
+
+#include <cstdio>
+
+namespace {
+
+const char* const kPlaceSuffix = "-place";
+const char* const kSwapSuffix = "-swap";
+const char* const kDroppedMessage = "%s - saved game dropped: %s";
+const char* const kPictureChanged = "its picture changed";
+const char* const kPictureVanished = "its picture is gone";
+const char* const kWrongFile = "it belongs to another picture or mode";
+
+std::uint64_t nameHash(const std::string& text)
+{
+    std::uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+} // namespace
+
+const char* const SavedGameStore::kFolderName = "saves";
+const char* const SavedGameStore::kExtension = ".save";
+
+SavedGameStore::SavedGameStore(const std::string& folder) : folder_(folder) {}
+
+std::string SavedGameStore::defaultFolder()
+{
+    return FileLayout::current().stateFile(kFolderName);
+}
+
+std::string SavedGameStore::pathFor(const std::string& picture, bool placeMode) const
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(nameHash(picture)));
+    return FileLayout::inFolder(folder_, std::string(hash) + (placeMode ? kPlaceSuffix : kSwapSuffix) +
+                                             kExtension);
+}
+
+bool SavedGameStore::save(const SavedGame& game) const
+{
+    const std::string path = pathFor(game.picture, game.placeMode);
+    FileLayout::current().makeFolderFor(path);
+    return zel::writeFileAtomically(path, game.encode());
+}
+
+bool SavedGameStore::read(const std::string& path, SavedGame& game) const
+{
+    std::string bytes;
+    if (!zel::readWholeFile(path, bytes))
+        return false;
+    std::string why;
+    if (SavedGame::decode(bytes, game, why))
+        return true;
+    dropFile(path, why);
+    return false;
+}
+
+bool SavedGameStore::load(const std::string& picture, bool placeMode, std::uint64_t fingerprint,
+                          SavedGame& game) const
+{
+    const std::string path = pathFor(picture, placeMode);
+    if (!zel::fileStatus(path).exists || !read(path, game))
+        return false;
+    if (game.picture != picture || game.placeMode != placeMode) {
+        dropFile(path, kWrongFile);
+        return false;
+    }
+    if (game.fingerprint != fingerprint) {
+        dropFile(path, kPictureChanged);
+        return false;
+    }
+    return true;
+}
+
+void SavedGameStore::drop(const std::string& picture, bool placeMode) const
+{
+    const std::string path = pathFor(picture, placeMode);
+    if (zel::fileStatus(path).exists)
+        std::remove(zel::resolvePath(path).c_str());
+}
+
+std::vector<SavedGame> SavedGameStore::sweep(const std::function<bool(const std::string&)>& pictureExists) const
+{
+    std::vector<SavedGame> games;
+    for (const std::string& name : zel::listFolder(folder_, std::string("*") + kExtension)) {
+        const std::string path = FileLayout::inFolder(folder_, name);
+        SavedGame game;
+        if (!read(path, game))
+            continue;
+        if (pathFor(game.picture, game.placeMode) != path) {
+            dropFile(path, kWrongFile);
+            continue;
+        }
+        if (pictureExists && !pictureExists(game.picture)) {
+            dropFile(path, kPictureVanished);
+            continue;
+        }
+        games.push_back(game);
+    }
+    return games;
+}
+
+void SavedGameStore::dropFile(const std::string& path, const std::string& why) const
+{
+    maintLog(Warning, kDroppedMessage, path.c_str(), why.c_str());
+    std::remove(zel::resolvePath(path).c_str());
+}

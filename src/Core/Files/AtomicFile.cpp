@@ -1,0 +1,86 @@
+#include "Core/Files/AtomicFile.h"
+
+#include "Core/Files/FileSystem.h"
+#include "Core/MaintLog.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zel {
+
+namespace {
+
+const char* const kWriteFailedMessage = "%s - cannot be written: %s";
+
+/// Writes all of bytes to fd, continuing after short writes.
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+/// Makes the rename itself durable; a folder that cannot be opened is no
+/// failure of the write.
+void syncFolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes)
+{
+    const std::string target = resolvePath(path);
+    std::ostringstream temporaryName;
+    temporaryName << target << ".writing-" << ::getpid();
+    const std::string temporary = temporaryName.str();
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        maintLog(Error, kWriteFailedMessage, path.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = written ? errno : writeError;
+        std::remove(temporary.c_str());
+        maintLog(Error, kWriteFailedMessage, path.c_str(), std::strerror(error));
+        return false;
+    }
+    syncFolderOf(target);
+    return true;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(resolvePath(path), std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+} // namespace zel

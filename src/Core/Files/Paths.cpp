@@ -1,0 +1,78 @@
+#include "Core/Files/Paths.h"
+
+#include "Core/Files/FileSystem.h"
+#include "Core/StringTokenizer.h"
+
+#include <cerrno>
+
+namespace {
+
+const char* const kSeparators = "\\/";
+const std::size_t kMaxChainLength = 255;
+
+} // namespace
+
+bool isDirectory(const std::string& path)
+{
+    zel::FileStatus status = zel::fileStatus(path);
+    return status.exists && status.directory;
+}
+
+bool makeDirectoryChain(const std::string& path)
+{
+    StringTokenizer components(path, kSeparators);
+    if (!components.hasMoreTokens())
+        return true;
+
+    std::string accumulated;
+    int lastResult = 0;
+    while (components.hasMoreTokens()) {
+        accumulated += "/" + components.nextToken();
+        if (accumulated.size() > kMaxChainLength)
+            return false;
+        lastResult = zel::createDirectory(accumulated.substr(1));
+    }
+    return lastResult == 0 || lastResult == EEXIST;
+}
+
+bool makeDirectories(const std::string& path)
+{
+    if (isDirectory(path))
+        return true;
+
+    const std::vector<std::string> components = StringTokenizer(path, kSeparators).tokens();
+    // An absolute path keeps its root, which the tokenizer drops.
+    const std::string root = !path.empty() && (path[0] == '/' || path[0] == '\\') ? "/" : "";
+    auto prefixOf = [&](std::size_t count) {
+        std::string prefix = root;
+        for (std::size_t i = 0; i < count; ++i)
+            prefix += components[i] + "\\";
+        return prefix;
+    };
+
+    std::size_t existing = components.size();
+    while (existing > 0 && !isDirectory(prefixOf(existing)))
+        --existing;
+
+    std::string saved = zel::currentDirectory();
+    std::string rest = path;
+    if (existing > 0) {
+        zel::setCurrentDirectory(prefixOf(existing));
+        rest = ".\\";
+        for (std::size_t i = existing; i < components.size(); ++i)
+            rest += components[i] + "\\";
+    }
+    bool result = makeDirectoryChain(rest);
+    zel::setCurrentDirectory(saved);
+    return result;
+}
+
+std::string fileTitle(const std::string& path)
+{
+    StringTokenizer components(path, kSeparators);
+    if (!components.hasMoreTokens())
+        return {};
+    const std::string& last = components.tokens().back();
+    std::size_t dot = last.rfind('.');
+    return dot == std::string::npos ? last : last.substr(0, dot);
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "Core/Noncopyable.h"
+#include "Core/Point.h"
+#include "Core/Loop/ThinkScheduler.h"
+#include "Core/Loop/TimerListener.h"
+#include "UI/UISystem.h"
+
+#include <SDL.h>
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class AssetManager;
+class CloseListener;
+class Display;
+class DrawListener;
+struct Timer;
+
+/// The single game object: the display, the root of the widget tree, the
+/// keyboard and mouse state, the window caption and the think timer. Its
+/// frame loop, runFramesUntil, is the one every screen waits for the player
+/// in. It is never destroyed.
+class ZK_Game : public TimerListener, private zel::Noncopyable {
+public:
+    static constexpr int kThinkTimerId = 1001;
+    static constexpr int kThinkInterval = 33;
+
+    /// Starts SDL (a failure is Fatal and ends the process), installs the
+    /// SIGINT and SIGTERM handlers of QuitRequest, gives the window the icon
+    /// (when one is given; SDL takes it only before the video mode is set),
+    /// seeds rand, creates the display (1 = SDL, 2 = OpenGL) and the game
+    /// object, which becomes the instance and keeps the icon. The game
+    /// object is created whatever display the factory returned, also one
+    /// whose video mode could not be set. Widens the log mask to Inform,
+    /// Warning, Error and Fatal unless all four are already set.
+    static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags,
+                           SDL_Surface* icon = nullptr);
+    /// The game object, null before initialize.
+    static ZK_Game* instance();
+
+    /// Publishes itself as the instance, gives the UI system the display's
+    /// area, hides the system cursor and starts the think timer.
+    explicit ZK_Game(Display* display);
+    ~ZK_Game() override;
+
+    /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
+    /// every due timer (the think tick among them), then the close listener
+    /// when the window system asked to close the window.
+    void update();
+    /// The frame loop: runs frames until done, asked once after every frame,
+    /// answers true, or a stop is requested (QuitRequest). Between two frames
+    /// it waits until a frame has something to do (waitForWork). Loops nest: whatever a frame or done calls may
+    /// run another loop, which runs its own frames until it ends.
+    void runFramesUntil(const std::function<bool()>& done);
+    /// Returns at once when a widget or the pointer needs drawing or an SDL
+    /// event is queued (also one pushed from code); otherwise blocks until
+    /// input arrives, the next timer falls due, a signal arrives or
+    /// FrameWait::wake is called. While a key is held it wakes often enough
+    /// for the key repeat.
+    void waitForWork();
+    /// The draw listener's beforeDraw, the UI system's render (which presents
+    /// what changed), the draw listener's afterDraw.
+    void draw();
+    /// Pumps SDL's events and reads the key state and the mouse position.
+    void refreshInput();
+    /// Routes every queued SDL event into the UI system (refreshInput pumps
+    /// them from the window system first). A button release whose press was
+    /// seen also yields a click; the window's close request becomes a
+    /// QuitRequest close request. The pointer leaving or entering the window
+    /// sets pointerInWindow; other window events are ignored.
+    void dispatchEvents();
+
+    /// Keypad digits become '0'...'9' and keypad Enter Return; every other
+    /// code passes unchanged. Only the low 16 bits are looked at.
+    static std::uint16_t translateKey(int key);
+
+    bool isKeyDown(int key) const;
+    /// 1 while a press of button is seen and not yet released, else 0.
+    int mouseButtonState(int button) const;
+    void setMouseButtonState(int button, int value);
+    zel::Point mousePosition() const;
+
+    /// Stores the caption and icon, then applies them.
+    void setCaption(const std::string& caption, SDL_Surface* icon);
+    /// Sets the window title (when the caption is not empty) and icon (when
+    /// set). Needed again after every change of video mode.
+    void applyCaption();
+
+    // TimerListener
+    /// The think timer: runs one think tick, then re-arms itself with 33 ms
+    /// less the tick's own duration, so a slow tick delays the next one
+    /// instead of being caught up. Ticks in which no delegate is due pass
+    /// without waking the game: the timer is armed for the next tick with a
+    /// delegate due (33 ms per tick, less the duration), and with none due it
+    /// waits until one is scheduled. Other timers are ignored.
+    void onTimer(Timer* timer) override;
+
+    static constexpr int kMouseButtons = 8;
+
+    /// Not owned; never freed.
+    Display* display = nullptr;
+    UISystem ui;
+    /// Set by start-up; null until then.
+    AssetManager* assets = nullptr;
+    int numKeys = 0;
+    /// SDL's own key-state array, one byte per key code.
+    Uint8* keys = nullptr;
+    int mouseButtons[kMouseButtons] = {};
+    int mouseX = 0;
+    int mouseY = 0;
+    /// Always the largest finite float.
+    float mouseZ = 0;
+    /// Modifier state of the most recent key event.
+    std::uint16_t modifiers = 0;
+    /// False while the pointer is outside the window, where no cursor is
+    /// drawn.
+    bool pointerInWindow = true;
+    /// Optional, not owned.
+    DrawListener* drawListener = nullptr;
+    /// Asked when the window system wants the window closed; optional, not
+    /// owned. Without one the request is dropped.
+    CloseListener* closeListener = nullptr;
+    /// The pending think timer; null while no delegate is scheduled.
+    Timer* thinkTimer = nullptr;
+    /// Empty: the caption is left alone.
+    std::string caption;
+    /// Null: the icon is left alone. Not owned.
+    SDL_Surface* icon = nullptr;
+
+private:
+    /// Counts the think ticks that pass while none runs and arms the think
+    /// timer for a delegate scheduled from outside a tick.
+    class Pacer : public ThinkPacer {
+    public:
+        explicit Pacer(ZK_Game& game) : game_(game) {}
+        int currentTick(int counted) const override;
+        void scheduledFor(int tick) override;
+
+    private:
+        ZK_Game& game_;
+    };
+
+    void startThinkTimer(int interval);
+    /// Arms the think timer for tick, counted from the last tick that ran.
+    void armThinkTimerFor(int tick, int elapsed);
+    /// Logs a think tick that took its whole interval or longer, at most once
+    /// a minute: a busy machine would otherwise fill the log.
+    void reportSlowTick(int elapsed);
+    /// A key that repeats while held is down.
+    bool anyKeyHeld() const;
+
+    Pacer pacer_{*this};
+    /// When the last think tick started, and its number.
+    std::uint32_t lastTickAt_ = 0;
+    int lastTickNumber_ = 0;
+    /// The tick the pending think timer runs; kNoTick while none is armed.
+    int armedTick_ = 0;
+    static constexpr int kNoTick = INT_MAX;
+    static constexpr std::uint32_t kSlowTickReportInterval = 60000;
+    bool slowTickReported_ = false;
+    std::uint32_t lastSlowTickReport_ = 0;
+};
