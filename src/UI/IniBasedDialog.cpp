@@ -19,6 +19,7 @@ const char* const kFontKey = "Font";
 const char* const kBackgroundColorKey = "BackgroundColor";
 const char* const kMouseKey = "Mouse";
 const char* const kControlsKey = "Controls";
+const char* const kScreenShownFormat = "Screen shown: %s";
 
 const char* const kControlDelimiters = " ,\r\n\t";
 
@@ -37,6 +38,12 @@ IniBasedDialog::IniBasedDialog(IniFile* definitions, const std::string& section)
         StringTokenizer(own.value(kControlsKey), kControlDelimiters).tokens();
     for (const std::string& controlName : controls)
         buildControl(controlName);
+}
+
+void IniBasedDialog::show()
+{
+    DialogBox::show();
+    maintLog(Inform, kScreenShownFormat, sectionName.c_str());
 }
 
 IniBasedDialog::~IniBasedDialog()

@@ -25,6 +25,11 @@ public:
     IniBasedDialog(IniFile* document, const std::string& sectionName);
     ~IniBasedDialog() override;
 
+    /// Shows the dialog and logs "Screen shown: <section>" at Inform, so that
+    /// whoever watches the log (the player's support, the program's own
+    /// tests) knows which screen is up.
+    void show() override;
+
     /// Whether game code can do without a control it looks up.
     enum class Presence { Optional, Required };
 
