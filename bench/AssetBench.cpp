@@ -51,7 +51,7 @@ void currentTextureOfLoadedSkin(benchmark::State& state)
     {
         IniFile assets(kAssetsFile);
         assets.load();
-        AssetManager manager(assets);
+        AssetManager manager(assets, display);
         SharedSkinHandle handle = manager.getSkin("skn_0", true);
         for (int i = 1; i < skins; ++i)
             manager.getSkin("skn_" + std::to_string(i), true);

@@ -70,7 +70,7 @@ struct Scene {
 
         writeCursorAssets();
         assetsFile.load();
-        game->assets = new AssetManager(assetsFile);
+        game->assets = new AssetManager(assetsFile, game->display);
         game->ui.setMouseCursor("mouse_Default");
 
         screen.rect = Rect{0, 0, 640, 480};

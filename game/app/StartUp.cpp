@@ -123,10 +123,10 @@ void installApplicationListener()
 
 void startAssets(IniFile& assetsDocument)
 {
-    auto* assets = new AssetManager(assetsDocument);
+    ZK_Game* game = ZK_Game::instance();
+    auto* assets = new AssetManager(assetsDocument, game->display);
     assets->skinCache().setByteBudget(kSkinCacheBudget);
     assets->fontCache().setByteBudget(kFontCacheBudget);
-    ZK_Game* game = ZK_Game::instance();
     game->assets = assets;
     game->ui.setFont(assets->getFont(kDefaultFontAsset));
     game->ui.setMouseCursor(kDefaultCursorAsset);

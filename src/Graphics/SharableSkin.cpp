@@ -67,7 +67,7 @@ void SharableSkin::loadFrame(const std::string& name)
         reportFailure(name);
         return;
     }
-    const int id = Display::current ? Display::current->prepareTexture(surface, name) : 0;
+    const int id = display ? display->prepareTexture(surface, name) : 0;
     if (useMask)
         masks.push_back(std::make_unique<Mask>(surface));
     bytes += static_cast<unsigned>(surface->pitch) * static_cast<unsigned>(surface->h);
@@ -80,18 +80,18 @@ void SharableSkin::loadFrame(const std::string& name)
 
 void SharableSkin::unload()
 {
-    if (Display::current)
+    if (display)
         for (int id : frames)
-            Display::current->releaseTexture(id);
+            display->releaseTexture(id);
     frames.clear();
     masks.clear();
     loaded = false;
     bytes = 0;
 }
 
-SharableSkin* loadSharableSkin(IniFile& assets, const std::string& sectionName)
+SharableSkin* loadSharableSkin(IniFile& assets, const std::string& sectionName, Display* display)
 {
-    auto* skin = new SharableSkin;
+    auto* skin = new SharableSkin(display);
     IniSection& section = assets.section(sectionName);
     skin->useMask = std::atoi(section.value(kUseMaskKey).c_str()) == 1;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class Display;
 class IniFile;
 
 /// The cached data of one skin asset: its frames as display textures,
@@ -15,12 +16,13 @@ class IniFile;
 /// skin cache from the first use of the skin until the cache drops it.
 class SharableSkin : public zel::Noncopyable {
 public:
-    SharableSkin() = default;
+    /// The frames become textures of display; null makes none.
+    explicit SharableSkin(Display* display = nullptr) : display(display) {}
     /// Releases the frames; see unload.
     virtual ~SharableSkin();
 
     /// Decodes one frame image (scaled to the forced size when there is
-    /// one), makes it a texture of Display::current shared under name and
+    /// one), makes it a texture of the skin's display shared under name and
     /// adds its bytes. A frame that cannot be loaded writes "Unable to load
     /// texture <name>" at Error and is left out.
     void loadFrame(const std::string& name);
@@ -43,10 +45,12 @@ public:
     bool useMask = false;
     /// Resource names of the frame images, in frame order.
     std::vector<std::string> frameNames;
+    /// Where the frames are textures; not owned, may be null.
+    Display* display = nullptr;
 };
 
 /// Makes the skin of the assets section sectionName: "UseMask" (1 turns
 /// masks on), "ForcedSize" (w,h), "Frames" (0 counts as 1) and one image
 /// resource name per frame under "Frame01", "Frame02", ...; empty frame
 /// keys are skipped. Never null: a skin whose frames all fail is empty.
-SharableSkin* loadSharableSkin(IniFile& assets, const std::string& sectionName);
+SharableSkin* loadSharableSkin(IniFile& assets, const std::string& sectionName, Display* display);

@@ -168,9 +168,7 @@ SDL_Surface* rotateSurface90(SDL_Surface* source)
 {
     if (!source)
         return nullptr;
-    SDL_Surface* result = Display::current
-                              ? Display::current->createSurface(source->h, source->w, source)
-                              : createBlankSurface(source->h, source->w, source->format);
+    SDL_Surface* result = createBlankSurface(source->h, source->w, source->format);
     if (!result)
         return nullptr;
     SurfaceLock sourceLock(source);

@@ -25,7 +25,7 @@ Sint16 coordinate(int value)
 
 } // namespace
 
-Font::Font(const std::string& name) : name_(name)
+Font::Font(const std::string& name, Display* display) : name_(name), display_(display)
 {
     loaded_ = true;
     image_ = loadSurface(name);
@@ -42,8 +42,8 @@ Font::Font(const std::string& name) : name_(name)
 Font::~Font()
 {
     for (const Glyph& glyph : glyphs_)
-        if (glyph.texture && Display::current)
-            Display::current->releaseTexture(glyph.texture);
+        if (glyph.texture && display_)
+            display_->releaseTexture(glyph.texture);
     if (image_)
         SDL_FreeSurface(image_);
 }
@@ -76,9 +76,8 @@ void Font::cutGlyphs()
         if (image_->h > 0)
             transparent = readPixel(image_, 0, image_->h - 1);
     }
-    Display* display = Display::current;
-    if (display && display->type == Display::kOpenGLDisplayType)
-        makeGlyphTextures(*display, transparent);
+    if (display_ && display_->type == Display::kOpenGLDisplayType)
+        makeGlyphTextures(*display_, transparent);
     else
         SDL_SetColorKey(image_, SDL_SRCCOLORKEY, transparent);
 }
@@ -145,7 +144,7 @@ int Font::getHeight() const
 
 int Font::drawText(const std::string& text, int x, int y) const
 {
-    return drawText(Display::current, text, x, y, false);
+    return drawText(display_, text, x, y, false);
 }
 
 int Font::drawText(Display* display, const std::string& text, int x, int y, bool centred) const

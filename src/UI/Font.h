@@ -27,9 +27,11 @@ struct Glyph {
 /// go after them.
 class Font {
 public:
-    /// Loads and cuts the font image; a missing or unreadable image writes
-    /// an Error line and leaves the font not loaded.
-    explicit Font(const std::string& name);
+    /// Loads and cuts the font image for display (on an OpenGL display each
+    /// glyph becomes a texture; null makes none and draws nowhere by
+    /// default); a missing or unreadable image writes an Error line and
+    /// leaves the font not loaded.
+    explicit Font(const std::string& name, Display* display = nullptr);
 
     /// Width of count characters of text from index first; the part of
     /// that range outside the text counts nothing. -1 when not loaded.
@@ -37,7 +39,7 @@ public:
     virtual int textWidth(const std::string& text) const;
     /// -1 when not loaded.
     virtual int getHeight() const;
-    /// Draws on Display::current; see the overload below.
+    /// Draws on the display the font was made for; see the overload below.
     virtual int drawText(const std::string& text, int x, int y) const;
     /// Draws text with the first character's top-left at (x, y), or centred
     /// on (x, y). Returns the pen x after the last character, -1 when not
@@ -66,6 +68,8 @@ private:
     int advance(unsigned char c) const;
 
     std::string name_;
+    /// Not owned; may be null.
+    Display* display_ = nullptr;
     int byteSize_ = 0;
     bool loaded_ = false;
     SDL_Surface* image_ = nullptr;

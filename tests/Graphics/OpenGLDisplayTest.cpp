@@ -543,7 +543,7 @@ TEST_F(OpenGLDisplayTest, FontsDrawThroughGlyphTextures)
     const char* const fontName = "fonts\\gl.png";
     writePackage({{fontName, fontImage()}});
     {
-        Font font(fontName);
+        Font font(fontName, display);
         ASSERT_TRUE(font.isLoaded());
         ASSERT_GE(font.glyphs().size(), 3u);
         for (std::size_t i = 0; i < font.glyphs().size(); ++i) {

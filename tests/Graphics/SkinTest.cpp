@@ -1,3 +1,4 @@
+#include "Graphics/Display.h"
 #include "Graphics/SharedSkinHandle.h"
 
 #include "Core/Assets/AssetManager.h"
@@ -203,7 +204,7 @@ protected:
         display->clear();
         ini = std::make_unique<IniFile>(kAssetsFile);
         ini->load();
-        manager = std::make_unique<AssetManager>(*ini);
+        manager = std::make_unique<AssetManager>(*ini, Display::current);
     }
     void TearDown() override
     {

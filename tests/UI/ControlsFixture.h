@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Display.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "DisplayFixture.h"
@@ -95,7 +96,7 @@ Frame02 = images\cyan.png
         writeFile("Assets_Test.ini", kAssets);
         ini = std::make_unique<IniFile>("Assets_Test.ini");
         ini->load();
-        assets = std::make_unique<AssetManager>(*ini);
+        assets = std::make_unique<AssetManager>(*ini, Display::current);
         game->assets = assets.get();
         place(screen, "screen", Rect{kScreenX, kScreenY, 560, 420});
         game->ui.addChild(&screen);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Display.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/Audio/Audio.h"
 #include "Core/Files/IniFile.h"
@@ -181,7 +182,7 @@ Filename = sounds\click.wav
         writeFile("Assets_Test.ini", kAssets);
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
         assetsFile->load();
-        assets = std::make_unique<AssetManager>(*assetsFile);
+        assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
         game->assets = assets.get();
     }
 

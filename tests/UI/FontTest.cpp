@@ -76,7 +76,7 @@ protected:
 
 TEST_F(FontTest, GlyphsAreCutFromTheMarkerRow)
 {
-    Font font(kFontName);
+    Font font(kFontName, display);
     ASSERT_TRUE(font.isLoaded());
     EXPECT_EQ(font.getHeight(), 5);
     EXPECT_EQ(font.byteSize(), font.image()->pitch * 5);
@@ -93,7 +93,7 @@ TEST_F(FontTest, GlyphsAreCutFromTheMarkerRow)
 
 TEST_F(FontTest, WidthsAddGlyphWidthsWithSpacesAsWideAsTheFirstGlyph)
 {
-    Font font(kFontName);
+    Font font(kFontName, display);
     struct Case {
         std::string text;
         int first, count, width;
@@ -113,7 +113,7 @@ TEST_F(FontTest, WidthsAddGlyphWidthsWithSpacesAsWideAsTheFirstGlyph)
 
 TEST_F(FontTest, DrawingCopiesEachGlyphWithoutItsTransparentColour)
 {
-    Font font(kFontName);
+    Font font(kFontName, display);
     EXPECT_EQ(font.drawText("!\"#", 10, 20), 16);
     EXPECT_EQ(inkIn(8, 18, 12, 9),
               (std::vector<std::string>{"3,3", "4,3", "6,3", "3,4", "4,4", "6,4", "7,4", "3,5"}));
@@ -135,7 +135,7 @@ TEST_F(FontTest, DrawingCopiesEachGlyphWithoutItsTransparentColour)
 
 TEST_F(FontTest, CentredTextIsPlacedAroundThePoint)
 {
-    Font font(kFontName);
+    Font font(kFontName, display);
     // "!\"" is 5 wide and the font 5 high: the pen starts at 100 - 2, the
     // top at 50 - 2.
     EXPECT_EQ(font.drawText(display, "!\"", 100, 50, true), 103);
@@ -145,7 +145,7 @@ TEST_F(FontTest, CentredTextIsPlacedAroundThePoint)
 
 TEST_F(FontTest, CharactersWithoutGlyphAreSkipped)
 {
-    Font font(kFontName);
+    Font font(kFontName, display);
     const int pen = font.drawText(display, "\x01!\n\xc8&\xff", 10, 10, false);
     EXPECT_EQ(pen, 12);
     const std::vector<std::string> skipped = inkIn(0, 0, 40, 20);
@@ -178,7 +178,7 @@ TEST_F(FontTest, OnATexturedDisplayEachGlyphBecomesANamedTexture)
 {
     display->type = Display::kOpenGLDisplayType;
     {
-        Font font(kFontName);
+        Font font(kFontName, display);
         ASSERT_EQ(font.glyphs().size(), 5u);
         for (int i = 0; i < 5; ++i) {
             const int texture = font.glyphs()[i].texture;

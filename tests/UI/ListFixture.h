@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Display.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "DisplayFixture.h"
@@ -93,7 +94,7 @@ Frame01 = images\highlight.png
         GameFixture::SetUp();
         ini = std::make_unique<IniFile>("Assets_Test.ini");
         ini->load();
-        assets = std::make_unique<AssetManager>(*ini);
+        assets = std::make_unique<AssetManager>(*ini, Display::current);
         game->assets = assets.get();
         place(screen, "screen", Rect{0, 0, 640, 480});
         game->ui.addChild(&screen);

@@ -1,3 +1,4 @@
+#include "Graphics/Display.h"
 #include "UI/TextArea.h"
 #include "UI/TextBox.h"
 #include "UI/TextListener.h"
@@ -81,7 +82,7 @@ protected:
         writeFile("Assets_Test.ini", kAssets);
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
         assetsFile->load();
-        assets = std::make_unique<AssetManager>(*assetsFile);
+        assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
         game->assets = assets.get();
         place(screen, "screen", Rect{0, 0, 640, 480});
         screen.setFont(assets->getFont("fnt_Mono"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Display.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/Audio/Audio.h"
 #include "Core/Audio/SoundEffect.h"
@@ -119,7 +120,7 @@ Filename = sounds\over.wav
 
         ini = std::make_unique<IniFile>("Assets_Test.ini");
         ini->load();
-        assets = std::make_unique<AssetManager>(*ini);
+        assets = std::make_unique<AssetManager>(*ini, Display::current);
         game->assets = assets.get();
     }
 

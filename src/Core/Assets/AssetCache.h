@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+class Display;
 class IniFile;
 
 /// The loaded data of one kind of asset (SoundEffect, SharableSkin,
@@ -27,8 +28,9 @@ class AssetCache : public zel::Noncopyable {
 public:
     using Item = boost::shared_ptr<CacheItem<T>>;
 
-    /// The loader reads the items' sections from assets.
-    explicit AssetCache(IniFile* assets);
+    /// The loader reads the items' sections from assets and makes the
+    /// textures of what it loads on display (which may be null: no textures).
+    AssetCache(IniFile* assets, Display* display);
     /// Destroys every loaded object.
     ~AssetCache();
 
@@ -57,6 +59,7 @@ private:
     void drop(const Item& item);
 
     IniFile* ini_;
+    Display* display_;
     unsigned byteBudget_ = 0;
     unsigned bytesInUse_ = 0;
     int nextId_ = 0;

@@ -23,9 +23,9 @@ const std::pair<const char*, AssetManager::AssetType> kTypeNames[] = {
 
 } // namespace
 
-AssetManager::AssetManager(IniFile& assets)
-    : soundCache_(&assets), skinCache_(&assets), rotateSkinCache_(&assets), fontCache_(&assets),
-      ini_(assets)
+AssetManager::AssetManager(IniFile& assets, Display* display)
+    : soundCache_(&assets, display), skinCache_(&assets, display), rotateSkinCache_(&assets, display),
+      fontCache_(&assets, display), ini_(assets), display_(display)
 {
     IniNameLess less;
     for (const auto& entry : ini_.sections()) {

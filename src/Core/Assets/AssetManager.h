@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+class Display;
 class Font;
 class SharableRotateSkin;
 class SharableSkin;
@@ -39,8 +40,13 @@ public:
         TextType = 9,
     };
 
-    /// Defines every asset of assets, which must outlive the manager.
-    explicit AssetManager(IniFile& assets);
+    /// Defines every asset of assets, which must outlive the manager. Skins
+    /// and fonts make their textures on display, which must outlive the
+    /// manager too; null makes none (sounds and texts still load).
+    AssetManager(IniFile& assets, Display* display);
+
+    /// The display the skins and fonts are made for; may be null.
+    Display* display() const { return display_; }
 
     /// The handle of a "SoundEffect" asset; empty for any other name. With
     /// preload the sound is loaded at once.
@@ -80,6 +86,7 @@ private:
     AssetCache<SharableRotateSkin> rotateSkinCache_;
     AssetCache<Font> fontCache_;
     IniFile& ini_;
+    Display* display_;
     std::map<std::string, int, IniNameLess> assetIds_;
     std::map<std::string, AssetType, IniNameLess> assetTypes_;
 };

@@ -1,3 +1,4 @@
+#include "Graphics/Display.h"
 #include "Core/Assets/AssetManager.h"
 
 #include "Core/Files/IniFile.h"
@@ -117,7 +118,7 @@ struct TestAssets {
         writeFile(kAssetsFile, kAssets);
         ini = std::make_unique<IniFile>(kAssetsFile);
         ini->load();
-        manager = std::make_unique<AssetManager>(*ini);
+        manager = std::make_unique<AssetManager>(*ini, Display::current);
     }
     int idOf(const std::string& name) { return manager->assetIds().at(name); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Display.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/Audio/Audio.h"
 #include "Core/Files/IniFile.h"
@@ -56,7 +57,7 @@ protected:
 
         assetsFile = std::make_unique<IniFile>(kAssetsFile);
         assetsFile->load();
-        assets = std::make_unique<AssetManager>(*assetsFile);
+        assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
         game->assets = assets.get();
         game->setCaption(kCaption, nullptr);
 

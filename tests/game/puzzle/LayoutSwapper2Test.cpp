@@ -1,3 +1,4 @@
+#include "Graphics/Display.h"
 #include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/PatternRect.h"
 #include "game/puzzle/Picture.h"
@@ -85,7 +86,7 @@ protected:
             openAudio(kFrequency, AUDIO_S16LSB, kChannels, 2048);
         ini = std::make_unique<IniFile>("Assets_Swap.ini");
         ini->load();
-        assets = std::make_unique<AssetManager>(*ini);
+        assets = std::make_unique<AssetManager>(*ini, Display::current);
         game->assets = assets.get();
         beeps = 0;
         zel::setAlertSink(&countBeep);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/Display.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/PieceBucket.h"
 #include "game/puzzle/Picture.h"
@@ -69,7 +70,7 @@ Filename = fonts\test.png
         writeFile("Assets_Test.ini", kAssets);
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
         assetsFile->load();
-        assets = std::make_unique<AssetManager>(*assetsFile);
+        assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
         game->assets = assets.get();
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, &helper);
         picture = std::make_unique<Picture>(kPng);
