@@ -140,6 +140,16 @@ std::string List::getTypeName() const
     return kTypeName;
 }
 
+bool List::isGrouping() const
+{
+    return false;
+}
+
+bool List::takesArrowKeys() const
+{
+    return true;
+}
+
 void List::draw(Display& display)
 {
     if (!savedBackground)

@@ -164,7 +164,7 @@ TEST_F(FocusHandlerTest, KeysReachTheFocusedControlAlsoAfterItsScreenIsShownAgai
     game->update();
     screen.hide();
     screen.show();
-    ASSERT_EQ(screen.focus, 0) << "showing a container points it at its first child";
+    ASSERT_EQ(screen.getFocusedWidget(), &b) << "showing the screen again keeps its focus";
     pushKey(true, SDLK_y);
     game->update();
     EXPECT_EQ(trace.str(), "keyPressed:b key=120 raw=120\nkeyPressed:b key=121 raw=121\n");
