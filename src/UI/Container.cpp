@@ -177,8 +177,6 @@ bool Container::focusNext()
         if (FocusHandler::isFocusStop(*child))
             return handler->focus(child);
     }
-    if (current >= 0)
-        handler->clear();
     return false;
 }
 
@@ -236,7 +234,7 @@ int Container::indexOf(const UIThing* child) const
 
 UIThing* Container::focusedChild() const
 {
-    UIThing* focused = getFocusedWidget();
+    UIThing* focused = Container::getFocusedWidget();
     if (!focused || focused == this)
         return nullptr;
     UIThing* child = focused;

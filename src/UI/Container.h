@@ -54,9 +54,9 @@ public:
     virtual bool setFocus(UIThing* child);
     /// Moves the focus to the next of this container's own children that is
     /// a focus stop, after the one holding the focus and wrapping around, so
-    /// a single stop gets the focus back. False when none is a stop; the
-    /// focus then leaves the children here. Tab across nested groupings is
-    /// the UI system's (FocusHandler::focusNext).
+    /// a single stop gets the focus back. False, changing nothing, when none
+    /// is a stop. Tab across nested groupings is the UI system's
+    /// (FocusHandler::focusNext).
     virtual bool focusNext();
     /// The focused control when it lies below this container, or null.
     virtual UIThing* getFocusedWidget() const;

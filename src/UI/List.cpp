@@ -140,6 +140,11 @@ std::string List::getTypeName() const
     return kTypeName;
 }
 
+bool List::hasFocus() const
+{
+    return UIThing::hasFocus();
+}
+
 bool List::isGrouping() const
 {
     return false;

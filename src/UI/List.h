@@ -63,8 +63,10 @@ public:
     int visibleRows() const;
 
     std::string getTypeName() const override;
-    /// A list is one control, not a grouping of its bar, and keeps the
-    /// arrows for its selection.
+    /// A list is one control, not a grouping of its bar: it has the focus
+    /// only while it is the focused control, and keeps the arrows for its
+    /// selection.
+    bool hasFocus() const override;
     bool isGrouping() const override;
     bool takesArrowKeys() const override;
     /// Saves the screen under the list on its first draw, sets the bar's
