@@ -214,14 +214,14 @@ TEST_F(FocusHandlerTest, AModalDialogKeepsTheTraversalInsideIt)
 /// behind, the keys reach nobody, and Tab starts again from the first stop.
 TEST_F(FocusHandlerTest, AControlDestroyedWhileFocusedLeavesNoFocusBehind)
 {
+    EventTrace trace;
+    for (UIThing* widget : std::initializer_list<UIThing*>{&a, &b, &list, &e})
+        trace.listenTo(*widget);
     for (const bool underModal : {false, true}) {
         SCOPED_TRACE(underModal ? "remembered under a modal dialog" : "on the screen");
         auto doomed = std::make_unique<FocusBox>("doomed", Rect{300, 300, 20, 20});
         panel.addChild(doomed.get());
         ASSERT_TRUE(panel.setFocus(doomed.get()));
-        EventTrace trace;
-        trace.listenTo(screen);
-        trace.listenTo(*doomed);
         DialogBox dialog;
         place(dialog, "dlg_Ask", Rect{200, 200, 200, 100});
         if (underModal) {
@@ -242,7 +242,7 @@ TEST_F(FocusHandlerTest, AControlDestroyedWhileFocusedLeavesNoFocusBehind)
         pushKey(true, SDLK_y);
         game->update();
         EXPECT_EQ(focusedName(), "none") << "no remembered focus comes back";
-        EXPECT_EQ(trace.str(), "") << "the key reaches no control";
+        EXPECT_EQ(trace.str(), "") << "the key reaches no other control";
         tab();
         EXPECT_EQ(focusedName(), "a");
         game->ui.focusHandler.clear();
