@@ -136,6 +136,11 @@ void PictureBrowser::drawFocusFrame(Display& display, int x, int y) const
     }
 }
 
+bool PictureBrowser::takesArrowKeys() const
+{
+    return true;
+}
+
 void PictureBrowser::keyPressed(const KeyEvent& event)
 {
     UIThing::keyPressed(event);

@@ -67,6 +67,8 @@ public:
     /// thumbnail (turning the page when it leaves the page), Enter and Space
     /// choose it as a click would.
     void keyPressed(const KeyEvent& event) override;
+    /// The arrows move the focused thumbnail.
+    bool takesArrowKeys() const override;
     /// Tracks the picture under the pointer (see hoveredPicture).
     void mouseMoved(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;

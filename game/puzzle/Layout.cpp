@@ -111,6 +111,11 @@ Rect Layout::cursorRect() const
     return Rect{kCellSize * cursor_.column, kCellSize * cursor_.row, kCellSize, kCellSize};
 }
 
+bool Layout::takesArrowKeys() const
+{
+    return true;
+}
+
 void Layout::keyPressed(const KeyEvent& event)
 {
     UIThing::keyPressed(event);

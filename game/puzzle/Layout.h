@@ -69,6 +69,8 @@ public:
     /// The arrows move the cursor; Enter and Space act there as a left
     /// click. Other keys go nowhere (the play screen takes its own).
     void keyPressed(const KeyEvent& event) override;
+    /// The arrows move the cursor.
+    bool takesArrowKeys() const override;
 
     /// The cell under the screen position (x, y), by integer division from
     /// the board's absolute corner. Positions inside the board give 0...7 x

@@ -107,6 +107,11 @@ void PieceBucket::act(int button)
     }
 }
 
+bool PieceBucket::takesArrowKeys() const
+{
+    return true;
+}
+
 void PieceBucket::actionPerformed(const ActionEvent& /*event*/)
 {
     if (heldPiece())

@@ -47,6 +47,9 @@ public:
     /// The click rules above for button (1 left, 3 right); the play screen's
     /// number keys call it too.
     void act(int button);
+    /// A bucket clicked into the focus keeps it against the arrows, as the
+    /// board does: they do not walk the play screen's buttons.
+    bool takesArrowKeys() const override;
 
     // ActionListener
     /// The cycle button: unless a piece is carried, brings the piece before

@@ -48,6 +48,11 @@ std::string Button::getTypeName() const
     return kTypeName;
 }
 
+bool Button::isButton() const
+{
+    return true;
+}
+
 void Button::draw(Display& display)
 {
     const Rect absolute = getAbsoluteRect();

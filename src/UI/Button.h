@@ -25,6 +25,9 @@ public:
 
     /// "Button" for every button class.
     std::string getTypeName() const override;
+    /// Every button class: Enter and Space click the focused one, and the
+    /// arrows move the focus on from it.
+    bool isButton() const override;
     /// The first of: the down skin while pressed, the over skin while
     /// hovered, the focus skin while focused, the up skin; then the text.
     void draw(Display& display) override;

@@ -48,23 +48,14 @@ void Container::draw(Display& display)
         child->paint(display);
 }
 
-void Container::show()
-{
-    focus = children.empty() ? kNoFocus : 0;
-    UIThing::show();
-}
-
 bool Container::hasFocus() const
 {
     return true;
 }
 
-void Container::gainFocus()
+bool Container::isGrouping() const
 {
-}
-
-void Container::loseFocus()
-{
+    return true;
 }
 
 UIThing* Container::childUnder(const MouseEvent& event) const
@@ -139,14 +130,14 @@ void Container::keyPressed(const KeyEvent& event)
             parent->focusNext();
         return;
     }
-    if (focus != kNoFocus && focus < static_cast<int>(children.size()))
-        children[focus]->keyPressed(event);
+    if (UIThing* child = focusedChild())
+        child->keyPressed(event);
 }
 
 void Container::keyReleased(const KeyEvent& event)
 {
-    if (focus != kNoFocus && focus < static_cast<int>(children.size()))
-        children[focus]->keyReleased(event);
+    if (UIThing* child = focusedChild())
+        child->keyReleased(event);
 }
 
 bool Container::isChildObscured(const UIThing* child) const
@@ -164,50 +155,36 @@ bool Container::isChildObscured(const UIThing* child) const
 
 bool Container::setFocus(UIThing* child)
 {
-    const int index = indexOf(child);
-    if (index < 0)
+    if (indexOf(child) < 0)
         return false;
-    // Inside the game's tree the one handler moves the focus, so that the
-    // control focused in another container loses it too.
     if (FocusHandler* handler = FocusHandler::of(this))
-        if (handler->focus(child))
-            return true;
-    if (focus != kNoFocus && focus < static_cast<int>(children.size()))
-        children[focus]->loseFocus();
-    focus = index;
-    child->gainFocus();
+        handler->focus(child);
     return true;
 }
 
 bool Container::focusNext()
 {
+    FocusHandler* handler = FocusHandler::of(this);
+    if (!handler)
+        return false;
     const int count = static_cast<int>(children.size());
-    int start = 0;
-    if (focus != kNoFocus && focus < count) {
-        children[focus]->loseFocus();
-        start = focus + 1;
-    }
+    const int current = indexOf(focusedChild());
+    const int start = current < 0 ? 0 : current + 1;
     // From the start to the end of the list, then from the first child up to
-    // the start.
+    // and including the one that held the focus.
     for (int step = 0; step < count; ++step) {
-        const int index = (start + step) % count;
-        if (children[index]->canFocus()) {
-            children[index]->gainFocus();
-            focus = index;
-            return true;
-        }
+        UIThing* child = children[(start + step) % count];
+        if (FocusHandler::isFocusStop(*child))
+            return handler->focus(child);
     }
     return false;
 }
 
 UIThing* Container::getFocusedWidget() const
 {
-    if (focus == kNoFocus || focus >= static_cast<int>(children.size()))
-        return nullptr;
-    UIThing* child = children[focus];
-    if (child->isContainer())
-        return static_cast<const Container*>(child)->getFocusedWidget();
-    return child;
+    const FocusHandler* handler = FocusHandler::of(this);
+    UIThing* focused = handler ? handler->focusedWidget() : nullptr;
+    return FocusHandler::isWithin(focused, *this) ? focused : nullptr;
 }
 
 void Container::addChild(UIThing* widget)
@@ -221,7 +198,6 @@ void Container::addChild(UIThing* widget)
 void Container::removeChild(UIThing* widget)
 {
     children.erase(std::remove(children.begin(), children.end(), widget), children.end());
-    focus = kNoFocus;
 }
 
 UIThing* Container::findChildAt(int x, int y, float) const
@@ -254,4 +230,15 @@ int Container::indexOf(const UIThing* child) const
 {
     auto found = std::find(children.begin(), children.end(), child);
     return found == children.end() ? -1 : static_cast<int>(found - children.begin());
+}
+
+UIThing* Container::focusedChild() const
+{
+    UIThing* focused = Container::getFocusedWidget();
+    if (!focused || focused == this)
+        return nullptr;
+    UIThing* child = focused;
+    while (child->parent != this)
+        child = child->parent;
+    return child;
 }

@@ -6,7 +6,8 @@
 
 /// A widget with children, drawn in list order (the last one on top). It
 /// routes mouse events to the child under the pointer and key events to
-/// its focused child. It never owns its children.
+/// the child on the way down to the focused control. It never owns its
+/// children. Which control has the focus only the focus handler knows.
 class Container : public UIThing {
 public:
     Container() = default;
@@ -22,14 +23,10 @@ public:
     void setDirty(bool dirty) override;
     /// Paints every child in list order.
     void draw(Display& display) override;
-    /// Gives the focus position to the first child (without telling it),
-    /// then shows the container like any widget.
-    void show() override;
-    /// A container always counts as focused; gainFocus and loseFocus do
-    /// nothing.
+    /// A container always counts as focused.
     bool hasFocus() const override;
-    void gainFocus() override;
-    void loseFocus() override;
+    /// A plain container only groups its children.
+    bool isGrouping() const override;
 
     /// Mouse events go to the first child in list order whose rectangle holds
     /// the event position; a press, release, click or double click also gives
@@ -43,29 +40,32 @@ public:
     void mouseEntered(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;
     /// Tab (9) moves the focus (to the parent's traversal when no child here
-    /// can take it); any other key goes to the focused child.
+    /// can take it); any other key goes to the child that holds the focused
+    /// control, and nowhere when none does.
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
 
     /// True when the parent hides this container, or when a child listed
     /// after child covers it wholly. False for a widget not listed here.
     virtual bool isChildObscured(const UIThing* child) const;
-    /// Moves the focus to child; false when child is not listed here. Inside
-    /// the game's tree a focus stop gets the focus through the UI system's
-    /// FocusHandler.
+    /// Gives child the focus through the focus handler; false when child is
+    /// not listed here. A child that is no focus stop (hidden, disabled, a
+    /// grouping) leaves the focus where it was.
     virtual bool setFocus(UIThing* child);
-    /// Moves the focus to the next child that can take it, wrapping around,
-    /// so a single focusable child gets the focus back. False, with no child
-    /// focused, when none can take it.
+    /// Moves the focus to the next of this container's own children that is
+    /// a focus stop, after the one holding the focus and wrapping around, so
+    /// a single stop gets the focus back. False, changing nothing, when none
+    /// is a stop. Tab across nested groupings is the UI system's
+    /// (FocusHandler::focusNext).
     virtual bool focusNext();
-    /// The focused leaf below this container, or null.
+    /// The focused control when it lies below this container, or null.
     virtual UIThing* getFocusedWidget() const;
 
     /// Appends widget (it is drawn last, above its siblings) and makes this
     /// its parent. A widget added twice is listed twice.
     void addChild(UIThing* widget);
-    /// Removes every occurrence of widget and clears the focus; the widget's
-    /// parent stays as it was.
+    /// Removes every occurrence of widget; the widget's parent stays as it
+    /// was. Keys no longer reach a focused control below it.
     void removeChild(UIThing* widget);
     /// The first child whose rectangle holds (x, y), in this container's
     /// coordinates; z is ignored. Null when none does.
@@ -74,10 +74,6 @@ public:
     UIThing* findChildByName(const std::string& name) const;
 
     std::vector<UIThing*> children;
-    /// The index in children of the child with the keyboard focus, or
-    /// kNoFocus.
-    int focus = kNoFocus;
-    static constexpr int kNoFocus = -1;
 
 private:
     /// The child under the event position, or null.
@@ -87,4 +83,7 @@ private:
     bool routeButtonEvent(const MouseEvent& event,
                           void (UIThing::*operation)(const MouseEvent&));
     int indexOf(const UIThing* child) const;
+    /// The child listed here that is, or holds, the focused control; null
+    /// when the focus is elsewhere or nowhere.
+    UIThing* focusedChild() const;
 };

@@ -2,7 +2,6 @@
 
 #include "Core/Loop/ZK_Game.h"
 #include "UI/Container.h"
-#include "UI/DialogBox.h"
 #include "UI/UISystem.h"
 
 #include <algorithm>
@@ -11,24 +10,10 @@
 
 namespace {
 
-/// Containers of these types only group controls; Tab walks through them.
-const char* const kGroupingTypes[] = {"Container", "DialogBox"};
-/// The type name all four kinds of button answer.
-const char* const kButtonType = "Button";
-
 std::set<FocusHandler*>& liveHandlers()
 {
     static std::set<FocusHandler*> handlers;
     return handlers;
-}
-
-bool isGrouping(const UIThing& widget)
-{
-    if (!widget.isContainer())
-        return false;
-    const std::string type = widget.getTypeName();
-    return std::find(std::begin(kGroupingTypes), std::end(kGroupingTypes), type) !=
-           std::end(kGroupingTypes);
 }
 
 void collectStops(const Container& container, std::vector<UIThing*>& stops)
@@ -36,19 +21,17 @@ void collectStops(const Container& container, std::vector<UIThing*>& stops)
     for (UIThing* child : container.children) {
         if (!child || !child->visible)
             continue;
-        if (isGrouping(*child))
+        if (FocusHandler::isGrouping(*child))
             collectStops(static_cast<const Container&>(*child), stops);
         else if (FocusHandler::isFocusStop(*child))
             stops.push_back(child);
     }
 }
 
-int indexIn(const Container& container, const UIThing* child)
+bool isListedIn(const Container& container, const UIThing* child)
 {
-    const auto found = std::find(container.children.begin(), container.children.end(), child);
-    return found == container.children.end()
-               ? Container::kNoFocus
-               : static_cast<int>(found - container.children.begin());
+    return std::find(container.children.begin(), container.children.end(), child) !=
+           container.children.end();
 }
 
 } // namespace
@@ -73,14 +56,19 @@ bool FocusHandler::isFocusStop(const UIThing& widget)
     return widget.canFocus() && widget.visible && widget.enabled && !isGrouping(widget);
 }
 
+bool FocusHandler::isGrouping(const UIThing& widget)
+{
+    return widget.isContainer() && widget.isGrouping();
+}
+
 bool FocusHandler::arrowsMoveFocusFrom(const UIThing* widget)
 {
-    return !widget || isButton(widget);
+    return !widget || !widget->takesArrowKeys();
 }
 
 bool FocusHandler::isButton(const UIThing* widget)
 {
-    return widget && widget->getTypeName() == kButtonType;
+    return widget && widget->isButton();
 }
 
 bool FocusHandler::isWithin(const UIThing* widget, const Container& scope)
@@ -88,7 +76,7 @@ bool FocusHandler::isWithin(const UIThing* widget, const Container& scope)
     for (const UIThing* at = widget; at; at = at->parent) {
         if (at == &scope)
             return true;
-        if (!at->parent || indexIn(*at->parent, at) == Container::kNoFocus)
+        if (!at->parent || !isListedIn(*at->parent, at))
             return false;
     }
     return false;
@@ -100,21 +88,9 @@ bool FocusHandler::focus(UIThing* widget)
         return false;
     clear();
     focused_ = widget;
-    reachFocused();
     widget->gainFocus();
     widget->setDirty(true);
     return true;
-}
-
-void FocusHandler::reachFocused()
-{
-    if (!focused_)
-        return;
-    for (UIThing* at = focused_; at->parent; at = at->parent) {
-        const int index = indexIn(*at->parent, at);
-        if (index != Container::kNoFocus)
-            at->parent->focus = index;
-    }
 }
 
 void FocusHandler::enterScope(const Container& scope)
@@ -126,10 +102,8 @@ void FocusHandler::enterScope(const Container& scope)
         remembered_[screen] = focused_;
         clear();
     }
-    if (focused_) {
-        reachFocused();
+    if (focused_)
         return;
-    }
     const auto found = remembered_.find(&scope);
     if (found == remembered_.end())
         return;
@@ -170,12 +144,6 @@ bool FocusHandler::step(const Container& scope, int direction)
     const std::vector<UIThing*> stops = focusOrder(scope);
     if (stops.empty())
         return false;
-    // A focus given before the tree reached the root is taken over.
-    if (!focused_) {
-        UIThing* given = scope.getFocusedWidget();
-        if (given && given->hasFocus() && std::count(stops.begin(), stops.end(), given))
-            focused_ = given;
-    }
     const int count = static_cast<int>(stops.size());
     const auto current = std::find(stops.begin(), stops.end(), focused_);
     int next = direction > 0 ? 0 : count - 1;
@@ -205,12 +173,5 @@ void FocusHandler::widgetDestroyed(const UIThing* widget)
 FocusHandler* FocusHandler::of(const UIThing* widget)
 {
     ZK_Game* game = ZK_Game::instance();
-    if (!game || !widget)
-        return nullptr;
-    const UIThing* top = widget;
-    while (top->parent)
-        top = top->parent;
-    const auto& modal = game->ui.modalStack;
-    const bool inTree = top == &game->ui || std::find(modal.begin(), modal.end(), top) != modal.end();
-    return inTree ? &game->ui.focusHandler : nullptr;
+    return game && widget ? &game->ui.focusHandler : nullptr;
 }

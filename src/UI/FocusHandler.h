@@ -6,15 +6,16 @@
 class Container;
 class UIThing;
 
-/// Owns which control of the screen has the keyboard focus. There is one,
-/// held by the UI system; containers remember the path down to the focused
-/// control so that keys reach it, but only the handler moves the focus.
+/// Owns which control has the keyboard focus: the one place that knows it.
+/// There is one, held by the UI system; a widget asks it through hasFocus,
+/// and containers find the child on the way down to the focused control
+/// when they pass keys on.
 ///
-/// Focus stops are the widgets that can take the focus, are visible and
-/// enabled, and are not plain groupings: a container answering "Container"
-/// or "DialogBox" is walked through, any other container (a list) is one
-/// control. Decorative widgets (labels, canvases, text areas) answer false
-/// to canFocus and are skipped.
+/// Focus stops are the widgets that can take the focus (canFocus), are
+/// visible and enabled, and do not only group other controls (isGrouping):
+/// plain containers and dialogs are walked through, any other container (a
+/// list) is one control. Decorations (labels, canvases, text areas) cannot
+/// take the focus and are skipped.
 class FocusHandler {
 public:
     FocusHandler();
@@ -26,13 +27,10 @@ public:
     UIThing* focusedWidget() const;
 
     /// Gives widget the focus: the control that had it (widget itself too)
-    /// gets loseFocus, widget gets gainFocus, and both are marked dirty so that the next frame
-    /// repaints them. The containers between widget and the root point at it.
-    /// False, changing nothing, when widget is not a focus stop.
+    /// gets loseFocus, widget gets gainFocus, and both are marked dirty so
+    /// that the next frame repaints them. False, changing nothing, when
+    /// widget is not a focus stop.
     bool focus(UIThing* widget);
-    /// Points the containers above the focused control at it again (showing
-    /// a container points it at its first child).
-    void reachFocused();
     /// Called as keys arrive for scope (the screen or modal dialog that takes
     /// them): a focus elsewhere (on a screen under a modal dialog) is
     /// remembered for its screen and taken away; with no focus, the one
@@ -45,20 +43,20 @@ public:
 
     /// Tab and Shift-Tab: the next (or previous) focus stop of scope in tree
     /// order, wrapping around; from nothing, or from a control outside scope,
-    /// the first (or last). A control focused before its tree reached the
-    /// root counts as the current one. False, changing nothing, when scope
-    /// has no stop.
+    /// the first (or last). False, changing nothing, when scope has no stop.
     bool focusNext(const Container& scope);
     bool focusPrevious(const Container& scope);
 
     /// The focus stops of scope, depth first in list order.
     static std::vector<UIThing*> focusOrder(const Container& scope);
     static bool isFocusStop(const UIThing& widget);
+    /// A container that Tab walks through rather than stops at.
+    static bool isGrouping(const UIThing& widget);
     /// True when the arrow keys move the focus away from widget rather than
-    /// act inside it: buttons (and no widget at all). Lists, sliders, text
-    /// boxes and the game's own widgets use the arrows themselves.
+    /// act inside it: widget does not take the arrows (a button), or there
+    /// is no widget at all.
     static bool arrowsMoveFocusFrom(const UIThing* widget);
-    /// A button: Enter and Space click it.
+    /// A button: Enter and Space click it. False for null.
     static bool isButton(const UIThing* widget);
     /// True when widget lies in scope's subtree and every container on the
     /// way is listed by its parent.
@@ -67,9 +65,9 @@ public:
     /// Told by every widget's destructor, so that no handler keeps a
     /// pointer to it.
     static void widgetDestroyed(const UIThing* widget);
-    /// The handler of the tree that widget is part of: the game object's UI
-    /// system's (for the root's tree and the modal dialogs), or null for a
-    /// widget outside them.
+    /// The handler widget belongs to: the game object's UI system's, which
+    /// serves the root's tree, the modal dialogs and the screens built but
+    /// not shown yet; null without a game object.
     static FocusHandler* of(const UIThing* widget);
 
 private:

@@ -186,6 +186,11 @@ void HSlider::mousePressed(const MouseEvent& event)
         UIThing::mousePressed(event);
 }
 
+bool HSlider::takesArrowKeys() const
+{
+    return true;
+}
+
 void HSlider::keyPressed(const KeyEvent& event)
 {
     if (enabled) {

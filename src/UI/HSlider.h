@@ -72,6 +72,8 @@ public:
     /// While focused: left and down decrement, right and up increment; then
     /// as any widget.
     void keyPressed(const KeyEvent& event) override;
+    /// The arrows move the value.
+    bool takesArrowKeys() const override;
 
     /// The name of a label beside the slider, a sibling in the same parent,
     /// that shows the value as "50%"; empty for none.

@@ -140,6 +140,21 @@ std::string List::getTypeName() const
     return kTypeName;
 }
 
+bool List::hasFocus() const
+{
+    return UIThing::hasFocus();
+}
+
+bool List::isGrouping() const
+{
+    return false;
+}
+
+bool List::takesArrowKeys() const
+{
+    return true;
+}
+
 void List::draw(Display& display)
 {
     if (!savedBackground)

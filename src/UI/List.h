@@ -63,6 +63,12 @@ public:
     int visibleRows() const;
 
     std::string getTypeName() const override;
+    /// A list is one control, not a grouping of its bar: it has the focus
+    /// only while it is the focused control, and keeps the arrows for its
+    /// selection.
+    bool hasFocus() const override;
+    bool isGrouping() const override;
+    bool takesArrowKeys() const override;
     /// Saves the screen under the list on its first draw, sets the bar's
     /// range from the rows that fit, draws the visible rows and the bar. A
     /// text wider than its row is cut and ends in "...", and nothing is

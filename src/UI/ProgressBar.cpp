@@ -4,6 +4,7 @@
 #include "Core/Loop/Timer.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/DialogBox.h"
 #include "UI/Label.h"
 
 #include <cstdlib>
@@ -19,7 +20,6 @@ const char* const kLabelKey = "Label";
 const char* const kCreepTimerName = "ProgressBarCreaper";
 const int kCreepTimerId = -1;
 /// The type name every dialog answers.
-const char* const kDialogTypeName = "DialogBox";
 
 int number(IniSection& section, const char* key)
 {
@@ -98,8 +98,7 @@ void ProgressBar::onTimer(Timer* /*timer*/)
 
 void ProgressBar::draw(Display& display)
 {
-    if (!labelSearched_ && !labelName.empty() && parent &&
-        parent->getTypeName() == kDialogTypeName) {
+    if (!labelSearched_ && !labelName.empty() && dynamic_cast<DialogBox*>(parent)) {
         labelSearched_ = true;
         label = dynamic_cast<Label*>(parent->findChildByName(labelName));
     }

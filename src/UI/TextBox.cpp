@@ -155,6 +155,11 @@ void TextBox::loseFocus()
     setDirty(true);
 }
 
+bool TextBox::takesArrowKeys() const
+{
+    return true;
+}
+
 void TextBox::type(int key)
 {
     if (boxText.size() >= maxSize || key < kFirstPrintable || key > kLastPrintable)

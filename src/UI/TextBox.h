@@ -46,6 +46,8 @@ public:
     /// disappears with the focus in the next frame.
     void gainFocus() override;
     void loseFocus() override;
+    /// The arrows move the cursor.
+    bool takesArrowKeys() const override;
 
     /// A longer text is cut to n characters.
     void setMaxSize(unsigned int n);

@@ -215,13 +215,8 @@ void UISystem::keyPressed(const KeyEvent& event)
 void UISystem::keyReleased(const KeyEvent& event)
 {
     UIThing::keyReleased(event);
-    UIThing* target = keyTarget();
-    if (!target)
-        return;
-    if (target->isContainer() &&
-        FocusHandler::isWithin(focusHandler.focusedWidget(), static_cast<const Container&>(*target)))
-        focusHandler.reachFocused();
-    target->keyReleased(event);
+    if (UIThing* target = keyTarget())
+        target->keyReleased(event);
 }
 
 bool UISystem::PointerImage::operator==(const PointerImage& other) const
@@ -291,8 +286,7 @@ void UISystem::forgetPresented()
 
 void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display)
 {
-    const std::string type = widget.getTypeName();
-    if (widget.isContainer() && (type == "Container" || type == "DialogBox")) {
+    if (FocusHandler::isGrouping(widget)) {
         for (UIThing* child : static_cast<Container&>(widget).children)
             paintUncovered(*child, above, display);
         return;

@@ -78,11 +78,11 @@ public:
     /// The root's own key sound and key listeners first. Tab and Shift-Tab
     /// then move the focus across the whole of the key target (the top modal
     /// dialog, or without one the screen shown last) through focusHandler,
-    /// and so do the arrows (up and left back, down and right on) while a
-    /// button or nothing has the focus; a target without a focus stop gets
-    /// the key itself. Any other key goes
-    /// to the key target, whose containers pass it down to the focused
-    /// control.
+    /// and so do the arrows (up and left back, down and right on) while the
+    /// focused control does not take them (a button) or nothing has the
+    /// focus; a target without a focus stop gets the key itself. Any other
+    /// key goes to the key target, whose containers pass it down to the
+    /// focused control.
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
 
@@ -90,7 +90,7 @@ public:
     std::deque<DialogBox*> modalStack;
     /// A texture id, not owned; 0 for none.
     int carriedImage = 0;
-    /// Which control of the key target has the focus.
+    /// Which control has the keyboard focus; the one store of it.
     FocusHandler focusHandler;
 
 private:

@@ -175,22 +175,36 @@ bool UIThing::isInside(const UIThing* other) const
 
 bool UIThing::hasFocus() const
 {
-    return focused;
+    const FocusHandler* handler = FocusHandler::of(this);
+    return handler && handler->focusedWidget() == this;
 }
 
 void UIThing::gainFocus()
 {
-    focused = true;
 }
 
 void UIThing::loseFocus()
 {
-    focused = false;
 }
 
 bool UIThing::canFocus() const
 {
     return true;
+}
+
+bool UIThing::takesArrowKeys() const
+{
+    return false;
+}
+
+bool UIThing::isButton() const
+{
+    return false;
+}
+
+bool UIThing::isGrouping() const
+{
+    return false;
 }
 
 void UIThing::setRect(const Rect& newRect)

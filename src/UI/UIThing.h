@@ -73,9 +73,15 @@ public:
     virtual bool isObscured() const;
     /// True when this widget's absolute rectangle lies wholly within other's.
     virtual bool isInside(const UIThing* other) const;
+    /// True while this widget is the control with the keyboard focus; the
+    /// focus handler the widget belongs to answers (FocusHandler::of).
     virtual bool hasFocus() const;
+    /// Told by the focus handler when the widget gains or loses the focus;
+    /// both do nothing here.
     virtual void gainFocus();
     virtual void loseFocus();
+    /// The widget can take the keyboard focus (by a click or by Tab); true
+    /// here, false for the decorations.
     virtual bool canFocus() const;
     /// Marks the widget dirty, then stores the rectangle.
     virtual void setRect(const Rect& rect);
@@ -96,6 +102,20 @@ public:
     /// The widget's own font when set, else its parent's, else the root's;
     /// empty when nobody has one.
     virtual FontHandle getFont() const;
+
+    /// What a focused control does with the keys the UI system moves the
+    /// focus with. True when the control uses the arrow keys itself (lists,
+    /// sliders, text boxes, the game's boards and browser); otherwise the
+    /// arrows move the focus on to the next control. False here.
+    virtual bool takesArrowKeys() const;
+    /// True for the buttons: Enter and Space click the focused one. False
+    /// here.
+    virtual bool isButton() const;
+    /// True for a container that only groups controls (a plain container, a
+    /// dialog, the root): the focus is never on it, Tab walks through it to
+    /// its children. False here and for a container that is one control of
+    /// its own (a list).
+    virtual bool isGrouping() const;
 
     /// Reads the properties every control shares from its section of a
     /// dialog definition: "Font", "Mouse", "BackgroundColor", "Position",
@@ -167,7 +187,6 @@ public:
     /// never refreshed; owned.
     SDL_Surface* savedBackground = nullptr;
     std::string name;
-    bool focused = false;
     std::string text;
     /// Empty: the widget uses an inherited font (see getFont).
     FontHandle font;

@@ -615,17 +615,19 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
 TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts)
 {
     IniBasedDialog& dialog = modalDialog(
-        "btn_Field btn_Ok", "[btn_Field]\nType = Button\nPosition = 10, 10, 80, 30\n"
+        "txb_Field btn_Ok", "[txb_Field]\nType = TextBox\nMaxSize = 8\nPosition = 10, 10, 80, 30\n"
                             "[btn_Ok]\nType = DefaultButton\nId = 5\nPosition = 10, 100, 80, 30\n");
-    UIThing* field = control<Button>(dialog, "btn_Field");
-    dialog.setFocus(field);
+    UIThing* field = control<TextBox>(dialog, "txb_Field");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(dialog.setFocus(field));
+    ASSERT_TRUE(field->hasFocus()) << "a control focused before its dialog runs keeps the focus";
     EventTrace keys;
     field->addKeyListener(&keys);
 
     pushKey(true, SDLK_RETURN);
     FrameScript script(dialog);
     EXPECT_EQ(dialog.doModal(&script), 5);
-    EXPECT_EQ(keys.str(), "keyPressed:btn_Field key=13 raw=13\n");
+    EXPECT_EQ(keys.str(), "keyPressed:txb_Field key=13 raw=13\n");
 
     keys.clear();
     dialog.keyShortcuts = false;
@@ -636,7 +638,7 @@ TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts
             dialog.endModal(-3);
     });
     EXPECT_EQ(dialog.doModal(&stop), -3);
-    EXPECT_EQ(keys.str(), "keyPressed:btn_Field key=13 raw=13\nkeyPressed:btn_Field key=27 raw=27\n");
+    EXPECT_EQ(keys.str(), "keyPressed:txb_Field key=13 raw=13\nkeyPressed:txb_Field key=27 raw=27\n");
 }
 
 TEST_F(DialogTest, TheBackgroundIsDrawnOnlyWhenTheDialogItselfIsDirty)

@@ -1,10 +1,24 @@
 #include "UI/FocusHandler.h"
 
 #include "UI/Button.h"
+#include "UI/Canvas.h"
 #include "UI/DialogBox.h"
+#include "UI/DropDownList.h"
+#include "UI/HSlider.h"
+#include "UI/HighlightButton.h"
+#include "UI/Label.h"
 #include "UI/List.h"
+#include "UI/ProgressBar.h"
+#include "UI/RadioButton.h"
+#include "UI/SkinCanvas.h"
+#include "UI/TextArea.h"
+#include "UI/TextBox.h"
+#include "UI/ToggleButton.h"
 #include "UI/UISystem.h"
+#include "UI/VScrollBar.h"
+#include "UI/WorldCanvas.h"
 
+#include "ControlsFixture.h"
 #include "DialogFixture.h"
 #include "GameFixture.h"
 
@@ -15,6 +29,7 @@
 #include <vector>
 
 using testing_support::ColourBox;
+using testing_support::ControlsFixture;
 using testing_support::EventTrace;
 using testing_support::GameFixture;
 using testing_support::place;
@@ -164,7 +179,7 @@ TEST_F(FocusHandlerTest, KeysReachTheFocusedControlAlsoAfterItsScreenIsShownAgai
     game->update();
     screen.hide();
     screen.show();
-    ASSERT_EQ(screen.focus, 0) << "showing a container points it at its first child";
+    ASSERT_EQ(screen.getFocusedWidget(), &b) << "showing the screen again keeps its focus";
     pushKey(true, SDLK_y);
     game->update();
     EXPECT_EQ(trace.str(), "keyPressed:b key=120 raw=120\nkeyPressed:b key=121 raw=121\n");
@@ -194,17 +209,44 @@ TEST_F(FocusHandlerTest, AModalDialogKeepsTheTraversalInsideIt)
     EXPECT_EQ(focusedName(), "a");
 }
 
-TEST_F(FocusHandlerTest, ADestroyedControlIsForgottenAndTabGoesOnFromTheStart)
+/// The focused control is destroyed while its screen takes the keys, or
+/// while a modal dialog above remembers it for the screen: no focus is left
+/// behind, the keys reach nobody, and Tab starts again from the first stop.
+TEST_F(FocusHandlerTest, AControlDestroyedWhileFocusedLeavesNoFocusBehind)
 {
-    auto doomed = std::make_unique<FocusBox>("doomed", Rect{300, 300, 20, 20});
-    screen.addChild(doomed.get());
-    game->ui.focusHandler.focus(doomed.get());
-    ASSERT_EQ(focusedName(), "doomed");
-    screen.removeChild(doomed.get());
-    doomed.reset();
-    EXPECT_EQ(focusedName(), "none");
-    tab();
-    EXPECT_EQ(focusedName(), "a");
+    EventTrace trace;
+    for (UIThing* widget : std::initializer_list<UIThing*>{&a, &b, &list, &e})
+        trace.listenTo(*widget);
+    for (const bool underModal : {false, true}) {
+        SCOPED_TRACE(underModal ? "remembered under a modal dialog" : "on the screen");
+        auto doomed = std::make_unique<FocusBox>("doomed", Rect{300, 300, 20, 20});
+        panel.addChild(doomed.get());
+        ASSERT_TRUE(panel.setFocus(doomed.get()));
+        DialogBox dialog;
+        place(dialog, "dlg_Ask", Rect{200, 200, 200, 100});
+        if (underModal) {
+            game->ui.pushModal(&dialog);
+            pushKey(true, SDLK_x);
+            game->update();
+            ASSERT_EQ(focusedName(), "none") << "the screen's focus is remembered, not kept";
+        }
+        panel.removeChild(doomed.get());
+        doomed.reset();
+        if (underModal)
+            game->ui.popModal();
+        EXPECT_EQ(focusedName(), "none");
+        EXPECT_EQ(screen.getFocusedWidget(), nullptr);
+        EXPECT_EQ(panel.getFocusedWidget(), nullptr);
+
+        trace.clear();
+        pushKey(true, SDLK_y);
+        game->update();
+        EXPECT_EQ(focusedName(), "none") << "no remembered focus comes back";
+        EXPECT_EQ(trace.str(), "") << "the key reaches no other control";
+        tab();
+        EXPECT_EQ(focusedName(), "a");
+        game->ui.focusHandler.clear();
+    }
 }
 
 TEST_F(FocusHandlerTest, AScreenWithoutStopsKeepsNoFocusAndRefusesDecorations)
@@ -273,6 +315,108 @@ TEST_F(FocusHandlerTest, ArrowsWalkTheButtonsAndEnterOrSpaceClicksTheFocusedOne)
     EXPECT_EQ(actions.str(), "action:btn_Other#7\naction:btn_Other#7\n")
         << "Enter and Space click the focused button, not the default one";
     game->ui.popModal();
+}
+
+/// The standard controls, each built from its section as a dialog does and
+/// placed on a screen before a button: what each answers about the focus,
+/// whether a click gives it the focus, and whether the down arrow then stays
+/// with it or moves the focus on to the button.
+class ControlCapabilitiesTest : public ControlsFixture {
+protected:
+    template <class Control>
+    UIThing* make(const std::string& controlName, const std::string& sectionText)
+    {
+        return build<Control>(controlName, sectionText);
+    }
+
+    std::string focusedName() const
+    {
+        UIThing* focused = game->ui.focusHandler.focusedWidget();
+        return focused ? focused->name : "none";
+    }
+};
+
+TEST_F(ControlCapabilitiesTest, EachStandardControlAnswersWhatItTakesOfTheFocus)
+{
+    using Build = UIThing* (ControlCapabilitiesTest::*)(const std::string&, const std::string&);
+    const struct Case {
+        const char* name;
+        Build build;
+        const char* section;
+        bool canFocus, takesArrowKeys, isButton;
+    } cases[] = {
+        {"btn_Push", &ControlCapabilitiesTest::make<Button>, "", true, false, true},
+        {"btn_Hot", &ControlCapabilitiesTest::make<HighlightButton>, "", true, false, true},
+        {"tgl_Check", &ControlCapabilitiesTest::make<ToggleButton>, "", true, false, true},
+        {"rdo_Choice", &ControlCapabilitiesTest::make<RadioButton>, "", true, false, true},
+        {"lst_Items", &ControlCapabilitiesTest::make<List>, "Items = one, two\n", true, true, false},
+        {"ddl_Items", &ControlCapabilitiesTest::make<DropDownList>, "Items = one, two\n", true, true,
+         false},
+        {"hs_Volume", &ControlCapabilitiesTest::make<HSlider>, "", true, true, false},
+        {"txb_Name", &ControlCapabilitiesTest::make<TextBox>, "MaxSize = 8\n", true, true, false},
+        {"txa_Note", &ControlCapabilitiesTest::make<TextArea>, "", false, false, false},
+        {"lbl_Caption", &ControlCapabilitiesTest::make<Label>, "", false, false, false},
+        {"cvs_Picture", &ControlCapabilitiesTest::make<Canvas>, "", false, false, false},
+        {"cvs_Skin", &ControlCapabilitiesTest::make<SkinCanvas>, "", false, false, false},
+        {"cvs_World", &ControlCapabilitiesTest::make<WorldCanvas>, "", false, false, false},
+        {"pb_Loading", &ControlCapabilitiesTest::make<ProgressBar>, "", false, false, false},
+        {"vsb_Bar", &ControlCapabilitiesTest::make<VScrollBar>, "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearScreen();
+        game->ui.focusHandler.reset();
+        UIThing* control = (this->*c.build)(c.name, std::string(c.section) + "Position = 0, 0, 60, 40\n");
+        UIThing* after = build<Button>("btn_After", "Position = 100, 0, 60, 40\n");
+        EXPECT_EQ(control->canFocus(), c.canFocus);
+        EXPECT_EQ(control->takesArrowKeys(), c.takesArrowKeys);
+        EXPECT_EQ(control->isButton(), c.isButton);
+        EXPECT_FALSE(control->isGrouping()) << "every control is one focus stop of its own";
+        EXPECT_EQ(FocusHandler::isFocusStop(*control), c.canFocus);
+
+        pushClick(kScreenX + 5, kScreenY + 5);
+        game->update();
+        EXPECT_EQ(control->hasFocus(), c.canFocus) << "a click focuses what can take the focus";
+        EXPECT_EQ(focusedName(), c.canFocus ? c.name : "none");
+        if (!c.canFocus)
+            continue;
+        pushKey(true, SDLK_DOWN);
+        game->update();
+        EXPECT_EQ(focusedName(), c.takesArrowKeys ? c.name : after->name)
+            << "the arrows stay with a control that takes them and move on from any other";
+    }
+    clearScreen();
+}
+
+/// Plain containers, dialogs and the root only group controls: the focus
+/// is never theirs and Tab walks through them; a list is a container that
+/// is one control.
+TEST_F(ControlCapabilitiesTest, GroupingsAreWalkedThroughAndNeverFocused)
+{
+    Container panel;
+    DialogBox dialog;
+    UISystem root;
+    for (UIThing* grouping : std::initializer_list<UIThing*>{&panel, &dialog, &root}) {
+        SCOPED_TRACE(grouping->getTypeName());
+        EXPECT_TRUE(grouping->isGrouping());
+        EXPECT_TRUE(FocusHandler::isGrouping(*grouping));
+        EXPECT_FALSE(FocusHandler::isFocusStop(*grouping));
+        EXPECT_FALSE(grouping->takesArrowKeys());
+        EXPECT_FALSE(grouping->isButton());
+        EXPECT_FALSE(game->ui.focusHandler.focus(grouping));
+    }
+    auto* list = build<List>("lst_Items", "Position = 0, 0, 60, 40\n");
+    EXPECT_FALSE(FocusHandler::isGrouping(*list));
+    EXPECT_TRUE(FocusHandler::isFocusStop(*list));
+
+    place(panel, "panel", Rect{0, 100, 200, 100});
+    auto* inPanel = build<Button>("btn_InPanel", "Position = 0, 0, 60, 40\n");
+    screen.removeChild(inPanel);
+    panel.addChild(inPanel);
+    screen.addChild(&panel);
+    EXPECT_EQ(FocusHandler::focusOrder(screen), (std::vector<UIThing*>{list, inPanel}))
+        << "the list's own bar is not a stop, the panel's button is";
+    screen.removeChild(&panel);
 }
 
 } // namespace

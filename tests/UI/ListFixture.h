@@ -136,12 +136,10 @@ Frame01 = images\highlight.png
         SDL_FillRect(display->surface(), nullptr, 0);
     }
 
-    /// The screen's child that has the focus, or null.
+    /// The control of the screen that has the focus, or null.
     UIThing* focusedChild() const
     {
-        if (screen.focus == Container::kNoFocus)
-            return nullptr;
-        return screen.children[screen.focus];
+        return screen.getFocusedWidget();
     }
 
     /// Only the click lines of a mouse trace.

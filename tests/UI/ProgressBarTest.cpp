@@ -2,6 +2,7 @@
 
 #include "Core/Loop/Timer.h"
 #include "ControlsFixture.h"
+#include "UI/DialogBox.h"
 #include "UI/Label.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,6 @@ using testing_support::kOrangePixel;
 using testing_support::place;
 
 namespace {
-
-/// A container that answers the type name of a dialog, as the dialogs that
-/// hold progress bars and their labels do.
-class DialogLike : public Container {
-public:
-    std::string getTypeName() const override { return "DialogBox"; }
-};
 
 class ProgressBarTest : public ControlsFixture {
 protected:
@@ -165,7 +159,7 @@ TEST_F(ProgressBarTest, TheBarStopsAtItsInnerLengthWhateverTheTarget)
 
 TEST_F(ProgressBarTest, TheLabelIsFoundInTheDialogAtTheFirstDraw)
 {
-    DialogLike dialog;
+    DialogBox dialog;
     place(dialog, "dlg_Loading", Rect{0, 0, 400, 300});
     Container plain;
     place(plain, "plain", Rect{0, 0, 400, 300});

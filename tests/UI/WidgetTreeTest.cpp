@@ -121,10 +121,8 @@ TEST(WidgetTree, ChildrenAreListedFoundAndRemovedWithoutOwnership)
     EXPECT_EQ(dialog.findChildByName("Second"), nullptr);
     EXPECT_EQ(dialog.findChildById(3), nullptr);
 
-    dialog.setFocus(&second);
     dialog.removeChild(first.get());
     EXPECT_EQ(dialog.children, std::vector<UIThing*>{&second});
-    EXPECT_EQ(dialog.focus, Container::kNoFocus);
     EXPECT_EQ(first->parent, &dialog);
     first.reset();
     EXPECT_EQ(dialog.children.size(), 1u);
@@ -175,14 +173,13 @@ TEST_F(WidgetTreeTest, ShowAndHideUseTheRootForAWidgetWithoutParent)
     place(dialog, "dlg", Rect{0, 0, 100, 100});
     ColourBox button("btn", Rect{0, 0, 10, 10});
     dialog.addChild(&button);
-    dialog.focus = Container::kNoFocus;
     button.setDirty(false);
 
     dialog.show();
     ASSERT_EQ(game->ui.children, std::vector<UIThing*>{&dialog});
     EXPECT_EQ(dialog.parent, &game->ui);
-    EXPECT_EQ(dialog.focus, 0) << "show puts the focus on the first child";
-    EXPECT_FALSE(button.hasFocus()) << "without telling it";
+    EXPECT_EQ(dialog.getFocusedWidget(), nullptr) << "showing gives no control the focus";
+    EXPECT_FALSE(button.hasFocus());
     EXPECT_TRUE(button.isDirty());
 
     Container other;
@@ -409,7 +406,8 @@ TEST_F(WidgetTreeTest, TabWithoutAFocusableChildPassesTheTraversalToTheParent)
     inner.addChild(&label);
     outer.addChild(&inner);
     outer.addChild(&field);
-    outer.setFocus(&inner);
+    EXPECT_TRUE(outer.setFocus(&inner));
+    EXPECT_EQ(outer.getFocusedWidget(), nullptr) << "a grouping takes no focus of its own";
 
     KeyEvent tab;
     tab.key = SDLK_TAB;
@@ -424,11 +422,12 @@ TEST_F(WidgetTreeTest, TabWithoutAFocusableChildPassesTheTraversalToTheParent)
     ColourBox picture("picture", Rect{}, kRed, false);
     screen.addChild(&picture);
     game->ui.addChild(&screen);
-    game->ui.focus = Container::kNoFocus;
+    focusTrace.str("");
     pushKey(true, SDLK_TAB);
     game->update();
-    EXPECT_EQ(game->ui.focus, 0);
-    EXPECT_EQ(screen.focus, Container::kNoFocus);
+    EXPECT_EQ(focusTrace.str(), "lose:field\n") << "the keys went to a screen the field is not on";
+    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), nullptr)
+        << "neither the screen nor the root takes the focus";
 }
 
 TEST_F(WidgetTreeTest, OtherKeysGoToTheFocusedChildOnly)

@@ -248,7 +248,6 @@ protected:
         UISystem& ui = game->ui;
         ui.children.clear();
         ui.modalStack.clear();
-        ui.focus = Container::kNoFocus;
         ui.focusHandler.reset();
         ui.keyListeners.clear();
         ui.mouseListeners.clear();

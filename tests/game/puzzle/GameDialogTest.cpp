@@ -18,6 +18,7 @@
 #include "Core/Loop/ThinkScheduler.h"
 #include "GameDataFixture.h"
 #include "PuzzleFixture.h"
+#include "UI/Button.h"
 #include "UI/Canvas.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
@@ -836,6 +837,34 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     frame();
     EXPECT_TRUE(screen->quitRequested()) << "Escape, then Enter for yes";
     screen->quitConfirmation = nullptr;
+}
+
+/// The focus stops of the play screen: the board and the buckets keep the
+/// arrows, the buttons and the grid toggle pass the focus on with them.
+TEST_F(GameDialogTest, TheBoardAndTheBucketsKeepTheArrowsTheButtonsPassThemOn)
+{
+    start();
+    const struct Case {
+        UIThing* control;
+        bool keepsArrows;
+    } cases[] = {
+        {screen->board(), true},
+        {named<PieceBucket>("cus_PlayScreen_OnDeck2"), true},
+        {named<Button>("btn_PlayScreen_OnDeck2_Cycle"), false},
+        {named<Button>("btn_PlayScreen_Hint"), false},
+        {named<ToggleButton>(GameDialog::kShowGridName), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.control, nullptr);
+        SCOPED_TRACE(c.control->name);
+        EXPECT_EQ(c.control->takesArrowKeys(), c.keepsArrows);
+        EXPECT_EQ(c.control->isButton(), !c.keepsArrows);
+        ASSERT_TRUE(game->ui.focusHandler.focus(c.control));
+        pushKey(true, SDLK_DOWN);
+        frame();
+        EXPECT_EQ(c.control->hasFocus(), c.keepsArrows);
+        EXPECT_NE(game->ui.focusHandler.focusedWidget(), nullptr) << "the focus stays on the screen";
+    }
 }
 
 TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchanges)
