@@ -414,6 +414,52 @@ TEST_F(OpenGLDisplayTest, RegistrySharesTexturesByNameAndFreesThemWithTheLastUse
     EXPECT_EQ(boundsOf(kBlack), (Rect{0, 0, 640, 480})) << "unknown ids draw nothing";
 }
 
+TEST_F(OpenGLDisplayTest, TextureSizeIsTheImageSizeNotTheTileSizeAndZeroForUnknownIds)
+{
+    SDL_Surface* strip = makeRgbSurface(300, 40);
+    const int prepared = display->prepareTexture(strip, "strip");
+    const int unnamed = display->createTexture(strip);
+    SDL_FreeSurface(strip);
+    const std::vector<std::uint8_t> pixels(5 * 3 * 4, 255);
+    const int raw = display->createTextureFromPixels(pixels.data(), 5, 3);
+    const int gone = display->createTextureFromPixels(pixels.data(), 2, 2);
+    display->freeTexture(gone);
+
+    struct Case {
+        const char* what;
+        int id;
+        bool held;
+        int width;
+        int height;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"prepared", prepared, true, 300, 40, "strip"},
+        {"made without a name", unnamed, true, 300, 40, ""},
+        {"from pixels", raw, true, 5, 3, ""},
+        {"freed", gone, false, 0, 0, ""},
+        {"none", 0, false, 0, 0, ""},
+        {"never issued", raw + 1000, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(display->hasTexture(c.id), c.held);
+        EXPECT_EQ(display->hasTexture(c.id), OpenGLDisplay::findTexture(c.id) != nullptr);
+        EXPECT_EQ(display->textureSize(c.id).width, c.width);
+        EXPECT_EQ(display->textureSize(c.id).height, c.height);
+        EXPECT_EQ(display->textureName(c.id), c.name);
+    }
+    EXPECT_EQ(display->textureCount(), 3u);
+
+    display->releaseTexture(unnamed);
+    EXPECT_TRUE(display->hasTexture(unnamed)) << "only registered textures are released";
+    display->freeTexture(unnamed);
+    display->freeTexture(raw);
+    display->releaseTexture(prepared);
+    EXPECT_EQ(display->textureCount(), 0u);
+    EXPECT_EQ(display->registeredNameCount(), 0u);
+}
+
 TEST_F(OpenGLDisplayTest, DrawBindsItsOwnTilesAfterOtherUploads)
 {
     SDL_Surface* red = makeRgbSurface(16, 16);
