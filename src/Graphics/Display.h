@@ -152,8 +152,7 @@ protected:
     /// Issues the id of a new texture drawn at width x height; the
     /// implementation keeps its pixels under that id.
     int addTexture(int width, int height);
-    /// Forgets a texture whose pixels were dropped; its name stays
-    /// registered only while releaseTexture has not run its last release.
+    /// Forgets the id and the size of a texture whose pixels were dropped.
     void removeTexture(int textureId);
 
 private:
