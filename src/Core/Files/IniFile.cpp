@@ -131,10 +131,12 @@ void IniFile::parseText(const std::string& text, IniReadReport* report)
             headerSeen = true;
             if (line.back() != ']')
                 refuse(line);
-            if (report && !given.emplace(currentSection, std::set<std::string, IniNameLess>()).second)
-                refuse(line);
-            else if (report)
-                report->sectionOrder.push_back(currentSection);
+            if (report) {
+                if (given.emplace(currentSection, std::set<std::string, IniNameLess>()).second)
+                    report->sectionOrder.push_back(currentSection);
+                else
+                    refuse(line);
+            }
             continue;
         }
         if (line[0] == ':' || line[0] == '\'' || startsWith(line, "//"))
