@@ -94,9 +94,8 @@ void PictureBrowser::draw(Display& display)
         const int texture = item.hasThumbnail() ? item.thumbnail
                             : item.failed       ? BrowserItem::brokenMark()
                                                 : BrowserItem::placeholder();
-        const auto size = display.textureSizes.find(texture);
-        const int w = size == display.textureSizes.end() ? 0 : size->second.width;
-        const int h = size == display.textureSizes.end() ? 0 : size->second.height;
+        const int w = display.textureSize(texture).width;
+        const int h = display.textureSize(texture).height;
         const int x = area.x + margin + (cell % columnCount) * pitchX + std::max(0, pitchX - w) / 2;
         const int y = area.y + margin + (cell / columnCount) * pitchY + std::max(0, pitchY - h) / 2;
         display.draw(texture, x, y);

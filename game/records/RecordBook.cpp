@@ -4,11 +4,11 @@
 #include "Core/Loop/Clock.h"
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/FileSystem.h"
+#include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 
 #include <cctype>
 #include <ctime>
-#include <map>
 #include <sstream>
 
 namespace {
@@ -27,13 +27,21 @@ const int kMostDifficult = 2;
 const char* const kSetAsideMessage = "%s - not a records file, set aside as %s; new records start empty";
 const char* const kSetAsideFailedMessage = "%s - not a records file and cannot be set aside; it is ignored";
 
-std::string strip(const std::string& text)
+/// The text with the records' own comment lines, those starting with ";",
+/// left out; false when a line starts with ":" or an apostrophe, which the
+/// INI reader would skip as a comment but the records never hold.
+bool withoutComments(const std::string& text, std::string& kept)
 {
-    const std::size_t first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return "";
-    const std::size_t last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t first = line.find_first_not_of(" \t\r");
+        if (first != std::string::npos && (line[first] == ':' || line[first] == '\''))
+            return false;
+        if (first == std::string::npos || line[first] != ';')
+            kept += line + "\n";
+    }
+    return true;
 }
 
 /// A count written in decimal digits only, at most nine of them.
@@ -48,21 +56,38 @@ bool readCount(const std::string& text, int& value)
     return true;
 }
 
-bool readRecord(std::map<std::string, std::string>& keys, GameRecord& record)
+/// The record of one section; false when a key is missing or its value is
+/// not one a record holds. Other keys are left alone.
+bool readRecord(const IniSection& section, GameRecord& record)
 {
+    const auto& values = section.values();
     for (const char* key : {kPictureKey, kModeKey, kDifficultyKey, kSecondsKey, kMovesKey,
                             kHintHalvesKey, kDateKey})
-        if (!keys.count(key))
+        if (!values.count(key))
             return false;
-    record.picture = keys[kPictureKey];
-    record.mode = keys[kModeKey];
-    record.date = keys[kDateKey];
+    record.picture = values.at(kPictureKey);
+    record.mode = values.at(kModeKey);
+    record.date = values.at(kDateKey);
     return !record.picture.empty() &&
            (record.mode == RecordBook::kPlaceMode || record.mode == RecordBook::kSwapMode) &&
-           readCount(keys[kDifficultyKey], record.difficulty) &&
-           record.difficulty <= kMostDifficult && readCount(keys[kSecondsKey], record.seconds) &&
-           readCount(keys[kMovesKey], record.moves) &&
-           readCount(keys[kHintHalvesKey], record.hintHalves);
+           readCount(values.at(kDifficultyKey), record.difficulty) &&
+           record.difficulty <= kMostDifficult && readCount(values.at(kSecondsKey), record.seconds) &&
+           readCount(values.at(kMovesKey), record.moves) &&
+           readCount(values.at(kHintHalvesKey), record.hintHalves);
+}
+
+void writeRecord(std::ostream& out, int number, const GameRecord& record)
+{
+    char section[32];
+    std::snprintf(section, sizeof section, kSectionFormat, number);
+    out << "\n[" << section << "]\n"
+        << kPictureKey << " = " << record.picture << "\n"
+        << kModeKey << " = " << record.mode << "\n"
+        << kDifficultyKey << " = " << record.difficulty << "\n"
+        << kSecondsKey << " = " << record.seconds << "\n"
+        << kMovesKey << " = " << record.moves << "\n"
+        << kHintHalvesKey << " = " << record.hintHalves << "\n"
+        << kDateKey << " = " << record.date << "\n";
 }
 
 } // namespace
@@ -127,39 +152,25 @@ RecordBook::Best RecordBook::best(const std::string& picture, const std::string&
 bool RecordBook::parse(const std::string& text, std::vector<GameRecord>& records)
 {
     records.clear();
-    std::istringstream lines(text);
-    std::string line;
-    bool inSection = false;
-    std::map<std::string, std::string> keys;
-    const auto finishSection = [&]() {
-        if (!inSection)
-            return true;
+    std::string kept;
+    if (!withoutComments(text, kept))
+        return false;
+    IniFile document(kFileName);
+    document.setFollowIncludes(false);
+    document.setWholeValues(true);
+    IniReadReport report;
+    document.readText(kept, &report);
+    if (!report.refusedLines.empty())
+        return false;
+    std::vector<GameRecord> read;
+    for (const std::string& name : report.sectionOrder) {
         GameRecord record;
-        if (!readRecord(keys, record))
+        if (!readRecord(document.section(name), record))
             return false;
-        records.push_back(record);
-        keys.clear();
-        return true;
-    };
-    while (std::getline(lines, line)) {
-        line = strip(line);
-        if (line.empty() || line.compare(0, 2, "//") == 0 || line[0] == ';')
-            continue;
-        if (line.front() == '[') {
-            if (line.back() != ']' || !finishSection())
-                return false;
-            inSection = true;
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (!inSection || equals == std::string::npos)
-            return false;
-        const std::string key = strip(line.substr(0, equals));
-        if (key.empty() || keys.count(key))
-            return false;
-        keys[key] = strip(line.substr(equals + 1));
+        read.push_back(record);
     }
-    return finishSection();
+    records = read;
+    return true;
 }
 
 std::string RecordBook::format(const std::vector<GameRecord>& records)
@@ -167,18 +178,8 @@ std::string RecordBook::format(const std::vector<GameRecord>& records)
     std::ostringstream out;
     out << kHeader;
     int number = 0;
-    for (const GameRecord& record : records) {
-        char section[32];
-        std::snprintf(section, sizeof section, kSectionFormat, ++number);
-        out << "\n[" << section << "]\n"
-            << kPictureKey << " = " << record.picture << "\n"
-            << kModeKey << " = " << record.mode << "\n"
-            << kDifficultyKey << " = " << record.difficulty << "\n"
-            << kSecondsKey << " = " << record.seconds << "\n"
-            << kMovesKey << " = " << record.moves << "\n"
-            << kHintHalvesKey << " = " << record.hintHalves << "\n"
-            << kDateKey << " = " << record.date << "\n";
-    }
+    for (const GameRecord& record : records)
+        writeRecord(out, ++number, record);
     return out.str();
 }
 

@@ -62,11 +62,16 @@ public:
     const std::vector<GameRecord>& records() const { return records_; }
     const std::string& path() const { return path_; }
 
-    /// The records written in text; false when text is not a records
-    /// document (a line that is neither blank, comment, section header nor
-    /// key = value; a section without one of the keys, or with a number that
-    /// is not one, or an unknown mode).
+    /// The records written in text, one per section in file order, read
+    /// through IniFile; false when text is not a records document: a line
+    /// that is neither blank, a comment ("//" or ";"), a section header nor
+    /// key = value; a key before the first header; a header or a key given
+    /// twice; a section without one of the keys, or with a number that is
+    /// not one, or an unknown mode. Values are the whole text after "=".
     static bool parse(const std::string& text, std::vector<GameRecord>& records);
+    /// The records file's text: a comment line, then one section per
+    /// record with the keys in a fixed order (IniFile::save would sort the
+    /// sections and keys by name).
     static std::string format(const std::vector<GameRecord>& records);
     /// "YYYY-MM-DD HH:MM" of the calendar clock now.
     static std::string today();

@@ -7,6 +7,8 @@
 
 #include <boost/format.hpp>
 
+#include <climits>
+
 Display* Display::current = nullptr;
 
 namespace {
@@ -17,6 +19,10 @@ const char* const kPreparedNameFormat = "Prepared%03d";
 const char* const kLoadFailedFormat = "Failed to load \"%s\"";
 
 int preparedCounter = 1;
+
+/// Texture ids of every display of the process, so that an id never names
+/// a texture of an earlier display.
+int nextTextureId = 1;
 
 int flag(unsigned int bit)
 {
@@ -107,9 +113,7 @@ int Display::loadTexture(const std::string& name)
         return found->second.textureId;
     }
     const int id = loadTextureFile(name);
-    texturesByName[name] = TextureRef{id, 1};
-    if (id != 0)
-        namesByTexture[id] = name;
+    registerName(name, id);
     return id;
 }
 
@@ -123,27 +127,78 @@ int Display::prepareTexture(SDL_Surface* surface, const std::string& name)
         return found->second.textureId;
     }
     const int id = createTexture(surface);
-    texturesByName[key] = TextureRef{id, 1};
-    if (id != 0)
-        namesByTexture[id] = key;
+    registerName(key, id);
     return id;
+}
+
+void Display::registerName(const std::string& name, int textureId)
+{
+    texturesByName[name] = TextureRef{textureId, 1};
+    auto texture = textures.find(textureId);
+    if (texture != textures.end())
+        texture->second.name = name;
 }
 
 void Display::releaseTexture(int textureId)
 {
-    auto name = namesByTexture.find(textureId);
-    if (name == namesByTexture.end())
+    auto texture = textures.find(textureId);
+    if (texture == textures.end() || texture->second.name.empty())
         return;
-    auto entry = texturesByName.find(name->second);
-    if (entry == texturesByName.end()) {
-        namesByTexture.erase(name);
+    auto entry = texturesByName.find(texture->second.name);
+    if (entry == texturesByName.end() || entry->second.textureId != textureId)
         return;
-    }
     if (--entry->second.count > 0)
         return;
-    freeTexture(textureId);
     texturesByName.erase(entry);
-    namesByTexture.erase(name);
+    freeTexture(textureId);
+    // An implementation that kept no pixels under the id still drops it.
+    textures.erase(textureId);
+}
+
+int Display::addTexture(int width, int height)
+{
+    const int id = nextTextureId;
+    nextTextureId = nextTextureId == INT_MAX ? 1 : nextTextureId + 1;
+    textures[id] = TextureRecord{TextureSize{width, height}, std::string()};
+    return id;
+}
+
+void Display::removeTexture(int textureId)
+{
+    textures.erase(textureId);
+}
+
+TextureSize Display::textureSize(int textureId) const
+{
+    auto found = textures.find(textureId);
+    return found == textures.end() ? TextureSize{} : found->second.size;
+}
+
+bool Display::hasTexture(int textureId) const
+{
+    return textures.count(textureId) != 0;
+}
+
+std::size_t Display::textureCount() const
+{
+    return textures.size();
+}
+
+std::string Display::textureName(int textureId) const
+{
+    auto found = textures.find(textureId);
+    return found == textures.end() ? std::string() : found->second.name;
+}
+
+int Display::textureUsers(const std::string& name) const
+{
+    auto found = texturesByName.find(name);
+    return found == texturesByName.end() ? 0 : found->second.count;
+}
+
+std::size_t Display::registeredNameCount() const
+{
+    return texturesByName.size();
 }
 
 void Display::pushClipRect(const Rect& rect)

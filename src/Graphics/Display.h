@@ -16,15 +16,22 @@ struct TextureRef {
     int count = 0;
 };
 
+/// Size of a texture as it is drawn, in display pixels.
 struct TextureSize {
     int width = 0;
     int height = 0;
 };
 
-/// The engine's drawing surface: the window's video mode, a registry of
-/// named, reference-counted textures, a stack of clip rectangles and the
-/// drawing operations. There is one display at a time, Display::current.
-/// A texture id is issued by the implementation; 0 means none.
+/// The engine's drawing surface: the window's video mode, the texture
+/// table, a stack of clip rectangles and the drawing operations. There is
+/// one display at a time, Display::current.
+///
+/// The texture table is kept here for every implementation: it issues the
+/// texture ids (process-wide, never 0; 0 means none), knows the size each
+/// live texture is drawn at, and registers textures shared by name with a
+/// count of their users. An implementation keeps only the pixels behind
+/// each id: it makes them in createTexture, taking the id from addTexture,
+/// and drops them in freeTexture, giving the id back with removeTexture.
 ///
 /// The virtual operations are declared in their fixed slot order; new ones
 /// go after them.
@@ -61,11 +68,12 @@ public:
     /// Fills (x, y) to (x + w, y + h), both corners included.
     virtual void fillRect(int x, int y, int w, int h, int r, int g, int b, int a) = 0;
     virtual void drawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a) = 0;
-    /// Makes a texture from a copy of surface, which stays the caller's.
-    /// Records the texture's size in textureSizes. 0 on failure.
+    /// Makes a texture from a copy of surface, which stays the caller's,
+    /// under an id from addTexture. 0 on failure.
     virtual int createTexture(SDL_Surface* surface) = 0;
     /// Loads a texture from the named image resource; 0 on failure.
     virtual int loadTextureFile(const std::string& name) = 0;
+    /// Drops the pixels of a texture and its id (removeTexture).
     virtual void freeTexture(int textureId) = 0;
     /// Puts the frame drawn so far on the screen, where damage lists the
     /// rectangles that changed since the last present. Counts the frame and
@@ -87,6 +95,22 @@ public:
     /// its name. Ids that are not registered, 0 among them, are ignored.
     void releaseTexture(int textureId);
 
+    /// The size a live texture is drawn at; 0 x 0 for an id this display
+    /// does not hold, 0 among them.
+    TextureSize textureSize(int textureId) const;
+    /// Whether the id names a live texture of this display.
+    bool hasTexture(int textureId) const;
+    /// Live textures, named or not.
+    std::size_t textureCount() const;
+    /// The name a live texture is registered under; empty for an unnamed
+    /// texture or an unknown id.
+    std::string textureName(int textureId) const;
+    /// How many users hold the texture registered under name; 0 when the
+    /// name is not registered. A failed load stays registered and counts.
+    int textureUsers(const std::string& name) const;
+    /// Names registered, failed loads among them.
+    std::size_t registeredNameCount() const;
+
     /// Pushes rect on the clip stack and clips to it.
     void pushClipRect(const Rect& rect);
     /// Removes the top of the clip stack, never the whole-screen bottom
@@ -99,9 +123,6 @@ public:
     SDL_Surface* createSurface(int width, int height, SDL_Surface* formatSource = nullptr) const;
 
     SDL_Surface* screen = nullptr;
-    std::map<std::string, TextureRef> texturesByName;
-    std::map<int, std::string> namesByTexture;
-    std::map<int, TextureSize> textureSizes;
     int width = 0;
     int height = 0;
     std::uint32_t flags = 0;
@@ -127,4 +148,24 @@ protected:
     /// 0, with an Error line, when the image cannot be loaded. What both
     /// displays' loadTextureFile do.
     int textureFromImageFile(const std::string& name);
+
+    /// Issues the id of a new texture drawn at width x height; the
+    /// implementation keeps its pixels under that id.
+    int addTexture(int width, int height);
+    /// Forgets the id and the size of a texture whose pixels were dropped.
+    void removeTexture(int textureId);
+
+private:
+    /// One live texture.
+    struct TextureRecord {
+        TextureSize size;
+        /// Empty while the texture is not registered under a name.
+        std::string name;
+    };
+
+    /// Registers a new texture under name with one user.
+    void registerName(const std::string& name, int textureId);
+
+    std::map<std::string, TextureRef> texturesByName;
+    std::map<int, TextureRecord> textures;
 };

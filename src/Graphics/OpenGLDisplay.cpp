@@ -7,7 +7,6 @@
 #include <GL/glu.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,14 +35,6 @@ std::map<int, OpenGLDisplay::TextureInfo>& textureTable()
 {
     static auto* table = new std::map<int, OpenGLDisplay::TextureInfo>;
     return *table;
-}
-
-int nextTextureId()
-{
-    static int next = 1;
-    const int id = next;
-    next = next == INT_MAX ? 1 : next + 1;
-    return id;
 }
 
 void checkGLError(int line)
@@ -228,7 +219,6 @@ OpenGLDisplay::~OpenGLDisplay()
             if (tile.glTexture)
                 glDeleteTextures(1, &tile.glTexture);
     textureTable().clear();
-    textureSizes.clear();
     lastBoundTexture = 0;
 }
 
@@ -388,10 +378,9 @@ int OpenGLDisplay::createTextureFromPixels(const std::uint8_t* pixels, int width
 
 int OpenGLDisplay::registerTexture(TextureInfo info, int displayWidth, int displayHeight)
 {
-    const int id = nextTextureId();
+    const int id = addTexture(displayWidth, displayHeight);
     textureTable()[id] = std::move(info);
     checkGLError(__LINE__);
-    textureSizes[id] = TextureSize{displayWidth, displayHeight};
     return id;
 }
 
@@ -413,7 +402,7 @@ void OpenGLDisplay::freeTexture(int textureId)
         glDeleteTextures(1, &tile.glTexture);
     }
     textureTable().erase(found);
-    textureSizes.erase(textureId);
+    removeTexture(textureId);
 }
 
 const OpenGLDisplay::TextureInfo* OpenGLDisplay::findTexture(int textureId)

@@ -9,8 +9,9 @@
 
 /// The display drawn with OpenGL in an SDL OpenGL window. Textures are
 /// uploaded as GL textures cut into power-of-two tiles of at most
-/// kMaxTileSide pixels a side; texture ids come from a process-wide counter
-/// (never 0) and name a TextureInfo in a process-wide table.
+/// kMaxTileSide pixels a side. The ids and sizes of its textures are in the
+/// display's texture table; the tiles behind them are in a process-wide
+/// store, reached with findTexture.
 ///
 /// Pixel coordinates, (0, 0) at the top-left, are mapped onto the plane
 /// z = 1 of a 45-degree perspective camera so that the plane fills the
@@ -82,7 +83,8 @@ public:
     static const TextureInfo* findTexture(int textureId);
 
 private:
-    /// Issues an id for the tiles and records the display size.
+    /// Stores the tiles under a new id of the texture table, drawn at
+    /// displayWidth x displayHeight.
     int registerTexture(TextureInfo info, int displayWidth, int displayHeight);
     void setUpCamera();
     /// Where a pixel position lies on the z = 1 plane.

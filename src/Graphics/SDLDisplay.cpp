@@ -33,14 +33,6 @@ std::map<int, TextureInfo>& textureTable()
     return *table;
 }
 
-int nextTextureId()
-{
-    static int next = 1;
-    const int id = next;
-    next = next == INT_MAX ? 1 : next + 1;
-    return id;
-}
-
 const char* surfaceKind(const SDL_Surface* surface)
 {
     return (surface->flags & SDL_HWSURFACE) ? "HW" : "SW";
@@ -96,7 +88,6 @@ SDLDisplay::~SDLDisplay()
     for (auto& entry : textureTable())
         SDL_FreeSurface(entry.second.surface);
     textureTable().clear();
-    textureSizes.clear();
     if (drawSurface && drawSurface != screen)
         SDL_FreeSurface(drawSurface);
     drawSurface = nullptr;
@@ -165,12 +156,14 @@ void SDLDisplay::drawScaled(int textureId, const Rect& rect)
     const TextureInfo* texture = findTexture(textureId);
     if (!texture || !drawSurface)
         return;
-    if (rect.w == texture->width && rect.h == texture->height) {
+    const int textureWidth = texture->surface->w;
+    const int textureHeight = texture->surface->h;
+    if (rect.w == textureWidth && rect.h == textureHeight) {
         draw(textureId, rect.x, rect.y);
         return;
     }
-    const double zoomX = std::max(kSmallestZoom, static_cast<double>(rect.w) / texture->width);
-    const double zoomY = std::max(kSmallestZoom, static_cast<double>(rect.h) / texture->height);
+    const double zoomX = std::max(kSmallestZoom, static_cast<double>(rect.w) / textureWidth);
+    const double zoomY = std::max(kSmallestZoom, static_cast<double>(rect.h) / textureHeight);
     SDL_Surface* scaled = zoomKeepingKey(texture->surface, zoomX, zoomY, 0);
     if (!scaled)
         return;
@@ -304,9 +297,8 @@ int SDLDisplay::createTexture(SDL_Surface* surface)
         maintLog(Error, "%s", kTextureFailedMessage);
         return 0;
     }
-    const int id = nextTextureId();
-    textureTable()[id] = TextureInfo{copy, copy->w, copy->h};
-    textureSizes[id] = TextureSize{copy->w, copy->h};
+    const int id = addTexture(copy->w, copy->h);
+    textureTable()[id] = TextureInfo{copy};
     return id;
 }
 
@@ -324,14 +316,16 @@ void SDLDisplay::freeTexture(int textureId)
     }
     SDL_FreeSurface(found->second.surface);
     textureTable().erase(found);
-    textureSizes.erase(textureId);
+    removeTexture(textureId);
 }
 
 void SDLDisplay::reportTextures()
 {
-    for (const auto& entry : textureTable())
-        maintLog(Inform, kReportFormat, entry.first, entry.second.width, entry.second.height,
+    for (const auto& entry : textureTable()) {
+        const TextureSize size = textureSize(entry.first);
+        maintLog(Inform, kReportFormat, entry.first, size.width, size.height,
                  surfaceKind(entry.second.surface));
+    }
 }
 
 const TextureInfo* SDLDisplay::findTexture(int textureId)

@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <map>
 
-/// What the SDL display keeps for each texture it made.
+/// The pixels the SDL display keeps for each texture it made.
 struct TextureInfo {
-    /// The texture's own copy of the image, a software surface.
+    /// The texture's own copy of the image, drawn at its own size.
     SDL_Surface* surface = nullptr;
-    int width = 0;
-    int height = 0;
 };
 
-/// The 2D display on SDL surfaces. Texture ids come from a process-wide
-/// counter (never 0) and name a TextureInfo in a process-wide table, so any
-/// code can reach the surface behind an id with findTexture.
+/// The 2D display on SDL surfaces. The ids and sizes of its textures are in
+/// the display's texture table; the surfaces behind them are in a
+/// process-wide store, so any code can reach the surface behind an id with
+/// findTexture.
 class SDLDisplay : public Display {
 public:
     /// Sets the video mode; on failure writes an Error line and stays not

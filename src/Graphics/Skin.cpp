@@ -12,10 +12,10 @@ void Skin::draw(Display& display, int x, int y, bool centred)
         display.draw(texture, x, y);
         return;
     }
-    auto size = display.textureSizes.find(texture);
-    if (size == display.textureSizes.end())
+    if (!display.hasTexture(texture))
         return;
-    display.draw(texture, x - size->second.width / 2, y - size->second.height / 2);
+    const TextureSize size = display.textureSize(texture);
+    display.draw(texture, x - size.width / 2, y - size.height / 2);
 }
 
 void Skin::addListener(SkinListener* listener)

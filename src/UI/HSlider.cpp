@@ -167,10 +167,7 @@ void HSlider::draw(Display& display)
     int offset = 0;
     // Equal bounds leave no range to divide by: the knob stays at the left.
     if (high != low) {
-        int knobWidth = 0;
-        const auto size = display.textureSizes.find(knobSkin.currentTexture());
-        if (size != display.textureSizes.end())
-            knobWidth = size->second.width;
+        const int knobWidth = display.textureSize(knobSkin.currentTexture()).width;
         offset = static_cast<int>(static_cast<double>(value) / (high - low) * (area.w - knobWidth));
     }
     knobSkin.draw(display, area.x + offset, area.y, false);

@@ -245,11 +245,10 @@ UISystem::PointerImage UISystem::pointerImage(Display& display)
         hotX = shown.hotSpotX;
         hotY = shown.hotSpotY;
     }
-    const auto size = display.textureSizes.find(image.texture);
-    if (image.texture == 0 || size == display.textureSizes.end())
+    if (!display.hasTexture(image.texture))
         return PointerImage();
-    image.area.w = size->second.width;
-    image.area.h = size->second.height;
+    image.area.w = display.textureSize(image.texture).width;
+    image.area.h = display.textureSize(image.texture).height;
     if (carriedImage != 0) {
         hotX = image.area.w / 2;
         hotY = image.area.h / 2;

@@ -102,23 +102,22 @@ TEST_F(DisplayTest, LoadedTexturesAreSharedByNameAndFreedByTheLastRelease)
     const int id = display->loadTexture("images\\a.bmp");
     ASSERT_NE(id, 0);
     EXPECT_EQ(display->loadTexture("images\\a.bmp"), id);
-    EXPECT_EQ(display->texturesByName.at("images\\a.bmp").count, 2);
-    EXPECT_EQ(display->namesByTexture.at(id), "images\\a.bmp");
+    EXPECT_EQ(display->textureUsers("images\\a.bmp"), 2);
+    EXPECT_EQ(display->textureName(id), "images\\a.bmp");
     const TextureInfo* texture = SDLDisplay::findTexture(id);
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->width, 4);
-    EXPECT_EQ(texture->height, 3);
-    EXPECT_EQ(display->textureSizes.at(id).width, 4);
+    EXPECT_EQ(texture->surface->w, 4);
+    EXPECT_EQ(texture->surface->h, 3);
 
     display->releaseTexture(id);
     EXPECT_NE(SDLDisplay::findTexture(id), nullptr);
-    EXPECT_EQ(display->texturesByName.at("images\\a.bmp").count, 1);
+    EXPECT_EQ(display->textureUsers("images\\a.bmp"), 1);
 
     display->releaseTexture(id);
     EXPECT_EQ(SDLDisplay::findTexture(id), nullptr);
-    EXPECT_TRUE(display->texturesByName.empty());
-    EXPECT_TRUE(display->namesByTexture.empty());
-    EXPECT_TRUE(display->textureSizes.empty());
+    EXPECT_EQ(display->registeredNameCount(), 0u);
+    EXPECT_EQ(display->textureCount(), 0u);
+    EXPECT_EQ(display->textureSize(id).width, 0) << "a freed texture has no size";
 
     display->releaseTexture(id);
     display->releaseTexture(12345);
@@ -134,22 +133,91 @@ TEST_F(DisplayTest, PreparedTexturesWithoutNameAreNumberedInCallOrder)
     const int named = display->prepareTexture(surface, "piece");
     ASSERT_NE(first, 0);
     EXPECT_NE(first, second);
-    EXPECT_EQ(display->namesByTexture.at(first), "Prepared001");
-    EXPECT_EQ(display->namesByTexture.at(second), "Prepared002");
+    EXPECT_EQ(display->textureName(first), "Prepared001");
+    EXPECT_EQ(display->textureName(second), "Prepared002");
     EXPECT_EQ(display->prepareTexture(nullptr, "piece"), named) << "a known name ignores the surface";
-    EXPECT_EQ(display->texturesByName.at("piece").count, 2);
+    EXPECT_EQ(display->textureUsers("piece"), 2);
 
     // Each texture is a copy; the caller's surface stays its own.
     EXPECT_NE(SDLDisplay::findTexture(first)->surface, surface);
     SDL_FreeSurface(surface);
-    EXPECT_EQ(SDLDisplay::findTexture(first)->width, 5);
+    EXPECT_EQ(SDLDisplay::findTexture(first)->surface->w, 5);
 
     EXPECT_EQ(display->prepareTexture(nullptr, ""), 0);
-    EXPECT_EQ(display->texturesByName.count("Prepared003"), 1u);
+    EXPECT_GT(display->textureUsers("Prepared003"), 0);
     EXPECT_NE(logText().find("Error: Could not set color key on surface"), std::string::npos);
     for (int id : {first, second, named, named})
         display->releaseTexture(id);
-    EXPECT_EQ(display->texturesByName.size(), 1u) << "only the failed Prepared003 is left";
+    EXPECT_EQ(display->registeredNameCount(), 1u) << "only the failed Prepared003 is left";
+}
+
+TEST_F(DisplayTest, TextureSizeIsTheDrawnSizeAndZeroForIdsTheDisplayDoesNotHold)
+{
+    writeImagePackage();
+    open(32);
+    SDL_Surface* strip = makeRgbSurface(7, 2);
+    const int loaded = display->loadTexture("images\\a.bmp");
+    const int prepared = display->prepareTexture(strip, "strip");
+    const int unnamed = display->createTexture(strip);
+    const int freed = display->prepareTexture(strip, "gone");
+    SDL_FreeSurface(strip);
+    const int failed = display->loadTexture("images\\missing.png");
+    display->releaseTexture(freed);
+    ASSERT_FALSE(display->hasTexture(freed));
+
+    struct Case {
+        const char* what;
+        int id;
+        bool held;
+        int width;
+        int height;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"loaded", loaded, true, 4, 3, "images\\a.bmp"},
+        {"prepared", prepared, true, 7, 2, "strip"},
+        {"made without a name", unnamed, true, 7, 2, ""},
+        {"failed load", failed, false, 0, 0, ""},
+        {"freed", freed, false, 0, 0, ""},
+        {"never issued", unnamed + 1000, false, 0, 0, ""},
+        {"negative", -1, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(display->hasTexture(c.id), c.held);
+        EXPECT_EQ(display->textureSize(c.id).width, c.width);
+        EXPECT_EQ(display->textureSize(c.id).height, c.height);
+        EXPECT_EQ(display->textureName(c.id), c.name);
+    }
+    EXPECT_EQ(display->textureCount(), 3u);
+
+    // A texture made without a name is not in the registry: releasing it
+    // does nothing, freeing it drops its pixels and its size.
+    display->releaseTexture(unnamed);
+    EXPECT_TRUE(display->hasTexture(unnamed));
+    display->freeTexture(unnamed);
+    EXPECT_FALSE(display->hasTexture(unnamed));
+    EXPECT_EQ(SDLDisplay::findTexture(unnamed), nullptr);
+    display->releaseTexture(prepared);
+    display->releaseTexture(loaded);
+    EXPECT_EQ(display->textureCount(), 0u);
+    EXPECT_EQ(display->registeredNameCount(), 1u) << "the failed load stays registered";
+}
+
+TEST_F(DisplayTest, TextureIdsAreNeverReusedByALaterDisplay)
+{
+    writeImagePackage();
+    open(32);
+    const int first = display->loadTexture("images\\a.bmp");
+    display->releaseTexture(first);
+    delete display;
+    display = nullptr;
+    open(32);
+    const int second = display->loadTexture("images\\a.bmp");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(display->hasTexture(first));
+    EXPECT_EQ(display->textureSize(second).width, 4);
+    display->releaseTexture(second);
 }
 
 TEST_F(DisplayTest, FailedLoadIsRegisteredWithIdZeroAndReleasingZeroDoesNothing)
@@ -160,12 +228,11 @@ TEST_F(DisplayTest, FailedLoadIsRegisteredWithIdZeroAndReleasingZeroDoesNothing)
     EXPECT_EQ(display->loadTexture("images\\missing.png"), 0);
     EXPECT_EQ(display->loadTexture("images\\missing.png"), 0);
     EXPECT_EQ(occurrences(logText(), "Error: Failed to load \"images\\missing.png\""), 1);
-    EXPECT_EQ(display->texturesByName.at("images\\missing.png").count, 2);
-    EXPECT_EQ(display->texturesByName.at("images\\missing.png").textureId, 0);
+    EXPECT_EQ(display->textureUsers("images\\missing.png"), 2);
 
     display->releaseTexture(0);
-    EXPECT_EQ(display->texturesByName.at("images\\missing.png").count, 2);
-    EXPECT_EQ(display->texturesByName.at("images\\a.bmp").count, 1);
+    EXPECT_EQ(display->textureUsers("images\\missing.png"), 2);
+    EXPECT_EQ(display->textureUsers("images\\a.bmp"), 1);
     EXPECT_NE(SDLDisplay::findTexture(good), nullptr);
     EXPECT_EQ(logText().find("Trying to free texture"), std::string::npos);
 }
@@ -229,7 +296,7 @@ TEST_F(DisplayTest, DisplayWithoutVideoModeIsNotReadyAndDrawsNothing)
     display->setClipRect(0, 0, 5, 5);
     display->flip();
     display->releaseTexture(id);
-    EXPECT_TRUE(display->texturesByName.empty());
+    EXPECT_EQ(display->registeredNameCount(), 0u);
 }
 
 } // namespace

@@ -229,8 +229,8 @@ TEST_F(OpenGLDisplayTest, SmallImageBecomesOneEnlargedTileDrawnAtItsOwnSize)
     const int id = textureOf(image);
     ASSERT_NE(id, 0);
 
-    EXPECT_EQ(display->textureSizes.at(id).width, 100);
-    EXPECT_EQ(display->textureSizes.at(id).height, 30);
+    EXPECT_EQ(display->textureSize(id).width, 100);
+    EXPECT_EQ(display->textureSize(id).height, 30);
     const OpenGLDisplay::TextureInfo* texture = OpenGLDisplay::findTexture(id);
     ASSERT_NE(texture, nullptr);
     ASSERT_EQ(texture->tiles.size(), 1u);
@@ -280,8 +280,8 @@ TEST_F(OpenGLDisplayTest, OneLongSideIsCutIntoPowerOfTwoColumnsAndTheOtherEnlarg
                                         {296, 0, 4, 40}}));
     EXPECT_EQ(glSizes,
               (std::vector<std::pair<int, int>>{{256, 256}, {32, 256}, {8, 256}, {4, 256}}));
-    EXPECT_EQ(display->textureSizes.at(id).width, 300);
-    EXPECT_EQ(display->textureSizes.at(id).height, 40);
+    EXPECT_EQ(display->textureSize(id).width, 300);
+    EXPECT_EQ(display->textureSize(id).height, 40);
 
     display->draw(id, 30, 100);
     grab();
@@ -361,8 +361,8 @@ TEST_F(OpenGLDisplayTest, RawPixelsBecomeATextureOfTheirOwnSize)
                                    0,   0, 255, 255, 255, 255, 0,   255, 255, 255, 255, 255};
     const int id = display->createTextureFromPixels(pixels, 3, 2);
     ASSERT_NE(id, 0);
-    EXPECT_EQ(display->textureSizes.at(id).width, 3);
-    EXPECT_EQ(display->textureSizes.at(id).height, 2);
+    EXPECT_EQ(display->textureSize(id).width, 3);
+    EXPECT_EQ(display->textureSize(id).height, 2);
     std::vector<Rect> tiles;
     for (const OpenGLDisplay::Tile& tile : OpenGLDisplay::findTexture(id)->tiles)
         tiles.push_back(Rect{tile.x, tile.y, tile.w, tile.h});
@@ -389,7 +389,7 @@ TEST_F(OpenGLDisplayTest, RegistrySharesTexturesByNameAndFreesThemWithTheLastUse
     const int first = display->loadTexture("images\\red.png");
     ASSERT_NE(first, 0);
     EXPECT_EQ(display->loadTexture("images\\red.png"), first);
-    EXPECT_EQ(display->texturesByName.at("images\\red.png").count, 2);
+    EXPECT_EQ(display->textureUsers("images\\red.png"), 2);
     ASSERT_EQ(OpenGLDisplay::findTexture(first)->tiles.size(), 1u);
     const GLuint name = OpenGLDisplay::findTexture(first)->tiles[0].glTexture;
     EXPECT_TRUE(glIsTexture(name));
@@ -400,19 +400,64 @@ TEST_F(OpenGLDisplayTest, RegistrySharesTexturesByNameAndFreesThemWithTheLastUse
     display->releaseTexture(first);
     EXPECT_FALSE(glIsTexture(name));
     EXPECT_EQ(OpenGLDisplay::findTexture(first), nullptr);
-    EXPECT_EQ(display->textureSizes.count(first), 0u);
-    EXPECT_TRUE(display->texturesByName.empty());
-    EXPECT_TRUE(display->namesByTexture.empty());
+    EXPECT_FALSE(display->hasTexture(first));
+    EXPECT_EQ(display->registeredNameCount(), 0u);
+    EXPECT_EQ(display->textureCount(), 0u);
 
     EXPECT_EQ(display->loadTexture("images\\missing.png"), 0);
     EXPECT_NE(logText().find("Failed to load \"images\\missing.png\""), std::string::npos);
-    EXPECT_EQ(display->texturesByName.at("images\\missing.png").textureId, 0);
 
     display->draw(first, 0, 0);
     display->draw(0, 0, 0);
     display->freeTexture(first);
     grab();
     EXPECT_EQ(boundsOf(kBlack), (Rect{0, 0, 640, 480})) << "unknown ids draw nothing";
+}
+
+TEST_F(OpenGLDisplayTest, TextureSizeIsTheImageSizeNotTheTileSizeAndZeroForUnknownIds)
+{
+    SDL_Surface* strip = makeRgbSurface(300, 40);
+    const int prepared = display->prepareTexture(strip, "strip");
+    const int unnamed = display->createTexture(strip);
+    SDL_FreeSurface(strip);
+    const std::vector<std::uint8_t> pixels(5 * 3 * 4, 255);
+    const int raw = display->createTextureFromPixels(pixels.data(), 5, 3);
+    const int gone = display->createTextureFromPixels(pixels.data(), 2, 2);
+    display->freeTexture(gone);
+
+    struct Case {
+        const char* what;
+        int id;
+        bool held;
+        int width;
+        int height;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"prepared", prepared, true, 300, 40, "strip"},
+        {"made without a name", unnamed, true, 300, 40, ""},
+        {"from pixels", raw, true, 5, 3, ""},
+        {"freed", gone, false, 0, 0, ""},
+        {"none", 0, false, 0, 0, ""},
+        {"never issued", raw + 1000, false, 0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(display->hasTexture(c.id), c.held);
+        EXPECT_EQ(display->hasTexture(c.id), OpenGLDisplay::findTexture(c.id) != nullptr);
+        EXPECT_EQ(display->textureSize(c.id).width, c.width);
+        EXPECT_EQ(display->textureSize(c.id).height, c.height);
+        EXPECT_EQ(display->textureName(c.id), c.name);
+    }
+    EXPECT_EQ(display->textureCount(), 3u);
+
+    display->releaseTexture(unnamed);
+    EXPECT_TRUE(display->hasTexture(unnamed)) << "only registered textures are released";
+    display->freeTexture(unnamed);
+    display->freeTexture(raw);
+    display->releaseTexture(prepared);
+    EXPECT_EQ(display->textureCount(), 0u);
+    EXPECT_EQ(display->registeredNameCount(), 0u);
 }
 
 TEST_F(OpenGLDisplayTest, DrawBindsItsOwnTilesAfterOtherUploads)
@@ -425,7 +470,8 @@ TEST_F(OpenGLDisplayTest, DrawBindsItsOwnTilesAfterOtherUploads)
     const int greenId = display->prepareTexture(red, "");
     SDL_FreeSurface(red);
     ASSERT_NE(greenId, redId);
-    EXPECT_EQ(display->namesByTexture.size(), 2u);
+    EXPECT_EQ(display->textureName(redId), "Prepared001");
+    EXPECT_EQ(display->textureName(greenId), "Prepared002");
 
     display->draw(redId, 40, 10);
     display->draw(greenId, 70, 10);
@@ -549,10 +595,10 @@ TEST_F(OpenGLDisplayTest, FontsDrawThroughGlyphTextures)
         for (std::size_t i = 0; i < font.glyphs().size(); ++i) {
             const int texture = font.glyphs()[i].texture;
             ASSERT_NE(OpenGLDisplay::findTexture(texture), nullptr) << i;
-            EXPECT_EQ(display->namesByTexture.at(texture),
+            EXPECT_EQ(display->textureName(texture),
                       std::string(fontName) + " " + std::to_string(i));
-            EXPECT_EQ(display->textureSizes.at(texture).width, font.glyphs()[i].width);
-            EXPECT_EQ(display->textureSizes.at(texture).height, 5);
+            EXPECT_EQ(display->textureSize(texture).width, font.glyphs()[i].width);
+            EXPECT_EQ(display->textureSize(texture).height, 5);
         }
 
         EXPECT_EQ(font.drawText(display, "! \"#", 100, 200, false), 100 + 2 + 2 + 3 + 1);
@@ -570,8 +616,8 @@ TEST_F(OpenGLDisplayTest, FontsDrawThroughGlyphTextures)
                                                  "1,2=" + yellow, "4,2=" + red, "6,2=" + red,
                                                  "7,2=" + green, "1,3=" + yellow}));
     }
-    EXPECT_TRUE(display->texturesByName.empty()) << "the font releases its glyphs";
-    EXPECT_TRUE(display->textureSizes.empty());
+    EXPECT_EQ(display->registeredNameCount(), 0u) << "the font releases its glyphs";
+    EXPECT_EQ(display->textureCount(), 0u);
 }
 
 } // namespace

@@ -179,6 +179,20 @@ private:
     std::string name_;
 };
 
+// A skin that always shows one texture id.
+class FixedSkin : public Skin {
+public:
+    explicit FixedSkin(int texture) : texture_(texture) {}
+    int currentTexture() override { return texture_; }
+    Mask* currentMask() override { return nullptr; }
+    void setFPS(int) override {}
+    int frameCount() override { return 1; }
+    void restartAnimation() override {}
+
+private:
+    int texture_;
+};
+
 class SkinTest : public DisplayFixture {
 protected:
     void SetUp() override
@@ -236,14 +250,12 @@ protected:
     // it is not registered.
     int users(const std::string& frameName)
     {
-        auto found = display->texturesByName.find(frameName);
-        return found == display->texturesByName.end() ? 0 : found->second.count;
+        return display->textureUsers(frameName);
     }
     // The frame image name behind a texture id; empty for 0 or unknown ids.
     std::string frameName(int texture)
     {
-        auto found = display->namesByTexture.find(texture);
-        return found == display->namesByTexture.end() ? "" : found->second;
+        return display->textureName(texture);
     }
     std::vector<std::string> loadedSkins()
     {
@@ -331,8 +343,8 @@ TEST_F(SkinTest, ForcedSizeAppliesOnlyWithTwoPositiveNumbers)
         SharedSkinHandle handle = manager->getSkin(c.asset);
         const int texture = handle.currentTexture();
         ASSERT_NE(texture, 0) << c.asset;
-        EXPECT_EQ(display->textureSizes.at(texture).width, c.width) << c.asset;
-        EXPECT_EQ(display->textureSizes.at(texture).height, c.height) << c.asset;
+        EXPECT_EQ(display->textureSize(texture).width, c.width) << c.asset;
+        EXPECT_EQ(display->textureSize(texture).height, c.height) << c.asset;
         EXPECT_EQ(loaded(c.asset)->bytes, unsigned(c.width * 4 * c.height)) << c.asset;
         const bool forced = c.width != 10;
         EXPECT_EQ(loaded(c.asset)->forcedWidth, forced ? c.width : -1) << c.asset;
@@ -376,16 +388,28 @@ TEST_F(SkinTest, DrawsAtTheCornerOrCentredOnTheKnownTextureSize)
     EXPECT_EQ(at(79, 81), kBlack);
     EXPECT_EQ(at(120, 120), kBlack);
 
-    // A texture the display does not know the size of is drawn only at its
-    // corner.
+    // A texture the display no longer holds has no size and is drawn
+    // neither centred nor at its corner.
     SharedSkinHandle blue = manager->getSkin("skn_Blue");
-    display->textureSizes.erase(blue.currentTexture());
-    blue.draw(*display, 300, 300, true);
+    const int blueTexture = blue.currentTexture();
+    ASSERT_TRUE(display->hasTexture(blueTexture));
+    SDL_Surface* blank = display->createSurface(8, 8);
+    SDL_FillRect(blank, nullptr, SDL_MapRGB(blank->format, 255, 255, 255));
+    const int freed = display->prepareTexture(blank, "");
+    SDL_FreeSurface(blank);
+    display->releaseTexture(freed);
+    ASSERT_FALSE(display->hasTexture(freed));
+    FixedSkin stale(freed);
+    stale.draw(*display, 300, 300, true);
+    stale.draw(*display, 300, 300);
     for (int y = 290; y < 310; ++y)
         for (int x = 290; x < 310; ++x)
             ASSERT_EQ(at(x, y), kBlack) << x << "," << y;
-    blue.draw(*display, 300, 300);
+    FixedSkin held(blueTexture);
+    held.draw(*display, 300, 300, true);
     EXPECT_EQ(at(300, 300), kBluePixel);
+    EXPECT_EQ(at(300 - display->textureSize(blueTexture).width / 2,
+                  300 - display->textureSize(blueTexture).height / 2), kBluePixel);
 }
 
 TEST_F(SkinTest, AnimationStepsEveryThousandOverFpsAndLoopsAfterAllFrames)

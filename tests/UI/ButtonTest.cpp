@@ -470,8 +470,8 @@ TEST_F(ButtonTest, AHighlightIsStretchedOverTheButtonOnlyWhileItIsHovered)
     game->update();
     EXPECT_NE(button->highlightTexture, HighlightButton::kNotPrepared) << "prepared on first draw";
     const int texture = button->highlightTexture;
-    EXPECT_EQ(display->textureSizes[texture].width, 60);
-    EXPECT_EQ(display->textureSizes[texture].height, 40);
+    EXPECT_EQ(display->textureSize(texture).width, 60);
+    EXPECT_EQ(display->textureSize(texture).height, 40);
     EXPECT_EQ(bufferAt(kCentreX, kCentreY), kBlack) << "nothing while not hovered";
 
     pushMotion(kCentreX, kCentreY);
@@ -488,7 +488,7 @@ TEST_F(ButtonTest, AHighlightIsStretchedOverTheButtonOnlyWhileItIsHovered)
     EXPECT_EQ(button->highlightTexture, texture) << "prepared once";
 
     dialogs.clear();
-    EXPECT_EQ(display->textureSizes.count(texture), 0u) << "released with the button";
+    EXPECT_FALSE(display->hasTexture(texture)) << "released with the button";
 }
 
 TEST_F(ButtonTest, AHighlightThatCannotBeLoadedIsTriedAgainAtTheNextRepaint)

@@ -95,8 +95,8 @@ TEST_F(CanvasTest, ACanvasDrawsItsTextureWholeAtItsCornerAndLeavesItToItsOwner)
     EXPECT_EQ(blank->texture, 0);
 
     discard(canvas);
-    ASSERT_EQ(display->texturesByName.count("preview"), 1u);
-    EXPECT_EQ(display->texturesByName["preview"].count, 1);
+    ASSERT_GT(display->textureUsers("preview"), 0);
+    EXPECT_EQ(display->textureUsers("preview"), 1);
     display->releaseTexture(texture);
 }
 

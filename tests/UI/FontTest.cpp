@@ -183,15 +183,15 @@ TEST_F(FontTest, OnATexturedDisplayEachGlyphBecomesANamedTexture)
         for (int i = 0; i < 5; ++i) {
             const int texture = font.glyphs()[i].texture;
             ASSERT_NE(texture, 0);
-            EXPECT_EQ(display->namesByTexture.at(texture), std::string(kFontName) + " " + std::to_string(i));
-            EXPECT_EQ(display->textureSizes.at(texture).width, font.glyphs()[i].width);
-            EXPECT_EQ(display->textureSizes.at(texture).height, 5);
+            EXPECT_EQ(display->textureName(texture), std::string(kFontName) + " " + std::to_string(i));
+            EXPECT_EQ(display->textureSize(texture).width, font.glyphs()[i].width);
+            EXPECT_EQ(display->textureSize(texture).height, 5);
         }
         EXPECT_EQ(font.drawText(display, "!\"#", 10, 20, false), 16);
         EXPECT_EQ(inkIn(8, 18, 12, 9),
                   (std::vector<std::string>{"3,3", "4,3", "6,3", "3,4", "4,4", "6,4", "7,4", "3,5"}));
     }
-    EXPECT_TRUE(display->texturesByName.empty()) << "the font releases its glyphs";
+    EXPECT_EQ(display->registeredNameCount(), 0u) << "the font releases its glyphs";
 }
 
 } // namespace

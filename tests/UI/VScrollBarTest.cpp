@@ -129,10 +129,7 @@ TEST_F(VScrollBarTest, AnEmptyRangeKeepsTheSliderAtTheTopAndAShortBarHasNone)
 
 TEST_F(VScrollBarTest, BarsShareTheirImagesAndReleaseThem)
 {
-    const auto users = [this](const char* name) {
-        auto found = display->texturesByName.find(name);
-        return found == display->texturesByName.end() ? 0 : found->second.count;
-    };
+    const auto users = [this](const char* name) { return display->textureUsers(name); };
     auto first = std::make_unique<VScrollBar>();
     {
         List list;
@@ -146,9 +143,9 @@ TEST_F(VScrollBarTest, BarsShareTheirImagesAndReleaseThem)
     EXPECT_EQ(users(kDownImage), 1);
     EXPECT_EQ(users(kSliderImage), 1);
     first.reset();
-    EXPECT_EQ(display->texturesByName.count(kUpImage), 0u);
-    EXPECT_EQ(display->texturesByName.count(kDownImage), 0u);
-    EXPECT_EQ(display->texturesByName.count(kSliderImage), 0u);
+    EXPECT_EQ(display->textureUsers(kUpImage), 0);
+    EXPECT_EQ(display->textureUsers(kDownImage), 0);
+    EXPECT_EQ(display->textureUsers(kSliderImage), 0);
 }
 
 class VScrollBarWithoutImagesTest : public VScrollBarTest {

@@ -248,10 +248,10 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
     expectAssets(own, screen.section, kDialogAssetKeys, std::size(kDialogAssetKeys));
     if (!own.value("Background").empty()) {
         ASSERT_TRUE(dialog.background.isSet());
-        const auto size = display->textureSizes.find(dialog.background.currentTexture());
-        ASSERT_NE(size, display->textureSizes.end()) << "the background does not load";
-        EXPECT_EQ(size->second.width, area.w) << "the controls are placed on the background";
-        EXPECT_EQ(size->second.height, area.h);
+        const int background = dialog.background.currentTexture();
+        ASSERT_TRUE(display->hasTexture(background)) << "the background does not load";
+        EXPECT_EQ(display->textureSize(background).width, area.w) << "the controls are placed on the background";
+        EXPECT_EQ(display->textureSize(background).height, area.h);
     }
 
     for (const std::string& name : names) {

@@ -39,7 +39,7 @@ protected:
     {
         UIThing* hovered = UIThing::hoveredWidget;
         MouseCursor& shown = hovered ? hovered->getMouseCursor() : game->ui.cursor;
-        const TextureSize size = display->textureSizes[shown.skin.currentTexture()];
+        const TextureSize size = display->textureSize(shown.skin.currentTexture());
         return static_cast<long long>(size.width) * size.height;
     }
 

@@ -133,9 +133,8 @@ protected:
     {
         SDL_FillRect(display->surface(), nullptr, 0);
         skin.draw(*display, 0, 0);
-        const auto found = display->textureSizes.find(skin.currentTexture());
-        size = found == display->textureSizes.end() ? Rect{0, 0, 0, 0}
-                                                     : Rect{0, 0, found->second.width, found->second.height};
+        const TextureSize found = display->textureSize(skin.currentTexture());
+        size = Rect{0, 0, found.width, found.height};
         return SDL_ConvertSurface(display->surface(), display->surface()->format, SDL_SWSURFACE);
     }
 

@@ -1092,8 +1092,8 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
                              for (int i = first; i < end; ++i) {
                                  const BrowserItem* item = browser.items[i];
                                  ASSERT_TRUE(item->hasThumbnail()) << item->name;
-                                 EXPECT_EQ(display->textureSizes[item->thumbnail].width, 100) << item->name;
-                                 EXPECT_EQ(display->textureSizes[item->thumbnail].height, 75) << item->name;
+                                 EXPECT_EQ(display->textureSize(item->thumbnail).width, 100) << item->name;
+                                 EXPECT_EQ(display->textureSize(item->thumbnail).height, 75) << item->name;
                              }
                              clickCell(photo.cell);
                          }});

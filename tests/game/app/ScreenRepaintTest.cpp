@@ -240,12 +240,12 @@ TEST_F(ScreenRepaintTest, TheCursorLeavesTheWindowWithThePointer)
 TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
 {
     MouseCursor& arrow = game->ui.cursor;
-    const auto size = display->textureSizes.find(arrow.skin.currentTexture());
-    ASSERT_NE(size, display->textureSizes.end());
+    ASSERT_TRUE(display->hasTexture(arrow.skin.currentTexture()));
+    const TextureSize size = display->textureSize(arrow.skin.currentTexture());
     // Every pixel where the frame differs from the buffer (which never keeps
     // the pointer) lies in the arrow drawn with its hot spot at (x, y).
     const auto pointerOnlyAt = [&](int x, int y) {
-        const Rect arrowAt{x - arrow.hotSpotX, y - arrow.hotSpotY, size->second.width, size->second.height};
+        const Rect arrowAt{x - arrow.hotSpotX, y - arrow.hotSpotY, size.width, size.height};
         int inside = 0, outside = 0;
         for (int py = 0; py < 480; ++py)
             for (int px = 0; px < 640; ++px)

@@ -80,8 +80,8 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
         }
         ASSERT_LE(browser.pictureCount(), browser.picturesPerPage()) << "one page of 16";
         ASSERT_NE(BrowserItem::placeholder(), 0) << "the game data holds the placeholder";
-        EXPECT_EQ(display->textureSizes[BrowserItem::placeholder()].width, 100);
-        EXPECT_EQ(display->textureSizes[BrowserItem::placeholder()].height, 75);
+        EXPECT_EQ(display->textureSize(BrowserItem::placeholder()).width, 100);
+        EXPECT_EQ(display->textureSize(BrowserItem::placeholder()).height, 75);
 
         browser.setPaused(false);
         for (std::size_t tick = 0; tick < pictures.size(); ++tick) {
@@ -93,8 +93,8 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
             SCOPED_TRACE(pictures[i]);
             const BrowserItem& item = *browser.items[i];
             ASSERT_TRUE(item.hasThumbnail());
-            EXPECT_EQ(display->textureSizes[item.thumbnail].width, 100);
-            EXPECT_EQ(display->textureSizes[item.thumbnail].height, 75);
+            EXPECT_EQ(display->textureSize(item.thumbnail).width, 100);
+            EXPECT_EQ(display->textureSize(item.thumbnail).height, 75);
             EXPECT_TRUE(std::filesystem::is_regular_file(zel::resolvePath(BrowserItem::cacheFile(pictures[i]))));
         }
 

@@ -394,8 +394,8 @@ TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
         ASSERT_EQ(thumbnails(browser), 12);
         for (const BrowserItem* item : browser.items)
             if (item->hasThumbnail()) {
-                EXPECT_EQ(display->textureSizes[item->thumbnail].width, 100) << item->name;
-                EXPECT_EQ(display->textureSizes[item->thumbnail].height, 75) << item->name;
+                EXPECT_EQ(display->textureSize(item->thumbnail).width, 100) << item->name;
+                EXPECT_EQ(display->textureSize(item->thumbnail).height, 75) << item->name;
             }
         clickOn(dialog, MainMenuDlg::kNextPageName);
     });

@@ -337,8 +337,8 @@ TEST_F(PictureBrowserTest, ThumbnailsAreMadeWithinABudgetPerThinkTickForThePageI
         EXPECT_EQ(cached.h, kThumbH);
         EXPECT_EQ(cached.middle, kColours[cell]);
         const int texture = browser->items[cell]->thumbnail;
-        EXPECT_EQ(display->textureSizes[texture].width, kThumbW);
-        EXPECT_EQ(display->namesByTexture[texture], BrowserItem::cacheFile(pictureName(cell)));
+        EXPECT_EQ(display->textureSize(texture).width, kThumbW);
+        EXPECT_EQ(display->textureName(texture), BrowserItem::cacheFile(pictureName(cell)));
     }
     EXPECT_TRUE(std::filesystem::exists("cache/browser/Animals/p0.png/small.bmp"));
 
@@ -380,7 +380,7 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     browser->nextPage();
     EXPECT_EQ(browser->page, 1);
     EXPECT_EQ(thumbnailsMade(*browser), 0);
-    EXPECT_EQ(display->textureSizes.count(first), 0u) << "the texture is freed";
+    EXPECT_FALSE(display->hasTexture(first)) << "the texture is freed";
     EXPECT_TRUE(browser->isDirty());
     thinkTicks(1);
     EXPECT_TRUE(browser->items[6]->hasThumbnail());
@@ -673,7 +673,7 @@ TEST_F(PictureBrowserTest, AnEmptyBrowserDrawsNothingAndClearingWipesTheGrid)
     game->update();
     ASSERT_EQ(drawnAt(0), kColours[6]);
     const std::string shown = BrowserItem::cacheFile(pictureName(6));
-    ASSERT_EQ(display->texturesByName.count(shown), 1u);
+    ASSERT_GT(display->textureUsers(shown), 0);
     pushClick(kBrowserX + kHitW + 3, kBrowserY + 3);
     frames();
     ASSERT_EQ(browser->selected, 7);
@@ -682,7 +682,7 @@ TEST_F(PictureBrowserTest, AnEmptyBrowserDrawsNothingAndClearingWipesTheGrid)
     EXPECT_TRUE(browser->items.empty());
     EXPECT_TRUE(browser->names.empty());
     EXPECT_EQ(browser->page, 0);
-    EXPECT_EQ(display->texturesByName.count(shown), 0u) << "the items released their thumbnails";
+    EXPECT_EQ(display->textureUsers(shown), 0) << "the items released their thumbnails";
     EXPECT_EQ(browser->selected, 7) << "the selection is kept";
     EXPECT_EQ(browser->selectedName(), "") << "but names no picture";
     game->update();
@@ -709,8 +709,8 @@ TEST_F(PictureBrowserTest, DestroyingTheBrowserEndsItsThinkingAndReleasesItsThum
     ASSERT_TRUE(ThinkScheduler::instance().isScheduled(thinker)) << "a new picture brings the work back";
     delete browser;
     EXPECT_FALSE(ThinkScheduler::instance().isScheduled(thinker));
-    EXPECT_EQ(display->texturesByName.count(BrowserItem::cacheFile(pictureName(0))), 0u);
-    EXPECT_EQ(display->texturesByName.count(BrowserItem::cacheFile(pictureName(1))), 0u);
+    EXPECT_EQ(display->textureUsers(BrowserItem::cacheFile(pictureName(0))), 0);
+    EXPECT_EQ(display->textureUsers(BrowserItem::cacheFile(pictureName(1))), 0);
     ThinkScheduler::instance().tick();
 }
 

@@ -607,13 +607,13 @@ TEST_F(LayoutSwapper2Test, APieceShowsSqueezedInASectorOfAnotherShapeUnderTheGri
 
 TEST_F(LayoutSwapper2Test, DestroyingTheBoardReleasesEveryTextureItsPiecesMade)
 {
-    const std::size_t before = display->texturesByName.size();
+    const std::size_t before = display->registeredNameCount();
     makeBoard(2, true, 9);
-    EXPECT_EQ(display->texturesByName.size(), before + 4 * board->sectors().size());
+    EXPECT_EQ(display->registeredNameCount(), before + 4 * board->sectors().size());
     runTicks(2);
     screen.children.clear();
     board.reset();
-    EXPECT_EQ(display->texturesByName.size(), before);
+    EXPECT_EQ(display->registeredNameCount(), before);
     runTicks(2);
 }
 

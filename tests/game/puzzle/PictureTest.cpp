@@ -49,11 +49,11 @@ protected:
     void SetUp() override
     {
         PuzzleFixture::SetUp();
-        shared = display->texturesByName.size();
+        shared = display->registeredNameCount();
     }
 
     /// Textures registered beyond those the game held at the start.
-    std::size_t textureCount() const { return display->texturesByName.size() - shared; }
+    std::size_t textureCount() const { return display->registeredNameCount() - shared; }
 
     std::size_t shared = 0;
 };

@@ -84,6 +84,12 @@ TEST(RecordBook, AFileThatIsNotRecordsIsSetAsideWithALogLineAndANewBookStarts)
         {"a number with letters", "[R]\nPicture = a\nMode = swap\nDifficulty = 0\nSeconds = 12ab\nMoves = 1\nHintHalves = 0\nDate = x\n"},
         {"a difficulty too high", "[R]\nPicture = a\nMode = swap\nDifficulty = 7\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n"},
         {"an unclosed header", "[Record 1\n"},
+        {"text after a header", "[Record 1] x\n" + good.substr(good.find(']') + 2)},
+        {"a key given twice", good + "Moves = 3\n"},
+        {"an empty key", good + "= 3\n"},
+        {"a section without keys after a record", good + "[Record 2]\n"},
+        {"a line the INI reader skips as a comment", good + ": note\n"},
+        {"an apostrophe line", "'note\n" + good},
         {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)},
     };
     for (const Case& c : cases) {
@@ -126,6 +132,36 @@ TEST(RecordBook, TheRecordsLieBesideTheOptionsInTheWorkingFolderOrThePlayersConf
     EXPECT_EQ(path, root + "/config/pixaroon/records.ini");
     EXPECT_TRUE(written) << "the missing folders are made";
     EXPECT_TRUE(zel::fileStatus(path).exists);
+}
+
+TEST(RecordBook, EveryBookReadsBackAsWrittenInItsOrderWhateverThePictureNames)
+{
+    std::vector<GameRecord> written;
+    const char* const names[] = {"Animals\\cat.jpg", "a=b.jpg", "<pre>", "x = y = z", "[not a header]",
+                                 "// not a comment", "; nor this", "Unicode \xc3\xa9t\xc3\xa9.png", "name with  two  blanks",
+                                 "trailing=", "Record 1"};
+    int i = 0;
+    for (const char* name : names) {
+        GameRecord r = record(name, i % 2 ? RecordBook::kSwapMode : RecordBook::kPlaceMode, 100 + i, 48 + i, i);
+        r.difficulty = i % 2 ? i % 3 : 0;
+        r.date = i % 3 ? "2026-12-21 01:15" : "";
+        written.push_back(r);
+        ++i;
+    }
+    std::vector<GameRecord> read;
+    ASSERT_TRUE(RecordBook::parse(RecordBook::format(written), read)) << RecordBook::format(written);
+    ASSERT_EQ(read.size(), written.size()) << "eleven records keep their order past Record 10";
+    for (std::size_t n = 0; n < written.size(); ++n) {
+        SCOPED_TRACE(written[n].picture);
+        EXPECT_EQ(read[n].picture, written[n].picture);
+        EXPECT_EQ(read[n].mode, written[n].mode);
+        EXPECT_EQ(read[n].difficulty, written[n].difficulty);
+        EXPECT_EQ(read[n].seconds, written[n].seconds);
+        EXPECT_EQ(read[n].moves, written[n].moves);
+        EXPECT_EQ(read[n].hintHalves, written[n].hintHalves);
+        EXPECT_EQ(read[n].date, written[n].date);
+    }
+    EXPECT_EQ(RecordBook::format(read), RecordBook::format(written)) << "the file is written the same";
 }
 
 TEST(RecordBook, CommentsBlankLinesAndUnknownKeysAreReadAsRecords)

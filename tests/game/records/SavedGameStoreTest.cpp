@@ -1,0 +1,174 @@
+#include "game/records/SavedGameStore.h"
+
+#include "Core/Files/FileSystem.h"
+#include "Core/MaintLog.h"
+#include "SavedGames.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+namespace {
+
+using saved_games::placeGame;
+using saved_games::swapGame;
+
+class SavedGameStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal; }
+
+    /// The log written since the last call.
+    std::string newLog()
+    {
+        const std::string log = logText();
+        const std::string fresh = log.substr(std::min(logSeen_, log.size()));
+        logSeen_ = log.size();
+        return fresh;
+    }
+
+    const SavedGameStore store{SavedGameStore::kFolderName};
+
+private:
+    std::size_t logSeen_ = 0;
+};
+
+TEST_F(SavedGameStoreTest, EachPictureAndModeHasOneFileInsideTheFolder)
+{
+    const std::vector<std::string> pictures = {"Animals\\cat.jpg", "Animals\\CAT.jpg", "..\\..\\etc\\passwd",
+                                               "/tmp/x.jpg", "", std::string(2000, 'p')};
+    std::set<std::string> paths;
+    for (const std::string& picture : pictures)
+        for (bool placeMode : {true, false}) {
+            const std::string path = store.pathFor(picture, placeMode);
+            paths.insert(path);
+            EXPECT_EQ(path, store.pathFor(picture, placeMode)) << "the same every time";
+            const std::filesystem::path name = std::filesystem::path(path).filename();
+            EXPECT_EQ(std::filesystem::path(path).parent_path(), SavedGameStore::kFolderName) << picture;
+            EXPECT_EQ(name.extension(), SavedGameStore::kExtension) << picture;
+            EXPECT_EQ(name.string().size(), 16 + std::string(placeMode ? "-place" : "-swap").size() + 5) << picture;
+        }
+    EXPECT_EQ(paths.size(), pictures.size() * 2) << "no two pictures or modes share a file";
+}
+
+TEST_F(SavedGameStoreTest, AKeptGameLoadsBackUntilItIsDroppedAndANewOneReplacesIt)
+{
+    SavedGame read;
+    const SavedGame place = placeGame();
+    const SavedGame swap = swapGame(2);
+    EXPECT_FALSE(store.load(place.picture, true, place.fingerprint, read)) << "nothing kept yet";
+    EXPECT_EQ(newLog().find("saved game dropped"), std::string::npos);
+
+    ASSERT_TRUE(store.save(place)) << "the folder is made";
+    ASSERT_TRUE(store.save(swap));
+    EXPECT_TRUE(zel::fileStatus(store.pathFor(place.picture, true)).exists);
+    ASSERT_TRUE(store.load(place.picture, true, place.fingerprint, read));
+    EXPECT_TRUE(read.pieces == place.pieces);
+    EXPECT_EQ(read.seconds, place.seconds);
+    EXPECT_FALSE(store.load(place.picture, false, place.fingerprint, read)) << "no swap game of the cat";
+    ASSERT_TRUE(store.load(swap.picture, false, swap.fingerprint, read));
+    EXPECT_TRUE(read.sectors == swap.sectors);
+
+    SavedGame later = place;
+    later.moves = place.moves + 10;
+    later.pieces[0].rotation = 3;
+    ASSERT_TRUE(store.save(later));
+    ASSERT_TRUE(store.load(place.picture, true, place.fingerprint, read));
+    EXPECT_EQ(read.moves, later.moves);
+    EXPECT_TRUE(read.pieces == later.pieces);
+
+    store.drop(place.picture, true);
+    EXPECT_FALSE(zel::fileStatus(store.pathFor(place.picture, true)).exists);
+    EXPECT_FALSE(store.load(place.picture, true, place.fingerprint, read));
+    store.drop(place.picture, true);
+    EXPECT_TRUE(store.load(swap.picture, false, swap.fingerprint, read)) << "dropping one keeps the other";
+    EXPECT_EQ(newLog().find("saved game dropped"), std::string::npos) << "dropping is no failure";
+}
+
+TEST_F(SavedGameStoreTest, AFileThatIsNotThisGameIsDeletedWithWhy)
+{
+    const SavedGame place = placeGame();
+    const std::string path = store.pathFor(place.picture, true);
+    SavedGame otherPicture = place;
+    otherPicture.picture = "Animals\\dog.jpg";
+    SavedGame otherMode = swapGame();
+    otherMode.picture = place.picture;
+    std::string damaged = place.encode();
+    damaged[damaged.size() / 2] ^= 1;
+
+    const struct Case {
+        const char* what;
+        std::string bytes;
+        std::uint64_t fingerprint;
+        const char* why;
+    } cases[] = {
+        {"a damaged file", damaged, place.fingerprint, "checksum mismatch"},
+        {"an empty file", "", place.fingerprint, "not a saved game"},
+        {"a cut file", place.encode().substr(0, 40), place.fingerprint, "truncated or padded"},
+        {"another picture's game", otherPicture.encode(), place.fingerprint, "it belongs to another picture or mode"},
+        {"the other mode's game", otherMode.encode(), place.fingerprint, "it belongs to another picture or mode"},
+        {"a game on a changed image", place.encode(), place.fingerprint + 1, "its picture changed"},
+    };
+    ASSERT_TRUE(store.save(place));
+    for (const Case& c : cases) {
+        writeFile(path, c.bytes);
+        newLog();
+        SavedGame read;
+        EXPECT_FALSE(store.load(place.picture, true, c.fingerprint, read)) << c.what;
+        EXPECT_FALSE(zel::fileStatus(path).exists) << c.what << ": deleted";
+        EXPECT_NE(newLog().find("Warning: " + path + " - saved game dropped: " + c.why), std::string::npos)
+            << c.what;
+    }
+}
+
+TEST_F(SavedGameStoreTest, ASweepKeepsTheSoundGamesOfPicturesThatExistAndDropsTheRest)
+{
+    EXPECT_TRUE(store.sweep(nullptr).empty()) << "no folder yet";
+    SavedGame kept = placeGame();
+    SavedGame keptSwap = swapGame();
+    SavedGame gone = placeGame();
+    gone.picture = "Gone\\away.jpg";
+    SavedGame misplaced = placeGame();
+    misplaced.picture = "Animals\\bird.jpg";
+    ASSERT_TRUE(store.save(kept));
+    ASSERT_TRUE(store.save(keptSwap));
+    ASSERT_TRUE(store.save(gone));
+    ASSERT_TRUE(store.save(misplaced));
+    const std::string misplacedPath = store.pathFor(misplaced.picture, true);
+    const std::string stolenPath = store.pathFor("Animals\\fish.jpg", true);
+    std::filesystem::rename(misplacedPath, stolenPath);
+    const std::string brokenPath = store.pathFor("Animals\\broken.jpg", false);
+    writeFile(brokenPath, "PXSAVE1\nnot really");
+    writeFile(std::string(SavedGameStore::kFolderName) + "/notes.txt", "left alone");
+    newLog();
+
+    const std::vector<SavedGame> games =
+        store.sweep([](const std::string& picture) { return picture.rfind("Animals\\", 0) == 0; });
+    std::set<std::string> found;
+    std::vector<std::string> order;
+    for (const SavedGame& game : games) {
+        found.insert(game.picture + (game.placeMode ? " place" : " swap"));
+        order.push_back(std::filesystem::path(store.pathFor(game.picture, game.placeMode)).filename().string());
+    }
+    EXPECT_EQ(found, (std::set<std::string>{"Animals\\cat.jpg place", "Animals\\dog.jpg swap"}));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << "in file name order";
+
+    const std::string log = newLog();
+    EXPECT_NE(log.find(store.pathFor(gone.picture, true) + " - saved game dropped: its picture is gone"),
+              std::string::npos);
+    EXPECT_NE(log.find(stolenPath + " - saved game dropped: it belongs to another picture or mode"),
+              std::string::npos);
+    EXPECT_NE(log.find(brokenPath + " - saved game dropped: "), std::string::npos);
+    for (const std::string& path : {store.pathFor(gone.picture, true), stolenPath, brokenPath})
+        EXPECT_FALSE(zel::fileStatus(path).exists) << path;
+    EXPECT_TRUE(zel::fileStatus(store.pathFor(kept.picture, true)).exists);
+    EXPECT_EQ(readFile(std::string(SavedGameStore::kFolderName) + "/notes.txt"), "left alone");
+    EXPECT_EQ(store.sweep(nullptr).size(), 2u) << "a second sweep finds only the kept games";
+}
+
+} // namespace
+} // namespace testing_support
