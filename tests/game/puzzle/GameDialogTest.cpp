@@ -400,7 +400,7 @@ TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
     Piece* first = screen->heldPiece();
     ASSERT_NE(first, nullptr);
     // Drop it somewhere else, then put the second piece on the first's home.
-    const int elsewhereColumn = (first->homeColumn() + 1) % Layout::kColumns;
+    const int elsewhereColumn = (first->homeColumn() + 1) % BoardGrid::kColumns;
     click(kBoardX + 50 * elsewhereColumn + 25, kBoardY + 50 * first->homeRow() + 25);
     click(12 + 70 + 25, 372 + 25);
     Piece* second = screen->heldPiece();

@@ -157,8 +157,8 @@ TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
             seen.insert(found->pieces().begin(), found->pieces().end());
         }
         int placed = 0;
-        for (int column = 0; column < Layout::kColumns; ++column) {
-            for (int row = 0; row < Layout::kRows; ++row) {
+        for (int column = 0; column < BoardGrid::kColumns; ++column) {
+            for (int row = 0; row < BoardGrid::kRows; ++row) {
                 if (Piece* piece = board->pieceAt(column, row)) {
                     seen.insert(piece);
                     ++placed;
