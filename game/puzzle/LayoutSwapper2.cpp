@@ -11,7 +11,6 @@
 #include "game/puzzle/Sector.h"
 #include "game/puzzle/SwapPiece.h"
 
-#include <cstdlib>
 
 namespace {
 
