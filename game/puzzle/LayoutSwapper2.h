@@ -79,8 +79,6 @@ public:
     /// The sector picked first, or null.
     Sector* selected() const { return rules_.selected(); }
     bool isRotatable() const { return rotatable_; }
-    /// The rules.
-    const SwapBoard& rules() const { return rules_; }
 
 private:
     /// Cuts each rectangle of the picture into a sector with its own piece,

@@ -7,7 +7,8 @@ class SwapPiece;
 
 /// One fixed slot of the swap board. It holds one piece, drawn scaled to
 /// the slot, and grows it from nothing to the slot's size, a tenth of each
-/// side per growth step, every time it is given a piece.
+/// side per growth step, every time it is given a piece. The board on the
+/// screen steps the growth once per think tick.
 class Sector : private zel::Noncopyable {
 public:
     /// Empty, not growing. rect is the slot in board coordinates, index its

@@ -15,6 +15,7 @@ using BoardGrid::kColumns;
 using BoardGrid::kRows;
 const int kBoardWidth = BoardGrid::kWidth;
 const int kBoardHeight = BoardGrid::kHeight;
+static_assert(SavedGame::kPieces == BoardGrid::kSquares, "a place game keeps one spot per square");
 /// Sector edges lie on this grid; the smallest piece is 25 x 25.
 const int kGrid = 25;
 const int kMostDifficulty = 2;
