@@ -24,8 +24,12 @@ class TraceListener : public BoardListener {
 public:
     void heldPieceChanged(Piece* piece) override
     {
-        trace << "held:" << (piece ? std::to_string(piece->homeColumn()) + "," + std::to_string(piece->homeRow()) : "none")
-              << "\n";
+        trace << "held:";
+        if (piece)
+            trace << piece->homeColumn() << "," << piece->homeRow();
+        else
+            trace << "none";
+        trace << "\n";
     }
     std::ostringstream trace;
 };
@@ -48,7 +52,10 @@ protected:
         board.setListener(&listener);
     }
 
-    Piece* home(int column, int row) const { return owned[static_cast<std::size_t>(column * BoardGrid::kRows + row)].get(); }
+    Piece* home(int column, int row) const
+    {
+        return owned[static_cast<std::size_t>(column * BoardGrid::kRows + row)].get();
+    }
     /// Every piece on its home cell.
     void layAllHome()
     {
@@ -290,14 +297,36 @@ TEST_F(PlaceBoardTest, SpotsThatDoNotNameEveryPieceOnceAreRefusedLeavingTheGame)
     };
     const Case cases[] = {
         {"a piece missing", [](auto& spots) { spots.pop_back(); }},
-        {"a piece twice", [](auto& spots) { spots[1].homeColumn = spots[0].homeColumn, spots[1].homeRow = spots[0].homeRow; }},
+        {"a piece twice",
+         [](auto& spots) {
+             spots[1].homeColumn = spots[0].homeColumn;
+             spots[1].homeRow = spots[0].homeRow;
+         }},
         {"a home off the grid", [](auto& spots) { spots[0].homeColumn = 8; }},
-        {"a cell twice", [](auto& spots) { spots[1].column = spots[0].column, spots[1].row = spots[0].row; }},
+        {"a cell twice",
+         [](auto& spots) {
+             spots[1].column = spots[0].column;
+             spots[1].row = spots[0].row;
+         }},
         {"a cell off the grid", [](auto& spots) { spots[0].row = 6; }},
         {"no such bucket", [](auto& spots) { spots[0].bucket = 6; }},
-        {"a bucket place twice", [](auto& spots) { spots[0].bucket = spots[1].bucket = 2, spots[0].column = spots[1].column = 0; }},
-        {"a gap in a bucket", [](auto& spots) { spots[0].bucket = 2, spots[0].column = 1; }},
-        {"a bucket overfilled", [](auto& spots) { for (int k = 0; k < 9; ++k) spots[k].bucket = 0, spots[k].column = k; }},
+        {"a bucket place twice",
+         [](auto& spots) {
+             spots[0].bucket = spots[1].bucket = 2;
+             spots[0].column = spots[1].column = 0;
+         }},
+        {"a gap in a bucket",
+         [](auto& spots) {
+             spots[0].bucket = 2;
+             spots[0].column = 1;
+         }},
+        {"a bucket overfilled",
+         [](auto& spots) {
+             for (int k = 0; k < 9; ++k) {
+                 spots[static_cast<std::size_t>(k)].bucket = 0;
+                 spots[static_cast<std::size_t>(k)].column = k;
+             }
+         }},
     };
     for (const Case& c : cases) {
         std::vector<SavedGame::PieceSpot> spots = good;

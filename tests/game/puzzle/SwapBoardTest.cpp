@@ -177,9 +177,12 @@ TEST_F(SwapBoardTest, SectorSpotsLayTheSameBoardAgain)
     const std::vector<SavedGame::SectorSpot> spots = board.sectorSpots();
     ASSERT_EQ(spots.size(), 12u);
 
+    const auto turnablePiece = [](Sector& home) {
+        return std::make_unique<SwapPiece>(&home, nullptr, true);
+    };
     SwapBoard again;
     for (const SavedGame::SectorSpot& spot : spots)
-        again.addSector(spot.rect, [](Sector& home) { return std::make_unique<SwapPiece>(&home, nullptr, true); });
+        again.addSector(spot.rect, turnablePiece);
     again.lay(spots);
     for (std::size_t i = 0; i < spots.size(); ++i) {
         EXPECT_EQ(again.sectors()[i]->piece()->homeIndex(), spots[i].pieceHome) << i;
@@ -189,7 +192,7 @@ TEST_F(SwapBoardTest, SectorSpotsLayTheSameBoardAgain)
     std::vector<SavedGame::SectorSpot> fewer = spots;
     fewer.pop_back();
     SwapBoard other;
-    other.addSector(Rect{0, 0, 100, 100}, [](Sector& home) { return std::make_unique<SwapPiece>(&home, nullptr, true); });
+    other.addSector(Rect{0, 0, 100, 100}, turnablePiece);
     other.lay(fewer);
     EXPECT_EQ(other.sectors()[0]->piece()->homeIndex(), 0) << "spots of another board change nothing";
 }
