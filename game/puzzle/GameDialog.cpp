@@ -80,9 +80,9 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
-        auto* placeBoard = new LayoutPuzzle(rotatable);
-        placeBoard->setBuckets(buckets_);
-        board_ = placeBoard;
+        placeBoard_ = new LayoutPuzzle(rotatable);
+        placeBoard_->setBuckets(buckets_);
+        board_ = placeBoard_;
     } else {
         if (assets)
             background = assets->getSkin(kSwapBackground);
@@ -103,6 +103,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         otherHelp->hide();
     showGuide_ = preview && isChecked(preview->guideToggle);
     hintImage_ = preview && isChecked(preview->hintToggle);
+    board_->setShowGuide(showGuide_);
 
     for (const char* name : {kQuitName, kHintName})
         if (Button* button = control<Button>(name, Presence::Optional))
@@ -112,7 +113,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
     if (placeholder)
         board_->setRect(placeholder->rect);
     addChild(board_);
-    board_->setPlayScreen(this);
+    board_->setListener(this);
     if (placeholder)
         removeChild(placeholder);
 
@@ -144,7 +145,6 @@ void GameDialog::wireBuckets()
         if (!bucket)
             continue;
         buckets_.push_back(bucket);
-        bucket->setPlayScreen(this);
         bucket->setCountLabel(count);
         if (cycle)
             cycle->addActionListener(bucket);
@@ -176,8 +176,8 @@ bool GameDialog::resume(Picture* picture, const SavedGame& game)
         laid = swap->sectors().size() == game.sectors.size();
     } else {
         board_->setPicture(picture);
-        if (auto* place = dynamic_cast<LayoutPuzzle*>(board_); place && game.placeMode)
-            laid = place->placePieces(game.pieces);
+        if (placeBoard_ && game.placeMode)
+            laid = placeBoard_->placePieces(game.pieces);
     }
     if (hintCanvas_ && picture)
         hintCanvas_->setTexture(picture->hintTexture());
@@ -206,8 +206,8 @@ SavedGame GameDialog::keep(const std::string& pictureName)
     game.moves = board_->moves();
     game.hintHalves = board_->hintHalves();
     game.seconds = elapsedSeconds();
-    if (auto* place = dynamic_cast<LayoutPuzzle*>(board_)) {
-        if (Piece* held = heldPiece_) {
+    if (LayoutPuzzle* place = placeBoard_) {
+        if (Piece* held = heldPiece()) {
             setHeldPiece(nullptr);
             place->putBack(held);
         }
@@ -221,25 +221,40 @@ SavedGame GameDialog::keep(const std::string& pictureName)
 
 void GameDialog::setHeldPiece(Piece* piece, PieceBucket* from)
 {
-    if (UISystem* ui = uiSystem())
-        ui->setCarriedImage(piece ? piece->currentTexture() : 0);
-    heldPiece_ = piece;
-    heldFrom_ = piece ? from : nullptr;
+    if (placeBoard_)
+        placeBoard_->placeBoard().setHeldPiece(piece, from ? &from->contents() : nullptr);
+}
+
+Piece* GameDialog::heldPiece() const
+{
+    return placeBoard_ ? placeBoard_->placeBoard().heldPiece() : nullptr;
+}
+
+bool GameDialog::pieceDragged() const
+{
+    return placeBoard_ && placeBoard_->placeBoard().isDragged();
 }
 
 void GameDialog::returnHeldPiece()
 {
-    if (!heldPiece_)
-        return;
-    PieceBucket* target = heldFrom_ && heldFrom_->count() < heldFrom_->maxCount() ? heldFrom_ : nullptr;
-    for (std::size_t n = 0; !target && n < buckets_.size(); ++n)
-        if (buckets_[n]->count() < buckets_[n]->maxCount())
-            target = buckets_[n];
-    if (!target)
-        return;
-    target->append(heldPiece_);
-    target->setDirty(true);
-    setHeldPiece(nullptr);
+    if (placeBoard_)
+        placeBoard_->returnHeldPiece();
+}
+
+void GameDialog::movesChanged(int moves)
+{
+    setMoves(moves);
+}
+
+void GameDialog::heldPieceChanged(Piece* piece)
+{
+    if (UISystem* ui = uiSystem())
+        ui->setCarriedImage(piece ? piece->currentTexture() : 0);
+}
+
+void GameDialog::boardSolved()
+{
+    boardSolved_ = true;
 }
 
 void GameDialog::setMoves(int n)
@@ -265,7 +280,7 @@ std::string GameDialog::formatTime(int seconds)
 
 bool GameDialog::isFinished()
 {
-    if (state_ == kPlaying && board_->isSolved()) {
+    if (state_ == kPlaying && boardSolved_) {
         finishSteps_ = 0;
         blink_ = false;
         ThinkScheduler::instance().schedule(&finishDelegate_, 1);
@@ -305,14 +320,15 @@ void GameDialog::mouseReleased(const MouseEvent& event)
     if (!closedBoardUnder(event))
         IniBasedDialog::mouseReleased(event);
     // Whatever lay under the release has seen the end of a drag.
-    pieceDragged_ = false;
+    if (placeBoard_)
+        placeBoard_->placeBoard().endDrag();
 }
 
 void GameDialog::mouseClicked(const MouseEvent& event)
 {
     if (closedBoardUnder(event))
         return;
-    if (event.button == kRightButton && heldPiece_) {
+    if (event.button == kRightButton && heldPiece()) {
         turn();
         return;
     }
@@ -344,7 +360,7 @@ void GameDialog::keyPressed(const KeyEvent& event)
         return;
     case SDLK_ESCAPE:
         returnHeldPiece();
-        if (!heldPiece_)
+        if (!heldPiece())
             requestQuit();
         return;
     default:
@@ -356,13 +372,11 @@ void GameDialog::turn()
 {
     if (boardClosed())
         return;
-    if (!heldPiece_) {
+    if (!heldPiece()) {
         board_->actAtCursor(kRightButton);
         return;
     }
-    heldPiece_->rotate();
-    if (UISystem* ui = uiSystem())
-        ui->setCarriedImage(heldPiece_->currentTexture());
+    placeBoard_->placeBoard().turnHeldPiece();
 }
 
 void GameDialog::askHint()
@@ -381,7 +395,7 @@ void GameDialog::actionPerformed(const ActionEvent& event)
         // The piece in the hand goes home first, so that the question is
         // asked about the board as the player will see it when going on.
         returnHeldPiece();
-        if (!heldPiece_)
+        if (!heldPiece())
             requestQuit();
         break;
     case kHintId:

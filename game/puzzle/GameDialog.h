@@ -3,6 +3,7 @@
 #include "Core/Noncopyable.h"
 #include "Core/Loop/ThinkDelegate.h"
 #include "UI/IniBasedDialog.h"
+#include "game/puzzle/BoardListener.h"
 #include "game/records/SavedGame.h"
 
 #include <cstdint>
@@ -14,6 +15,7 @@ class ChooseModeDlg;
 class IniFile;
 class Label;
 class Layout;
+class LayoutPuzzle;
 class Picture;
 class Piece;
 class PieceBucket;
@@ -26,11 +28,13 @@ class ToggleButton;
 /// player has picked up at the pointer, shows moves, hints and the running
 /// time, and answers the quit, hint and grid controls. A solved board starts
 /// the congratulation sequence: the skin "skn_fx_YouDidIt" blinks over the
-/// board, then the screen reports that it is finished.
+/// board, then the screen reports that it is finished. The board and the
+/// buckets tell the screen of moves, the piece in hand and the end as its
+/// BoardListener.
 ///
 /// Not run modally: whoever shows it runs frames until isFinished or
 /// quitRequested says so.
-class GameDialog : public IniBasedDialog, private zel::Noncopyable {
+class GameDialog : public IniBasedDialog, public BoardListener, private zel::Noncopyable {
 public:
     static constexpr int kQuitId = -1;
     static constexpr int kHintId = 10001;
@@ -85,19 +89,19 @@ public:
     /// The game as it stands, to be kept: a piece in hand goes back into a
     /// bucket, a selected sector is let go.
     SavedGame keep(const std::string& pictureName);
-    /// Puts piece (null: none) into the player's hand; the UI system draws
-    /// its current texture centred on the pointer in place of the cursor.
-    /// from is the bucket it was taken from, null when it came off the board.
+    /// Puts piece (null: none) into the player's hand in place mode; the UI
+    /// system draws its current texture centred on the pointer in place of
+    /// the cursor. from is the bucket it was taken from, null when it came
+    /// off the board. Nothing in swap mode, which has no hand.
     void setHeldPiece(Piece* piece, PieceBucket* from = nullptr);
     /// True from a press that took the carried piece out of a bucket until
     /// that button is released: releasing over a board cell drops it there.
-    bool pieceDragged() const { return heldPiece_ && pieceDragged_; }
-    /// Called by the bucket whose press just took the carried piece.
-    void startPieceDrag() { pieceDragged_ = true; }
+    bool pieceDragged() const;
     /// Puts the carried piece back into the bucket it came from, or the
     /// first bucket with room; nothing when no piece is carried.
     void returnHeldPiece();
-    Piece* heldPiece() const { return heldPiece_; }
+    /// The piece in the player's hand; null for none and in swap mode.
+    Piece* heldPiece() const;
     /// Shows n on the moves label.
     void setMoves(int n);
     /// Whether the picture shows faded under the place-mode board.
@@ -108,7 +112,7 @@ public:
     int elapsedSeconds() const;
     /// seconds as hours:minutes:seconds ("0:07:05").
     static std::string formatTime(int seconds);
-    /// Starts the finish sequence once the board is solved; true when the
+    /// Starts the finish sequence once the board has told it is solved; true when the
     /// sequence has run to its end.
     bool isFinished();
     bool quitRequested() const { return quitRequested_; }
@@ -139,6 +143,14 @@ public:
     void mousePressed(const MouseEvent& event) override;
     void mouseReleased(const MouseEvent& event) override;
 
+    // BoardListener
+    /// Shows the count on the moves label.
+    void movesChanged(int moves) override;
+    /// Carries the piece's current texture at the pointer; none for null.
+    void heldPieceChanged(Piece* piece) override;
+    /// Remembers it: the next isFinished starts the finish sequence.
+    void boardSolved() override;
+
     // ActionListener
     /// Quit (a carried piece goes back to its bucket first), hint (none
     /// once the board is solved) and grid toggle.
@@ -162,6 +174,8 @@ private:
     void finishStep();
 
     Layout* board_ = nullptr;
+    /// The board in place mode, null in swap mode.
+    LayoutPuzzle* placeBoard_ = nullptr;
     Canvas* hintCanvas_ = nullptr;
     ToggleButton* gridToggle_ = nullptr;
     Label* movesLabel_ = nullptr;
@@ -174,13 +188,12 @@ private:
     int difficulty_ = 0;
     bool rotatable_ = false;
     bool hintImage_ = false;
-    Piece* heldPiece_ = nullptr;
-    PieceBucket* heldFrom_ = nullptr;
-    bool pieceDragged_ = false;
     /// The six buckets in place mode, in their order; empty in swap mode.
     std::vector<PieceBucket*> buckets_;
     Picture* picture_ = nullptr;
     bool quitRequested_ = false;
+    /// The board has told it is solved.
+    bool boardSolved_ = false;
     int state_ = kPlaying;
     TypeThinkDelegate<GameDialog> clockDelegate_;
     TypeThinkDelegate<GameDialog> finishDelegate_;

@@ -1,17 +1,20 @@
 #include "game/puzzle/Layout.h"
 
 #include "Core/Loop/Clock.h"
-#include "Core/MaintLog.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
-#include "game/puzzle/Picture.h"
 #include "UI/KeyEvent.h"
+#include "game/puzzle/BoardListener.h"
+#include "game/puzzle/Picture.h"
+#include "game/puzzle/Piece.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include "game/puzzle/Piece.h"
-#include "game/puzzle/GameDialog.h"
+
+using BoardGrid::kColumns;
+using BoardGrid::kRows;
+using BoardGrid::kSquareSize;
 
 namespace {
 
@@ -45,18 +48,18 @@ Layout::~Layout() = default;
 void Layout::draw(Display& display)
 {
     const Rect area = getAbsoluteRect();
-    if (picture_ && playScreen_ && playScreen_->showGuide()) {
+    if (picture_ && showGuide_) {
         picture_->draw(display, area.x, area.y);
         fillExactly(display, area.x, area.y, area.w, area.h, kGuideVeil);
     }
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            const int x = area.x + kCellSize * column;
-            const int y = area.y + kCellSize * row;
-            if (Piece* piece = cells_[column][row])
+            const int x = area.x + kSquareSize * column;
+            const int y = area.y + kSquareSize * row;
+            if (Piece* piece = placeBoard_.pieceAt(column, row))
                 piece->draw(display, x, y);
             if (showGrid_)
-                drawOutline(display, x, y, kCellSize, kCellSize);
+                drawOutline(display, x, y, kSquareSize, kSquareSize);
         }
     }
     drawHintHighlight(display);
@@ -70,29 +73,12 @@ void Layout::setPicture(Picture* picture)
 
 bool Layout::isSolved()
 {
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
-            const Piece* piece = cells_[column][row];
-            if (!piece || piece->homeColumn() != column || piece->homeRow() != row ||
-                piece->rotation() != 0)
-                return false;
-        }
-    }
-    return true;
+    return placeBoard_.isSolved();
 }
 
 void Layout::hint()
 {
     countHint();
-}
-
-std::string Layout::hintsText(int halves)
-{
-    if (halves % 2 == 0)
-        return intToString(halves / 2);
-    if (halves == 1)
-        return "1/2";
-    return intToString(halves / 2) + " 1/2";
 }
 
 void Layout::moveCursor(int dx, int dy)
@@ -108,7 +94,7 @@ void Layout::actAtCursor(int)
 
 Rect Layout::cursorRect() const
 {
-    return Rect{kCellSize * cursor_.column, kCellSize * cursor_.row, kCellSize, kCellSize};
+    return Rect{kSquareSize * cursor_.column, kSquareSize * cursor_.row, kSquareSize, kSquareSize};
 }
 
 bool Layout::takesArrowKeys() const
@@ -157,29 +143,35 @@ void Layout::drawCursor(Display& display) const
 Layout::Cell Layout::cellAt(int x, int y) const
 {
     const Rect area = getAbsoluteRect();
-    return Cell{(x - area.x) / kCellSize, (y - area.y) / kCellSize};
+    return Cell{(x - area.x) / kSquareSize, (y - area.y) / kSquareSize};
 }
 
 void Layout::countMove()
 {
-    ++moves_;
-    if (playScreen_)
-        playScreen_->setMoves(moves_);
+    score_.countMove();
+    if (listener_)
+        listener_->movesChanged(score_.moves());
 }
 
 void Layout::restoreCounters(int moves, int hintHalves)
 {
-    moves_ = moves;
-    hintHalves_ = hintHalves;
-    if (playScreen_)
-        playScreen_->setMoves(moves_);
+    score_.restore(moves, hintHalves);
+    if (listener_)
+        listener_->movesChanged(score_.moves());
 }
 
-Piece* Layout::pieceAt(int column, int row) const
+void Layout::setListener(BoardListener* listener)
 {
-    if (column < 0 || column >= kColumns || row < 0 || row >= kRows)
-        return nullptr;
-    return cells_[column][row];
+    listener_ = listener;
+    placeBoard_.setListener(listener);
+}
+
+void Layout::noteIfSolved()
+{
+    if (solvedTold_ || !listener_ || !isSolved())
+        return;
+    solvedTold_ = true;
+    listener_->boardSolved();
 }
 
 void Layout::showHintHighlight(const Rect& target)
@@ -216,18 +208,13 @@ void Layout::blinkStep()
 
 void Layout::startGradedHint(const void* target, const Rect& home)
 {
-    gradedTarget_ = target;
-    gradedAt_ = zel::milliseconds();
+    score_.startGradedHint(target, zel::milliseconds());
     showHintBlink(home);
-    countHalfHint();
 }
 
 bool Layout::takeSecondHint(const void* target)
 {
-    const bool second = target && gradedTarget_ == target &&
-                        zel::milliseconds() - gradedAt_ < kSecondHintMs;
-    gradedTarget_ = nullptr;
-    return second;
+    return score_.takeSecondHint(target, zel::milliseconds());
 }
 
 bool Layout::isHintShown() const

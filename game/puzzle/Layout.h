@@ -4,49 +4,44 @@
 #include "Core/Loop/ThinkDelegate.h"
 #include "Graphics/Rect.h"
 #include "UI/UIThing.h"
+#include "game/puzzle/BoardGrid.h"
+#include "game/puzzle/BoardScore.h"
+#include "game/puzzle/PlaceBoard.h"
 
 #include <cstdint>
 #include <string>
 
+class BoardListener;
 class Picture;
 class Piece;
-class GameDialog;
 
 /// The 400 x 300 board of the play screen, shared by both game modes. It
-/// keeps the move and hint counters, the grid switch and the hint highlight,
-/// and, for place mode, an 8 x 6 grid of 50 x 50 cells that point at pieces
-/// of the picture. Each mode supplies its clicks and may replace the picture
-/// attachment, the solved test, the hint and the drawing.
+/// keeps the game's counters (a BoardScore), the grid switch and the hint
+/// highlight, and, for place mode, draws the cells of the place rules (a
+/// PlaceBoard) over the faded guide. The play screen hears of moves, the
+/// piece in hand and the end through its BoardListener. Each mode supplies
+/// its clicks and may replace the picture attachment, the solved test, the
+/// hint and the drawing.
 ///
 /// The virtual operations after UIThing's are declared in their fixed slot
 /// order: setPicture, isSolved, hint.
 class Layout : public UIThing, private zel::Noncopyable {
 public:
-    static constexpr int kColumns = 8;
-    static constexpr int kRows = 6;
-    static constexpr int kCellSize = 50;
     /// How long a hint highlight stays, in think ticks (about a second).
     static constexpr int kHighlightTicks = 30;
     /// A hint blink turns on and off every this many ticks, for as long as
     /// a highlight stays.
     static constexpr int kBlinkTicks = 5;
-    /// A second hint for the same held piece within this time puts it home.
-    static constexpr std::uint32_t kSecondHintMs = 5000;
 
-    /// A cell of the place-mode grid.
-    struct Cell {
-        int column = 0;
-        int row = 0;
-    };
+    using Cell = PlaceBoard::Cell;
 
-    /// Empty cells, no picture, grid on, no highlight, counters at 0.
+    /// Empty cells, no picture, grid on, no guide, no highlight, counters at 0.
     Layout();
     /// Unschedules the highlight's timer; the pieces stay the picture's.
     ~Layout() override;
 
-    /// Faded guide (place mode with the option on), then row by row each
-    /// cell's piece and, with the grid on, its outline, then the hint
-    /// highlight.
+    /// Faded guide (with the guide on), then row by row each cell's piece
+    /// and, with the grid on, its outline, then the hint highlight.
     void draw(Display& display) override;
     /// The player's clicks; each mode handles them its own way.
     void mouseClicked(const MouseEvent& event) override = 0;
@@ -76,31 +71,37 @@ public:
     /// the board's absolute corner. Positions inside the board give 0...7 x
     /// 0...5.
     Cell cellAt(int x, int y) const;
-    /// Counts one move and shows the new count on the play screen.
+    /// Counts one move and tells the listener the new count.
     void countMove();
-    /// Sets both counters, as a resumed game had them, and shows the moves.
+    /// Sets both counters, as a resumed game had them, and tells the
+    /// listener the moves.
     void restoreCounters(int moves, int hintHalves);
 
-    int moves() const { return moves_; }
+    int moves() const { return score_.moves(); }
     /// Whole hints asked; a half hint is not counted until its second half.
-    int hints() const { return hintHalves_ / 2; }
+    int hints() const { return score_.hints(); }
     /// Hints counted in halves: a hint that only shows where the held piece
     /// belongs counts one, every other hint two.
-    int hintHalves() const { return hintHalves_; }
-    /// The hint count for the player: "2", "2 1/2", "1/2".
-    static std::string hintsText(int halves);
+    int hintHalves() const { return score_.hintHalves(); }
+    /// See BoardScore::hintsText.
+    static std::string hintsText(int halves) { return BoardScore::hintsText(halves); }
     bool showGrid() const { return showGrid_; }
     void setShowGrid(bool show) { showGrid_ = show; }
+    /// Whether the picture shows faded under the cells.
+    void setShowGuide(bool show) { showGuide_ = show; }
     /// The hint highlight in board coordinates; all zero while none is shown.
     const Rect& hintRect() const { return hintRect_; }
     /// The piece in a cell, or null; null outside the grid too.
-    Piece* pieceAt(int column, int row) const;
+    Piece* pieceAt(int column, int row) const { return placeBoard_.pieceAt(column, row); }
     Picture* picture() const { return picture_; }
-    GameDialog* playScreen() const { return playScreen_; }
-    /// Set by the play screen after construction; not owned.
-    void setPlayScreen(GameDialog* screen) { playScreen_ = screen; }
+    BoardListener* listener() const { return listener_; }
+    /// Told of moves, the piece in hand and the end; not owned, may be null.
+    void setListener(BoardListener* listener);
 
 protected:
+    /// Tells the listener, once, when the board has become solved; every
+    /// operation that may finish the picture calls it.
+    void noteIfSolved();
     /// Shows the highlight over target (board coordinates) and clears it
     /// kHighlightTicks think ticks from now.
     void showHintHighlight(const Rect& target);
@@ -111,12 +112,12 @@ protected:
     /// The first hint for a held piece (target names it): remembers it,
     /// blinks home (board coordinates) and counts half a hint.
     void startGradedHint(const void* target, const Rect& home);
-    /// True when target got its first hint less than kSecondHintMs ago; the
-    /// pending hint is used up either way.
+    /// True when target got its first hint less than
+    /// BoardScore::kSecondHintMs ago; the pending hint is used up either way.
     bool takeSecondHint(const void* target);
-    void forgetGradedHint() { gradedTarget_ = nullptr; }
-    void countHint() { hintHalves_ += 2; }
-    void countHalfHint() { ++hintHalves_; }
+    void forgetGradedHint() { score_.forgetGradedHint(); }
+    void countHint() { score_.countHint(); }
+    void countHalfHint() { score_.countHalfHint(); }
     /// The highlight, translucent red, exactly over hintRect; nothing when
     /// it is empty.
     void drawHintHighlight(Display& display) const;
@@ -128,15 +129,13 @@ protected:
     /// The four grid lines around (x, y, w, h) in screen coordinates: from
     /// (x, y) and (x, y + h) across, from (x, y) and (x + w, y) down.
     void drawOutline(Display& display, int x, int y, int w, int h) const;
+    /// The place rules whose cells the board draws.
+    PlaceBoard& placeBoard() { return placeBoard_; }
+    const PlaceBoard& placeBoard() const { return placeBoard_; }
 
     Picture* picture_ = nullptr;
-    /// Indexed [column][row]; not owned.
-    Piece* cells_[kColumns][kRows] = {};
     Rect hintRect_;
-    int moves_ = 0;
-    int hintHalves_ = 0;
     bool showGrid_ = true;
-    GameDialog* playScreen_ = nullptr;
     /// The place-mode cursor's cell.
     Cell cursor_;
     bool cursorShown_ = false;
@@ -148,10 +147,13 @@ private:
     /// kHighlightTicks.
     void blinkStep();
 
+    PlaceBoard placeBoard_;
+    BoardScore score_;
+    BoardListener* listener_ = nullptr;
+    bool showGuide_ = false;
+    bool solvedTold_ = false;
     TypeThinkDelegate<Layout> highlightTimer_;
     TypeThinkDelegate<Layout> blinkTimer_;
     int blinkSteps_ = 0;
     bool highlightOn_ = true;
-    const void* gradedTarget_ = nullptr;
-    std::uint32_t gradedAt_ = 0;
 };

@@ -5,13 +5,15 @@
 
 #include <vector>
 
+class OnDeckBucket;
 class PieceBucket;
 
-/// The place-mode board. It starts empty and deals the picture's 48 squares,
-/// shuffled, into the play screen's six on-deck buckets; the player carries
-/// pieces between the buckets and the cells one click at a time, the piece
-/// in hand being the play screen's. Drawing and the solved test are
-/// Layout's.
+/// The place-mode board on the screen. It starts empty and deals the
+/// picture's 48 squares, shuffled, into the play screen's six on-deck
+/// buckets; the player carries pieces between the buckets and the cells one
+/// click at a time. The rules, and the piece in hand, are its PlaceBoard's;
+/// the board turns clicks and keys into their operations and answers them
+/// with sounds and highlights. Drawing and the solved test are Layout's.
 class LayoutPuzzle : public Layout {
 public:
     static constexpr int kBuckets = 6;
@@ -36,12 +38,13 @@ public:
     /// Cuts the pieces and deals them shuffled into the buckets: each bucket
     /// in turn is filled up to its max count. Call once, after setBuckets.
     void setPicture(Picture* picture) override;
-    /// The play screen's buckets, in their order; not owned.
+    /// The play screen's buckets, in their order; not owned. They take their
+    /// clicks to this board's rules from now on.
     void setBuckets(const std::vector<PieceBucket*>& buckets);
     /// With a piece in hand: the first hint blinks the piece's home cell for
-    /// a second and counts half a hint; a second hint within kSecondHintMs
-    /// puts the piece there upright (a piece that sat there goes into the
-    /// hand) and counts the other half.
+    /// a second and counts half a hint; a second hint within
+    /// BoardScore::kSecondHintMs puts the piece there upright (a piece that
+    /// sat there goes into the hand) and counts the other half.
     ///
     /// Without one: refused with an alert beep, uncounted, while a highlight
     /// is shown. Otherwise puts one piece home, upright and highlighted, either the
@@ -50,9 +53,8 @@ public:
     /// and counts the hint in any case.
     void hint() override;
 
-    /// Where every piece of the picture lies, by home cell column by column.
-    /// A piece in the player's hand is not listed; put it back first.
-    std::vector<SavedGame::PieceSpot> pieceSpots() const;
+    /// See PlaceBoard::pieceSpots.
+    std::vector<SavedGame::PieceSpot> pieceSpots() const { return placeBoard().pieceSpots(); }
     /// Lays every piece where spots say, after setPicture has dealt them.
     /// False, leaving the dealt game, when spots do not name every piece of
     /// the picture once or overfill a bucket.
@@ -60,25 +62,25 @@ public:
     /// Puts piece into the first bucket with room, or with none on the first
     /// empty cell.
     void putBack(Piece* piece);
+    /// See PlaceBoard::returnHeldPiece; the bucket it went into repaints.
+    void returnHeldPiece();
 
+    /// The rules, which hold the piece in hand.
+    using Layout::placeBoard;
     bool isRotatable() const { return rotatable_; }
-    /// In dealing order until the first hint, which shuffles them.
-    const std::vector<PieceBucket*>& buckets() const { return buckets_; }
 
 private:
     /// The left-button drop of the carried piece on cell: a move onto an
     /// empty cell, a refusal on an occupied one.
     void dropHeldPiece(const Cell& cell);
-    void deal();
     void hintForHeld(Piece* held);
-    bool hintFromBucket();
-    bool hintFixBoard();
-    /// Turns piece upright and highlights its cell.
-    void settleHome(Piece* piece);
+    /// Highlights the cell of piece, just sent home.
+    void highlightHome(const Piece* piece);
+    /// The widget showing contents; null for none.
+    PieceBucket* widgetFor(const OnDeckBucket* contents) const;
+    void repaint(const OnDeckBucket* contents) const;
 
-    std::vector<PieceBucket*> buckets_;
-    /// The buckets 1 to 6 in their own order (null for a missing one), which
-    /// hints do not shuffle; saved games name buckets by this order.
-    std::vector<PieceBucket*> bucketsInOrder_;
+    /// In their own order, as the play screen gave them.
+    std::vector<PieceBucket*> bucketWidgets_;
     bool rotatable_;
 };

@@ -7,11 +7,10 @@
 #include "Graphics/Display.h"
 #include "UI/MouseEvent.h"
 #include "game/puzzle/Picture.h"
+#include "Core/Loop/ThinkScheduler.h"
 #include "game/puzzle/Sector.h"
-#include "game/puzzle/Shuffle.h"
 #include "game/puzzle/SwapPiece.h"
 
-#include <cstdlib>
 
 namespace {
 
@@ -38,32 +37,18 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 } // namespace
 
 LayoutSwapper2::LayoutSwapper2(int difficulty, bool rotatable)
-    : patterns_(cuttingPatterns(difficulty)), rotatable_(rotatable)
+    : patterns_(cuttingPatterns(difficulty)), growthTimer_(this, &LayoutSwapper2::growStep),
+      rotatable_(rotatable)
 {
 }
 
-LayoutSwapper2::~LayoutSwapper2()
-{
-    for (Sector* sector : sectors_) {
-        delete sector->piece();
-        delete sector;
-    }
-}
+LayoutSwapper2::~LayoutSwapper2() = default;
 
 void LayoutSwapper2::setPicture(Picture* picture)
 {
-    std::vector<Rect> rects;
-    for (int x0 = 0; x0 < Picture::kWidth; x0 += kPatternBlockSize) {
-        for (int y0 = 0; y0 < Picture::kHeight; y0 += kPatternBlockSize) {
-            const CuttingPattern& pattern =
-                patterns_[std::rand() % static_cast<int>(patterns_.size())];
-            for (const PatternRect& part : pattern)
-                rects.push_back(Rect{x0 + part.x, y0 + part.y, part.w, part.h});
-        }
-    }
-    cut(picture, rects);
-    if (!sectors_.empty())
-        mix();
+    cut(picture, SwapBoard::cutRects(patterns_));
+    if (!rules_.sectors().empty())
+        rules_.mix(kMixingPasses);
 }
 
 void LayoutSwapper2::setPictureWithSectors(Picture* picture,
@@ -73,29 +58,7 @@ void LayoutSwapper2::setPictureWithSectors(Picture* picture,
     for (const SavedGame::SectorSpot& spot : spots)
         rects.push_back(spot.rect);
     cut(picture, rects);
-    if (sectors_.size() != spots.size())
-        return;
-    std::vector<SwapPiece*> byHome;
-    for (Sector* sector : sectors_)
-        byHome.push_back(sector->piece());
-    for (std::size_t i = 0; i < spots.size(); ++i) {
-        const std::size_t home = static_cast<std::size_t>(spots[i].pieceHome);
-        if (home >= byHome.size())
-            continue;
-        SwapPiece* piece = byHome[home];
-        for (int turn = 0; turn < 4 && piece->rotation() != spots[i].rotation; ++turn)
-            piece->rotate();
-        sectors_[i]->put(piece);
-    }
-}
-
-std::vector<SavedGame::SectorSpot> LayoutSwapper2::sectorSpots() const
-{
-    std::vector<SavedGame::SectorSpot> spots;
-    for (const Sector* sector : sectors_)
-        spots.push_back(SavedGame::SectorSpot{sector->rect(), sector->piece()->homeIndex(),
-                                              sector->piece()->rotation()});
-    return spots;
+    rules_.lay(spots);
 }
 
 void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
@@ -106,27 +69,30 @@ void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
         maintLog(Error, kNoPictureMessage);
         return;
     }
-    int index = 0;
     for (const Rect& area : rects) {
         SDL_Surface* surface = display->createSurface(area.w, area.h);
         picture->copyRegion(surface, area.x, area.y, area.w, area.h);
-        sectors_.push_back(new Sector(surface, rotatable_, this, area, index));
-        ++index;
+        rules_.addSector(area, [this, surface](Sector& home) {
+            return std::make_unique<SwapPiece>(&home, surface, rotatable_);
+        });
         if (surface)
             SDL_FreeSurface(surface);
     }
+    keepGrowing();
 }
 
-void LayoutSwapper2::mix()
+void LayoutSwapper2::keepGrowing()
 {
-    std::vector<SwapPiece*> pieces;
-    for (Sector* sector : sectors_)
-        pieces.push_back(sector->piece());
-    for (int pass = 0; pass < kMixingPasses; ++pass)
-        shuffleInPlace(pieces);
-    // Only the pointers move: the sectors have not started growing yet.
-    for (std::size_t i = 0; i < sectors_.size(); ++i)
-        sectors_[i]->put(pieces[i]);
+    if (rules_.isGrowing())
+        ThinkScheduler::instance().schedule(&growthTimer_, 1);
+}
+
+void LayoutSwapper2::growStep()
+{
+    if (rules_.grow())
+        setDirty(true);
+    keepGrowing();
+    noteIfSolved();
 }
 
 void LayoutSwapper2::mousePressed(const MouseEvent& event)
@@ -150,7 +116,7 @@ void LayoutSwapper2::mouseReleased(const MouseEvent& event)
     setDirty(true);
     exchange(from, to);
     countMove();
-    selected_ = nullptr;
+    rules_.deselect();
 }
 
 void LayoutSwapper2::mouseClicked(const MouseEvent& event)
@@ -216,37 +182,28 @@ Sector* LayoutSwapper2::sectorAtBoardPoint(int x, int y) const
 
 void LayoutSwapper2::actOnSector(Sector* sector, int button)
 {
-    if (button != kLeftButton) {
-        sector->piece()->rotate();
-        return;
-    }
-    if (!selected_) {
-        selected_ = sector;
-        playSound(kSelectSound);
-    } else if (selected_ == sector) {
-        selected_ = nullptr;
-        playSound(kDeselectSound);
-    } else {
-        exchange(selected_, sector);
+    const auto action = button == kLeftButton ? SwapBoard::Action::Use : SwapBoard::Action::Turn;
+    switch (rules_.actOnSector(sector, action)) {
+    case SwapBoard::Outcome::Selected: playSound(kSelectSound); break;
+    case SwapBoard::Outcome::Deselected: playSound(kDeselectSound); break;
+    case SwapBoard::Outcome::Exchanged:
+        playSound(kSwapSound);
+        keepGrowing();
         countMove();
-        selected_ = nullptr;
+        break;
+    default: break;
     }
+    noteIfSolved();
 }
 
 bool LayoutSwapper2::isSolved()
 {
-    for (const Sector* sector : sectors_) {
-        const SwapPiece* piece = sector->piece();
-        if (!sector->isFullWidth() || piece->homeIndex() != sector->index() ||
-            piece->rotation() != 0)
-            return false;
-    }
-    return true;
+    return rules_.isSolved();
 }
 
 void LayoutSwapper2::hint()
 {
-    if (selected_) {
+    if (rules_.selected()) {
         hintForSelected();
         return;
     }
@@ -256,22 +213,11 @@ void LayoutSwapper2::hint()
         return;
     }
     setDirty(true);
-    std::vector<Sector*> candidates;
-    for (Sector* sector : sectors_) {
-        const SwapPiece* piece = sector->piece();
-        if (sector->isFullWidth() &&
-            (piece->homeIndex() != sector->index() || piece->rotation() != 0))
-            candidates.push_back(sector);
-    }
-    if (candidates.empty())
+    Sector* home = rules_.mendOne();
+    if (!home)
         return;
-    shuffleInPlace(candidates);
-    Sector* chosen = candidates.front();
-    Sector* home = chosen->piece()->homeSector();
-    exchange(chosen, home);
-    SwapPiece* sentHome = home->piece();
-    while (sentHome->rotation() != 0)
-        sentHome->rotate();
+    playSound(kSwapSound);
+    keepGrowing();
     showHintHighlight(home->rect());
     setDirty(true);
     countHint();
@@ -280,27 +226,29 @@ void LayoutSwapper2::hint()
 void LayoutSwapper2::hintForSelected()
 {
     setDirty(true);
-    SwapPiece* piece = selected_->piece();
-    Sector* home = piece->homeSector();
+    SwapPiece* piece = rules_.selected()->piece();
+    const Rect& homeRect = rules_.sectors()[static_cast<std::size_t>(piece->homeIndex())]->rect();
     if (takeSecondHint(piece)) {
-        if (home != selected_)
-            exchange(selected_, home);
-        while (piece->rotation() != 0)
-            piece->rotate();
-        selected_ = nullptr;
-        showHintHighlight(home->rect());
+        bool exchanged = false;
+        rules_.sendSelectedHome(exchanged);
+        if (exchanged) {
+            playSound(kSwapSound);
+            keepGrowing();
+        }
+        showHintHighlight(homeRect);
         countHalfHint();
+        noteIfSolved();
     } else if (isHintShown()) {
         zel::alertBeep();
     } else {
-        startGradedHint(piece, home->rect());
+        startGradedHint(piece, homeRect);
     }
 }
 
 void LayoutSwapper2::draw(Display& display)
 {
     const Rect area = getAbsoluteRect();
-    for (const Sector* sector : sectors_) {
+    for (const Sector* sector : rules_.sectors()) {
         const Rect& slot = sector->rect();
         const int x = area.x + slot.x;
         const int y = area.y + slot.y;
@@ -310,7 +258,7 @@ void LayoutSwapper2::draw(Display& display)
                            Rect{x + slot.w / 2 - dw / 2, y + slot.h / 2 - dh / 2, dw, dh});
         if (showGrid_)
             drawOutline(display, x, y, slot.w, slot.h);
-        if (sector == selected_)
+        if (sector == rules_.selected())
             fillExactly(display, x, y, slot.w, slot.h, kSelection);
     }
     drawHintHighlight(display);
@@ -320,23 +268,15 @@ void LayoutSwapper2::draw(Display& display)
 void LayoutSwapper2::exchange(Sector* first, Sector* second)
 {
     setDirty(true);
-    SwapPiece* firstPiece = first->piece();
-    SwapPiece* secondPiece = second->piece();
-    first->put(secondPiece);
-    second->put(firstPiece);
+    rules_.exchange(first, second);
     playSound(kSwapSound);
+    keepGrowing();
 }
 
 Sector* LayoutSwapper2::sectorAt(int x, int y) const
 {
     const Rect area = getAbsoluteRect();
-    for (Sector* sector : sectors_) {
-        const Rect& slot = sector->rect();
-        if (area.x + slot.x <= x && x < area.x + slot.x + slot.w && area.y + slot.y <= y &&
-            y < area.y + slot.y + slot.h)
-            return sector;
-    }
-    return nullptr;
+    return rules_.sectorAt(x - area.x, y - area.y);
 }
 
 void LayoutSwapper2::playSound(const std::string& assetName)

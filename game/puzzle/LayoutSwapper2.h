@@ -1,25 +1,29 @@
 #pragma once
 
+#include "Core/Loop/ThinkDelegate.h"
 #include "game/puzzle/Layout.h"
-#include "game/records/SavedGame.h"
 #include "game/puzzle/PatternRect.h"
+#include "game/puzzle/SwapBoard.h"
+#include "game/records/SavedGame.h"
 
 #include <string>
 #include <vector>
 
 class Sector;
 
-/// The swap-mode board. Every 100 x 100 block of the picture is cut by a
-/// pattern chosen at random from those the difficulty allows; each
-/// rectangle becomes a sector holding one piece, and the pieces are mixed.
-/// One left click selects a sector, a left click on another exchanges the
-/// two pieces and counts a move; so does dragging one piece onto another
-/// with the left button held. Any other button turns the piece clicked.
+/// The swap-mode board on the screen. Every 100 x 100 block of the picture
+/// is cut by a pattern chosen at random from those the difficulty allows;
+/// each rectangle becomes a sector holding one piece, and the pieces are
+/// mixed. One left click selects a sector, a left click on another
+/// exchanges the two pieces and counts a move; so does dragging one piece
+/// onto another with the left button held. Any other button turns the piece
+/// clicked. The rules are its SwapBoard's; the board draws them, grows the
+/// pieces on think ticks and answers with sounds and highlights.
 class LayoutSwapper2 : public Layout {
 public:
     /// Fixes the difficulty's patterns; no sectors until setPicture.
     LayoutSwapper2(int difficulty, bool rotatable);
-    /// Deletes every sector with the piece it holds.
+    /// Stops the growth; the rules delete the sectors and pieces.
     ~LayoutSwapper2() override;
 
     /// Each sector's piece scaled into the middle of the sector at its
@@ -43,11 +47,11 @@ public:
     /// The pieces grow into their sectors as after an exchange.
     void setPictureWithSectors(Picture* picture, const std::vector<SavedGame::SectorSpot>& spots);
     /// Every sector in order with the home and rotation of its piece.
-    std::vector<SavedGame::SectorSpot> sectorSpots() const;
+    std::vector<SavedGame::SectorSpot> sectorSpots() const { return rules_.sectorSpots(); }
     /// Clears the selection and repaints.
     void deselect()
     {
-        selected_ = nullptr;
+        rules_.deselect();
         setDirty(true);
     }
     /// True when every sector has finished widening and holds its own
@@ -59,7 +63,8 @@ public:
     ///
     /// With a sector selected the hint is graded: the first blinks the home
     /// of the selected piece and counts half a hint, a second within
-    /// kSecondHintMs exchanges it home upright and counts the other half.
+    /// BoardScore::kSecondHintMs exchanges it home upright and counts the
+    /// other half.
     void hint() override;
     /// The cursor is a point of the board; a step takes it into the next
     /// sector in that direction, when there is one.
@@ -69,21 +74,23 @@ public:
     /// The sector under the cursor.
     Rect cursorRect() const override;
 
-    const std::vector<Sector*>& sectors() const { return sectors_; }
+    const std::vector<Sector*>& sectors() const { return rules_.sectors(); }
     const std::vector<CuttingPattern>& patterns() const { return patterns_; }
     /// The sector picked first, or null.
-    Sector* selected() const { return selected_; }
+    Sector* selected() const { return rules_.selected(); }
     bool isRotatable() const { return rotatable_; }
 
 private:
-    /// Gives every sector a piece of the list shuffled six times; the
-    /// drawn sizes stay as they are.
-    void mix();
     /// Cuts each rectangle of the picture into a sector with its own piece,
     /// in order.
     void cut(Picture* picture, const std::vector<Rect>& rects);
     /// Each sector takes the other's piece, both grow again; "snd_Swap".
     void exchange(Sector* first, Sector* second);
+    /// Schedules the next growth step while a piece still grows.
+    void keepGrowing();
+    /// The growth timer's think: one step of every sector, repainting when a
+    /// piece changed size; tells the listener when that finished the board.
+    void growStep();
     void hintForSelected();
     /// Left: select, deselect or exchange; any other button: turn.
     void actOnSector(Sector* sector, int button);
@@ -92,9 +99,9 @@ private:
     Sector* sectorAt(int x, int y) const;
     static void playSound(const std::string& assetName);
 
-    std::vector<Sector*> sectors_;
+    SwapBoard rules_;
     std::vector<CuttingPattern> patterns_;
-    Sector* selected_ = nullptr;
+    TypeThinkDelegate<LayoutSwapper2> growthTimer_;
     /// The keyboard cursor, a point in board coordinates.
     int cursorX_ = 12;
     int cursorY_ = 12;

@@ -124,11 +124,12 @@ Picture::~Picture()
 
 void Picture::makePieces(bool rotatable)
 {
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
+    const int side = BoardGrid::kSquareSize;
+    for (int column = 0; column < BoardGrid::kColumns; ++column) {
+        for (int row = 0; row < BoardGrid::kRows; ++row) {
             SDL_Surface* square =
-                Display::current ? Display::current->createSurface(kSquareSize, kSquareSize) : nullptr;
-            copyRegion(square, kSquareSize * column, kSquareSize * row, kSquareSize, kSquareSize);
+                Display::current ? Display::current->createSurface(side, side) : nullptr;
+            copyRegion(square, side * column, side * row, side, side);
             const int textureId = prepare(square);
             pieceTextures_.push_back(textureId);
             SDL_FreeSurface(square);

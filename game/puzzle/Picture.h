@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Noncopyable.h"
+#include "game/puzzle/BoardGrid.h"
 
 #include <SDL.h>
 
@@ -19,11 +20,9 @@ class Piece;
 /// play screen only point at it and its pieces.
 class Picture : private zel::Noncopyable {
 public:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
-    static constexpr int kColumns = 8;
-    static constexpr int kRows = 6;
-    static constexpr int kSquareSize = 50;
+    /// The size every picture is fitted to: the board's.
+    static constexpr int kWidth = BoardGrid::kWidth;
+    static constexpr int kHeight = BoardGrid::kHeight;
 
     /// Loads the named image resource, fits it to 400 x 300 (an image of that
     /// size is used unchanged) and prepares it. Throws a std::string with the

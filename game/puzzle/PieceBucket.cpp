@@ -5,8 +5,8 @@
 #include "UI/Label.h"
 #include "UI/MouseEvent.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/PlaceBoard.h"
 #include "game/puzzle/PlaceSounds.h"
-#include "game/puzzle/GameDialog.h"
 
 #include <cstdlib>
 
@@ -20,27 +20,8 @@ const int kRightButton = 3;
 const char* const PieceBucket::kMaxCountKey = "MaxCount";
 
 PieceBucket::PieceBucket(IniSection& section)
-    : maxCount_(std::atoi(section.value(kMaxCountKey).c_str()))
+    : contents_(std::atoi(section.value(kMaxCountKey).c_str()))
 {
-}
-
-void PieceBucket::append(Piece* piece)
-{
-    pieces_.push_back(piece);
-}
-
-Piece* PieceBucket::takeShown()
-{
-    if (pieces_.empty())
-        return nullptr;
-    Piece* piece = pieces_.back();
-    pieces_.pop_back();
-    return piece;
-}
-
-Piece* PieceBucket::shownPiece() const
-{
-    return pieces_.empty() ? nullptr : pieces_.back();
 }
 
 void PieceBucket::draw(Display& display)
@@ -59,18 +40,13 @@ void PieceBucket::mousePressed(const MouseEvent& event)
     if (event.button != kLeftButton)
         return;
     tookOnPress_ = false;
-    if (heldPiece() || pieces_.empty() || !playScreen_)
+    if (!board_ || board_->heldPiece() || count() == 0)
         return;
     setDirty(true);
-    giveShownPiece();
-    tookOnPress_ = true;
-    playScreen_->startPieceDrag();
-}
-
-void PieceBucket::giveShownPiece()
-{
-    playScreen_->setHeldPiece(takeShown(), this);
+    board_->actOnBucket(contents_, PlaceBoard::Action::Use);
     playPlaceSound(kButtonSound);
+    tookOnPress_ = true;
+    board_->startDrag();
 }
 
 void PieceBucket::mouseClicked(const MouseEvent& event)
@@ -88,22 +64,20 @@ void PieceBucket::mouseClicked(const MouseEvent& event)
 void PieceBucket::act(int button)
 {
     setDirty(true);
-    Piece* held = heldPiece();
-    if (button == kRightButton) {
-        if (!held && !pieces_.empty())
-            pieces_.back()->rotate();
-    } else if (button == kLeftButton) {
-        if (held) {
-            if (count() < maxCount_) {
-                append(held);
-                playScreen_->setHeldPiece(nullptr);
-                playPlaceSound(kButtonSound);
-            } else {
-                playPlaceSound(kNotHereSound);
-            }
-        } else if (!pieces_.empty() && playScreen_) {
-            giveShownPiece();
-        }
+    if (!board_) {
+        // Without the rules there is no hand: only turning is left.
+        if (button == kRightButton && shownPiece())
+            shownPiece()->rotate();
+        return;
+    }
+    if (button != kLeftButton && button != kRightButton)
+        return;
+    const auto action = button == kLeftButton ? PlaceBoard::Action::Use : PlaceBoard::Action::Turn;
+    switch (board_->actOnBucket(contents_, action)) {
+    case PlaceBoard::Outcome::PickedUp:
+    case PlaceBoard::Outcome::Stored: playPlaceSound(kButtonSound); break;
+    case PlaceBoard::Outcome::Refused: playPlaceSound(kNotHereSound); break;
+    default: break;
     }
 }
 
@@ -114,17 +88,9 @@ bool PieceBucket::takesArrowKeys() const
 
 void PieceBucket::actionPerformed(const ActionEvent& /*event*/)
 {
-    if (heldPiece())
+    if (board_ && board_->heldPiece())
         return;
-    if (pieces_.size() > 1) {
+    if (contents_.cycle())
         setDirty(true);
-        pieces_.push_front(pieces_.back());
-        pieces_.pop_back();
-    }
     playPlaceSound(kButtonSound);
-}
-
-Piece* PieceBucket::heldPiece() const
-{
-    return playScreen_ ? playScreen_->heldPiece() : nullptr;
 }

@@ -3,16 +3,18 @@
 #include "Core/Noncopyable.h"
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
+#include "game/puzzle/OnDeckBucket.h"
 
 #include <deque>
 
 class IniSection;
 class Label;
 class Piece;
-class GameDialog;
+class PlaceBoard;
 
-/// An on-deck bucket of place mode: pieces waiting beside the board, of
-/// which the last one put in is shown, with a label showing the count. The
+/// An on-deck bucket of place mode on the screen: it draws its contents
+/// (the last piece put in is shown), with a label showing the count, and
+/// turns the player's clicks into the place rules' operations on them. The
 /// player takes the shown piece, drops a carried one in, turns the shown
 /// one, and brings the next one to view with the bucket's cycle button, for
 /// which the bucket is the action listener. Pieces stay the picture's.
@@ -25,13 +27,12 @@ public:
     /// or not a number is 0).
     explicit PieceBucket(IniSection& section);
 
-    /// Puts piece at the back, as the shown piece; the caller has made sure
-    /// there is room.
-    void append(Piece* piece);
-    /// Removes and returns the shown piece; null when empty.
-    Piece* takeShown();
-    /// The shown piece; null when empty.
-    Piece* shownPiece() const;
+    /// See OnDeckBucket::append.
+    void append(Piece* piece) { contents_.append(piece); }
+    /// See OnDeckBucket::takeShown.
+    Piece* takeShown() { return contents_.takeShown(); }
+    /// See OnDeckBucket::shownPiece.
+    Piece* shownPiece() const { return contents_.shownPiece(); }
 
     /// Sets the count label's text to the count, then draws the shown piece
     /// at the bucket's top-left corner; an empty bucket draws nothing else.
@@ -57,23 +58,21 @@ public:
     /// "snd_Button".
     void actionPerformed(const ActionEvent& event) override;
 
-    int count() const { return static_cast<int>(pieces_.size()); }
-    int maxCount() const { return maxCount_; }
+    int count() const { return contents_.count(); }
+    int maxCount() const { return contents_.maxCount(); }
     /// Front to back; the back is the shown piece.
-    const std::deque<Piece*>& pieces() const { return pieces_; }
-    /// Not owned.
-    void setPlayScreen(GameDialog* screen) { playScreen_ = screen; }
+    const std::deque<Piece*>& pieces() const { return contents_.pieces(); }
+    /// What the bucket holds.
+    OnDeckBucket& contents() { return contents_; }
+    /// The place rules the bucket's clicks go to, which hold the piece in
+    /// hand; not owned. Without them the bucket takes no clicks.
+    void setPlaceBoard(PlaceBoard* board) { board_ = board; }
     /// Not owned.
     void setCountLabel(Label* label) { countLabel_ = label; }
 
 private:
-    Piece* heldPiece() const;
-    /// Hands the shown piece to the player.
-    void giveShownPiece();
-
-    std::deque<Piece*> pieces_;
-    int maxCount_ = 0;
-    GameDialog* playScreen_ = nullptr;
+    OnDeckBucket contents_;
+    PlaceBoard* board_ = nullptr;
     Label* countLabel_ = nullptr;
     /// The last left press on this bucket took the carried piece.
     bool tookOnPress_ = false;

@@ -1,5 +1,7 @@
 #include "game/records/SavedGame.h"
 
+#include "game/puzzle/BoardGrid.h"
+
 #include <boost/crc.hpp>
 
 #include <array>
@@ -9,10 +11,11 @@ namespace {
 
 const char kSignature[8] = {'P', 'X', 'S', 'A', 'V', 'E', '1', '\n'};
 const std::size_t kHeaderSize = sizeof kSignature + 8;
-const int kBoardWidth = 400;
-const int kBoardHeight = 300;
-const int kColumns = 8;
-const int kRows = 6;
+using BoardGrid::kColumns;
+using BoardGrid::kRows;
+const int kBoardWidth = BoardGrid::kWidth;
+const int kBoardHeight = BoardGrid::kHeight;
+static_assert(SavedGame::kPieces == BoardGrid::kSquares, "a place game keeps one spot per square");
 /// Sector edges lie on this grid; the smallest piece is 25 x 25.
 const int kGrid = 25;
 const int kMostDifficulty = 2;

@@ -210,6 +210,25 @@ protected:
         return ThinkScheduler::instance().tickCount() - start;
     }
 
+    /// Starts a place game and counts, of 25 points spread over the empty
+    /// cell (3, 2), those that show the picture faded under the guide's white
+    /// veil, which leaves a quarter of it.
+    int countGuidedPoints()
+    {
+        const int veil = 191;
+        choose(ChooseModeDlg::kPlaceModeId);
+        start();
+        frame();
+        EXPECT_EQ(screen->board()->pieceAt(3, 2), nullptr) << "every piece starts in a bucket";
+        const Pixels shown = readPixels(display->lastFrame);
+        int guided = 0;
+        for (int y = 103; y < 148; y += 11)
+            for (int x = 153; x < 198; x += 11)
+                guided += nearColour(shown.at(kBoardX + x, kBoardY + y),
+                                     blend(pictureColour(x, y), 0xffffff, veil), 2);
+        return guided;
+    }
+
     OnDeckFactoryHelper bucketHelper;
     std::unique_ptr<Picture> picture;
     std::unique_ptr<ChooseModeDlg> preview;
@@ -302,6 +321,19 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
     EXPECT_LE(ticks, 72);
     EXPECT_EQ(screen->board()->moves(), 1);
     EXPECT_FALSE(screen->quitRequested());
+}
+
+TEST_F(GameDialogTest, TheGuideChoiceShowsThePictureFadedUnderTheEmptyPlaceBoard)
+{
+    EXPECT_EQ(countGuidedPoints(), 25);
+    EXPECT_TRUE(screen->showGuide());
+}
+
+TEST_F(GameDialogTest, WithoutTheGuideChoiceTheEmptyPlaceBoardShowsNoPicture)
+{
+    choose(ChooseModeDlg::kGuideId);
+    EXPECT_EQ(countGuidedPoints(), 0);
+    EXPECT_FALSE(screen->showGuide());
 }
 
 TEST_F(GameDialogTest, SwapGameHidesTheBucketsExchangesAndFinishesByHints)
@@ -401,7 +433,7 @@ TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
     Piece* first = screen->heldPiece();
     ASSERT_NE(first, nullptr);
     // Drop it somewhere else, then put the second piece on the first's home.
-    const int elsewhereColumn = (first->homeColumn() + 1) % Layout::kColumns;
+    const int elsewhereColumn = (first->homeColumn() + 1) % BoardGrid::kColumns;
     click(kBoardX + 50 * elsewhereColumn + 25, kBoardY + 50 * first->homeRow() + 25);
     click(12 + 70 + 25, 372 + 25);
     Piece* second = screen->heldPiece();

@@ -1,3 +1,4 @@
+#include "game/puzzle/BoardListener.h"
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/PieceBucket.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,23 @@ namespace {
 
 /// No bucket control of that number in the definition.
 const int kAbsent = -1;
+
+/// Writes what a board tells, one line each: pieces by home cell.
+class TraceListener : public BoardListener {
+public:
+    void movesChanged(int moves) override { trace << "moves:" << moves << "\n"; }
+    void heldPieceChanged(Piece* piece) override
+    {
+        trace << "held:";
+        if (piece)
+            trace << piece->homeColumn() << "," << piece->homeRow();
+        else
+            trace << "none";
+        trace << "\n";
+    }
+    void boardSolved() override { trace << "solved\n"; }
+    std::ostringstream trace;
+};
 
 /// A play screen with the board at (20, 20) and bucket n at
 /// (460, 20 + 55 (n - 1)), each with the MaxCount given, and the board
@@ -157,8 +176,8 @@ TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
             seen.insert(found->pieces().begin(), found->pieces().end());
         }
         int placed = 0;
-        for (int column = 0; column < Layout::kColumns; ++column) {
-            for (int row = 0; row < Layout::kRows; ++row) {
+        for (int column = 0; column < BoardGrid::kColumns; ++column) {
+            for (int row = 0; row < BoardGrid::kRows; ++row) {
                 if (Piece* piece = board->pieceAt(column, row)) {
                     seen.insert(piece);
                     ++placed;
@@ -174,6 +193,35 @@ TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
         screen = nullptr;
         board = nullptr;
     }
+}
+
+TEST_F(LayoutPuzzleTest, TheBoardAndItsBucketsTellTheirListenerOfTheHandMovesAndTheEnd)
+{
+    start(false);
+    TraceListener listener;
+    board->setListener(&listener);
+    Piece* p = bucket(2)->shownPiece();
+    const std::string at = std::to_string(p->homeColumn()) + "," + std::to_string(p->homeRow());
+    clickBucket(2);
+    clickCell(p->homeColumn(), p->homeRow());
+    clickCell(p->homeColumn(), p->homeRow());
+    clickBucket(3);
+    clickBucket(2);
+    EXPECT_EQ(listener.trace.str(), "held:" + at + "\nheld:none\nmoves:1\nheld:" + at + "\nheld:none\n")
+        << "a full bucket refuses the piece, which stays in hand";
+
+    // The drop that finishes the picture is told, once.
+    listener.trace.str("");
+    for (Piece* piece : emptyBuckets())
+        dropHome(piece);
+    ASSERT_TRUE(board->isSolved());
+    const std::string told = listener.trace.str();
+    EXPECT_EQ(told.substr(told.size() - std::string("moves:49\nsolved\n").size()), "moves:49\nsolved\n");
+    EXPECT_EQ(told.find("solved"), told.rfind("solved"));
+    clickCell(0, 0);
+    clickCell(0, 0);
+    EXPECT_EQ(told.find("solved"), listener.trace.str().rfind("solved")) << "not told again";
+    board->setListener(nullptr);
 }
 
 TEST_F(LayoutPuzzleTest, ClicksCarryPiecesBetweenBucketsAndCellsAndOnlyDropsCount)

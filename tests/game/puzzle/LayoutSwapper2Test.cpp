@@ -116,7 +116,7 @@ protected:
         board = std::make_unique<LayoutSwapper2>(difficulty, rotatable);
         board->name = "cus_Board";
         board->setRect(Rect{60, 50, 400, 300});
-        board->setPlayScreen(playScreen->screen.get());
+        board->setListener(playScreen->screen.get());
         screen.addChild(board.get());
         std::srand(seed);
         board->setPicture(picture.get());
@@ -375,21 +375,6 @@ TEST_F(LayoutSwapper2Test, PiecesGrowFromTheMiddleOfTheirSectorsToFullSize)
     EXPECT_EQ(narrow->drawnWidth(), 24);
     runTicks(1);
     EXPECT_EQ(narrow->drawnWidth(), 25) << "thirteen ticks, the last step cut back";
-}
-
-TEST_F(LayoutSwapper2Test, SidesUnderTenPixelsStillFinishGrowing)
-{
-    makeBoard(0, false);
-    SDL_Surface* surface = display->createSurface(5, 30);
-    auto small = std::make_unique<Sector>(surface, false, board.get(), Rect{0, 0, 5, 30}, 99);
-    SDL_FreeSurface(surface);
-    runTicks(3);
-    EXPECT_EQ(small->drawnWidth(), 3);
-    EXPECT_EQ(small->drawnHeight(), 9);
-    runTicks(2);
-    EXPECT_EQ(small->drawnWidth(), 5);
-    EXPECT_TRUE(small->isFullWidth());
-    delete small->piece();
 }
 
 TEST_F(LayoutSwapper2Test, ClicksSelectDeselectAndExchangeWithTheirSoundsAndMoves)

@@ -1,6 +1,7 @@
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/BoardListener.h"
 #include "game/puzzle/GameDialog.h"
 
 #include "Core/Loop/ThinkScheduler.h"
@@ -41,7 +42,7 @@ public:
         clicks.push_back(std::to_string(cell.column) + "," + std::to_string(cell.row));
     }
 
-    void put(int column, int row, Piece* piece) { cells_[column][row] = piece; }
+    void put(int column, int row, Piece* piece) { placeBoard().put(Cell{column, row}, piece); }
     void highlight(const Rect& target) { showHintHighlight(target); }
 
     std::vector<std::string> clicks;
@@ -130,7 +131,7 @@ TEST_F(LayoutTest, AFreshBoardIsEmptyWithItsGridOnAndNothingCounted)
     EXPECT_EQ(board->hintRect().w, 0);
     EXPECT_EQ(board->hintRect().h, 0);
     EXPECT_EQ(board->picture(), nullptr);
-    EXPECT_EQ(board->playScreen(), nullptr);
+    EXPECT_EQ(board->listener(), nullptr);
     for (int column = 0; column < 8; ++column)
         for (int row = 0; row < 6; ++row)
             EXPECT_EQ(board->pieceAt(column, row), nullptr);
@@ -213,13 +214,16 @@ TEST_F(LayoutTest, AMoveIsCountedAndShownOnThePlayScreen)
     EXPECT_EQ(board->moves(), 1) << "counted without a play screen too";
 
     testing_support::PlayScreenParts playScreen(kMovesOnly, testing_support::Choices(), picture.get());
-    board->setPlayScreen(playScreen.screen.get());
+    board->setListener(playScreen.screen.get());
     board->countMove();
     EXPECT_EQ(playScreen.screen->controlsByName.at(GameDialog::kMovesName)->getText(), "2");
     board->countMove();
     EXPECT_EQ(board->moves(), 3);
     EXPECT_EQ(playScreen.screen->controlsByName.at(GameDialog::kMovesName)->getText(), "3");
-    board->setPlayScreen(nullptr);
+    board->restoreCounters(7, 3);
+    EXPECT_EQ(playScreen.screen->controlsByName.at(GameDialog::kMovesName)->getText(), "7")
+        << "a resumed count is shown too";
+    board->setListener(nullptr);
 }
 
 TEST_F(LayoutTest, PiecesAreDrawnInTheirCellsWithTheGridOverThemWhenItIsOn)
@@ -264,20 +268,14 @@ TEST_F(LayoutTest, PiecesAreDrawnInTheirCellsWithTheGridOverThemWhenItIsOn)
         << "the last row's bottom line";
 }
 
-TEST_F(LayoutTest, TheGuideShowsAQuarterOfThePictureUnderTheGridWhenThePlayScreenAsks)
+TEST_F(LayoutTest, TheGuideShowsAQuarterOfThePictureUnderTheGridWhenItIsOn)
 {
-    testing_support::Choices choices;
-    auto playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, choices, picture.get());
-    board->setPlayScreen(playScreen->screen.get());
     board->setPicture(picture.get());
     board->setShowGrid(false);
     Pixels shown = frame();
     EXPECT_EQ(shown.at(kX + 25, kY + 25), 0u) << "no guide while the option is off";
 
-    choices.guide = true;
-    playScreen.reset();
-    playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, choices, picture.get());
-    board->setPlayScreen(playScreen->screen.get());
+    board->setShowGuide(true);
     board->setDirty(true);
     shown = frame();
     int stray = 0;

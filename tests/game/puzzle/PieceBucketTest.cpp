@@ -1,5 +1,6 @@
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/PlaceBoard.h"
 
 #include "PlaceFixture.h"
 #include "UI/Button.h"
@@ -42,7 +43,8 @@ Position = 300, 100, 50, 50
 
 /// A shown screen with the bucket "cus_Bucket" (at most three pieces) wired
 /// to its cycle button and count label as the play screen wires them, and
-/// the bucket "cus_NoMax" without a "MaxCount".
+/// the bucket "cus_NoMax" without a "MaxCount"; both take their clicks to
+/// the place rules of the fixture.
 class PieceBucketTest : public PlaceFixture {
 protected:
     void SetUp() override
@@ -55,14 +57,14 @@ protected:
         a = homePiece(0, 0);
         b = homePiece(1, 0);
         c = homePiece(2, 0);
-        GameDialog& play = screenFrom(kDefinition);
+        screenFrom(kDefinition);
         bucket = control<PieceBucket>("cus_Bucket");
         noMax = control<PieceBucket>("cus_NoMax");
         label = control<Label>("lbl_Count");
         ASSERT_TRUE(bucket && noMax && label && control<Button>("btn_Cycle"));
-        bucket->setPlayScreen(&play);
+        bucket->setPlaceBoard(&rules);
         bucket->setCountLabel(label);
-        noMax->setPlayScreen(&play);
+        noMax->setPlaceBoard(&rules);
         control<Button>("btn_Cycle")->addActionListener(bucket);
     }
 
@@ -74,6 +76,8 @@ protected:
     void clickBucket(int button = SDL_BUTTON_LEFT) { click(110, 110, button); }
     void clickCycle() { click(210, 105); }
 
+    /// The place rules the buckets take their clicks to: the hand.
+    PlaceBoard rules;
     Piece* a = nullptr;
     Piece* b = nullptr;
     Piece* c = nullptr;
@@ -120,7 +124,7 @@ TEST_F(PieceBucketTest, CycleShowsTheNextPieceAndTakingHandsTheShownOneOver)
 
     silence();
     clickBucket();
-    EXPECT_EQ(screen->heldPiece(), b);
+    EXPECT_EQ(rules.heldPiece(), b);
     EXPECT_EQ(bucket->pieces(), (std::deque<Piece*>{c, a}));
     EXPECT_EQ(bucket->shownPiece(), a);
     EXPECT_EQ(sounds(), "snd_Button");
@@ -145,35 +149,35 @@ TEST_F(PieceBucketTest, CyclingOnePieceOnlySoundsAndCarryingBlocksTheCycle)
 
     silence();
     bucket->append(b);
-    screen->setHeldPiece(c);
+    rules.setHeldPiece(c);
     clickCycle();
     EXPECT_EQ(bucket->pieces(), (std::deque<Piece*>{a, b}));
     EXPECT_EQ(sounds(), "");
-    EXPECT_EQ(screen->heldPiece(), c);
+    EXPECT_EQ(rules.heldPiece(), c);
 }
 
 TEST_F(PieceBucketTest, DroppingFillsUpToTheMaxCountThenRefuses)
 {
     bucket->append(a);
     bucket->append(b);
-    screen->setHeldPiece(c);
+    rules.setHeldPiece(c);
     clickBucket();
-    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(rules.heldPiece(), nullptr);
     EXPECT_EQ(bucket->shownPiece(), c);
     EXPECT_EQ(sounds(), "snd_Button");
 
     silence();
     Piece* d = homePiece(3, 0);
-    screen->setHeldPiece(d);
+    rules.setHeldPiece(d);
     clickBucket();
-    EXPECT_EQ(screen->heldPiece(), d);
+    EXPECT_EQ(rules.heldPiece(), d);
     EXPECT_EQ(bucket->count(), 3);
     EXPECT_EQ(sounds(), "snd_NotHere");
 
     // Without a "MaxCount" a bucket takes nothing.
     silence();
     click(310, 110);
-    EXPECT_EQ(screen->heldPiece(), d);
+    EXPECT_EQ(rules.heldPiece(), d);
     EXPECT_EQ(noMax->count(), 0);
     EXPECT_EQ(sounds(), "snd_NotHere");
 }
@@ -182,7 +186,7 @@ TEST_F(PieceBucketTest, RightClickTurnsTheShownPieceAndEmptyBucketsIgnoreClicks)
 {
     clickBucket();
     clickBucket(SDL_BUTTON_RIGHT);
-    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(rules.heldPiece(), nullptr);
     EXPECT_EQ(sounds(), "");
 
     fillABC();
@@ -194,7 +198,7 @@ TEST_F(PieceBucketTest, RightClickTurnsTheShownPieceAndEmptyBucketsIgnoreClicks)
     EXPECT_EQ(frameAt(149, 100), PlaceFixture::pictureColour(100, 0));
 
     // Carrying a piece, the right click does not turn the shown one.
-    screen->setHeldPiece(a);
+    rules.setHeldPiece(a);
     clickBucket(SDL_BUTTON_RIGHT);
     EXPECT_EQ(c->rotation(), 1);
 }
@@ -207,7 +211,7 @@ TEST_F(PieceBucketTest, CountLabelShowsTheCountOfTheLastDrawing)
     EXPECT_EQ(label->getText(), "1");
 
     clickBucket();
-    EXPECT_EQ(screen->heldPiece(), a);
+    EXPECT_EQ(rules.heldPiece(), a);
     EXPECT_EQ(label->getText(), "0");
     // The empty bucket lets the screen behind it show.
     EXPECT_NE(frameAt(110, 120), PlaceFixture::pictureColour(10, 20));
