@@ -28,7 +28,7 @@ class ToggleButton;
 /// the congratulation sequence: the skin "skn_fx_YouDidIt" blinks over the
 /// board, then the screen reports that it is finished.
 ///
-/// Not run modally: whoever shows it runs frames until isFinished or
+/// Not run modally: whoever shows it ends it once isFinished or
 /// quitRequested says so.
 class GameDialog : public IniBasedDialog, private zel::Noncopyable {
 public:
@@ -116,9 +116,11 @@ public:
     /// The board; owned by the screen.
     Layout* board() const { return board_; }
 
-    /// Run modally by the quit button; not owned. The screen flow gives the
-    /// confirmation that says the game is kept to be resumed; without one the quit
-    /// button quits at once.
+    /// Pushed as a dialog screen by the quit button; not owned. The screen
+    /// flow gives the confirmation that says the game is kept to be resumed;
+    /// without one the quit button quits at once. Yes (kQuitConfirmed) sets
+    /// quitRequested when the question leaves the stack, before the next
+    /// frame.
     DialogBox* quitConfirmation = nullptr;
 
     /// The dialog, then during the blinking finish steps the congratulation
@@ -148,6 +150,9 @@ private:
     void wireBuckets();
     void hideBuckets();
     void requestQuit();
+    /// The quit confirmation's result: Yes quits, anything else gives the
+    /// board the keys again.
+    void quitAnswered(int answer);
     void askHint();
     /// The carried piece, or with none the piece at the board's cursor.
     void turn();

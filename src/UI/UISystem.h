@@ -2,6 +2,7 @@
 
 #include "UI/Container.h"
 #include "UI/FocusHandler.h"
+#include "UI/ScreenStack.h"
 
 #include <SDL.h>
 
@@ -11,8 +12,8 @@
 class DialogBox;
 
 /// The root of the widget tree, held by the game object. Besides being a
-/// container it keeps the stack of modal dialogs, which take all input and
-/// are painted on top, draws the software cursor (or the image the pointer
+/// container it owns the screen stack, keeps the stack of modal dialogs,
+/// which take all input and are painted on top, draws the software cursor (or the image the pointer
 /// carries) and presents what every frame changed.
 ///
 /// The dialogs on the modal stack are not owned.
@@ -43,11 +44,14 @@ public:
     /// the next render draws and presents the pointer again.
     void forgetPresented();
 
-    /// Called by a dialog's modal loop around its frames. Both find the
+    /// Called when a dialog's modal run begins and ends. All three find the
     /// widget under the pointer again, since what takes the input changed:
     /// the widget that loses the hover is told it was left (and repaints).
     void pushModal(DialogBox* dialog);
     void popModal();
+    /// Takes dialog off the modal stack wherever it is; nothing when it is
+    /// not there.
+    void removeModal(DialogBox* dialog);
     /// Makes the widget under the pointer the hovered one, telling the one
     /// before that it was left and the new one that it was entered.
     void refreshHover();
@@ -86,7 +90,9 @@ public:
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
 
-    /// Dialogs running a modal loop, bottom first; not owned.
+    /// The program's screens; a frame ends with screens.frameEnded.
+    ScreenStack screens;
+    /// Dialogs running modally, bottom first; not owned.
     std::deque<DialogBox*> modalStack;
     /// A texture id, not owned; 0 for none.
     int carriedImage = 0;

@@ -26,6 +26,7 @@ const char* const kOpenGLTypeName = "OPENGL";
 const char* const kSDLInitFailed = "SDL not inited: SDL_GetError() returns: ";
 const char* const kThinkTimerName = "ThinkTimer";
 const char* const kSlowTickFormat = "Think tick took %d ms";
+const char* const kLoopReenteredMessage = "The frame loop was asked to run inside itself";
 
 const int kStartUpMask = Inform | Warning | Error | Fatal;
 const int kKeyRepeatDelay = 250;
@@ -126,16 +127,24 @@ void ZK_Game::update()
     runTimers();
     if (QuitRequest::takeCloseRequest() && closeListener)
         closeListener->closeRequested();
+    ui.screens.frameEnded();
 }
 
-void ZK_Game::runFramesUntil(const std::function<bool()>& done)
+void ZK_Game::run()
 {
-    for (;;) {
+    if (running_) {
+        maintLog(Error, kLoopReenteredMessage);
+        return;
+    }
+    running_ = true;
+    ui.screens.applyRequests();
+    while (!ui.screens.empty() && !QuitRequest::stopRequested()) {
         update();
-        if (done() || QuitRequest::stopRequested())
-            return;
+        if (ui.screens.empty() || QuitRequest::stopRequested())
+            break;
         waitForWork();
     }
+    running_ = false;
 }
 
 void ZK_Game::waitForWork()
