@@ -101,6 +101,10 @@ void ScreenFlow::shutDown()
     if (game_ && game_->closeListener == this)
         game_->closeListener = nullptr;
     context_.stopTitleMusic();
+    // The last frame stays on the screen until the window closes; closing
+    // the display gives the desktop its own video mode back, so full screen
+    // is not left for a window first (that window would show black).
+    context_.close();
 }
 
 void runScreenFlow()

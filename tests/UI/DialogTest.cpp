@@ -19,6 +19,7 @@
 #include "UI/WorldCanvas.h"
 
 #include "DialogFixture.h"
+#include "DialogRun.h"
 
 #include <gtest/gtest.h>
 
@@ -491,7 +492,7 @@ TEST_F(DialogTest, DefaultAndCancelButtonsEndTheModalLoopWithTheirIds)
             if (frame == 5)
                 dialog.endModal(notEnded);
         });
-        const int result = dialog.doModal(&script);
+        const int result = testing_support::runDialogScreen(dialog, &script);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(dialog.result, c.result);
         EXPECT_FALSE(dialog.running);
@@ -524,7 +525,7 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
             pushClick(150, 215);
         }
     });
-    EXPECT_EQ(dialog.doModal(&script), 8);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), 8);
     EXPECT_EQ(script.frames, 4);
     EXPECT_EQ(seen, std::vector<std::string>{"action:btn_Plain#0\n"});
 
@@ -532,13 +533,13 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
         if (frame == 3)
             dialog.endModal(42);
     });
-    EXPECT_EQ(dialog.doModal(&direct), 42) << "game code may end the loop";
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &direct), 42) << "game code may end the loop";
     EXPECT_EQ(direct.frames, 3);
 
     CountingDialog counting;
     counting.stopAt = 20;
     const int flipsBefore = display->flips;
-    EXPECT_EQ(counting.doModal(), -1) << "stopped by continueModal, no result was given";
+    EXPECT_EQ(testing_support::runDialogScreen(counting), -1) << "stopped by continueModal, no result was given";
     EXPECT_EQ(counting.asked, 20) << "one frame per turn of the loop";
     EXPECT_EQ(display->flips - flipsBefore, 0) << "a dialog without controls shows nothing new";
     EXPECT_TRUE(game->ui.modalStack.empty());
@@ -551,12 +552,12 @@ TEST_F(DialogTest, AcceptingOrCancellingGivesTheDefaultResultsWithoutSuchButtons
         if (frame == 2)
             plain.fireAccepted();
     });
-    EXPECT_EQ(plain.doModal(&accept), DialogBox::kAcceptedResult);
+    EXPECT_EQ(testing_support::runDialogScreen(plain, &accept), DialogBox::kAcceptedResult);
     FrameScript cancel(plain, [&](int frame) {
         if (frame == 2)
             plain.fireCancelled();
     });
-    EXPECT_EQ(plain.doModal(&cancel), DialogBox::kCancelledResult);
+    EXPECT_EQ(testing_support::runDialogScreen(plain, &cancel), DialogBox::kCancelledResult);
 }
 
 TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
@@ -590,7 +591,7 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
         }
     });
     ActionTrace open;
-    open.then = [&](const ActionEvent&) { innerResult = inner.doModal(&innerScript); };
+    open.then = [&](const ActionEvent&) { innerResult = testing_support::runDialogScreen(inner, &innerScript); };
     control<Button>(outer, "btn_Open")->addActionListener(&open);
 
     FrameScript outerScript(outer, [&](int frame) {
@@ -602,7 +603,7 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
             pushClick(150, 215);
         }
     });
-    EXPECT_EQ(outer.doModal(&outerScript), 2);
+    EXPECT_EQ(testing_support::runDialogScreen(outer, &outerScript), 2);
     EXPECT_EQ(innerResult, 9);
     EXPECT_EQ(innerScript.frames, 4);
     EXPECT_EQ(stackDuringInner, std::vector<std::size_t>(4, 2));
@@ -624,7 +625,7 @@ TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts
 
     pushKey(true, SDLK_RETURN);
     FrameScript script(dialog);
-    EXPECT_EQ(dialog.doModal(&script), 5);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), 5);
     EXPECT_EQ(keys.str(), "keyPressed:btn_Field key=13 raw=13\n");
 
     keys.clear();
@@ -635,7 +636,7 @@ TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts
         if (frame == 3)
             dialog.endModal(-3);
     });
-    EXPECT_EQ(dialog.doModal(&stop), -3);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &stop), -3);
     EXPECT_EQ(keys.str(), "keyPressed:btn_Field key=13 raw=13\nkeyPressed:btn_Field key=27 raw=27\n");
 }
 

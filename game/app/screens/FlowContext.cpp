@@ -60,6 +60,15 @@ void FlowContext::open()
     rules = std::make_unique<IniBasedDialog>(dialogs.get(), kRulesSection);
 }
 
+void FlowContext::close()
+{
+    mainMenu.reset();
+    finished.reset();
+    records.reset();
+    saves.reset();
+    dialogs.reset();
+}
+
 void FlowContext::startTitleMusic()
 {
     titleMusic = std::make_unique<MusicTrack>(kTitleMusicName);

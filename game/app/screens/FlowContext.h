@@ -25,6 +25,10 @@ struct FlowContext {
     /// Loads the dialog document, builds the dialogs, reads the records and
     /// gives the root widget the default cursor and font.
     void open();
+    /// Destroys the main menu and the finished screen and releases the
+    /// records, the saved games and the dialog document; the quit questions
+    /// and the rules stay until the context goes.
+    void close();
     /// Plays the title music until it is stopped.
     void startTitleMusic();
     /// Fades the title music out over 250 ms and frees it.

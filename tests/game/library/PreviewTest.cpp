@@ -12,6 +12,7 @@
 #include "UI/RadioButton.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
+#include "DialogRun.h"
 
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ protected:
     int run(std::vector<std::function<void()>> steps)
     {
         ModalScript script(*preview, std::move(steps));
-        return preview->doModal(&script);
+        return testing_support::runDialogScreen(*preview, &script);
     }
 
     std::function<void()> click(const std::string& controlName)
