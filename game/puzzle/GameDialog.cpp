@@ -406,13 +406,15 @@ void GameDialog::requestQuit()
         return;
     }
     UISystem* ui = uiSystem();
-    if (!ui)
+    if (!ui || askingToQuit_)
         return;
+    askingToQuit_ = true;
     ui->screens.push(std::make_unique<DialogScreen>(*quitConfirmation, [this](int answer) { quitAnswered(answer); }));
 }
 
 void GameDialog::quitAnswered(int answer)
 {
+    askingToQuit_ = false;
     if (answer == kQuitConfirmed) {
         quitRequested_ = true;
         return;

@@ -186,6 +186,8 @@ private:
     std::vector<PieceBucket*> buckets_;
     Picture* picture_ = nullptr;
     bool quitRequested_ = false;
+    /// The quit confirmation is pushed and not answered yet.
+    bool askingToQuit_ = false;
     int state_ = kPlaying;
     TypeThinkDelegate<GameDialog> clockDelegate_;
     TypeThinkDelegate<GameDialog> finishDelegate_;

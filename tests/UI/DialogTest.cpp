@@ -560,7 +560,7 @@ TEST_F(DialogTest, AcceptingOrCancellingGivesTheDefaultResultsWithoutSuchButtons
     EXPECT_EQ(testing_support::runDialogScreen(plain, &cancel), DialogBox::kCancelledResult);
 }
 
-TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
+TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnds)
 {
     IniBasedDialog& outer = dialogFrom(
         "[dlg_Outer]\nPosition = 100, 100, 300, 200\nControls = btn_Open btn_OuterCancel\n"
@@ -591,7 +591,10 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
         }
     });
     ActionTrace open;
-    open.then = [&](const ActionEvent&) { innerResult = testing_support::runDialogScreen(inner, &innerScript); };
+    open.then = [&](const ActionEvent&) {
+        game->ui.screens.push(
+            std::make_unique<DialogScreen>(inner, [&](int result) { innerResult = result; }, &innerScript));
+    };
     control<Button>(outer, "btn_Open")->addActionListener(&open);
 
     FrameScript outerScript(outer, [&](int frame) {
@@ -609,7 +612,7 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
     EXPECT_EQ(stackDuringInner, std::vector<std::size_t>(4, 2));
     EXPECT_EQ(outerCancelDuringInner, "") << "the outer dialog got no input meanwhile";
     EXPECT_EQ(outerCancel.str(), "action:btn_OuterCancel#2\n");
-    EXPECT_EQ(outerScript.frames, 4) << "the outer loop went on after the inner one";
+    EXPECT_EQ(outerScript.frames, 4) << "the outer dialog's frames went on after the inner one";
     EXPECT_TRUE(game->ui.modalStack.empty());
 }
 
