@@ -13,8 +13,8 @@ class DialogBox;
 
 /// The root of the widget tree, held by the game object. Besides being a
 /// container it owns the screen stack, keeps the stack of modal dialogs,
-/// which take all input and are painted on top, draws the software cursor (or the image the pointer
-/// carries) and presents what every frame changed.
+/// which take all input and are painted on top, draws the software cursor
+/// (or the image the pointer carries) and presents what every frame changed.
 ///
 /// The dialogs on the modal stack are not owned.
 class UISystem : public Container {

@@ -497,12 +497,12 @@ TEST_F(DialogTest, DefaultAndCancelButtonsEndTheModalLoopWithTheirIds)
         EXPECT_EQ(dialog.result, c.result);
         EXPECT_FALSE(dialog.running);
         if (c.result != notEnded) {
-            EXPECT_EQ(script.frames, 1) << "the loop ends in the frame of the event";
+            EXPECT_EQ(script.frames, 1) << "the run ends in the frame of the event";
             EXPECT_EQ(actions.str(), "action:btn_Target#" + std::to_string(c.result) + "\n");
         }
         EXPECT_EQ(script.values, std::vector<int>(script.frames, 0));
         EXPECT_TRUE(game->ui.modalStack.empty());
-        EXPECT_TRUE(dialog.dialogListeners.empty()) << "the loop's own listener is gone";
+        EXPECT_TRUE(dialog.dialogListeners.empty()) << "the run's own listener is gone";
     }
 }
 
@@ -521,7 +521,7 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
             pushClick(150, 125);
         if (frame == 3) {
             seen.push_back(plainActions.str());
-            EXPECT_TRUE(dialog.running) << "a plain button's action does not end the loop";
+            EXPECT_TRUE(dialog.running) << "a plain button's action does not end the run";
             pushClick(150, 215);
         }
     });
@@ -533,14 +533,14 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
         if (frame == 3)
             dialog.endModal(42);
     });
-    EXPECT_EQ(testing_support::runDialogScreen(dialog, &direct), 42) << "game code may end the loop";
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &direct), 42) << "game code may end the run";
     EXPECT_EQ(direct.frames, 3);
 
     CountingDialog counting;
     counting.stopAt = 20;
     const int flipsBefore = display->flips;
     EXPECT_EQ(testing_support::runDialogScreen(counting), -1) << "stopped by continueModal, no result was given";
-    EXPECT_EQ(counting.asked, 20) << "one frame per turn of the loop";
+    EXPECT_EQ(counting.asked, 20) << "one frame per question";
     EXPECT_EQ(display->flips - flipsBefore, 0) << "a dialog without controls shows nothing new";
     EXPECT_TRUE(game->ui.modalStack.empty());
 }

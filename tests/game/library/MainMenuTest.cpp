@@ -1,6 +1,6 @@
 // The main menu as the game builds it from "UI\\Dialogs.ini", over the
 // generated picture packages and one more package of 14 pictures, driven
-// through real SDL events inside its modal loop.
+// through real SDL events while it runs as a dialog screen.
 
 #include "game/library/BrowserItem.h"
 #include "game/library/MainMenuDlg.h"

@@ -1,5 +1,5 @@
 // The preview as the game builds it from "UI\\Dialogs.ini" for a generated
-// picture, driven through real SDL events inside its modal loop.
+// picture, driven through real SDL events while it runs as a dialog screen.
 
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Picture.h"
