@@ -55,9 +55,11 @@ void ScreenFlow::start()
     game_->ui.screens.push(std::make_unique<SplashScreen>(context_, [this](ScreenStack& stack) {
         splashUp_ = false;
         stack.push(std::make_unique<MainMenuScreen>(context_));
+        // A close asked for during the splash is asked over the main menu,
+        // in its first frame.
         if (closeWaiting_) {
             closeWaiting_ = false;
-            askToQuit();
+            QuitRequest::requestClose();
         }
     }));
 }

@@ -952,6 +952,29 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksToQuitOverAnyScreenAndNoGoesBackToItRep
     EXPECT_FALSE(std::filesystem::exists("options.ini"));
 }
 
+/// The splash takes no input: a close asked for while it holds is asked over
+/// the main menu once it is up.
+TEST_F(ScreenFlowTest, TheCloseButtonDuringTheSplashAsksOverTheMainMenu)
+{
+    bool menuUnderTheQuestion = false;
+    FlowScript script(*game, {
+        {kSplash, pushQuitEvent},
+        stillClock("dlg_MainMenu"),
+        {"dlg_AreYouSure",
+         [&] {
+             menuUnderTheQuestion = !game->ui.children.empty() &&
+                                    game->ui.children.front() == screenFlow().mainMenu.get();
+             clickOn(front(), "btn_AreYouSure_No");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
+    EXPECT_TRUE(menuUnderTheQuestion) << "the main menu is shown under the question";
+    EXPECT_EQ(occurrences(logText(), "Inform: The window's close button asks to quit\n"), 1u);
+}
+
 TEST_F(ScreenFlowTest, TheCloseButtonAsksOverAGameAndYesEndsTheProgramWithoutTheFinishedScreen)
 {
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
