@@ -58,6 +58,21 @@ void UISystem::popModal()
     refreshHover();
 }
 
+void UISystem::loopStarting()
+{
+    screens.applyRequests();
+}
+
+void UISystem::frameEnded()
+{
+    screens.frameEnded();
+}
+
+bool UISystem::hasWork() const
+{
+    return !screens.empty();
+}
+
 void UISystem::removeModal(DialogBox* dialog)
 {
     const auto found = std::find(modalStack.begin(), modalStack.end(), dialog);

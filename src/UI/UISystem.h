@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Loop/FrameClient.h"
 #include "UI/Container.h"
 #include "UI/FocusHandler.h"
 #include "UI/ScreenStack.h"
@@ -17,7 +18,7 @@ class DialogBox;
 /// (or the image the pointer carries) and presents what every frame changed.
 ///
 /// The dialogs on the modal stack are not owned.
-class UISystem : public Container {
+class UISystem : public Container, public FrameClient {
 public:
     UISystem();
     /// Frees the pointer's background copy.
@@ -36,10 +37,10 @@ public:
     /// pointer shows the same image at the same place draws and presents
     /// nothing. On a display that does not keep its frame, a frame with
     /// anything to show is drawn whole.
-    void render(Display& display);
+    void render(Display& display) override;
     /// True when the next render would draw something: a painted widget is
     /// dirty, or the pointer image or its place changed.
-    bool needsFrame(Display& display);
+    bool needsFrame(Display& display) override;
     /// The screen no longer shows the frame presented last (it was cleared):
     /// the next render draws and presents the pointer again.
     void forgetPresented();
@@ -89,6 +90,18 @@ public:
     /// control.
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
+
+    // FrameClient (render and needsFrame above)
+    /// Turns the SDL event into the UI's key or mouse event and routes it
+    /// (see the mouse and key operations below); a marked release is also
+    /// routed as a click. In SdlInput.cpp.
+    void inputEvent(const SDL_Event& event, std::uint16_t key, std::uint16_t modifiers, bool clicked) override;
+    /// Applies the screen requests made before the loop.
+    void loopStarting() override;
+    /// See ScreenStack::frameEnded.
+    void frameEnded() override;
+    /// There are screens.
+    bool hasWork() const override;
 
     /// The program's screens; a frame ends with screens.frameEnded.
     ScreenStack screens;

@@ -2,6 +2,7 @@
 
 #include "Core/Noncopyable.h"
 #include "Core/Point.h"
+#include "Core/Loop/FrameClient.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/TimerListener.h"
 #include "UI/UISystem.h"
@@ -47,12 +48,13 @@ public:
 
     /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
     /// every due timer (the think tick among them), then the close listener
-    /// when the window system asked to close the window, then the end of
-    /// the frame for the screen stack (its top screen's frame hook and the
-    /// pushes and pops asked for, see ScreenStack::frameEnded).
+    /// when the window system asked to close the window, then the frame
+    /// client's frameEnded (for the UI system: the top screen's frame hook
+    /// and the pushes and pops asked for, see ScreenStack::frameEnded).
     void update();
-    /// The frame loop: applies the screen requests made before it, then runs
-    /// frames while there are screens and no stop is requested
+    /// The frame loop: tells the frame client it starts (the UI system
+    /// applies the screen requests made before it), then runs frames while
+    /// the client has work (screens) and no stop is requested
     /// (QuitRequest). Between two frames it waits until a frame has
     /// something to do (waitForWork). The screens left when it returns stay
     /// on the stack. Called again while it runs, it logs an Error and
@@ -66,15 +68,15 @@ public:
     /// FrameWait::wake is called. While a key is held it wakes often enough
     /// for the key repeat.
     void waitForWork();
-    /// The draw listener's beforeDraw, the UI system's render (which presents
-    /// what changed), the draw listener's afterDraw.
+    /// The draw listener's beforeDraw, the frame client's render (which
+    /// presents what changed), the draw listener's afterDraw.
     void draw();
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
-    /// Routes every queued SDL event into the UI system (refreshInput pumps
-    /// them from the window system first). A button release whose press was
-    /// seen also yields a click; the window's close request becomes a
-    /// QuitRequest close request. The pointer leaving or entering the window
+    /// Routes every queued key, pointer motion and button event to the frame
+    /// client (refreshInput pumps them from the window system first). A
+    /// button release whose press was seen is marked as a click; the
+    /// window's close request becomes a QuitRequest close request. The pointer leaving or entering the window
     /// sets pointerInWindow; other window events are ignored.
     void dispatchEvents();
 
@@ -158,6 +160,8 @@ private:
     bool anyKeyHeld() const;
 
     Pacer pacer_{*this};
+    /// The UI system, through the one interface the frame loop uses.
+    FrameClient& client_{ui};
     bool running_ = false;
     /// When the last think tick started, and its number.
     std::uint32_t lastTickAt_ = 0;
