@@ -1,8 +1,6 @@
 #include "game/app/screens/PlayScreen.h"
 
 #include "Core/MaintLog.h"
-#include "Core/Loop/QuitRequest.h"
-#include "UI/IniBasedDialog.h"
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"
 #include "game/app/screens/FlowContext.h"
