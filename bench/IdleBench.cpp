@@ -16,7 +16,9 @@
 #include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
+#include "UI/DialogScreen.h"
 #include "UI/ModalFrameListener.h"
+#include "UI/ScreenStack.h"
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
@@ -156,12 +158,23 @@ void mainMenuLeftAlone(benchmark::State& state)
         const double cpu = threadSeconds();
         startRun();
         EndOfRun end(*g.menu);
-        g.menu->doModal(&end);
+        g.game->ui.screens.push(std::make_unique<DialogScreen>(*g.menu, DialogScreen::Completion(), &end));
+        g.game->run();
         report(state, g.game->display->presentedFrames - frames, threadSeconds() - cpu, start);
     }
     g.menu->hide();
 }
 BENCHMARK(mainMenuLeftAlone)->Unit(benchmark::kMillisecond);
+
+/// Keeps the loop running frames until runOver says so.
+class UntilRunOver : public Screen {
+public:
+    void frame(ScreenStack& stack) override
+    {
+        if (runOver())
+            stack.pop(this);
+    }
+};
 
 void placeGameLeftAlone(benchmark::State& state)
 {
@@ -176,7 +189,8 @@ void placeGameLeftAlone(benchmark::State& state)
         const long long frames = g.game->display->presentedFrames;
         const double cpu = threadSeconds();
         startRun();
-        g.game->runFramesUntil(runOver);
+        g.game->ui.screens.push(std::make_unique<UntilRunOver>());
+        g.game->run();
         report(state, g.game->display->presentedFrames - frames, threadSeconds() - cpu, start);
     }
     playScreen.hide();

@@ -98,13 +98,13 @@ void OptionsDialog::showVolumes(int fxVolume, int musicVolume)
     }
 }
 
-int OptionsDialog::doModal(ModalFrameListener* callback)
+void OptionsDialog::beginModal()
 {
     savedFxVolume = groupVolume(kEffectsGroup);
     savedMusicVolume = Mix_VolumeMusic(kReadMusicVolume);
     showVolumes(savedFxVolume, savedMusicVolume);
     savedWindowed = isWindowed();
-    return IniBasedDialog::doModal(callback);
+    IniBasedDialog::beginModal();
 }
 
 void OptionsDialog::fireAccepted()

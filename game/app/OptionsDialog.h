@@ -26,13 +26,13 @@ public:
     OptionsDialog(IniFile* document, const std::string& sectionName);
 
     /// Remembers the current volumes and window mode, shows them on the
-    /// sliders, then runs the modal loop. See DialogBox::doModal.
-    int doModal(ModalFrameListener* callback = nullptr) override;
+    /// sliders, then begins the modal run. See DialogBox::beginModal.
+    void beginModal() override;
     /// Writes the volumes and the window mode to the options file, keeping
     /// its other keys, then accepts the dialog. A file that cannot be
     /// written leaves the settings in effect for this run.
     void fireAccepted() override;
-    /// Restores the volumes and the window mode remembered by doModal, then
+    /// Restores the volumes and the window mode remembered by beginModal, then
     /// cancels the dialog.
     void fireCancelled() override;
     /// Shows "btn_Fullscreen" in a window and "btn_Windowed" in full

@@ -135,7 +135,7 @@ void MainMenuDlg::listenTo(const char* buttonName)
         button->addActionListener(this);
 }
 
-int MainMenuDlg::doModal(ModalFrameListener* callback)
+void MainMenuDlg::beginModal()
 {
     refreshPhotoFolders();
     inProgress_.clear();
@@ -146,12 +146,16 @@ int MainMenuDlg::doModal(ModalFrameListener* callback)
         browser->setPaused(false);
         browser->setDirty(true);
     }
-    const int choice = IniBasedDialog::doModal(callback);
+    IniBasedDialog::beginModal();
+}
+
+void MainMenuDlg::finishModal()
+{
+    IniBasedDialog::finishModal();
     if (browser) {
         browser->setPaused(true);
         browser->releaseThumbnails();
     }
-    return choice;
 }
 
 void MainMenuDlg::showPageButton(const char* buttonName, bool shown)

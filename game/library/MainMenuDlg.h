@@ -33,7 +33,7 @@ class MainMenuDlg : public IniBasedDialog, public ItemListener, private zel::Non
 public:
     static constexpr int kPreviousPageId = 100;
     static constexpr int kNextPageId = 101;
-    /// Results of doModal, which are also the ids of the buttons that end it.
+    /// Results of a modal run, which are also the ids of the buttons that end it.
     static constexpr int kQuit = -1;
     static constexpr int kCredits = 10000;
     static constexpr int kOptions = 10001;
@@ -54,9 +54,12 @@ public:
 
     MainMenuDlg(IniFile* document, const std::string& sectionName);
 
-    /// Lets the browser make thumbnails while the menu runs, then releases
-    /// them all. See DialogBox::doModal.
-    int doModal(ModalFrameListener* callback = nullptr) override;
+    /// Reads the photo folders and the games in progress again and lets the
+    /// browser make thumbnails while the menu runs. See DialogBox::beginModal.
+    void beginModal() override;
+    /// Pauses the browser and releases its thumbnails. See
+    /// DialogBox::finishModal.
+    void finishModal() override;
     /// Shows the page number (from 1) and the page count, shows each page
     /// button only when there is a page to go to, then draws as a dialog.
     void draw(Display& display) override;

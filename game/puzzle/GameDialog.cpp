@@ -8,6 +8,7 @@
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
+#include "UI/DialogScreen.h"
 #include "UI/FocusHandler.h"
 #include "UI/KeyEvent.h"
 #include "UI/Label.h"
@@ -22,6 +23,8 @@
 #include "game/puzzle/Piece.h"
 
 #include <boost/format.hpp>
+
+#include <memory>
 
 namespace {
 
@@ -416,9 +419,16 @@ void GameDialog::requestQuit()
         quitRequested_ = true;
         return;
     }
-    quitConfirmation->show();
-    const int answer = quitConfirmation->doModal();
-    quitConfirmation->hide();
+    UISystem* ui = uiSystem();
+    if (!ui || askingToQuit_)
+        return;
+    askingToQuit_ = true;
+    ui->screens.push(std::make_unique<DialogScreen>(*quitConfirmation, [this](int answer) { quitAnswered(answer); }));
+}
+
+void GameDialog::quitAnswered(int answer)
+{
+    askingToQuit_ = false;
     if (answer == kQuitConfirmed) {
         quitRequested_ = true;
         return;

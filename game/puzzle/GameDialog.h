@@ -32,7 +32,7 @@ class ToggleButton;
 /// buckets tell the screen of moves, the piece in hand and the end as its
 /// BoardListener.
 ///
-/// Not run modally: whoever shows it runs frames until isFinished or
+/// Not run modally: whoever shows it ends it once isFinished or
 /// quitRequested says so.
 class GameDialog : public IniBasedDialog, public BoardListener, private zel::Noncopyable {
 public:
@@ -120,9 +120,11 @@ public:
     /// The board; owned by the screen.
     Layout* board() const { return board_; }
 
-    /// Run modally by the quit button; not owned. The screen flow gives the
-    /// confirmation that says the game is kept to be resumed; without one the quit
-    /// button quits at once.
+    /// Pushed as a dialog screen by the quit button; not owned. The screen
+    /// flow gives the confirmation that says the game is kept to be resumed;
+    /// without one the quit button quits at once. Yes (kQuitConfirmed) sets
+    /// quitRequested when the question leaves the stack, before the next
+    /// frame.
     DialogBox* quitConfirmation = nullptr;
 
     /// The dialog, then during the blinking finish steps the congratulation
@@ -160,6 +162,9 @@ private:
     void wireBuckets();
     void hideBuckets();
     void requestQuit();
+    /// The quit confirmation's result: Yes quits, anything else gives the
+    /// board the keys again.
+    void quitAnswered(int answer);
     void askHint();
     /// The carried piece, or with none the piece at the board's cursor.
     void turn();
@@ -194,6 +199,8 @@ private:
     bool quitRequested_ = false;
     /// The board has told it is solved.
     bool boardSolved_ = false;
+    /// The quit confirmation is pushed and not answered yet.
+    bool askingToQuit_ = false;
     int state_ = kPlaying;
     TypeThinkDelegate<GameDialog> clockDelegate_;
     TypeThinkDelegate<GameDialog> finishDelegate_;

@@ -4,7 +4,6 @@
 #include "Core/Loop/ZK_Game.h"
 #include "UI/Button.h"
 #include "UI/FocusHandler.h"
-#include "UI/ModalFrameListener.h"
 
 namespace {
 
@@ -26,25 +25,30 @@ std::string DialogBox::getTypeName() const
     return kTypeName;
 }
 
-int DialogBox::doModal(ModalFrameListener* callback)
+void DialogBox::beginModal()
 {
+    result = kNoResult;
     ZK_Game* game = ZK_Game::instance();
     if (!game)
-        return kNoResult;
+        return;
     game->ui.pushModal(this);
     addDialogListener(this);
-    result = kNoResult;
     running = true;
-    game->runFramesUntil([this, callback] {
-        if (callback)
-            callback->modalFrame(0);
-        if (!continueModal() || QuitRequest::stopRequested())
-            running = false;
-        return !running;
-    });
-    game->ui.popModal();
+}
+
+bool DialogBox::modalRunEnded()
+{
+    if (!continueModal() || QuitRequest::stopRequested())
+        running = false;
+    return !running;
+}
+
+void DialogBox::finishModal()
+{
+    running = false;
+    if (ZK_Game* game = ZK_Game::instance())
+        game->ui.removeModal(this);
     removeDialogListener(this);
-    return result;
 }
 
 void DialogBox::endModal(int value)

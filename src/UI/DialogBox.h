@@ -7,13 +7,13 @@
 #include "UI/DialogListener.h"
 
 class Button;
-class ModalFrameListener;
 
-/// A screen of the game: a container with an optional background image, a
-/// default and a cancel button, and a modal loop. While doModal runs, the
-/// dialog takes all input; its default button (or Enter) accepts it and its
-/// cancel button (or Escape) cancels it, which ends the loop with that
-/// button's id. The dialog does not own its children.
+/// A screen of the game: a container with an optional background image and
+/// a default and a cancel button, run modally by a DialogScreen. While it
+/// runs (from beginModal to finishModal) the dialog takes all input; its
+/// default button (or Enter) accepts it and its cancel button (or Escape)
+/// cancels it, which ends the run with that button's id. The dialog does not
+/// own its children.
 ///
 /// The virtual operations it adds come after the container's, in their fixed
 /// slot order.
@@ -21,22 +21,25 @@ class DialogBox : public Container, public DialogListener, public ActionListener
 public:
     DialogBox();
 
-    /// Runs frames of the game's frame loop (each followed by the callback,
-    /// when given, then continueModal), waiting between frames for input or
-    /// a timer, until endModal or continueModal stops it, or a stop is
-    /// requested (QuitRequest: the result is then kNoResult unless endModal
-    /// gave one); returns the result given to endModal. Neither
-    /// shows nor hides the dialog. Loops nest: a listener called inside may
-    /// run another dialog's modal loop, which then takes the input until it
-    /// ends. Returns -1 at once when there is no game object to run frames.
-    virtual int doModal(ModalFrameListener* callback = nullptr);
-    /// Stops the modal loop after the current frame with result.
+    /// Starts a modal run: the dialog goes on the UI system's modal stack and
+    /// takes the input, listens to its own accept and cancel, and has no
+    /// result yet. Neither shows nor hides the dialog. Nothing without a
+    /// game object. Overrides prepare their dialog, then call this.
+    virtual void beginModal();
+    /// Asked after every frame of the run: true once endModal or
+    /// continueModal ended it or a stop is requested (QuitRequest: the result
+    /// is then kNoResult unless endModal gave one).
+    bool modalRunEnded();
+    /// Ends the run begun by beginModal: off the modal stack, no longer
+    /// listening to itself. Overrides call this, then tidy up.
+    virtual void finishModal();
+    /// Ends the modal run after the current frame with result.
     virtual void endModal(int value);
     /// Tells every dialog listener that the dialog was accepted.
     virtual void fireAccepted();
     /// Tells every dialog listener that the dialog was cancelled.
     virtual void fireCancelled();
-    /// Asked after every frame of the modal loop; false ends it.
+    /// Asked after every frame of the modal run; false ends it.
     virtual bool continueModal();
 
     /// "DialogBox".
@@ -51,9 +54,9 @@ public:
     void keyPressed(const KeyEvent& event) override;
 
     // DialogListener
-    /// Ends the modal loop with the default button's id.
+    /// Ends the modal run with the default button's id.
     void dialogAccepted(const DialogEvent& event) override;
-    /// Ends the modal loop with the cancel button's id.
+    /// Ends the modal run with the cancel button's id.
     void dialogCancelled(const DialogEvent& event) override;
 
     // ActionListener
@@ -74,7 +77,7 @@ public:
     /// Results of an accept or cancel while there is no such button.
     static constexpr int kAcceptedResult = 1;
     static constexpr int kCancelledResult = 0;
-    /// The result while the loop runs.
+    /// The result while the run goes on.
     static constexpr int kNoResult = -1;
 
     int result = kNoResult;

@@ -7,7 +7,7 @@ struct DialogEvent {
 };
 
 /// Told when a dialog is accepted (its default button) or cancelled (its
-/// cancel button). A dialog running its modal loop listens to itself.
+/// cancel button). A dialog running modally listens to itself.
 class DialogListener {
 public:
     virtual ~DialogListener() = default;

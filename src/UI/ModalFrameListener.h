@@ -1,8 +1,8 @@
 #pragma once
 
-/// Called by a dialog's modal loop once per frame, after the frame has run
-/// and before the loop asks whether to go on. May end the loop with
-/// DialogBox::endModal, or run another dialog's modal loop.
+/// Called by a dialog screen once per frame while its dialog runs modally,
+/// after the frame has run and before the screen asks whether the run goes
+/// on. May end the run with DialogBox::endModal, or push another screen.
 class ModalFrameListener {
 public:
     virtual ~ModalFrameListener() = default;

@@ -6,6 +6,7 @@
 #include "UI/DialogBox.h"
 #include "UI/ScreenCopy.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -54,6 +55,34 @@ void UISystem::popModal()
     modalStack.pop_back();
     if (!modalStack.empty())
         modalStack.back()->setDirty(true);
+    refreshHover();
+}
+
+void UISystem::loopStarting()
+{
+    screens.applyRequests();
+}
+
+void UISystem::frameEnded()
+{
+    screens.frameEnded();
+}
+
+bool UISystem::hasWork() const
+{
+    return !screens.empty();
+}
+
+void UISystem::removeModal(DialogBox* dialog)
+{
+    const auto found = std::find(modalStack.begin(), modalStack.end(), dialog);
+    if (found == modalStack.end())
+        return;
+    if (found + 1 == modalStack.end()) {
+        popModal();
+        return;
+    }
+    modalStack.erase(found);
     refreshHover();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Core/Loop/FrameClient.h"
 #include "UI/Container.h"
 #include "UI/FocusHandler.h"
+#include "UI/ScreenStack.h"
 
 #include <SDL.h>
 
@@ -11,12 +13,12 @@
 class DialogBox;
 
 /// The root of the widget tree, held by the game object. Besides being a
-/// container it keeps the stack of modal dialogs, which take all input and
-/// are painted on top, draws the software cursor (or the image the pointer
-/// carries) and presents what every frame changed.
+/// container it owns the screen stack, keeps the stack of modal dialogs,
+/// which take all input and are painted on top, draws the software cursor
+/// (or the image the pointer carries) and presents what every frame changed.
 ///
 /// The dialogs on the modal stack are not owned.
-class UISystem : public Container {
+class UISystem : public Container, public FrameClient {
 public:
     UISystem();
     /// Frees the pointer's background copy.
@@ -35,19 +37,22 @@ public:
     /// pointer shows the same image at the same place draws and presents
     /// nothing. On a display that does not keep its frame, a frame with
     /// anything to show is drawn whole.
-    void render(Display& display);
+    void render(Display& display) override;
     /// True when the next render would draw something: a painted widget is
     /// dirty, or the pointer image or its place changed.
-    bool needsFrame(Display& display);
+    bool needsFrame(Display& display) override;
     /// The screen no longer shows the frame presented last (it was cleared):
     /// the next render draws and presents the pointer again.
     void forgetPresented();
 
-    /// Called by a dialog's modal loop around its frames. Both find the
+    /// Called when a dialog's modal run begins and ends. All three find the
     /// widget under the pointer again, since what takes the input changed:
     /// the widget that loses the hover is told it was left (and repaints).
     void pushModal(DialogBox* dialog);
     void popModal();
+    /// Takes dialog off the modal stack wherever it is; nothing when it is
+    /// not there.
+    void removeModal(DialogBox* dialog);
     /// Makes the widget under the pointer the hovered one, telling the one
     /// before that it was left and the new one that it was entered.
     void refreshHover();
@@ -86,7 +91,21 @@ public:
     void keyPressed(const KeyEvent& event) override;
     void keyReleased(const KeyEvent& event) override;
 
-    /// Dialogs running a modal loop, bottom first; not owned.
+    // FrameClient (render and needsFrame above)
+    /// Turns the SDL event into the UI's key or mouse event and routes it
+    /// (see the mouse and key operations below); a marked release is also
+    /// routed as a click. In SdlInput.cpp.
+    void inputEvent(const SDL_Event& event, std::uint16_t key, std::uint16_t modifiers, bool clicked) override;
+    /// Applies the screen requests made before the loop.
+    void loopStarting() override;
+    /// See ScreenStack::frameEnded.
+    void frameEnded() override;
+    /// There are screens.
+    bool hasWork() const override;
+
+    /// The program's screens; a frame ends with screens.frameEnded.
+    ScreenStack screens;
+    /// Dialogs running modally, bottom first; not owned.
     std::deque<DialogBox*> modalStack;
     /// A texture id, not owned; 0 for none.
     int carriedImage = 0;

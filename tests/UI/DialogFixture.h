@@ -42,7 +42,7 @@ public:
     std::function<void(const ActionEvent&)> then;
 };
 
-/// A modal loop's per-frame callback that runs a script with the number of
+/// A dialog screen's per-frame callback that runs a script with the number of
 /// the frame just run (1, 2, ...) and ends the loop with kTimedOut after
 /// kFrameLimit frames, so that a loop that never ends fails its test instead
 /// of hanging it.

@@ -19,6 +19,7 @@
 #include "UI/WorldCanvas.h"
 
 #include "DialogFixture.h"
+#include "DialogRun.h"
 
 #include <gtest/gtest.h>
 
@@ -491,17 +492,17 @@ TEST_F(DialogTest, DefaultAndCancelButtonsEndTheModalLoopWithTheirIds)
             if (frame == 5)
                 dialog.endModal(notEnded);
         });
-        const int result = dialog.doModal(&script);
+        const int result = testing_support::runDialogScreen(dialog, &script);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(dialog.result, c.result);
         EXPECT_FALSE(dialog.running);
         if (c.result != notEnded) {
-            EXPECT_EQ(script.frames, 1) << "the loop ends in the frame of the event";
+            EXPECT_EQ(script.frames, 1) << "the run ends in the frame of the event";
             EXPECT_EQ(actions.str(), "action:btn_Target#" + std::to_string(c.result) + "\n");
         }
         EXPECT_EQ(script.values, std::vector<int>(script.frames, 0));
         EXPECT_TRUE(game->ui.modalStack.empty());
-        EXPECT_TRUE(dialog.dialogListeners.empty()) << "the loop's own listener is gone";
+        EXPECT_TRUE(dialog.dialogListeners.empty()) << "the run's own listener is gone";
     }
 }
 
@@ -520,11 +521,11 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
             pushClick(150, 125);
         if (frame == 3) {
             seen.push_back(plainActions.str());
-            EXPECT_TRUE(dialog.running) << "a plain button's action does not end the loop";
+            EXPECT_TRUE(dialog.running) << "a plain button's action does not end the run";
             pushClick(150, 215);
         }
     });
-    EXPECT_EQ(dialog.doModal(&script), 8);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), 8);
     EXPECT_EQ(script.frames, 4);
     EXPECT_EQ(seen, std::vector<std::string>{"action:btn_Plain#0\n"});
 
@@ -532,14 +533,14 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
         if (frame == 3)
             dialog.endModal(42);
     });
-    EXPECT_EQ(dialog.doModal(&direct), 42) << "game code may end the loop";
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &direct), 42) << "game code may end the run";
     EXPECT_EQ(direct.frames, 3);
 
     CountingDialog counting;
     counting.stopAt = 20;
     const int flipsBefore = display->flips;
-    EXPECT_EQ(counting.doModal(), -1) << "stopped by continueModal, no result was given";
-    EXPECT_EQ(counting.asked, 20) << "one frame per turn of the loop";
+    EXPECT_EQ(testing_support::runDialogScreen(counting), -1) << "stopped by continueModal, no result was given";
+    EXPECT_EQ(counting.asked, 20) << "one frame per question";
     EXPECT_EQ(display->flips - flipsBefore, 0) << "a dialog without controls shows nothing new";
     EXPECT_TRUE(game->ui.modalStack.empty());
 }
@@ -551,15 +552,15 @@ TEST_F(DialogTest, AcceptingOrCancellingGivesTheDefaultResultsWithoutSuchButtons
         if (frame == 2)
             plain.fireAccepted();
     });
-    EXPECT_EQ(plain.doModal(&accept), DialogBox::kAcceptedResult);
+    EXPECT_EQ(testing_support::runDialogScreen(plain, &accept), DialogBox::kAcceptedResult);
     FrameScript cancel(plain, [&](int frame) {
         if (frame == 2)
             plain.fireCancelled();
     });
-    EXPECT_EQ(plain.doModal(&cancel), DialogBox::kCancelledResult);
+    EXPECT_EQ(testing_support::runDialogScreen(plain, &cancel), DialogBox::kCancelledResult);
 }
 
-TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
+TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnds)
 {
     IniBasedDialog& outer = dialogFrom(
         "[dlg_Outer]\nPosition = 100, 100, 300, 200\nControls = btn_Open btn_OuterCancel\n"
@@ -590,7 +591,10 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
         }
     });
     ActionTrace open;
-    open.then = [&](const ActionEvent&) { innerResult = inner.doModal(&innerScript); };
+    open.then = [&](const ActionEvent&) {
+        game->ui.screens.push(
+            std::make_unique<DialogScreen>(inner, [&](int result) { innerResult = result; }, &innerScript));
+    };
     control<Button>(outer, "btn_Open")->addActionListener(&open);
 
     FrameScript outerScript(outer, [&](int frame) {
@@ -602,13 +606,13 @@ TEST_F(DialogTest, AnInnerModalLoopStartedFromAListenerTakesAllInputUntilItEnds)
             pushClick(150, 215);
         }
     });
-    EXPECT_EQ(outer.doModal(&outerScript), 2);
+    EXPECT_EQ(testing_support::runDialogScreen(outer, &outerScript), 2);
     EXPECT_EQ(innerResult, 9);
     EXPECT_EQ(innerScript.frames, 4);
     EXPECT_EQ(stackDuringInner, std::vector<std::size_t>(4, 2));
     EXPECT_EQ(outerCancelDuringInner, "") << "the outer dialog got no input meanwhile";
     EXPECT_EQ(outerCancel.str(), "action:btn_OuterCancel#2\n");
-    EXPECT_EQ(outerScript.frames, 4) << "the outer loop went on after the inner one";
+    EXPECT_EQ(outerScript.frames, 4) << "the outer dialog's frames went on after the inner one";
     EXPECT_TRUE(game->ui.modalStack.empty());
 }
 
@@ -626,7 +630,7 @@ TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts
 
     pushKey(true, SDLK_RETURN);
     FrameScript script(dialog);
-    EXPECT_EQ(dialog.doModal(&script), 5);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), 5);
     EXPECT_EQ(keys.str(), "keyPressed:txb_Field key=13 raw=13\n");
 
     keys.clear();
@@ -637,7 +641,7 @@ TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts
         if (frame == 3)
             dialog.endModal(-3);
     });
-    EXPECT_EQ(dialog.doModal(&stop), -3);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &stop), -3);
     EXPECT_EQ(keys.str(), "keyPressed:txb_Field key=13 raw=13\nkeyPressed:txb_Field key=27 raw=27\n");
 }
 

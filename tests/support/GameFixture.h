@@ -246,6 +246,7 @@ protected:
     {
         drainEvents();
         UISystem& ui = game->ui;
+        ui.screens.closeAll();
         ui.children.clear();
         ui.modalStack.clear();
         ui.focusHandler.reset();

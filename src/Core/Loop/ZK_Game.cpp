@@ -26,6 +26,7 @@ const char* const kOpenGLTypeName = "OPENGL";
 const char* const kSDLInitFailed = "SDL not inited: SDL_GetError() returns: ";
 const char* const kThinkTimerName = "ThinkTimer";
 const char* const kSlowTickFormat = "Think tick took %d ms";
+const char* const kLoopReenteredMessage = "The frame loop was asked to run inside itself";
 
 const int kStartUpMask = Inform | Warning | Error | Fatal;
 const int kKeyRepeatDelay = 250;
@@ -126,21 +127,29 @@ void ZK_Game::update()
     runTimers();
     if (QuitRequest::takeCloseRequest() && closeListener)
         closeListener->closeRequested();
+    client_.frameEnded();
 }
 
-void ZK_Game::runFramesUntil(const std::function<bool()>& done)
+void ZK_Game::run()
 {
-    for (;;) {
+    if (running_) {
+        maintLog(Error, kLoopReenteredMessage);
+        return;
+    }
+    running_ = true;
+    client_.loopStarting();
+    while (client_.hasWork() && !QuitRequest::stopRequested()) {
         update();
-        if (done() || QuitRequest::stopRequested())
-            return;
+        if (!client_.hasWork() || QuitRequest::stopRequested())
+            break;
         waitForWork();
     }
+    running_ = false;
 }
 
 void ZK_Game::waitForWork()
 {
-    if (display && ui.needsFrame(*display))
+    if (display && client_.needsFrame(*display))
         return;
     SDL_PumpEvents();
     SDL_Event queued;
@@ -169,7 +178,7 @@ void ZK_Game::draw()
     if (drawListener)
         drawListener->beforeDraw();
     if (display)
-        ui.render(*display);
+        client_.render(*display);
     if (drawListener)
         drawListener->afterDraw();
 }
@@ -189,55 +198,24 @@ void ZK_Game::dispatchEvents()
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
         switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
+        case SDL_KEYUP:
             modifiers = static_cast<std::uint16_t>(event.key.keysym.mod);
-            KeyEvent key;
-            key.modifiers = modifiers;
-            key.key = translateKey(event.key.keysym.sym);
-            key.rawKey = static_cast<std::uint16_t>(event.key.keysym.sym);
-            if (event.type == SDL_KEYDOWN)
-                ui.keyPressed(key);
-            else
-                ui.keyReleased(key);
+            client_.inputEvent(event, translateKey(event.key.keysym.sym), modifiers, false);
             break;
-        }
-        case SDL_MOUSEMOTION: {
-            MouseEvent motion;
-            motion.modifiers = modifiers;
-            motion.x = event.motion.x;
-            motion.y = event.motion.y;
-            motion.xrel = event.motion.xrel;
-            motion.yrel = event.motion.yrel;
-            ui.mouseMoved(motion);
+        case SDL_MOUSEMOTION:
+            client_.inputEvent(event, 0, modifiers, false);
             break;
-        }
         case SDL_MOUSEBUTTONDOWN: {
             const int button = event.button.button;
             if (isButton(button))
                 mouseButtons[button] = 1;
-            MouseEvent press;
-            press.modifiers = modifiers;
-            press.x = event.button.x;
-            press.y = event.button.y;
-            press.button = button;
-            ui.mousePressed(press);
+            client_.inputEvent(event, 0, modifiers, false);
             break;
         }
         case SDL_MOUSEBUTTONUP: {
             const int button = event.button.button;
-            MouseEvent release;
-            release.modifiers = modifiers;
-            release.x = event.button.x;
-            release.y = event.button.y;
-            release.button = button;
-            ui.mouseReleased(release);
-            if (isButton(button) && mouseButtons[button] == 1) {
-                MouseEvent click;
-                click.x = event.button.x;
-                click.y = event.button.y;
-                click.button = button;
-                ui.mouseClicked(click);
-            }
+            const bool clicked = isButton(button) && mouseButtons[button] == 1;
+            client_.inputEvent(event, 0, modifiers, clicked);
             if (isButton(button))
                 mouseButtons[button] = 0;
             break;

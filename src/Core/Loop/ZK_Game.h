@@ -2,6 +2,7 @@
 
 #include "Core/Noncopyable.h"
 #include "Core/Point.h"
+#include "Core/Loop/FrameClient.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/TimerListener.h"
 #include "UI/UISystem.h"
@@ -10,7 +11,6 @@
 
 #include <climits>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class AssetManager;
@@ -21,8 +21,8 @@ struct Timer;
 
 /// The single game object: the display, the root of the widget tree, the
 /// keyboard and mouse state, the window caption and the think timer. Its
-/// frame loop, runFramesUntil, is the one every screen waits for the player
-/// in. It is never destroyed.
+/// frame loop, run, runs the screens of the UI system's screen stack for the
+/// life of the program and is never re-entered. It is never destroyed.
 class ZK_Game : public TimerListener, private zel::Noncopyable {
 public:
     static constexpr int kThinkTimerId = 1001;
@@ -48,28 +48,35 @@ public:
 
     /// One frame, without waiting: draw, refreshInput, dispatchEvents, then
     /// every due timer (the think tick among them), then the close listener
-    /// when the window system asked to close the window.
+    /// when the window system asked to close the window, then the frame
+    /// client's frameEnded (for the UI system: the top screen's frame hook
+    /// and the pushes and pops asked for, see ScreenStack::frameEnded).
     void update();
-    /// The frame loop: runs frames until done, asked once after every frame,
-    /// answers true, or a stop is requested (QuitRequest). Between two frames
-    /// it waits until a frame has something to do (waitForWork). Loops nest: whatever a frame or done calls may
-    /// run another loop, which runs its own frames until it ends.
-    void runFramesUntil(const std::function<bool()>& done);
+    /// The frame loop: tells the frame client it starts (the UI system
+    /// applies the screen requests made before it), then runs frames while
+    /// the client has work (screens) and no stop is requested
+    /// (QuitRequest). Between two frames it waits until a frame has
+    /// something to do (waitForWork). The screens left when it returns stay
+    /// on the stack. Called again while it runs, it logs an Error and
+    /// returns at once: a question is a screen, not a loop of its own.
+    void run();
+    /// True while run runs.
+    bool running() const { return running_; }
     /// Returns at once when a widget or the pointer needs drawing or an SDL
     /// event is queued (also one pushed from code); otherwise blocks until
     /// input arrives, the next timer falls due, a signal arrives or
     /// FrameWait::wake is called. While a key is held it wakes often enough
     /// for the key repeat.
     void waitForWork();
-    /// The draw listener's beforeDraw, the UI system's render (which presents
-    /// what changed), the draw listener's afterDraw.
+    /// The draw listener's beforeDraw, the frame client's render (which
+    /// presents what changed), the draw listener's afterDraw.
     void draw();
     /// Pumps SDL's events and reads the key state and the mouse position.
     void refreshInput();
-    /// Routes every queued SDL event into the UI system (refreshInput pumps
-    /// them from the window system first). A button release whose press was
-    /// seen also yields a click; the window's close request becomes a
-    /// QuitRequest close request. The pointer leaving or entering the window
+    /// Routes every queued key, pointer motion and button event to the frame
+    /// client (refreshInput pumps them from the window system first). A
+    /// button release whose press was seen is marked as a click; the
+    /// window's close request becomes a QuitRequest close request. The pointer leaving or entering the window
     /// sets pointerInWindow; other window events are ignored.
     void dispatchEvents();
 
@@ -153,6 +160,9 @@ private:
     bool anyKeyHeld() const;
 
     Pacer pacer_{*this};
+    /// The UI system, through the one interface the frame loop uses.
+    FrameClient& client_{ui};
+    bool running_ = false;
     /// When the last think tick started, and its number.
     std::uint32_t lastTickAt_ = 0;
     int lastTickNumber_ = 0;

@@ -10,6 +10,7 @@
 #include "Core/Loop/Timer.h"
 #include "Core/Loop/ZK_Game.h"
 #include "GameFixture.h"
+#include "UI/ScreenStack.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,20 @@ struct TickCounter {
     int ticks = 0;
 };
 
+/// A screen that counts on done after every frame and leaves once it says so.
+class FramesUntil : public Screen {
+public:
+    explicit FramesUntil(std::function<bool()> done) : done_(std::move(done)) {}
+    void frame(ScreenStack& stack) override
+    {
+        if (done_())
+            stack.pop(this);
+    }
+
+private:
+    std::function<bool()> done_;
+};
+
 TEST_F(DrivenTimeTest, TheThinkTickKeepsItsRateOverThreeSecondsAndIdleTicksPresentNothing)
 {
     TickCounter counter;
@@ -201,10 +216,11 @@ TEST_F(DrivenTimeTest, TheThinkTickKeepsItsRateOverThreeSecondsAndIdleTicksPrese
     const int presents = display->flips;
     waits = 0;
     int frames = 0;
-    game->runFramesUntil([&] {
+    game->ui.screens.push(std::make_unique<FramesUntil>([&] {
         ++frames;
         return now - start >= 3000;
-    });
+    }));
+    game->run();
     EXPECT_GE(counter.ticks, 3000 / ZK_Game::kThinkInterval - 1);
     EXPECT_LE(counter.ticks, 3000 / ZK_Game::kThinkInterval + 1);
     EXPECT_LE(frames, counter.ticks + 2) << "the loop waits between ticks instead of running frames";

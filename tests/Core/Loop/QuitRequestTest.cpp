@@ -4,6 +4,7 @@
 #include "Core/Loop/ZK_Game.h"
 #include "GameFixture.h"
 #include "UI/DialogBox.h"
+#include "DialogRun.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_F(QuitRequestTest, SignalsRequestAStopThatEndsAModalLoop)
         EXPECT_EQ(QuitRequest::stopSignal(), c.signalNumber);
 
         DialogBox dialog;
-        EXPECT_EQ(dialog.doModal(), DialogBox::kNoResult) << "the loop ends at its first frame";
+        EXPECT_EQ(testing_support::runDialogScreen(dialog), DialogBox::kNoResult) << "the loop runs no frame";
         EXPECT_TRUE(game->ui.modalStack.empty());
     }
     QuitRequest::requestStop(0);

@@ -21,6 +21,7 @@
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/PieceBucket.h"
+#include "DialogRun.h"
 
 #include <cstdlib>
 #include <functional>
@@ -337,7 +338,7 @@ TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
         pushKey(true, SDLK_ESCAPE);
         pushKey(false, SDLK_ESCAPE);
     }});
-    EXPECT_EQ(dialog.doModal(&script), screen.escapeResult);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), screen.escapeResult);
     dialog.hide();
 }
 

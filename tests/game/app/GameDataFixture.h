@@ -116,7 +116,7 @@ protected:
     std::unique_ptr<IniFile> dialogs;
 };
 
-/// A modal loop's per-frame callback that runs one step after each frame:
+/// A dialog screen's per-frame callback that runs one step after each frame:
 /// step n sees the result of frame n and queues the input of frame n + 1.
 /// A loop still running a few frames after the last step ends with
 /// kTimedOut, so that a dialog that never closes fails its test instead of

@@ -4,6 +4,7 @@
 #include "GameDataFixture.h"
 #include "TestSupport.h"
 #include "UI/HSlider.h"
+#include "DialogRun.h"
 
 #include <SDL_mixer.h>
 
@@ -81,7 +82,7 @@ TEST_F(OptionsDialogTest, VolumeButtonsChangeTheVolumesAtOnceAndCancelRestoresTh
                 clickOn(*dialog, "btn_Options_Cancel");
             },
         });
-        EXPECT_EQ(dialog->doModal(&script), 0);
+        EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 0);
         EXPECT_EQ(fxWhileOpen, c.fx);
         EXPECT_EQ(musicWhileOpen, c.music);
         EXPECT_EQ(clickWhileOpen, c.fx) << "the sound that is playing takes the new volume";
@@ -116,7 +117,7 @@ TEST_F(OptionsDialogTest, KnobsShowTheVolumesAndFollowTheButtons)
             clickOn(*dialog, "btn_Options_Cancel");
         },
     });
-    EXPECT_EQ(dialog->doModal(&script), 0);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 0);
     EXPECT_TRUE(before);
     EXPECT_TRUE(musicAtZero) << "the music knob sits at the left end";
     EXPECT_FALSE(oldPlaceAfter) << "the track shows again where the knob was";
@@ -169,7 +170,7 @@ TEST_F(OptionsDialogTest, KnobsFollowTheMouseAndTheArrowKeysAndShowTheVolumeInPe
             clickOn(*dialog, "btn_Options_Cancel");
         },
     });
-    EXPECT_EQ(dialog->doModal(&script), 0);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 0);
     EXPECT_EQ(fxAtStart, "50%");
     EXPECT_EQ(musicAtStart, "0%");
     EXPECT_EQ(fxWhileDragging, 64) << "the volume follows 100 ms after the last move";
@@ -196,7 +197,7 @@ TEST_F(OptionsDialogTest, AcceptingWritesTheSettingsAndKeepsEveryOtherKey)
         [&] { clickOn(*dialog, "btn_Options_MusicDown"); },
         [&] { clickOn(*dialog, "btn_Options_Ok"); },
     });
-    EXPECT_EQ(dialog->doModal(&script), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 1);
     EXPECT_EQ(fxVolume(), 96) << "accepted volumes stay in effect";
     EXPECT_EQ(musicVolume(), 16);
 
@@ -232,7 +233,7 @@ TEST_F(OptionsDialogTest, VolumesOutsideTheScaleAreClampedWhenRead)
             [&] { clickOn(*dialog, "btn_Options_MusicUp"); },
             [&] { clickOn(*dialog, "btn_Options_Ok"); },
         });
-        EXPECT_EQ(dialog->doModal(&script), 1);
+        EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 1);
         IniFile written = optionsOnDisk();
         EXPECT_EQ(written.getInt("Sound", "FXVolume"), c.saved);
         EXPECT_EQ(written.getInt("Sound", "MusicVolume"), c.saved);
@@ -248,7 +249,7 @@ TEST_F(OptionsDialogTest, TheOptionsFileFollowsNoIncludes)
     std::unique_ptr<OptionsDialog> dialog = build();
     EXPECT_EQ(fxVolume(), 32);
     ModalScript script(*dialog, {[&] { clickOn(*dialog, "btn_Options_Ok"); }});
-    EXPECT_EQ(dialog->doModal(&script), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 1);
     const std::string written = readFile(kOptionsFile);
     EXPECT_EQ(written.find("Stolen"), std::string::npos) << written;
     EXPECT_NE(written.find("FXVolume = 32"), std::string::npos) << written;
@@ -265,7 +266,7 @@ TEST_F(OptionsDialogTest, EnterAcceptsAndWritesTheCurrentValuesIntoAFileWithoutT
         pushKey(true, SDLK_RETURN);
         pushKey(false, SDLK_RETURN);
     }});
-    EXPECT_EQ(dialog->doModal(&script), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 1);
 
     IniFile written = optionsOnDisk();
     EXPECT_EQ(written.section("Sound").value("FXVolume"), "0");
@@ -300,7 +301,7 @@ TEST_F(OptionsDialogTest, FullScreenAppliesAtOnceWithTheCaptionAndCancelReturnsT
             clickOn(*dialog, "btn_Options_Cancel");
         },
     });
-    EXPECT_EQ(dialog->doModal(&script), 0);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 0);
     EXPECT_EQ(fullscreenShownAfterSteps, 1) << "volume steps do not list the mode button again";
     EXPECT_FALSE(windowedWhileOpen);
     EXPECT_EQ(titleWhileOpen, kCaption) << "the caption is applied again after the switch";
@@ -320,7 +321,7 @@ TEST_F(OptionsDialogTest, AcceptingFullScreenWritesOneAndTheWindowedSwitchWrites
             [&] { clickOn(*dialog, "btn_Fullscreen"); },
             [&] { clickOn(*dialog, "btn_Options_Ok"); },
         });
-        EXPECT_EQ(dialog->doModal(&script), 1);
+        EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 1);
         EXPECT_FALSE(display->isWindowed()) << "accepting keeps full screen";
         EXPECT_EQ(optionsOnDisk().section("Video").value("Fullscreen"), "1");
     }
@@ -336,7 +337,7 @@ TEST_F(OptionsDialogTest, AcceptingFullScreenWritesOneAndTheWindowedSwitchWrites
             clickOn(*dialog, "btn_Options_Ok");
         },
     });
-    EXPECT_EQ(dialog->doModal(&script), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 1);
     EXPECT_TRUE(display->isWindowed());
     EXPECT_EQ(titleWhileOpen, kCaption);
     EXPECT_EQ(optionsOnDisk().section("Video").value("Fullscreen"), "0");
@@ -356,7 +357,7 @@ TEST_F(OptionsDialogTest, WithoutAnOptionsFileTheShippedDefaultsSetTheMiddleMark
         [&] { clickOn(*dialog, "btn_Options_MusicDown"); },
         [&] { clickOn(*dialog, "btn_Options_Ok"); },
     });
-    EXPECT_EQ(dialog->doModal(&accepted), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &accepted), 1);
     IniFile written = optionsOnDisk();
     EXPECT_EQ(written.section("Sound").value("FXVolume"), "64");
     EXPECT_EQ(written.section("Sound").value("MusicVolume"), "48");
@@ -375,7 +376,7 @@ TEST_F(OptionsDialogTest, AnUnreadableOptionsFileSilencesTheGameAndCannotBeOverw
         [&] { clickOn(*dialog, "btn_Options_FXUp"); },
         [&] { clickOn(*dialog, "btn_Options_Cancel"); },
     });
-    EXPECT_EQ(dialog->doModal(&cancelled), 0);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &cancelled), 0);
     EXPECT_EQ(fxVolume(), 0) << "cancelling restores the 0 read back at opening";
     EXPECT_EQ(musicVolume(), 0);
 
@@ -384,7 +385,7 @@ TEST_F(OptionsDialogTest, AnUnreadableOptionsFileSilencesTheGameAndCannotBeOverw
         [&] { clickOn(*dialog, "btn_Options_MusicUp"); },
         [&] { clickOn(*dialog, "btn_Options_Ok"); },
     });
-    EXPECT_EQ(dialog->doModal(&accepted), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(*dialog, &accepted), 1);
     EXPECT_EQ(fxVolume(), 16) << "the settings stay in effect for this run";
     EXPECT_EQ(musicVolume(), 16);
     EXPECT_TRUE(std::filesystem::is_directory(kOptionsFile));
@@ -409,7 +410,7 @@ TEST_F(OptionsDialogTest, ADefinitionWithoutTheControlsIsLoggedAndStillRuns)
         dialog.actionPerformed(ActionEvent{nullptr, OptionsDialog::kFxUpId});
         dialog.fireAccepted();
     }});
-    EXPECT_EQ(dialog.doModal(&script), 1);
+    EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), 1);
     EXPECT_EQ(fxVolume(), 48);
     IniFile written = optionsOnDisk();
     EXPECT_EQ(written.section("Sound").value("FXVolume"), "48") << "no slider, the key stays";

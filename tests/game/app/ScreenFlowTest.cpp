@@ -4,7 +4,12 @@
 
 #include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
-#include "game/app/SplashScreen.h"
+#include "game/app/SplashPicture.h"
+#include "game/app/screens/CannotOpenScreen.h"
+#include "game/app/screens/FlowContext.h"
+#include "game/app/screens/PreviewScreen.h"
+#include "game/app/screens/RulesScreen.h"
+#include "game/app/screens/SplashScreen.h"
 #include "game/library/BrowserItem.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
@@ -92,6 +97,11 @@ struct Step {
 class FlowScript : public DrawListener {
 public:
     static constexpr int kFrameLimit = 6000;
+    /// Milliseconds of the game's clock that pass with each frame of the
+    /// splash.
+    static constexpr std::uint32_t kSplashFrameMs = 250;
+    /// The game's driven millisecond clock; set by the fixture.
+    static std::uint32_t* gameClock;
 
     FlowScript(ZK_Game& game, std::vector<Step> steps) : game_(game), steps_(std::move(steps)) {}
 
@@ -103,6 +113,10 @@ public:
             trace += (trace.empty() ? "" : " ") + front;
             last_ = front;
         }
+        // The game's clock stands still but for the splash, which holds by a
+        // timer: driven time lets it go after a few frames.
+        if (front == kSplash && gameClock)
+            *gameClock += kSplashFrameMs;
         if (everyFrame)
             everyFrame(front);
         if (next_ < steps_.size() && steps_[next_].screen == front) {
@@ -119,7 +133,7 @@ public:
             return dialog->sectionName;
         if (game_.ui.children.empty())
             return "none";
-        if (dynamic_cast<SplashScreen*>(game_.ui.children.back()))
+        if (dynamic_cast<SplashPicture*>(game_.ui.children.back()))
             return kSplash;
         if (dynamic_cast<GameDialog*>(game_.ui.children.back()))
             return kPlayScreen;
@@ -163,6 +177,26 @@ private:
     std::string last_;
 };
 
+/// The flow the running test walks through.
+ScreenFlow*& currentFlow()
+{
+    static ScreenFlow* flow = nullptr;
+    return flow;
+}
+
+FlowContext& screenFlow()
+{
+    return currentFlow()->context();
+}
+
+template <class T>
+T* finishedControl(const char* name)
+{
+    return screenFlow().finished ? screenFlow().finished->control<T>(name) : nullptr;
+}
+
+std::uint32_t* FlowScript::gameClock = nullptr;
+
 class ScreenFlowTest : public GameDataFixture {
 protected:
     void SetUp() override
@@ -174,10 +208,14 @@ protected:
         DrivenCalendar::reads = 0;
         DrivenCalendar::secondsPerRead = 1;
         zel::setCalendarSource(&DrivenCalendar::read);
+        FlowScript::gameClock = &now;
     }
 
     void TearDown() override
     {
+        game->ui.screens.closeAll();
+        currentFlow() = nullptr;
+        flow_.reset();
         zel::setCalendarSource(nullptr);
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
@@ -189,7 +227,11 @@ protected:
     void runFlow(FlowScript& script)
     {
         game->drawListener = &script;
-        runScreenFlow();
+        flow_ = std::make_unique<ScreenFlow>(game);
+        currentFlow() = flow_.get();
+        flow_->start();
+        game->run();
+        flow_->shutDown();
         game->drawListener = nullptr;
         EXPECT_FALSE(script.timedOut) << script.trace;
         EXPECT_TRUE(script.finishedSteps()) << script.trace;
@@ -268,6 +310,7 @@ protected:
 
     PictureBrowserFactoryHelper browserHelper;
     OnDeckFactoryHelper bucketHelper;
+    std::unique_ptr<ScreenFlow> flow_;
 };
 
 TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
@@ -290,11 +333,11 @@ TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
     EXPECT_TRUE(splashFirst) << "the splash is drawn before the main menu is built";
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Options dlg_MainMenu dlg_Credits dlg_MainMenu "
                             "dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
-    const ScreenFlowState& flow = screenFlow();
+    const FlowContext& flow = screenFlow();
     EXPECT_EQ(flow.mainMenu, nullptr);
     EXPECT_EQ(flow.finished, nullptr);
     EXPECT_EQ(flow.dialogs, nullptr);
-    EXPECT_EQ(flow.splash, nullptr);
+    EXPECT_TRUE(game->ui.screens.empty());
     EXPECT_EQ(flow.titleMusic, nullptr);
     EXPECT_NE(flow.quitConfirmation, nullptr) << "the confirmation lives on";
     EXPECT_NE(flow.rules, nullptr);
@@ -341,7 +384,7 @@ TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
 /// options panel.
 TEST_F(ScreenFlowTest, AfterCreditsAndOptionsOnlyTheFocusedButtonShowsTheFocus)
 {
-    const auto menu = [] { return static_cast<IniBasedDialog*>(screenFlow().mainMenu); };
+    const auto menu = [] { return static_cast<IniBasedDialog*>(screenFlow().mainMenu.get()); };
     const auto drawn = [this, menu](const std::string& name) {
         const Rect at = control(*menu(), name)->getAbsoluteRect();
         std::string pixels;
@@ -431,39 +474,44 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayClose
     EXPECT_GT(lit, 80 * 60 / 2) << "the last frame is still on the screen";
 }
 
-/// The splash clock: the splash goes once the calendar reads three seconds
-/// past its creation, and at once when loading took that long already.
-TEST_F(ScreenFlowTest, SplashStaysThreeSecondsCountedFromItsCreation)
+/// The splash is the first screen: one frame shows it, the screens are
+/// loaded under it, and once it has held the main menu comes up.
+TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndHandsOverToTheMainMenu)
 {
-    struct Case {
-        int secondsPerRead;
-        int readsBeforeItGoes;
-    };
-    for (const Case& c : {Case{1, 4}, Case{5, 2}}) {
-        SCOPED_TRACE(c.secondsPerRead);
-        DrivenCalendar::secondsPerRead = c.secondsPerRead;
-        DrivenCalendar::reads = 0;
-        const int flipsBefore = display->flips;
-        showSplash();
-        ASSERT_NE(screenFlow().splash, nullptr);
-        EXPECT_EQ(display->flips, flipsBefore + 1) << "one frame shows the splash";
-        EXPECT_EQ(game->ui.children.size(), 1u);
-        EXPECT_NE(frameAt(320, 240), 0u) << "the splash picture is on the screen";
-        endSplash();
-        EXPECT_EQ(DrivenCalendar::reads, c.readsBeforeItGoes);
-        EXPECT_EQ(screenFlow().splash, nullptr);
-        EXPECT_TRUE(game->ui.children.empty());
-        EXPECT_EQ(display->flips, flipsBefore + 1) << "the wait draws nothing";
-    }
+    const int flipsBefore = display->flips;
+    flow_ = std::make_unique<ScreenFlow>(game);
+    currentFlow() = flow_.get();
+    flow_->start();
+    game->ui.screens.applyRequests();
+    EXPECT_EQ(screenFlow().mainMenu, nullptr);
+    game->update();
+    EXPECT_EQ(display->flips, flipsBefore + 1) << "one frame shows the splash";
+    ASSERT_EQ(game->ui.children.size(), 1u);
+    EXPECT_NE(dynamic_cast<SplashPicture*>(game->ui.children.back()), nullptr);
+    EXPECT_NE(frameAt(320, 240), 0u) << "the splash picture is on the screen";
+    EXPECT_NE(screenFlow().mainMenu, nullptr) << "loaded right after the frame that showed the splash";
+    EXPECT_EQ(game->ui.topModal(), nullptr) << "the splash holds";
+    EXPECT_EQ(display->flips, flipsBefore + 1) << "loading draws nothing";
+    now += kSplashSeconds * 1000 - 1;
+    game->update();
+    EXPECT_EQ(game->ui.topModal(), nullptr) << "a millisecond before it is due the splash still holds";
+    now += 1;
+    game->update();
+    EXPECT_EQ(game->ui.topModal(), screenFlow().mainMenu.get());
+    EXPECT_EQ(dynamic_cast<SplashPicture*>(game->ui.children.front()), nullptr) << "the splash is gone";
+    flow_->shutDown();
+    EXPECT_TRUE(game->ui.screens.empty());
 }
 
 TEST_F(ScreenFlowTest, TitleMusicPlaysUntilStopped)
 {
-    startTitleMusic();
+    flow_ = std::make_unique<ScreenFlow>(game);
+    currentFlow() = flow_.get();
+    screenFlow().startTitleMusic();
     ASSERT_NE(screenFlow().titleMusic, nullptr);
     ASSERT_NE(screenFlow().titleMusic->music(), nullptr) << "the title track loads";
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    stopTitleMusic();
+    screenFlow().stopTitleMusic();
     EXPECT_EQ(screenFlow().titleMusic, nullptr);
     EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
@@ -473,13 +521,23 @@ protected:
     void SetUp() override
     {
         ScreenFlowTest::SetUp();
-        openScreens();
+        flow_ = std::make_unique<ScreenFlow>(game);
+        currentFlow() = flow_.get();
+        screenFlow().open();
     }
     void TearDown() override
     {
         game->drawListener = nullptr;
-        closeScreens();
+        game->ui.screens.closeAll();
+        screenFlow().close();
         ScreenFlowTest::TearDown();
+    }
+
+    /// Runs screen in the frame loop until the stack is empty again.
+    void runScreen(std::unique_ptr<Screen> screen)
+    {
+        game->ui.screens.push(std::move(screen));
+        game->run();
     }
 
     /// Shows the rules of the mode, if wanted, with a script that checks the
@@ -492,7 +550,8 @@ protected:
         steps.push_back(click("dlg_Rules", "btn_Rules_Ok"));
         FlowScript script(*game, steps);
         game->drawListener = &script;
-        showRulesIfWanted(modeId);
+        if (RulesScreen::wanted(modeId))
+            runScreen(std::make_unique<RulesScreen>(screenFlow(), modeId, DialogScreen::Completion()));
         game->drawListener = nullptr;
         EXPECT_FALSE(script.timedOut);
         return script.trace;
@@ -509,7 +568,6 @@ TEST_F(OpenScreensTest, ShownPerModeUntilSwitchedOffAndSwitchingOffIsSavedAtOnce
     writeFile("options.ini", "[Sound]\nFXVolume=32\n\n[ShowRules]\nDontShowSwap=1\n");
 
     EXPECT_EQ(showRules(101, false), "") << "the swap rules are switched off";
-    EXPECT_EQ(screenFlow().rules->background.currentTexture(), backgroundTexture("skn_dlg_Rules_Swap"));
 
     auto* toggle = static_cast<ToggleButton*>(control(*screenFlow().rules, "tgl_Rules_DontShow"));
     toggle->setChecked(true);
@@ -561,7 +619,7 @@ TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
                                    clickOn(front(), "btn_CannotOpen_Ok");
                                }}});
     game->drawListener = &script;
-    playPicture("Nowhere\\missing.png");
+    runScreen(std::make_unique<PreviewScreen>(screenFlow(), "Nowhere\\missing.png"));
     game->drawListener = nullptr;
     EXPECT_FALSE(script.timedOut);
     EXPECT_EQ(script.trace, "dlg_CannotOpen") << "neither preview nor game";
@@ -602,10 +660,10 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
         {kPlayScreen, [] { DrivenCalendar::now += 3725; }},
         {"dlg_Finished",
          [&] {
-             finishedTexture = screenFlow().finishedPicture->texture;
-             finishedTime = screenFlow().finishedTime->getText();
-             finishedMoves = screenFlow().finishedMoves->getText();
-             finishedHints = screenFlow().finishedHints->getText();
+             finishedTexture = finishedControl<Canvas>("cvs_Finished_Pic")->texture;
+             finishedTime = finishedControl<Label>("lbl_Finished_Time")->getText();
+             finishedMoves = finishedControl<Label>("lbl_Finished_Moves")->getText();
+             finishedHints = finishedControl<Label>("lbl_Finished_Hints")->getText();
              clickOn(front(), "btn_Finished_Continue");
          }},
         {"dlg_MainMenu",
@@ -705,11 +763,10 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
         steps.push_back({kPlayScreen, [&, played] { DrivenCalendar::now += secondsPerGame[played]; lastPlayed = played; }});
         steps.push_back({"dlg_Finished", [&] {
-                             const ScreenFlowState& flow = screenFlow();
-                             newBestShown.push_back(flow.finishedNewBest->visible);
-                             EXPECT_EQ(flow.finishedNewBest->getText(), "New best time!");
-                             bestTimes.push_back(flow.finishedBestTime->getText());
-                             bestMoves.push_back(flow.finishedBestMoves->getText());
+                             newBestShown.push_back(finishedControl<Label>("lbl_Finished_NewBest")->visible);
+                             EXPECT_EQ(finishedControl<Label>("lbl_Finished_NewBest")->getText(), "New best time!");
+                             bestTimes.push_back(finishedControl<Label>("lbl_Finished_BestTime")->getText());
+                             bestMoves.push_back(finishedControl<Label>("lbl_Finished_BestMoves")->getText());
                              clickOn(front(), "btn_Finished_Continue");
                          }});
     }
@@ -893,6 +950,29 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksToQuitOverAnyScreenAndNoGoesBackToItRep
     EXPECT_EQ(log.find("Stopping on signal"), std::string::npos);
     EXPECT_EQ(screenFlow().mainMenu, nullptr) << "the flow shut down";
     EXPECT_FALSE(std::filesystem::exists("options.ini"));
+}
+
+/// The splash takes no input: a close asked for while it holds is asked over
+/// the main menu once it is up.
+TEST_F(ScreenFlowTest, TheCloseButtonDuringTheSplashAsksOverTheMainMenu)
+{
+    bool menuUnderTheQuestion = false;
+    FlowScript script(*game, {
+        {kSplash, pushQuitEvent},
+        stillClock("dlg_MainMenu"),
+        {"dlg_AreYouSure",
+         [&] {
+             menuUnderTheQuestion = !game->ui.children.empty() &&
+                                    game->ui.children.front() == screenFlow().mainMenu.get();
+             clickOn(front(), "btn_AreYouSure_No");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_AreYouSure dlg_MainMenu dlg_AreYouSure");
+    EXPECT_TRUE(menuUnderTheQuestion) << "the main menu is shown under the question";
+    EXPECT_EQ(occurrences(logText(), "Inform: The window's close button asks to quit\n"), 1u);
 }
 
 TEST_F(ScreenFlowTest, TheCloseButtonAsksOverAGameAndYesEndsTheProgramWithoutTheFinishedScreen)

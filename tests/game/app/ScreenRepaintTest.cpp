@@ -12,6 +12,7 @@
 #include "UI/RadioButtonGroup.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
+#include "DialogRun.h"
 
 #include <memory>
 #include <string>
@@ -74,7 +75,7 @@ protected:
     {
         dialog.show();
         ModalScript script(dialog, std::move(steps));
-        const int result = dialog.doModal(&script);
+        const int result = testing_support::runDialogScreen(dialog, &script);
         dialog.hide();
         menu->setDirty(true);
         return result;
@@ -333,7 +334,7 @@ TEST_F(ScreenRepaintTest, NothingIsLeftBehindWhenAnyDialogCloses)
     game->pointerInWindow = false;
     const auto runMenu = [this] {
         ModalScript script(*menu, {[] {}, [] {}, [this] { menu->endModal(0); }});
-        menu->doModal(&script);
+        testing_support::runDialogScreen(*menu, &script);
     };
     runMenu();
     SDL_Surface* alone = SDL_ConvertSurface(display->surface(), display->surface()->format, SDL_SWSURFACE);

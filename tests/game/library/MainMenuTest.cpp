@@ -1,6 +1,6 @@
 // The main menu as the game builds it from "UI\\Dialogs.ini", over the
 // generated picture packages and one more package of 14 pictures, driven
-// through real SDL events inside its modal loop.
+// through real SDL events while it runs as a dialog screen.
 
 #include "game/library/BrowserItem.h"
 #include "game/library/MainMenuDlg.h"
@@ -16,6 +16,7 @@
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
 #include "UI/List.h"
+#include "DialogRun.h"
 
 #include <algorithm>
 #include <chrono>
@@ -77,7 +78,7 @@ protected:
     int run(std::vector<std::function<void()>> steps)
     {
         ModalScript script(*menu, std::move(steps));
-        return menu->doModal(&script);
+        return testing_support::runDialogScreen(*menu, &script);
     }
 
     /// A frame without input, one think tick after the one before.

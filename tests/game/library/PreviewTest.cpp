@@ -1,5 +1,5 @@
 // The preview as the game builds it from "UI\\Dialogs.ini" for a generated
-// picture, driven through real SDL events inside its modal loop.
+// picture, driven through real SDL events while it runs as a dialog screen.
 
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Picture.h"
@@ -12,6 +12,7 @@
 #include "UI/RadioButton.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
+#include "DialogRun.h"
 
 #include <memory>
 #include <string>
@@ -58,7 +59,7 @@ protected:
     int run(std::vector<std::function<void()>> steps)
     {
         ModalScript script(*preview, std::move(steps));
-        return preview->doModal(&script);
+        return testing_support::runDialogScreen(*preview, &script);
     }
 
     std::function<void()> click(const std::string& controlName)

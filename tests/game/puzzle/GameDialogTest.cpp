@@ -611,11 +611,13 @@ TEST_F(GameDialogTest, QuitWhileCarryingPutsThePieceBackIntoItsBucketThenAsks)
     watch.asking = &leaveGame;
     watch.bucket = third;
     game->drawListener = &watch;
-    // The quit click asks; Escape, already waiting, answers No.
+    // The quit click asks once the frame is over; Escape answers No.
     const Rect quit = control(*screen, GameDialog::kQuitName)->getAbsoluteRect();
     pushClick(quit.x + quit.w / 2, quit.y + quit.h / 2);
+    frame();
     pushKey(true, SDLK_ESCAPE);
     pushKey(false, SDLK_ESCAPE);
+    frame();
     frame();
     game->drawListener = nullptr;
 
@@ -853,19 +855,24 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     press(SDLK_h);
     EXPECT_EQ(text(GameDialog::kHintsName), "1");
 
-    // Escape asks to quit; a second Escape answers no, and the keys are the
-    // board's again.
+    // Escape asks to quit (the question comes up after the frame); a second
+    // Escape answers no, and the keys are the board's again.
     IniBasedDialog confirmation(dialogs.get(), "dlg_AreYouSure");
     screen->quitConfirmation = &confirmation;
     pushKey(true, SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(game->ui.topModal(), &confirmation);
     pushKey(true, SDLK_ESCAPE);
     frame();
+    EXPECT_EQ(game->ui.topModal(), nullptr);
     EXPECT_FALSE(screen->quitRequested());
     EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board());
     press(SDLK_LEFT);
     EXPECT_TRUE(cursorAt(0, 1)) << "the arrows move the cursor again";
     pushKey(true, SDLK_ESCAPE);
+    frame();
     pushKey(true, SDLK_RETURN);
+    EXPECT_FALSE(screen->quitRequested()) << "asked, not answered yet";
     frame();
     EXPECT_TRUE(screen->quitRequested()) << "Escape, then Enter for yes";
     screen->quitConfirmation = nullptr;

@@ -1,31 +1,31 @@
-#include "game/app/SplashScreen.h"
+#include "game/app/SplashPicture.h"
 
 #include "Graphics/Display.h"
 
 namespace {
 
-const char* const kTypeName = "SplashScreen";
+const char* const kTypeName = "SplashPicture";
 
 } // namespace
 
-SplashScreen::SplashScreen(const std::string& imageName)
+SplashPicture::SplashPicture(const std::string& imageName)
 {
     if (Display::current)
         texture = Display::current->loadTexture(imageName);
 }
 
-SplashScreen::~SplashScreen()
+SplashPicture::~SplashPicture()
 {
     if (texture != 0 && Display::current)
         Display::current->releaseTexture(texture);
 }
 
-std::string SplashScreen::getTypeName() const
+std::string SplashPicture::getTypeName() const
 {
     return kTypeName;
 }
 
-void SplashScreen::draw(Display& display)
+void SplashPicture::draw(Display& display)
 {
     if (texture != 0)
         display.draw(texture, 0, 0);

@@ -7,15 +7,15 @@
 /// The picture shown while the game loads: a canvas that holds its own
 /// texture, loaded by name, and draws it at the top-left corner of the
 /// screen at the texture's size. The texture is released with the splash.
-class SplashScreen : public Canvas {
+class SplashPicture : public Canvas {
 public:
     /// Loads imageName through the current display; a missing image leaves
     /// the splash empty (the display logs it).
-    explicit SplashScreen(const std::string& imageName);
-    ~SplashScreen() override;
+    explicit SplashPicture(const std::string& imageName);
+    ~SplashPicture() override;
 
-    SplashScreen(const SplashScreen&) = delete;
-    SplashScreen& operator=(const SplashScreen&) = delete;
+    SplashPicture(const SplashPicture&) = delete;
+    SplashPicture& operator=(const SplashPicture&) = delete;
 
     std::string getTypeName() const override;
     /// The texture at the screen position (0, 0), wherever the splash lies.

@@ -1,0 +1,82 @@
+#include "game/app/screens/FlowContext.h"
+
+#include "Core/Assets/AssetManager.h"
+#include "Core/Audio/MusicTrack.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/QuitRequest.h"
+#include "Core/Loop/ZK_Game.h"
+#include "UI/IniBasedDialog.h"
+#include "game/app/ScreenFlow.h"
+#include "game/app/StartUp.h"
+#include "game/library/MainMenuDlg.h"
+#include "game/records/RecordBook.h"
+#include "game/records/SavedGameStore.h"
+
+#include <SDL_mixer.h>
+
+namespace {
+
+const char* const kFinishedSection = "dlg_Finished";
+const char* const kMainMenuSection = "dlg_MainMenu";
+const char* const kQuitConfirmationSection = "dlg_AreYouSure";
+const char* const kLeaveGameSection = "dlg_LeaveGame";
+const char* const kRulesSection = "dlg_Rules";
+const int kMusicFadeOutMs = 250;
+
+} // namespace
+
+FlowContext::FlowContext(ZK_Game* owner) : game(owner)
+{
+}
+
+FlowContext::~FlowContext() = default;
+
+bool FlowContext::stopping()
+{
+    return QuitRequest::stopRequested();
+}
+
+void FlowContext::open()
+{
+    dialogs = std::make_unique<IniFile>(kDialogsFileName);
+    dialogs->load();
+    finished = std::make_unique<IniBasedDialog>(dialogs.get(), kFinishedSection);
+    records = std::make_unique<RecordBook>(RecordBook::defaultPath());
+    records->load();
+
+    if (game) {
+        game->ui.setMouseCursor(kDefaultCursorAsset);
+        if (game->assets)
+            game->ui.setFont(game->assets->getFont(kDefaultFontAsset));
+    }
+
+    mainMenu = std::make_unique<MainMenuDlg>(dialogs.get(), kMainMenuSection);
+    mainMenu->setRecords(records.get());
+    saves = std::make_unique<SavedGameStore>(SavedGameStore::defaultFolder());
+    mainMenu->setSavedGames(saves.get());
+
+    quitConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kQuitConfirmationSection);
+    leaveGameConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kLeaveGameSection);
+    rules = std::make_unique<IniBasedDialog>(dialogs.get(), kRulesSection);
+}
+
+void FlowContext::close()
+{
+    mainMenu.reset();
+    finished.reset();
+    records.reset();
+    saves.reset();
+    dialogs.reset();
+}
+
+void FlowContext::startTitleMusic()
+{
+    titleMusic = std::make_unique<MusicTrack>(kTitleMusicName);
+    titleMusic->play(-1);
+}
+
+void FlowContext::stopTitleMusic()
+{
+    Mix_FadeOutMusic(kMusicFadeOutMs);
+    titleMusic.reset();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+
+class IniBasedDialog;
+class IniFile;
+class MainMenuDlg;
+class MusicTrack;
+class RecordBook;
+class SavedGameStore;
+class ZK_Game;
+
+/// What the screens of the flow share, owned here and handed to each screen
+/// by reference: the dialog document, the player's records and saved games,
+/// the dialogs built once and run again and again (the main menu, the
+/// finished screen, the two quit questions, the rules) and the title music.
+struct FlowContext {
+    /// game may be null (no screens then).
+    explicit FlowContext(ZK_Game* game);
+    ~FlowContext();
+
+    FlowContext(const FlowContext&) = delete;
+    FlowContext& operator=(const FlowContext&) = delete;
+
+    /// Loads the dialog document, builds the dialogs, reads the records and
+    /// gives the root widget the default cursor and font.
+    void open();
+    /// Destroys the main menu and the finished screen and releases the
+    /// records, the saved games and the dialog document; the quit questions
+    /// and the rules stay until the context goes.
+    void close();
+    /// Plays the title music until it is stopped.
+    void startTitleMusic();
+    /// Fades the title music out over 250 ms and frees it.
+    void stopTitleMusic();
+    /// A stop was requested (QuitRequest): screens leave without effects.
+    static bool stopping();
+
+    ZK_Game* game = nullptr;
+    std::unique_ptr<IniFile> dialogs;
+    std::unique_ptr<RecordBook> records;
+    /// Games left half done, kept when the play screen is left and offered
+    /// again in the preview.
+    std::unique_ptr<SavedGameStore> saves;
+    std::unique_ptr<MainMenuDlg> mainMenu;
+    std::unique_ptr<IniBasedDialog> finished;
+    std::unique_ptr<IniBasedDialog> quitConfirmation;
+    /// Asked by the play screen's quit button.
+    std::unique_ptr<IniBasedDialog> leaveGameConfirmation;
+    std::unique_ptr<IniBasedDialog> rules;
+    std::unique_ptr<MusicTrack> titleMusic;
+};

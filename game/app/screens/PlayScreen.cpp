@@ -1,0 +1,105 @@
+#include "game/app/screens/PlayScreen.h"
+
+#include "Core/MaintLog.h"
+#include "UI/ScreenStack.h"
+#include "game/app/screens/FinishedScreen.h"
+#include "game/app/screens/FlowContext.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/puzzle/GameDialog.h"
+#include "game/puzzle/Layout.h"
+#include "game/puzzle/Picture.h"
+#include "game/records/RecordBook.h"
+#include "game/records/SavedGameStore.h"
+
+#include <utility>
+
+namespace {
+
+const char* const kPlayScreenSection = "dlg_PlayScreen";
+const char* const kGameStartedMessage = "playing: ";
+const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
+
+} // namespace
+
+PlayScreen::PlayScreen(FlowContext& flow, const std::string& pictureName, Picture& picture,
+                       ChooseModeDlg& preview, const SavedGame* resumed, Completion done)
+    : flow_(flow), pictureName_(pictureName), picture_(picture), preview_(preview), resumed_(resumed),
+      done_(std::move(done))
+{
+}
+
+PlayScreen::~PlayScreen() = default;
+
+void PlayScreen::enter(ScreenStack&)
+{
+    playScreen_ = std::make_unique<GameDialog>(flow_.dialogs.get(), kPlayScreenSection, &preview_);
+    playScreen_->quitConfirmation = flow_.leaveGameConfirmation.get();
+    if (!resumed_ || !playScreen_->resume(&picture_, *resumed_)) {
+        if (resumed_)
+            maintLog(Warning, kResumeFailedMessage, pictureName_.c_str());
+        else
+            playScreen_->setPicture(&picture_);
+    }
+    resumed_ = nullptr;
+    playScreen_->show();
+    maintLog(Inform, kGameStartedMessage + picture_.name());
+}
+
+bool PlayScreen::over() const
+{
+    return playScreen_->isFinished() || playScreen_->quitRequested() || FlowContext::stopping();
+}
+
+void PlayScreen::activated(ScreenStack& stack)
+{
+    if (over())
+        stack.pop(this);
+}
+
+void PlayScreen::frame(ScreenStack& stack)
+{
+    if (over())
+        stack.pop(this);
+}
+
+void PlayScreen::recordResult()
+{
+    if (!flow_.records)
+        return;
+    GameRecord result;
+    result.picture = pictureName_;
+    const bool placeMode = preview_.mode() == ChooseModeDlg::kPlaceModeId;
+    result.mode = placeMode ? RecordBook::kPlaceMode : RecordBook::kSwapMode;
+    result.difficulty = placeMode ? 0 : preview_.difficulty();
+    result.seconds = playScreen_->elapsedSeconds();
+    result.moves = playScreen_->board()->moves();
+    result.hintHalves = playScreen_->board()->hintHalves();
+    result.date = RecordBook::today();
+    const RecordBook::Best before = flow_.records->best(result.picture, result.mode);
+    flow_.records->add(result);
+    const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
+    FinishedScreen::showRecords(flow_, best.seconds, best.moves,
+                                before.solved && result.seconds < before.seconds);
+}
+
+void PlayScreen::leave(ScreenStack&)
+{
+    if (!playScreen_)
+        return;
+    playScreen_->hide();
+    const bool placeMode = preview_.mode() == ChooseModeDlg::kPlaceModeId;
+    FinishedGame finished;
+    const bool solved = playScreen_->isFinished();
+    if (solved) {
+        if (flow_.saves)
+            flow_.saves->drop(pictureName_, placeMode);
+        recordResult();
+        finished.timeText = playScreen_->timeText();
+        finished.moves = playScreen_->board()->moves();
+        finished.hintHalves = playScreen_->board()->hintHalves();
+    } else if (flow_.saves) {
+        flow_.saves->save(playScreen_->keep(pictureName_));
+    }
+    if (done_)
+        done_(solved ? &finished : nullptr);
+}

@@ -1,0 +1,97 @@
+#include "game/app/screens/PreviewScreen.h"
+
+#include "Core/MaintLog.h"
+#include "UI/DialogScreen.h"
+#include "UI/ScreenStack.h"
+#include "game/app/screens/CannotOpenScreen.h"
+#include "game/app/screens/FinishedScreen.h"
+#include "game/app/screens/FlowContext.h"
+#include "game/app/screens/PlayScreen.h"
+#include "game/app/screens/RulesScreen.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/puzzle/Picture.h"
+#include "game/records/SavedGameStore.h"
+
+namespace {
+
+const char* const kPreviewSection = "dlg_Preview";
+const char* const kChosenPictureMessage = "picture is: ";
+const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+
+} // namespace
+
+PreviewScreen::PreviewScreen(FlowContext& flow, const std::string& pictureName)
+    : flow_(flow), pictureName_(pictureName)
+{
+}
+
+PreviewScreen::~PreviewScreen()
+{
+    // The preview reads the picture until it goes.
+    preview_.reset();
+    picture_.reset();
+}
+
+void PreviewScreen::enter(ScreenStack& stack)
+{
+    maintLog(Inform, kChosenPictureMessage + pictureName_);
+    try {
+        picture_ = std::make_unique<Picture>(pictureName_);
+    } catch (const std::string& reason) {
+        maintLog(Error, kBadPictureMessage, pictureName_.c_str(), reason.c_str());
+        stack.pop(this);
+        stack.push(std::make_unique<CannotOpenScreen>(flow_, pictureName_, reason));
+        return;
+    }
+    preview_ = std::make_unique<ChooseModeDlg>(flow_.dialogs.get(), kPreviewSection, picture_.get());
+    if (flow_.saves)
+        for (int mode = 0; mode < 2; ++mode)
+            hasSaved_[mode] = flow_.saves->load(pictureName_, mode == 0, picture_->fingerprint(), saved_[mode]);
+    preview_->offerResume(hasSaved_[0], hasSaved_[1]);
+    stack.push(std::make_unique<DialogScreen>(*preview_, [this, &stack](int choice) { chosen(stack, choice); }));
+}
+
+void PreviewScreen::chosen(ScreenStack& stack, int choice)
+{
+    if (choice < 0 || FlowContext::stopping()) {
+        stack.pop(this);
+        return;
+    }
+    const int slot = preview_->mode() == ChooseModeDlg::kPlaceModeId ? 0 : 1;
+    if (choice == ChooseModeDlg::kResumeId && hasSaved_[slot]) {
+        const SavedGame& resumed = saved_[slot];
+        preview_->applyChoices(resumed.placeMode, resumed.difficulty, resumed.rotatable, resumed.guide,
+                               resumed.hintImage);
+        play(stack, &resumed);
+        return;
+    }
+    if (hasSaved_[slot] && flow_.saves)
+        flow_.saves->drop(pictureName_, slot == 0);
+    if (!RulesScreen::wanted(preview_->mode())) {
+        play(stack, nullptr);
+        return;
+    }
+    stack.push(std::make_unique<RulesScreen>(flow_, preview_->mode(), [this, &stack](int) {
+        if (FlowContext::stopping())
+            stack.pop(this);
+        else
+            play(stack, nullptr);
+    }));
+}
+
+void PreviewScreen::play(ScreenStack& stack, const SavedGame* resumed)
+{
+    stack.push(std::make_unique<PlayScreen>(
+        flow_, pictureName_, *picture_, *preview_, resumed,
+        [this, &stack](const FinishedGame* finished) { played(stack, finished); }));
+}
+
+void PreviewScreen::played(ScreenStack& stack, const FinishedGame* finished)
+{
+    if (!finished || FlowContext::stopping()) {
+        stack.pop(this);
+        return;
+    }
+    stack.push(std::make_unique<FinishedScreen>(flow_, *picture_, *finished,
+                                                [this, &stack](int) { stack.pop(this); }));
+}

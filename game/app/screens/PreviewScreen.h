@@ -1,0 +1,43 @@
+#pragma once
+
+#include "UI/Screen.h"
+#include "game/records/SavedGame.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class ChooseModeDlg;
+class Picture;
+struct FinishedGame;
+struct FlowContext;
+
+/// Everything about one chosen picture: the preview, "dlg_Preview", then,
+/// unless the player goes back, the rules, the game and after a solved
+/// picture the finished screen; the screen then takes itself off. It owns
+/// the picture and the preview while they run above it. A picture that
+/// cannot be prepared is logged and said to the player (CannotOpenScreen)
+/// in its place.
+class PreviewScreen : public Screen {
+public:
+    PreviewScreen(FlowContext& flow, const std::string& pictureName);
+    ~PreviewScreen() override;
+
+    // Screen
+    void enter(ScreenStack& stack) override;
+
+private:
+    /// The preview closed with choice.
+    void chosen(ScreenStack& stack, int choice);
+    /// The game with the preview's choices, from resumed when not null.
+    void play(ScreenStack& stack, const SavedGame* resumed);
+    void played(ScreenStack& stack, const FinishedGame* finished);
+
+    FlowContext& flow_;
+    std::string pictureName_;
+    std::unique_ptr<Picture> picture_;
+    std::unique_ptr<ChooseModeDlg> preview_;
+    /// The saved games of the picture in place (0) and swap (1) mode.
+    SavedGame saved_[2];
+    bool hasSaved_[2] = {false, false};
+};

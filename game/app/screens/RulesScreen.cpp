@@ -1,0 +1,60 @@
+#include "game/app/screens/RulesScreen.h"
+
+#include "Core/Assets/AssetManager.h"
+#include "Core/Files/IniFile.h"
+#include "Core/Loop/ZK_Game.h"
+#include "UI/IniBasedDialog.h"
+#include "UI/ToggleButton.h"
+#include "game/app/OptionsFile.h"
+#include "game/app/ScreenFlow.h"
+#include "game/app/screens/FlowContext.h"
+#include "game/library/ChooseModeDlg.h"
+
+#include <utility>
+
+namespace {
+
+const char* const kDontShowName = "tgl_Rules_DontShow";
+const char* const kPlaceRulesSkin = "skn_dlg_Rules_Place";
+const char* const kSwapRulesSkin = "skn_dlg_Rules_Swap";
+const char* const kRulesSwitchedOff = "1";
+
+const char* dontShowKey(bool placeMode)
+{
+    return placeMode ? kDontShowPlaceKey : kDontShowSwapKey;
+}
+
+ToggleButton* dontShowToggle(DialogBox& rules)
+{
+    return static_cast<IniBasedDialog&>(rules).control<ToggleButton>(kDontShowName);
+}
+
+} // namespace
+
+RulesScreen::RulesScreen(FlowContext& flow, int modeId, Completion done)
+    : DialogScreen(*flow.rules, std::move(done)), placeMode_(modeId == ChooseModeDlg::kPlaceModeId)
+{
+    if (flow.game && flow.game->assets) {
+        flow.rules->background = flow.game->assets->getSkin(placeMode_ ? kPlaceRulesSkin : kSwapRulesSkin);
+        flow.rules->setDirty(true);
+    }
+    if (ToggleButton* dontShow = dontShowToggle(dialog()))
+        dontShow->setChecked(false);
+}
+
+bool RulesScreen::wanted(int modeId)
+{
+    IniFile options = loadOptions();
+    const bool placeMode = modeId == ChooseModeDlg::kPlaceModeId;
+    return options.section(kShowRulesSection).value(dontShowKey(placeMode)) != kRulesSwitchedOff;
+}
+
+void RulesScreen::afterHide()
+{
+    ToggleButton* dontShow = dontShowToggle(dialog());
+    if (!dontShow || !dontShow->checked || FlowContext::stopping())
+        return;
+    IniFile options = loadOptions();
+    options.section(kShowRulesSection).value(dontShowKey(placeMode_)) = kRulesSwitchedOff;
+    saveOptions(options);
+}

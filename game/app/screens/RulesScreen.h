@@ -1,0 +1,24 @@
+#pragma once
+
+#include "UI/DialogScreen.h"
+
+struct FlowContext;
+
+/// The rules of a mode (100 place, any other swap) before a game, in the
+/// dialog "dlg_Rules" with that mode's background. Closed with
+/// "tgl_Rules_DontShow" checked (and no stop requested), it switches that
+/// mode's rules off in the options file at once.
+class RulesScreen : public DialogScreen {
+public:
+    /// Called with the stack once the rules are closed.
+    RulesScreen(FlowContext& flow, int modeId, Completion done);
+
+    /// The options file has not switched the rules of the mode off.
+    static bool wanted(int modeId);
+
+protected:
+    void afterHide() override;
+
+private:
+    bool placeMode_ = true;
+};
