@@ -52,7 +52,9 @@ public:
     static const char* const kOptionsName;
     static const char* const kRecordName;
 
-    MainMenuDlg(IniFile* document, const std::string& sectionName);
+    /// Builds the menu's controls with context.
+    MainMenuDlg(IniFile* document, const std::string& sectionName,
+                const UIContext& context = gameUIContext());
 
     /// Lets the browser make thumbnails while the menu runs, then releases
     /// them all. See DialogBox::doModal.

@@ -342,7 +342,7 @@ TEST_F(ButtonTest, AToggleShowsItsStateAndAClickFlipsItUnlessDisabled)
 TEST_F(ButtonTest, TogglesHaveNoPartnerUnlessOneIsNamed)
 {
     IniSection empty;
-    ToggleButton first(empty), second(empty), third(empty);
+    ToggleButton first(empty, uiContext()), second(empty, uiContext()), third(empty, uiContext());
     Container box;
     box.addChild(&first);
     box.addChild(&second);

@@ -54,9 +54,11 @@ int HelperWidget::alive = 0;
 
 class RecordingHelper : public IniDialogHelper {
 public:
-    UIThing* create(const std::string& typeName, IniSection& section) override
+    UIThing* create(const std::string& typeName, IniSection& section,
+                    const UIContext& context) override
     {
         calls.push_back(typeName);
+        contexts.push_back(context);
         if (returnNothing)
             return nullptr;
         auto* widget = new HelperWidget(typeName, section.value("Extra"));
@@ -68,6 +70,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    /// The context handed in with each call.
+    std::vector<UIContext> contexts;
     bool returnNothing = false;
     bool readsOwnProperties = false;
 };

@@ -133,9 +133,9 @@ TEST_F(VScrollBarTest, BarsShareTheirImagesAndReleaseThem)
         auto found = display->texturesByName.find(name);
         return found == display->texturesByName.end() ? 0 : found->second.count;
     };
-    auto first = std::make_unique<VScrollBar>();
+    auto first = std::make_unique<VScrollBar>(uiContext());
     {
-        List list;
+        List list(uiContext());
         EXPECT_EQ(users(kUpImage), 2);
         EXPECT_EQ(list.bar.upTexture, first->upTexture);
         EXPECT_NE(first->upTexture, 0);

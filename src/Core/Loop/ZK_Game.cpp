@@ -208,6 +208,7 @@ void ZK_Game::dispatchEvents()
             motion.y = event.motion.y;
             motion.xrel = event.motion.xrel;
             motion.yrel = event.motion.yrel;
+            motion.buttons = event.motion.state;
             ui.mouseMoved(motion);
             break;
         }

@@ -295,7 +295,7 @@ TEST_F(MainMenuTest, TheCaptionsOfPicturesSplitTheirFileNamesIntoWords)
         {"_Lone_", "Lone"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BrowserItem(c.name).caption(), c.caption) << c.name;
+        EXPECT_EQ(BrowserItem(c.name, nullptr).caption(), c.caption) << c.name;
 }
 
 TEST_F(MainMenuTest, ThePictureUnderThePointerIsFramedAndNamedBelowTheGrid)
