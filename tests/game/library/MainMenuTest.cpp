@@ -68,7 +68,7 @@ protected:
 
     MainMenuDlg& buildMenu()
     {
-        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu");
+        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu", uiContext());
         menu->show();
         return *menu;
     }
