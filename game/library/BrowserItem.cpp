@@ -58,11 +58,12 @@ std::string safeComponent(const std::string& component)
 
 } // namespace
 
-BrowserItem::BrowserItem(const std::string& name) : name(name), title(fileTitle(name))
+BrowserItem::BrowserItem(const std::string& name, Display* display)
+    : name(name), title(fileTitle(name)), display_(display)
 {
-    if (!placeholderLoaded && Display::current) {
-        placeholderTexture = Display::current->loadTexture(kPlaceholderName);
-        brokenMarkTexture = Display::current->loadTexture(kBrokenMarkName);
+    if (!placeholderLoaded && display_) {
+        placeholderTexture = display_->loadTexture(kPlaceholderName);
+        brokenMarkTexture = display_->loadTexture(kBrokenMarkName);
         placeholderLoaded = true;
     }
 }
@@ -74,8 +75,7 @@ BrowserItem::~BrowserItem()
 
 void BrowserItem::makeThumbnail()
 {
-    Display* display = Display::current;
-    if (thumbnail != 0 || !display)
+    if (thumbnail != 0 || !display_)
         return;
     const std::string folder = cacheFolder(name);
     const std::string file = folder + kThumbnailFileName;
@@ -83,7 +83,7 @@ void BrowserItem::makeThumbnail()
         writeCacheFile(folder, file);
     // The display keeps a failed load registered for good, so a cache file
     // that was not written is not asked for: a later try can still load it.
-    thumbnail = ResourceManager::exists(file) ? display->loadTexture(file) : 0;
+    thumbnail = ResourceManager::exists(file) ? display_->loadTexture(file) : 0;
     failed = thumbnail == 0;
 }
 
@@ -91,8 +91,8 @@ void BrowserItem::releaseThumbnail()
 {
     if (thumbnail == 0)
         return;
-    if (Display::current)
-        Display::current->releaseTexture(thumbnail);
+    if (display_)
+        display_->releaseTexture(thumbnail);
     thumbnail = 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+class Display;
+
 /// One picture of the browser. Its thumbnail, the picture fitted to the
 /// board as a game fits it and scaled to a quarter (100 x 75), is made on
 /// demand and kept on disk as "small.bmp" in a cache folder named after the
@@ -14,9 +16,10 @@
 /// leaves a partial one.
 class BrowserItem : private zel::Noncopyable {
 public:
-    /// The first item of the process also loads the placeholder texture,
-    /// which is kept for the rest of the process.
-    explicit BrowserItem(const std::string& name);
+    /// The item makes its thumbnail on display (none without one). The
+    /// first item of the process with a display also loads the placeholder
+    /// texture there, which is kept for the rest of the process.
+    BrowserItem(const std::string& name, Display* display);
     /// Releases the thumbnail when there is one.
     virtual ~BrowserItem();
 
@@ -66,4 +69,7 @@ private:
     bool isStale(const std::string& file) const;
     /// Loads, fits, scales and writes the picture's thumbnail to file in folder.
     void writeCacheFile(const std::string& folder, const std::string& file) const;
+
+    /// Where the thumbnail is made and released; not owned.
+    Display* display_ = nullptr;
 };

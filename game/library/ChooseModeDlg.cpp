@@ -4,12 +4,12 @@
 #include "Core/Files/IniFile.h"
 #include "Core/Files/ResourceManager.h"
 #include "Core/MaintLog.h"
-#include "Core/Loop/ZK_Game.h"
 #include "UI/Button.h"
 #include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
+#include "UI/UISystem.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
 #include "game/puzzle/Picture.h"
@@ -39,8 +39,9 @@ const char* const kOff = "0";
 
 } // namespace
 
-ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Picture* chosen)
-    : IniBasedDialog(document, section), picture(chosen)
+ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Picture* chosen,
+                             const UIContext& context)
+    : IniBasedDialog(document, section, context), picture(chosen)
 {
     playButton = dynamic_cast<Button*>(findChildByName(kPlayName));
     if (playButton)
@@ -238,8 +239,8 @@ void ChooseModeDlg::keyPressed(const KeyEvent& event)
 {
     const bool enter = event.key == SDLK_RETURN || event.key == SDLK_KP_ENTER;
     if (enter && keyShortcuts && resumeOffered()) {
-        ZK_Game* game = ZK_Game::instance();
-        const UIThing* focused = game ? game->ui.focusHandler.focusedWidget() : nullptr;
+        const UISystem* ui = context().ui;
+        const UIThing* focused = ui ? ui->focusHandler.focusedWidget() : nullptr;
         if (!FocusHandler::isButton(focused)) {
             endModal(kResumeId);
             return;

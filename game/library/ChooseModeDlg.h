@@ -59,8 +59,9 @@ public:
 
     /// Builds the dialog, shows the picture (not owned; it must outlive the
     /// dialog) and its name, and enables the controls for the mode the
-    /// definition checks.
-    ChooseModeDlg(IniFile* document, const std::string& sectionName, Picture* picture);
+    /// definition checks. The controls are built with context.
+    ChooseModeDlg(IniFile* document, const std::string& sectionName, Picture* picture,
+                  const UIContext& context = gameUIContext());
     /// Removes the "Mode" and "Difficulty" groups, then the controls go with
     /// the dialog.
     ~ChooseModeDlg() override;

@@ -41,8 +41,9 @@ const char* const MainMenuDlg::kCreditsName = "btn_MainMenu_Credits";
 const char* const MainMenuDlg::kOptionsName = "btn_MainMenu_Options";
 const char* const MainMenuDlg::kRecordName = "lbl_MainMenu_Record";
 
-MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section)
-    : IniBasedDialog(document, section)
+MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section,
+                         const UIContext& context)
+    : IniBasedDialog(document, section, context)
 {
     browser = control<PictureBrowser>(kBrowserName);
     if (browser)

@@ -52,7 +52,9 @@ public:
     static const char* const kOptionsName;
     static const char* const kRecordName;
 
-    MainMenuDlg(IniFile* document, const std::string& sectionName);
+    /// Builds the menu's controls with context.
+    MainMenuDlg(IniFile* document, const std::string& sectionName,
+                const UIContext& context = gameUIContext());
 
     /// Reads the photo folders and the games in progress again and lets the
     /// browser make thumbnails while the menu runs. See DialogBox::beginModal.

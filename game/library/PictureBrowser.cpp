@@ -32,9 +32,10 @@ const int kFocusFrameWidth = 2;
 
 const char* const PictureBrowser::kInProgressText = "in progress";
 
-PictureBrowser::PictureBrowser(IniSection& section)
+PictureBrowser::PictureBrowser(IniSection& section, const UIContext& context)
     : margin(std::atoi(section.value(kMarginKey).c_str()))
 {
+    setContext(context);
     actionEvent.source = this;
     actionEvent.id = id;
     ThinkScheduler::instance().schedule(&thinker, kNextTick);
@@ -281,7 +282,7 @@ void PictureBrowser::clear()
 
 void PictureBrowser::addPicture(const std::string& pictureName)
 {
-    items.push_back(new BrowserItem(pictureName));
+    items.push_back(new BrowserItem(pictureName, context().display));
     names.push_back(pictureName);
     setDirty(true);
     scheduleWork();

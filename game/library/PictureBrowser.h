@@ -48,9 +48,9 @@ public:
     static constexpr int kHoverFrame = 2;
 
     /// Reads "Margin" of the control's section and schedules the thumbnail
-    /// work for the next think tick. The common properties are left to the
-    /// dialog.
-    explicit PictureBrowser(IniSection& section);
+    /// work for the next think tick. The thumbnails are made on the
+    /// context's display. The common properties are left to the dialog.
+    PictureBrowser(IniSection& section, const UIContext& context);
     /// Deletes the items (releasing their thumbnails); the thumbnail work
     /// leaves the think schedule with the browser.
     ~PictureBrowser() override;

@@ -4,9 +4,10 @@
 
 const char* const PictureBrowserFactoryHelper::kTypeName = "PictureBrowser";
 
-UIThing* PictureBrowserFactoryHelper::create(const std::string& typeName, IniSection& section)
+UIThing* PictureBrowserFactoryHelper::create(const std::string& typeName, IniSection& section,
+                                             const UIContext& context)
 {
     if (typeName != kTypeName)
         return nullptr;
-    return new PictureBrowser(section);
+    return new PictureBrowser(section, context);
 }

@@ -10,5 +10,6 @@ public:
 
     /// A new PictureBrowser for a type name of exactly "PictureBrowser",
     /// null for any other.
-    UIThing* create(const std::string& typeName, IniSection& section) override;
+    UIThing* create(const std::string& typeName, IniSection& section,
+                    const UIContext& context) override;
 };

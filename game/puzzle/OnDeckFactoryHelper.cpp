@@ -4,9 +4,12 @@
 
 const char* const OnDeckFactoryHelper::kTypeName = "PieceBucket";
 
-UIThing* OnDeckFactoryHelper::create(const std::string& typeName, IniSection& section)
+UIThing* OnDeckFactoryHelper::create(const std::string& typeName, IniSection& section,
+                                     const UIContext& context)
 {
     if (typeName != kTypeName)
         return nullptr;
-    return new PieceBucket(section);
+    auto* bucket = new PieceBucket(section);
+    bucket->setContext(context);
+    return bucket;
 }

@@ -9,6 +9,7 @@ public:
     static const char* const kTypeName;
 
     /// A new PieceBucket for a type name of exactly "PieceBucket", null for
-    /// any other.
-    UIThing* create(const std::string& typeName, IniSection& section) override;
+    /// any other, built with context.
+    UIThing* create(const std::string& typeName, IniSection& section,
+                    const UIContext& context) override;
 };

@@ -4,7 +4,6 @@
 #include "Core/DesktopShell.h"
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/Loop/ZK_Game.h"
 #include "UI/Font.h"
 
 namespace {
@@ -20,9 +19,10 @@ const int kLeftButton = 1;
 
 } // namespace
 
-UIThing* Button::createFromSection(IniSection& section)
+UIThing* Button::createFromSection(IniSection& section, const UIContext& context)
 {
     Button* button = new Button;
+    button->setContext(context);
     const struct {
         const char* key;
         void (Button::*setter)(const std::string&);
@@ -133,8 +133,7 @@ void Button::setSkin(SharedSkinHandle& skin, const std::string& assetName)
 {
     if (skin.isSet())
         skin.removeListener(this);
-    ZK_Game* game = ZK_Game::instance();
-    AssetManager* assets = game ? game->assets : nullptr;
+    AssetManager* assets = context().assets;
     skin = assets ? assets->getSkin(assetName) : SharedSkinHandle();
     if (skin.isSet())
         skin.addListener(this);

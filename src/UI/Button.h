@@ -21,7 +21,7 @@ public:
     /// A button with the skins of the section's "UpTexture", "DownTexture",
     /// "FocusTexture" and "OverTexture" and the link of its "Link". The
     /// common properties are left to the caller.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// "Button" for every button class.
     std::string getTypeName() const override;

@@ -8,9 +8,11 @@ const char* const kTypeName = "Canvas";
 
 } // namespace
 
-UIThing* Canvas::createFromSection(IniSection& /*section*/)
+UIThing* Canvas::createFromSection(IniSection& /*section*/, const UIContext& context)
 {
-    return new Canvas;
+    auto* canvas = new Canvas;
+    canvas->setContext(context);
+    return canvas;
 }
 
 void Canvas::setTexture(int textureId)

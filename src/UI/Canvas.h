@@ -13,7 +13,7 @@ public:
     Canvas() = default;
 
     /// A canvas without a texture; the section has no keys of its own.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Marks the canvas dirty, then stores the id; 0 shows nothing.
     void setTexture(int textureId);

@@ -12,8 +12,9 @@ const char* const kCheckedKey = "Checked";
 
 } // namespace
 
-CheckButton::CheckButton(IniSection& section)
+CheckButton::CheckButton(IniSection& section, const UIContext& context)
 {
+    setContext(context);
     const std::string& checkedTexture = section.value(kCheckedTextureKey);
     if (!checkedTexture.empty())
         setCheckedSkin(checkedTexture);

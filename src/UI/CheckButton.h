@@ -10,8 +10,9 @@ class CheckButton : public Button {
 public:
     /// Reads "CheckedTexture", "UncheckedTexture", "DisabledTexture",
     /// "DisabledCheckedTexture" and "Checked" (checked only when exactly
-    /// "1") from the control section.
-    explicit CheckButton(IniSection& section);
+    /// "1") from the control section; the skins come from the context's
+    /// asset manager.
+    CheckButton(IniSection& section, const UIContext& context);
 
     /// While disabled, the disabled checked image when checked and there is
     /// one, else the disabled image; otherwise the image of the state. An

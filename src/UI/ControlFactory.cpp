@@ -62,16 +62,16 @@ const ControlFactory::BuiltInType* ControlFactory::findBuiltInType(const std::st
     return nullptr;
 }
 
-UIThing* ControlFactory::create(IniSection& section, DialogBox& dialog)
+UIThing* ControlFactory::create(IniSection& section, DialogBox& dialog, const UIContext& context)
 {
     const std::string typeName = section.value(kTypeKey);
     if (IniDialogHelper* helper = findDialogHelper(typeName))
-        return helper->create(typeName, section);
+        return helper->create(typeName, section, context);
 
     const BuiltInType* type = findBuiltInType(typeName);
     if (!type)
         return nullptr;
-    UIThing* control = type->create(section);
+    UIThing* control = type->create(section, context);
     Button* button = type->role != NoRole ? dynamic_cast<Button*>(control) : nullptr;
     if (!button)
         return control;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/UIContext.h"
+
 #include <string>
 
 class DialogBox;
@@ -26,16 +28,17 @@ public:
     /// One row of the built-in table.
     struct BuiltInType {
         const char* typeName;
-        /// Builds the control and reads the keys of its own type; the common
-        /// properties are read afterwards by the dialog.
-        UIThing* (*create)(IniSection& section);
+        /// Builds the control with the context and reads the keys of its own
+        /// type; the common properties are read afterwards by the dialog.
+        UIThing* (*create)(IniSection& section, const UIContext& context);
         ButtonRole role = NoRole;
     };
 
-    /// A new control for section, owned by the caller, or null. Buttons of
-    /// a built-in type become dialog's default or cancel button as their
-    /// type and keys say. The common properties are not read here.
-    static UIThing* create(IniSection& section, DialogBox& dialog);
+    /// A new control for section, owned by the caller, or null, built with
+    /// context (which a registered helper is handed too). Buttons of a
+    /// built-in type become dialog's default or cancel button as their type
+    /// and keys say. The common properties are not read here.
+    static UIThing* create(IniSection& section, DialogBox& dialog, const UIContext& context);
 
     /// The built-in row for typeName, or null.
     static const BuiltInType* findBuiltInType(const std::string& typeName);

@@ -14,9 +14,9 @@ const int kOpaque = 255;
 
 } // namespace
 
-UIThing* DropDownList::createFromSection(IniSection&)
+UIThing* DropDownList::createFromSection(IniSection&, const UIContext& context)
 {
-    return new DropDownList;
+    return new DropDownList(context);
 }
 
 int DropDownList::arrowWidth() const

@@ -9,10 +9,10 @@
 /// item listeners. It shows no scroll bar and no highlight.
 class DropDownList : public List {
 public:
-    DropDownList() = default;
+    explicit DropDownList(const UIContext& context = UIContext()) : List(context) {}
 
     /// A drop-down list; it reads no keys of section.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Fills the list grey and draws the selected text and the arrows; with
     /// items but no selection it selects the first item, without telling

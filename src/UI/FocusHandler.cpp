@@ -97,7 +97,7 @@ void FocusHandler::enterScope(const Container& scope)
 {
     if (focused_ && !isWithin(focused_, scope)) {
         const UIThing* screen = focused_;
-        while (screen->parent && screen->parent != UIThing::root())
+        while (screen->parent && screen->parent->parent)
             screen = screen->parent;
         remembered_[screen] = focused_;
         clear();

@@ -3,7 +3,6 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/Timer.h"
-#include "Core/Loop/ZK_Game.h"
 #include "UI/Container.h"
 #include "Graphics/Display.h"
 
@@ -41,9 +40,10 @@ HSlider::~HSlider()
     adjustmentListeners.clear();
 }
 
-UIThing* HSlider::createFromSection(IniSection& section)
+UIThing* HSlider::createFromSection(IniSection& section, const UIContext& context)
 {
     auto* slider = new HSlider;
+    slider->setContext(context);
     slider->setRange(std::atoi(section.value(kLowBoundKey).c_str()),
                      std::atoi(section.value(kHighBoundKey).c_str()));
     const std::string skinName = section.value(kSliderSkinKey);
@@ -73,8 +73,8 @@ void HSlider::setSkin(SharedSkinHandle& skin, const std::string& assetName)
 {
     if (skin.isSet())
         skin.removeListener(this);
-    ZK_Game* game = ZK_Game::instance();
-    skin = game && game->assets ? game->assets->getSkin(assetName) : SharedSkinHandle();
+    AssetManager* assets = context().assets;
+    skin = assets ? assets->getSkin(assetName) : SharedSkinHandle();
     if (skin.isSet())
         skin.addListener(this);
     setDirty(true);
@@ -214,8 +214,7 @@ void HSlider::mouseMoved(const MouseEvent& event)
     if (!mouseEnabled)
         return;
     UIThing::mouseMoved(event);
-    ZK_Game* game = ZK_Game::instance();
-    if (game && game->mouseButtonState(kLeftButton) == 1)
+    if (event.buttons & SDL_BUTTON(kLeftButton))
         followPointer(event);
 }
 

@@ -30,7 +30,7 @@ public:
     /// or below 1), the track skin "TrackSkin" (none when empty), mouse
     /// control when "MouseEnabled" is 1 and the value label "ValueLabel"
     /// (none when empty).
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Takes the asset manager's skin for the name, listening to it while it
     /// is set, and marks the slider dirty. An unknown name leaves no knob.

@@ -16,13 +16,14 @@ const char* const kAnyTextureName = "";
 
 HighlightButton::~HighlightButton()
 {
-    if (highlightTexture != kNotPrepared && preparedOn && preparedOn == Display::current)
+    if (highlightTexture != kNotPrepared && preparedOn)
         preparedOn->releaseTexture(highlightTexture);
 }
 
-UIThing* HighlightButton::createFromSection(IniSection& section)
+UIThing* HighlightButton::createFromSection(IniSection& section, const UIContext& context)
 {
     HighlightButton* button = new HighlightButton;
+    button->setContext(context);
     button->setHighlight(section.value(kHighlightKey));
     return button;
 }

@@ -14,7 +14,7 @@ public:
     ~HighlightButton() override;
 
     /// A highlight button with the section's "Highlight" image.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// On the first draw the image is loaded and scaled to the button's size
     /// of that moment, once; an image that cannot be loaded is tried again

@@ -5,7 +5,6 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/StringTokenizer.h"
-#include "Core/Loop/ZK_Game.h"
 #include "UI/ControlFactory.h"
 
 #include <cstdlib>
@@ -25,9 +24,11 @@ const char* const kControlDelimiters = " ,\r\n\t";
 
 } // namespace
 
-IniBasedDialog::IniBasedDialog(IniFile* definitions, const std::string& section)
+IniBasedDialog::IniBasedDialog(IniFile* definitions, const std::string& section,
+                               const UIContext& context)
     : document(definitions), sectionName(section)
 {
+    setContext(context);
     if (document && !document->loaded)
         document->load();
     name = sectionName;
@@ -57,8 +58,7 @@ IniBasedDialog::~IniBasedDialog()
 
 void IniBasedDialog::readDialogKeys(IniSection& section)
 {
-    ZK_Game* game = ZK_Game::instance();
-    AssetManager* assets = game ? game->assets : nullptr;
+    AssetManager* assets = context().assets;
 
     const std::string backgroundName = section.value(kBackgroundKey);
     if (!backgroundName.empty() && assets)
@@ -86,7 +86,7 @@ void IniBasedDialog::readDialogKeys(IniSection& section)
 void IniBasedDialog::buildControl(const std::string& controlName)
 {
     IniSection& section = document->section(controlName);
-    UIThing* control = ControlFactory::create(section, *this);
+    UIThing* control = ControlFactory::create(section, *this, context());
     if (!control)
         return;
     control->name = controlName;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/DialogBox.h"
+#include "UI/UIContext.h"
 
 #include <map>
 #include <string>
@@ -21,8 +22,11 @@ class IniFile;
 class IniBasedDialog : public DialogBox {
 public:
     /// Loads document first when it is not loaded yet. The document is not
-    /// owned and may be null.
-    IniBasedDialog(IniFile* document, const std::string& sectionName);
+    /// owned and may be null. The dialog looks its own assets up in the
+    /// context's asset manager, shows itself on the context's UI system and
+    /// builds every control with the same context.
+    IniBasedDialog(IniFile* document, const std::string& sectionName,
+                   const UIContext& context = gameUIContext());
     ~IniBasedDialog() override;
 
     /// Shows the dialog and logs "Screen shown: <section>" at Inform, so that

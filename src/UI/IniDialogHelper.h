@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/UIContext.h"
+
 #include <string>
 
 class IniSection;
@@ -11,9 +13,11 @@ class IniDialogHelper {
 public:
     virtual ~IniDialogHelper() = default;
     /// A new control for the control section, owned by the caller, or null
-    /// to build nothing. The dialog reads the common properties afterwards
-    /// unless the control has already read them.
-    virtual UIThing* create(const std::string& typeName, IniSection& section) = 0;
+    /// to build nothing. The control gets context, the services of the
+    /// dialog that builds it. The dialog reads the common properties
+    /// afterwards unless the control has already read them.
+    virtual UIThing* create(const std::string& typeName, IniSection& section,
+                            const UIContext& context) = 0;
 };
 
 /// Makes helper build every control whose "Type" is exactly typeName,

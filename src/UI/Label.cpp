@@ -3,7 +3,6 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
 #include "UI/Font.h"
@@ -22,9 +21,10 @@ const char* const kNoFontMessage = " has no font";
 
 } // namespace
 
-UIThing* Label::createFromSection(IniSection& section)
+UIThing* Label::createFromSection(IniSection& section, const UIContext& context)
 {
     auto* label = new Label;
+    label->setContext(context);
     const std::string hJust = section.value(kHJustKey);
     if (hJust == kRightValue)
         label->setHJust(Right);
@@ -34,9 +34,8 @@ UIThing* Label::createFromSection(IniSection& section)
         label->setHJust(Left);
     label->forName = section.value(kForKey);
     const std::string disabledFontName = section.value(kDisabledFontKey);
-    ZK_Game* game = ZK_Game::instance();
-    if (!disabledFontName.empty() && game && game->assets)
-        label->disabledFont = game->assets->getFont(disabledFontName);
+    if (!disabledFontName.empty() && context.assets)
+        label->disabledFont = context.assets->getFont(disabledFontName);
     const std::string vJust = section.value(kVJustKey);
     if (vJust == kMiddleValue)
         label->setVJust(Middle);

@@ -19,7 +19,7 @@ public:
     /// A label with "HJust" ("Right", "Center", else left) and "VJust"
     /// ("Middle", "Bottom", else top) of section, compared case-sensitively,
     /// standing for the control named by "For" (none when empty).
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Marks the label dirty, then stores the justification.
     void setHJust(int justification);

@@ -3,7 +3,6 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
 
@@ -32,22 +31,22 @@ const int kWheelDown = 5;
 
 } // namespace
 
-List::List()
+List::List(const UIContext& context) : bar(context)
 {
+    setContext(context);
     itemEvent.source = this;
     addChild(&bar);
     bar.addAdjustmentListener(this);
 }
 
-List::List(IniSection& section) : List()
+List::List(IniSection& section, const UIContext& context) : List(context)
 {
     const std::string marginText = section.value(kMarginKey);
     if (!marginText.empty())
         margin = std::atoi(marginText.c_str());
     leftMargin = std::atoi(section.value(kLeftMarginKey).c_str());
 
-    ZK_Game* game = ZK_Game::instance();
-    AssetManager* assets = game ? game->assets : nullptr;
+    AssetManager* assets = context.assets;
     const std::string fontName = section.value(kHighlightFontKey);
     if (!fontName.empty() && assets)
         highlightFont = assets->getFont(fontName);
@@ -56,9 +55,9 @@ List::List(IniSection& section) : List()
         highlightSkin = assets->getSkin(skinName);
 }
 
-UIThing* List::createFromSection(IniSection& section)
+UIThing* List::createFromSection(IniSection& section, const UIContext& context)
 {
-    return new List(section);
+    return new List(section, context);
 }
 
 void List::addItem(int data, const std::string& itemText)

@@ -34,13 +34,15 @@ public:
         std::string text;
     };
 
-    List();
+    /// The list and its bar get context.
+    explicit List(const UIContext& context = UIContext());
     /// A list with "Margin" (5 when absent or empty), "LeftMargin",
-    /// "HighlightFont" and "Highlight" of section.
-    explicit List(IniSection& section);
+    /// "HighlightFont" and "Highlight" of section, looked up in the
+    /// context's asset manager.
+    List(IniSection& section, const UIContext& context);
 
     /// A list built from section; see the constructor.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     void addItem(int data, const std::string& itemText);
     /// Selects index and scrolls it into view (as the last visible row when

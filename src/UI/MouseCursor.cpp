@@ -2,7 +2,6 @@
 
 #include "Core/Assets/AssetManager.h"
 #include "Core/StringTokenizer.h"
-#include "Core/Loop/ZK_Game.h"
 
 #include <cstdlib>
 
@@ -13,10 +12,8 @@ const char* const kHotSpotDelimiters = ", ";
 
 } // namespace
 
-MouseCursor::MouseCursor(const std::string& assetName)
+MouseCursor::MouseCursor(AssetManager* assets, const std::string& assetName)
 {
-    ZK_Game* game = ZK_Game::instance();
-    AssetManager* assets = game ? game->assets : nullptr;
     if (!assets)
         return;
     skin = assets->getSkin(assetName);

@@ -19,4 +19,7 @@ struct MouseEvent {
     /// Movement events: the motion since the previous one.
     int xrel = 0;
     int yrel = 0;
+    /// Movement events: the buttons held, as SDL's button mask
+    /// (SDL_BUTTON(1) for the left button).
+    std::uint8_t buttons = 0;
 };

@@ -41,11 +41,12 @@ ProgressBar::~ProgressBar()
     creepTimer = nullptr;
 }
 
-UIThing* ProgressBar::createFromSection(IniSection& section)
+UIThing* ProgressBar::createFromSection(IniSection& section, const UIContext& context)
 {
     const RGBAColor colour = colorFromText(section.value(kColorKey));
     auto* bar = new ProgressBar(number(section, kVerticalKey) != 0, colour.r, colour.g, colour.b,
                                 colour.a);
+    bar->setContext(context);
     bar->setHighBound(number(section, kHighBoundKey));
     bar->setMargin(number(section, kMarginKey));
     bar->setLabelName(section.value(kLabelKey));

@@ -23,7 +23,7 @@ public:
     /// A bar from "Vertical" (a number other than 0: vertical), "Color"
     /// (r, g, b and optionally a; missing r, g, b are 0 and a missing a is
     /// 255), "HighBound", "Margin" and "Label".
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Each stores its value and marks the bar dirty.
     void setProgress(int value);

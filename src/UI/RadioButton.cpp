@@ -9,7 +9,8 @@ const char* const kGroupKey = "Group";
 
 } // namespace
 
-RadioButton::RadioButton(IniSection& section) : CheckButton(section)
+RadioButton::RadioButton(IniSection& section, const UIContext& context)
+    : CheckButton(section, context)
 {
     const std::string groupName = section.value(kGroupKey);
     if (!groupName.empty())
@@ -22,9 +23,9 @@ RadioButton::~RadioButton()
         group->leave(this);
 }
 
-UIThing* RadioButton::createFromSection(IniSection& section)
+UIThing* RadioButton::createFromSection(IniSection& section, const UIContext& context)
 {
-    return new RadioButton(section);
+    return new RadioButton(section, context);
 }
 
 void RadioButton::mouseClicked(const MouseEvent& event)

@@ -13,11 +13,11 @@ class RadioButton : public CheckButton {
 public:
     /// Reads the keys of CheckButton and "Group"; a group name joins the
     /// group of that name.
-    explicit RadioButton(IniSection& section);
+    RadioButton(IniSection& section, const UIContext& context);
     /// Leaves its group.
     ~RadioButton() override;
 
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// A left click on an enabled button selects it; then the button's click.
     void mouseClicked(const MouseEvent& event) override;

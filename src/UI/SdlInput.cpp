@@ -39,6 +39,7 @@ void UISystem::inputEvent(const SDL_Event& event, std::uint16_t key, std::uint16
         motion.y = event.motion.y;
         motion.xrel = event.motion.xrel;
         motion.yrel = event.motion.yrel;
+        motion.buttons = event.motion.state;
         mouseMoved(motion);
         break;
     }

@@ -2,7 +2,6 @@
 
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 
 namespace {
@@ -16,9 +15,10 @@ SkinCanvas::~SkinCanvas()
     skin.removeListener(this);
 }
 
-UIThing* SkinCanvas::createFromSection(IniSection& section)
+UIThing* SkinCanvas::createFromSection(IniSection& section, const UIContext& context)
 {
     auto* canvas = new SkinCanvas;
+    canvas->setContext(context);
     canvas->setSkin(section.value(kSkinKey));
     return canvas;
 }
@@ -27,8 +27,8 @@ void SkinCanvas::setSkin(const std::string& assetName)
 {
     if (skin.isSet())
         skin.removeListener(this);
-    ZK_Game* game = ZK_Game::instance();
-    skin = game && game->assets ? game->assets->getSkin(assetName) : SharedSkinHandle();
+    AssetManager* assets = context().assets;
+    skin = assets ? assets->getSkin(assetName) : SharedSkinHandle();
     if (skin.isSet())
         skin.addListener(this);
     setDirty(true);

@@ -18,7 +18,7 @@ public:
     ~SkinCanvas() override;
 
     /// A canvas showing the skin named by "Skin" (also when that is empty).
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Takes the asset manager's skin for the name, listening to it while it
     /// is set, and marks the canvas dirty. An unknown or empty name leaves

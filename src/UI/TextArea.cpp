@@ -26,9 +26,10 @@ TextArea::TextArea()
     textEvent.source = this;
 }
 
-UIThing* TextArea::createFromSection(IniSection& section)
+UIThing* TextArea::createFromSection(IniSection& section, const UIContext& context)
 {
     TextArea* area = new TextArea;
+    area->setContext(context);
     area->setIndent(std::atoi(section.value(kIndentKey).c_str()) != 0);
     return area;
 }

@@ -21,7 +21,7 @@ public:
 
     /// A text area for the dialog factory; reads "Indent" (indent only when
     /// its number is not 0). The common properties are read by the caller.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// "TextArea".
     std::string getTypeName() const override;

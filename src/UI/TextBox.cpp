@@ -2,7 +2,6 @@
 
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
 
@@ -29,12 +28,6 @@ static_assert(sizeof(kShiftedRow) == kShiftPairs + 1, "one row of 47 keys");
 const int kCursorGrey = 127;
 const int kCursorAlpha = 255;
 
-bool shiftHeld()
-{
-    const ZK_Game* game = ZK_Game::instance();
-    return game && (game->isKeyDown(SDLK_RSHIFT) || game->isKeyDown(SDLK_LSHIFT));
-}
-
 } // namespace
 
 TextBox::TextBox()
@@ -42,9 +35,10 @@ TextBox::TextBox()
     textEvent.source = this;
 }
 
-UIThing* TextBox::createFromSection(IniSection& section)
+UIThing* TextBox::createFromSection(IniSection& section, const UIContext& context)
 {
     TextBox* box = new TextBox;
+    box->setContext(context);
     const int limit = std::atoi(section.value(kMaxSizeKey).c_str());
     if (limit > 0)
         box->setMaxSize(static_cast<unsigned int>(limit));
@@ -138,7 +132,7 @@ void TextBox::keyPressed(const KeyEvent& event)
             boxText.erase(static_cast<std::size_t>(cursor), 1);
         break;
     default:
-        type(event.key);
+        type(event.key, event.modifiers);
         break;
     }
 }
@@ -160,12 +154,12 @@ bool TextBox::takesArrowKeys() const
     return true;
 }
 
-void TextBox::type(int key)
+void TextBox::type(int key, std::uint16_t modifiers)
 {
     if (boxText.size() >= maxSize || key < kFirstPrintable || key > kLastPrintable)
         return;
     char typed = static_cast<char>(key);
-    if (shiftHeld())
+    if (modifiers & KMOD_SHIFT)
         typed = shiftedCharacter(typed);
     boxText.insert(static_cast<std::size_t>(cursor), 1, typed);
     ++cursor;

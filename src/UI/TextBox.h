@@ -20,7 +20,7 @@ public:
 
     /// A text box for the dialog factory; reads "MaxSize" (a limit only when
     /// its number is > 0). The common properties are read by the caller.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// The shifted partner of c on the US layout; c itself when it has none
     /// (the blank, capitals and the shifted symbols themselves).
@@ -78,7 +78,7 @@ public:
 
 private:
     /// Inserts the typed key at the cursor when the box has room and the key
-    /// is printable.
-    void type(int key);
+    /// is printable; with a shift modifier, its shifted partner.
+    void type(int key, std::uint16_t modifiers);
     void notifyTextListeners();
 };

@@ -2,11 +2,14 @@
 
 #include "UI/Container.h"
 
-ToggleButton::ToggleButton(IniSection& section) : CheckButton(section) {}
-
-UIThing* ToggleButton::createFromSection(IniSection& section)
+ToggleButton::ToggleButton(IniSection& section, const UIContext& context)
+    : CheckButton(section, context)
 {
-    return new ToggleButton(section);
+}
+
+UIThing* ToggleButton::createFromSection(IniSection& section, const UIContext& context)
+{
+    return new ToggleButton(section, context);
 }
 
 void ToggleButton::mouseClicked(const MouseEvent& event)

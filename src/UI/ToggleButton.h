@@ -14,9 +14,9 @@ public:
     static constexpr int kNoPartner = -1;
 
     /// See CheckButton.
-    explicit ToggleButton(IniSection& section);
+    ToggleButton(IniSection& section, const UIContext& context);
 
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// A left click on an enabled toggle flips its state; then the button's
     /// click.

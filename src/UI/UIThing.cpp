@@ -3,7 +3,6 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/StringTokenizer.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
@@ -11,6 +10,7 @@
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
 #include "UI/ScreenCopy.h"
+#include "UI/UISystem.h"
 
 #include <cstdlib>
 #include <vector>
@@ -48,12 +48,6 @@ const char* const kAssetTextKey = "Text";
 
 const char* const kListDelimiters = ", ";
 const char* const kPositionDelimiters = ", \t\r\n";
-
-AssetManager* assetManager()
-{
-    ZK_Game* game = ZK_Game::instance();
-    return game ? game->assets : nullptr;
-}
 
 } // namespace
 
@@ -93,10 +87,16 @@ UIThing::~UIThing()
     keyListeners.clear();
 }
 
-Container* UIThing::root()
+Container* UIThing::root() const
 {
-    ZK_Game* game = ZK_Game::instance();
-    return game ? &game->ui : nullptr;
+    if (context_.ui)
+        return context_.ui;
+    return parent ? parent->root() : nullptr;
+}
+
+void UIThing::setContext(const UIContext& context)
+{
+    context_ = context;
 }
 
 std::string UIThing::getTypeName() const
@@ -288,7 +288,7 @@ FontHandle UIThing::getFont() const
 void UIThing::readProperties(IniSection& section)
 {
     propertiesRead = true;
-    AssetManager* assets = assetManager();
+    AssetManager* assets = context_.assets;
 
     const std::string fontName = section.value(kFontKey);
     if (!fontName.empty() && assets)
@@ -348,12 +348,20 @@ void UIThing::setFont(const FontHandle& newFont)
 void UIThing::setMouseCursor(const std::string& assetName)
 {
     if (!assetName.empty())
-        cursor = MouseCursor(assetName);
+        cursor = MouseCursor(cursorAssets(), assetName);
+}
+
+AssetManager* UIThing::cursorAssets() const
+{
+    if (context_.assets)
+        return context_.assets;
+    const UIContext game = gameUIContext();
+    return game.ui == this ? game.assets : nullptr;
 }
 
 void UIThing::setSound(EventSound which, const std::string& assetName)
 {
-    AssetManager* assets = assetManager();
+    AssetManager* assets = context_.assets;
     sounds[which] = assets ? assets->getSoundEffect(assetName) : SoundEffectHandle();
 }
 
@@ -404,7 +412,7 @@ void UIThing::setKeyReleaseSound(const std::string& assetName)
 
 void UIThing::setOverSound(const std::string& assetName, bool loops)
 {
-    AssetManager* assets = assetManager();
+    AssetManager* assets = context_.assets;
     overSound = assets ? assets->getSoundEffect(assetName) : SoundEffectHandle();
     overSoundLoops = loops;
 }

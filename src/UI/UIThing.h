@@ -6,11 +6,13 @@
 #include "UI/KeyEvent.h"
 #include "UI/MouseCursor.h"
 #include "UI/MouseEvent.h"
+#include "UI/UIContext.h"
 
 #include <SDL.h>
 
 #include <string>
 
+class AssetManager;
 class Container;
 class DamageList;
 class Display;
@@ -123,7 +125,10 @@ public:
     void readProperties(IniSection& section);
     /// Repaints nothing.
     void setFont(const FontHandle& newFont);
-    /// The cursor asset name; an empty name changes nothing.
+    /// The cursor asset name, looked up in the context's asset manager; an
+    /// empty name changes nothing. The game's UI system, which the game
+    /// object builds before there is an asset manager, looks its cursor up
+    /// in the game object's until start-up hands it a context.
     void setMouseCursor(const std::string& assetName);
 
     /// The event sounds, by sound asset name.
@@ -210,9 +215,15 @@ public:
     /// Shown while the pointer is over this widget; empty: inherited.
     MouseCursor cursor;
 
-    /// The root of the tree: the game object's UI system, null before the
-    /// game object exists.
-    static Container* root();
+    /// The root of the tree: the UI system of the widget's context, else its
+    /// parent's root; null when neither has one.
+    Container* root() const;
+
+    /// The services the widget's creator gave it; see UIContext.
+    const UIContext& context() const { return context_; }
+    /// Replaces the services. Handles already taken from the old asset
+    /// manager are kept.
+    void setContext(const UIContext& context);
 
 protected:
     UIThing(const UIThing&) = delete;
@@ -227,4 +238,8 @@ private:
     /// Makes this widget the hovered one, telling the previous one it was
     /// left and this one it was entered.
     void trackHover(const MouseEvent& event);
+    /// The asset manager for setMouseCursor; see there.
+    AssetManager* cursorAssets() const;
+
+    UIContext context_;
 };

@@ -18,37 +18,39 @@ const int kButtonHeight = 10;
 /// The slider is drawn only on a bar of at least this height.
 const int kSliderMinimumHeight = 30;
 
-int loadImage(const char* name)
+int loadImage(Display* display, const char* name)
 {
-    return Display::current ? Display::current->loadTexture(name) : 0;
+    return display ? display->loadTexture(name) : 0;
 }
 
-void releaseImage(int texture)
+void releaseImage(Display* display, int texture)
 {
-    if (texture != 0 && Display::current)
-        Display::current->releaseTexture(texture);
+    if (texture != 0 && display)
+        display->releaseTexture(texture);
 }
 
 } // namespace
 
-VScrollBar::VScrollBar()
-    : upTexture(loadImage(kUpImage)), downTexture(loadImage(kDownImage)),
-      sliderTexture(loadImage(kSliderImage))
+VScrollBar::VScrollBar(const UIContext& context)
+    : upTexture(loadImage(context.display, kUpImage)),
+      downTexture(loadImage(context.display, kDownImage)),
+      sliderTexture(loadImage(context.display, kSliderImage)), imagesOn(context.display)
 {
+    setContext(context);
     adjustmentEvent.source = this;
     adjustmentEvent.type = kAdjustmentType;
 }
 
 VScrollBar::~VScrollBar()
 {
-    releaseImage(upTexture);
-    releaseImage(downTexture);
-    releaseImage(sliderTexture);
+    releaseImage(imagesOn, upTexture);
+    releaseImage(imagesOn, downTexture);
+    releaseImage(imagesOn, sliderTexture);
 }
 
-UIThing* VScrollBar::createFromSection(IniSection& section)
+UIThing* VScrollBar::createFromSection(IniSection& section, const UIContext& context)
 {
-    auto* bar = new VScrollBar;
+    auto* bar = new VScrollBar(context);
     bar->setRange(std::atoi(section.value(kLowBoundKey).c_str()),
                   std::atoi(section.value(kHighBoundKey).c_str()));
     return bar;

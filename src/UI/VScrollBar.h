@@ -16,14 +16,15 @@ public:
     /// The adjustment kind the bar reports.
     static constexpr int kAdjustmentType = 2;
 
-    /// Loads the three button and slider images from the display's registry.
-    VScrollBar();
-    /// Releases the images it loaded.
+    /// Loads the three button and slider images from the registry of the
+    /// context's display; without a display the bar has no images.
+    explicit VScrollBar(const UIContext& context = UIContext());
+    /// Releases the images it loaded, on the display it loaded them from.
     ~VScrollBar() override;
 
     /// A bar with the range "LowBound" to "HighBound" of section (0 when
     /// absent).
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     void setRange(int newLow, int newHigh);
     /// Listeners are not owned; a listener added twice is told once.
@@ -49,4 +50,7 @@ public:
 
 private:
     void notifyAdjustmentListeners();
+
+    /// The display the images were loaded from; not owned.
+    Display* imagesOn = nullptr;
 };

@@ -8,9 +8,11 @@ const char* const kTypeName = "WorldCanvas";
 
 } // namespace
 
-UIThing* WorldCanvas::createFromSection(IniSection& /*section*/)
+UIThing* WorldCanvas::createFromSection(IniSection& /*section*/, const UIContext& context)
 {
-    return new WorldCanvas;
+    auto* canvas = new WorldCanvas;
+    canvas->setContext(context);
+    return canvas;
 }
 
 void WorldCanvas::setWorld(WorldView* view)

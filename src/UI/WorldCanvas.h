@@ -12,7 +12,7 @@ public:
     WorldCanvas() = default;
 
     /// A canvas without a view; the section has no keys of its own.
-    static UIThing* createFromSection(IniSection& section);
+    static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// The view is not owned; null for none.
     void setWorld(WorldView* view);

@@ -342,7 +342,7 @@ TEST_F(ButtonTest, AToggleShowsItsStateAndAClickFlipsItUnlessDisabled)
 TEST_F(ButtonTest, TogglesHaveNoPartnerUnlessOneIsNamed)
 {
     IniSection empty;
-    ToggleButton first(empty), second(empty), third(empty);
+    ToggleButton first(empty, uiContext()), second(empty, uiContext()), third(empty, uiContext());
     Container box;
     box.addChild(&first);
     box.addChild(&second);
@@ -444,8 +444,8 @@ TEST_F(ButtonTest, GroupsAreSharedAcrossDialogsAndOutliveTheirButtons)
                              "[rb_B]\nType = RadioButton\nGroup = Mode\nId = 2\n";
     writeFile(kDefinitions, text);
     IniFile document(kDefinitions);
-    auto first = std::make_unique<IniBasedDialog>(&document, "dlg_A");
-    auto second = std::make_unique<IniBasedDialog>(&document, "dlg_B");
+    auto first = std::make_unique<IniBasedDialog>(&document, "dlg_A", uiContext());
+    auto second = std::make_unique<IniBasedDialog>(&document, "dlg_B", uiContext());
     RadioButtonGroup* mode = RadioButtonGroup::get("Mode");
     ASSERT_EQ(mode->buttons.size(), 2u);
 

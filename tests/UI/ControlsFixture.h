@@ -121,7 +121,7 @@ Frame02 = images\cyan.png
         IniFile definition(fileName);
         definition.load();
         IniSection& section = definition.section(controlName);
-        auto* control = static_cast<Control*>(Control::createFromSection(section));
+        auto* control = static_cast<Control*>(Control::createFromSection(section, uiContext()));
         control->name = controlName;
         if (!control->propertiesRead)
             control->readProperties(section);

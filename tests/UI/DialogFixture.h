@@ -203,7 +203,7 @@ Filename = sounds\click.wav
     {
         writeFile(fileName, text);
         documents.push_back(std::make_unique<IniFile>(fileName));
-        dialogs.push_back(std::make_unique<IniBasedDialog>(documents.back().get(), section));
+        dialogs.push_back(std::make_unique<IniBasedDialog>(documents.back().get(), section, uiContext()));
         return *dialogs.back();
     }
 

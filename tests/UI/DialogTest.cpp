@@ -55,9 +55,11 @@ int HelperWidget::alive = 0;
 
 class RecordingHelper : public IniDialogHelper {
 public:
-    UIThing* create(const std::string& typeName, IniSection& section) override
+    UIThing* create(const std::string& typeName, IniSection& section,
+                    const UIContext& context) override
     {
         calls.push_back(typeName);
+        contexts.push_back(context);
         if (returnNothing)
             return nullptr;
         auto* widget = new HelperWidget(typeName, section.value("Extra"));
@@ -69,6 +71,8 @@ public:
     }
 
     std::vector<std::string> calls;
+    /// The context handed in with each call.
+    std::vector<UIContext> contexts;
     bool returnNothing = false;
     bool readsOwnProperties = false;
 };
@@ -160,11 +164,11 @@ TEST_F(DialogTest, TheDialogKeysAndTheirDefaults)
     const std::string logBefore = logText();
     IniBasedDialog& empty = dialogFrom(text, "dlg_Empty");
     IniBasedDialog& unknown = dialogFrom(text, "dlg_Nowhere");
-    dialogs.push_back(std::make_unique<IniBasedDialog>(nullptr, "dlg_NoDocument"));
+    dialogs.push_back(std::make_unique<IniBasedDialog>(nullptr, "dlg_NoDocument", uiContext()));
     IniBasedDialog& noDocument = *dialogs.back();
     EXPECT_EQ(logText(), logBefore) << "the dialog logs nothing for missing definitions";
     documents.push_back(std::make_unique<IniFile>("Missing.ini"));
-    dialogs.push_back(std::make_unique<IniBasedDialog>(documents.back().get(), "dlg_Any"));
+    dialogs.push_back(std::make_unique<IniBasedDialog>(documents.back().get(), "dlg_Any", uiContext()));
     IniBasedDialog& missingFile = *dialogs.back();
     for (IniBasedDialog* dialog : {&empty, &unknown, &missingFile, &noDocument}) {
         SCOPED_TRACE(dialog->name);
@@ -442,7 +446,7 @@ TEST_F(DialogTest, TheDialogDeletesEveryControlItBuiltAlsoOnesMovedElsewhere)
     writeFile(kDefinitions, "[dlg]\nControls = cus_A cus_B cus_A\n"
                             "[cus_A]\nType = cus_Thing\n[cus_B]\nType = cus_Thing\n");
     IniFile document(kDefinitions);
-    auto dialog = std::make_unique<IniBasedDialog>(&document, "dlg");
+    auto dialog = std::make_unique<IniBasedDialog>(&document, "dlg", uiContext());
     EXPECT_EQ(HelperWidget::alive, 3);
     Container elsewhere;
     UIThing* moved = dialog->controlsByName["cus_B"];
@@ -570,7 +574,7 @@ TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnd
         "[btn_InnerOk]\nType = DefaultButton\nId = 9\nPosition = 10, 10, 80, 30\n",
         "dlg_Outer");
     documents.push_back(std::make_unique<IniFile>(kDefinitions));
-    dialogs.push_back(std::make_unique<IniBasedDialog>(documents.back().get(), "dlg_Inner"));
+    dialogs.push_back(std::make_unique<IniBasedDialog>(documents.back().get(), "dlg_Inner", uiContext()));
     IniBasedDialog& inner = *dialogs.back();
 
     ActionTrace outerCancel;
@@ -671,6 +675,94 @@ TEST_F(DialogTest, TheBackgroundIsDrawnOnlyWhenTheDialogItselfIsDirty)
     game->update();
     EXPECT_EQ(bufferAt(255, 205), kSlate);
     EXPECT_EQ(bufferAt(140, 130), kRed);
+}
+
+TEST_F(DialogTest, ADialogLooksItsAssetsUpInTheManagerOfItsContextAndHandsItOn)
+{
+    // The same names as the game's assets file, leading to other images.
+    writeFile("Assets_Other.ini", "[skn_Up]\nType = Skin\nFrame01 = images\\focus.png\n"
+                                  "[skn_Background]\nType = Skin\nFrame01 = images\\over.png\n"
+                                  "[fnt_Button]\nType = Font\nFilename = fonts\\button.png\n"
+                                  "[snd_Click]\nType = SoundEffect\nFilename = sounds\\click.wav\n");
+    IniFile otherFile("Assets_Other.ini");
+    otherFile.load();
+    AssetManager other(otherFile, display);
+    const UIContext context{&other, &game->ui, display};
+    RecordingHelper helper;
+    registerDialogHelper("cus_Thing", &helper);
+
+    writeFile(kDefinitions, "[dlg]\nBackground = skn_Background\nFont = fnt_Button\n"
+                            "Position = 100, 100, 200, 150\nControls = btn_Up cus_A\n"
+                            "[btn_Up]\nType = Button\nUpTexture = skn_Up\nPosition = 10, 20, 20, 10\n"
+                            "SFX_MouseClick = snd_Click\nFont = fnt_Button\n"
+                            "[cus_A]\nType = cus_Thing\n");
+    IniFile document(kDefinitions);
+    IniBasedDialog dialog(&document, "dlg", context);
+    registerDialogHelper("cus_Thing", nullptr);
+
+    auto* button = control<Button>(dialog, "btn_Up");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(dialog.background.manager, &other);
+    EXPECT_EQ(dialog.font.manager, &other);
+    EXPECT_EQ(button->upSkin.manager, &other);
+    EXPECT_EQ(button->font.manager, &other);
+    EXPECT_EQ(button->sounds[UIThing::ClickSound].manager, &other);
+    EXPECT_TRUE(button->sounds[UIThing::ClickSound].isSet());
+    EXPECT_EQ(button->context().assets, &other);
+    ASSERT_EQ(helper.contexts.size(), 1u);
+    EXPECT_EQ(helper.contexts[0].assets, &other) << "a custom control gets the dialog's context";
+    EXPECT_EQ(helper.contexts[0].ui, &game->ui);
+    EXPECT_EQ(helper.contexts[0].display, display);
+
+    dialog.show();
+    EXPECT_EQ(dialog.parent, &game->ui) << "the dialog shows itself on the context's UI system";
+    frames();
+    EXPECT_EQ(bufferAt(105, 105), kYellow) << "the other manager's background";
+    EXPECT_EQ(bufferAt(115, 125), kBlue) << "the other manager's up skin";
+    dialog.hide();
+}
+
+TEST_F(DialogTest, WithoutAnAssetManagerTheControlsHaveEmptyHandlesAndStillWork)
+{
+    writeFile(kDefinitions,
+              "[dlg]\nBackground = skn_Background\nFont = fnt_Button\nMouse = mouse_Dialog\n"
+              "Position = 100, 100, 200, 150\nControls = btn_Up lbl_Text hs_Knob tgl_Check\n"
+              "[btn_Up]\nType = Button\nUpTexture = skn_Up\nPosition = 10, 20, 20, 10\n"
+              "SFX_MouseClick = snd_Click\nSFX_MouseOver = snd_Click, 1\nFont = fnt_Button\n"
+              "Mouse = mouse_Dialog\n"
+              "[lbl_Text]\nType = Label\nDisabledFont = fnt_Button\nText = kept\nTextAsset = txt_Any\n"
+              "[hs_Knob]\nType = HSlider\nSliderSkin = skn_Up\n"
+              "[tgl_Check]\nType = ToggleButton\nCheckedTexture = skn_Checked\n");
+    IniFile document(kDefinitions);
+    const std::size_t logBefore = logText().size();
+    IniBasedDialog dialog(&document, "dlg", UIContext{nullptr, &game->ui, display});
+
+    auto* button = control<Button>(dialog, "btn_Up");
+    auto* label = control<Label>(dialog, "lbl_Text");
+    auto* slider = control<HSlider>(dialog, "hs_Knob");
+    auto* toggle = control<ToggleButton>(dialog, "tgl_Check");
+    ASSERT_TRUE(button && label && slider && toggle);
+    EXPECT_FALSE(dialog.background.isSet());
+    EXPECT_FALSE(dialog.font.isSet());
+    EXPECT_FALSE(dialog.cursor.isSet());
+    EXPECT_FALSE(button->upSkin.isSet());
+    EXPECT_FALSE(button->font.isSet());
+    EXPECT_FALSE(button->cursor.isSet());
+    for (const SoundEffectHandle& sound : button->sounds)
+        EXPECT_FALSE(sound.isSet());
+    EXPECT_FALSE(button->overSound.isSet());
+    EXPECT_FALSE(label->disabledFont.isSet());
+    EXPECT_EQ(label->getText(), "kept") << "no asset text replaces the own one";
+    EXPECT_FALSE(slider->knobSkin.isSet());
+    EXPECT_FALSE(toggle->checkedSkin.isSet());
+
+    dialog.show();
+    frames();
+    pushClick(115, 125);
+    frames();
+    dialog.hide();
+    const std::string logged = logText().substr(logBefore);
+    EXPECT_EQ(logged.find("Fatal"), std::string::npos) << logged;
 }
 
 } // namespace

@@ -201,10 +201,10 @@ TEST_F(HSliderTest, WithMouseControlTheListenersHearTheLastChange100msLater)
     // Dragging: every change restarts the wait, so only the last one is told.
     adjustments.clear();
     pushButton(true, kLeft + 20, kMiddleY);
-    pushMotion(kLeft + 60, kMiddleY);
+    pushMotion(kLeft + 60, kMiddleY, 0, 0, SDL_BUTTON_LMASK);
     game->update();
     EXPECT_EQ(slider->getValue(), 30);
-    pushMotion(kLeft + 160, kMiddleY);
+    pushMotion(kLeft + 160, kMiddleY, 0, 0, SDL_BUTTON_LMASK);
     advance(60);
     EXPECT_EQ(slider->getValue(), 80);
     advance(60);
@@ -215,6 +215,9 @@ TEST_F(HSliderTest, WithMouseControlTheListenersHearTheLastChange100msLater)
     pushMotion(kLeft + 10, kMiddleY);
     advance(200);
     EXPECT_EQ(slider->getValue(), 80) << "moving without the button held changes nothing";
+    pushMotion(kLeft + 30, kMiddleY, 0, 0, SDL_BUTTON_RMASK);
+    advance(200);
+    EXPECT_EQ(slider->getValue(), 80) << "only the left button drags";
     EXPECT_EQ(adjustments.str(), "hs_Volume type=2 value=80\n");
     EXPECT_EQ(UIThing::hoveredWidget, slider);
 

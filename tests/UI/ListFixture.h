@@ -111,7 +111,7 @@ Frame01 = images\highlight.png
     /// with create, reads the common properties and puts it on the screen.
     /// The fixture owns it.
     template <class Control>
-    Control& build(const std::function<UIThing*(IniSection&)>& create,
+    Control& build(const std::function<UIThing*(IniSection&, const UIContext&)>& create,
                    const std::string& controlName, const std::string& sectionText)
     {
         const std::string fileName = controlName + ".ini";
@@ -119,7 +119,7 @@ Frame01 = images\highlight.png
         IniFile definition(fileName);
         definition.load();
         IniSection& section = definition.section(controlName);
-        UIThing* control = create(section);
+        UIThing* control = create(section, uiContext());
         control->name = controlName;
         control->readProperties(section);
         controls.emplace_back(control);

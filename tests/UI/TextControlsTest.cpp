@@ -108,7 +108,7 @@ protected:
         IniFile definition(fileName);
         definition.load();
         IniSection& section = definition.section(sectionName);
-        UIThing* made = Control::createFromSection(section);
+        UIThing* made = Control::createFromSection(section, uiContext());
         made->name = sectionName;
         made->readProperties(section);
         controls.emplace_back(made);
@@ -365,16 +365,20 @@ TEST_F(TextControlsTest, AShiftKeyTypesThePartnerFromTheShiftTable)
         EXPECT_EQ(box->getText(), shifted);
     }
 
-    // Keys without a partner type themselves; so do letters with only the
-    // shift or Caps Lock modifier in the event and no shift key held.
+    // Keys without a partner type themselves. The event's modifiers decide,
+    // not the keys held: a shift modifier shifts with no shift key held, a
+    // held shift key without the modifier does not, and Caps Lock alone
+    // shifts nothing.
     box->setText("");
-    holdKey(SDLK_LSHIFT, true);
     typeKeys({SDLK_SPACE, SDLK_EXCLAIM, SDLK_QUOTEDBL, static_cast<SDLKey>('A'),
               static_cast<SDLKey>('~')},
              KMOD_LSHIFT);
+    typeKeys({SDLK_a, SDLK_2}, static_cast<SDLMod>(KMOD_CAPS | KMOD_RSHIFT));
+    holdKey(SDLK_LSHIFT, true);
+    typeKeys({SDLK_b, SDLK_3});
     holdKey(SDLK_LSHIFT, false);
-    typeKeys({SDLK_a, SDLK_2}, static_cast<SDLMod>(KMOD_CAPS | KMOD_LSHIFT));
-    EXPECT_EQ(box->getText(), " !\"A~a2");
+    typeKeys({SDLK_c, SDLK_4}, KMOD_CAPS);
+    EXPECT_EQ(box->getText(), " !\"A~A@b3c4");
 }
 
 TEST_F(TextControlsTest, AFullTextBoxIgnoresTyping)

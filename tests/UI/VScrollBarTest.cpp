@@ -130,9 +130,9 @@ TEST_F(VScrollBarTest, AnEmptyRangeKeepsTheSliderAtTheTopAndAShortBarHasNone)
 TEST_F(VScrollBarTest, BarsShareTheirImagesAndReleaseThem)
 {
     const auto users = [this](const char* name) { return display->textureUsers(name); };
-    auto first = std::make_unique<VScrollBar>();
+    auto first = std::make_unique<VScrollBar>(uiContext());
     {
-        List list;
+        List list(uiContext());
         EXPECT_EQ(users(kUpImage), 2);
         EXPECT_EQ(list.bar.upTexture, first->upTexture);
         EXPECT_NE(first->upTexture, 0);

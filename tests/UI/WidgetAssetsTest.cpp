@@ -36,12 +36,14 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 
 class WidgetAssetsTest : public UIAssetsFixture {
 protected:
-    /// A control built from a section of INI text.
+    /// A control built from a section of INI text with the game's services,
+    /// as a dialog of the game builds it.
     void readControl(UIThing& widget, const std::string& sectionText)
     {
         testing_support::writeFile("Control.ini", "[ctl]\n" + sectionText);
         IniFile definition("Control.ini");
         definition.load();
+        widget.setContext(uiContext());
         widget.readProperties(definition.section("ctl"));
     }
 
@@ -137,6 +139,8 @@ TEST_F(WidgetAssetsTest, FontsAreInheritedFromTheDialogAndThenFromTheRoot)
     EXPECT_EQ(own.getFont().itemId, assets->getFont("fnt_Control").itemId);
     EXPECT_EQ(inPlain.getFont().itemId, assets->getFont("fnt_Expo").itemId);
     ColourBox detached("detached", Rect{});
+    EXPECT_FALSE(detached.getFont().isSet()) << "no parent and no UI system to inherit from";
+    detached.setContext(uiContext());
     EXPECT_EQ(detached.getFont().itemId, assets->getFont("fnt_Expo").itemId);
 
     game->ui.setFont(FontHandle());
@@ -146,15 +150,16 @@ TEST_F(WidgetAssetsTest, FontsAreInheritedFromTheDialogAndThenFromTheRoot)
 
 TEST_F(WidgetAssetsTest, ACursorAssetCarriesItsSkinAndHotSpot)
 {
-    const MouseCursor withHotSpot("mouse_Default");
+    const MouseCursor withHotSpot(game->assets, "mouse_Default");
     EXPECT_TRUE(withHotSpot.isSet());
     EXPECT_EQ(withHotSpot.hotSpotX, 8);
     EXPECT_EQ(withHotSpot.hotSpotY, 8);
-    const MouseCursor without("mouse_Hand");
+    const MouseCursor without(game->assets, "mouse_Hand");
     EXPECT_TRUE(without.isSet());
     EXPECT_EQ(without.hotSpotX, -1);
     EXPECT_EQ(without.hotSpotY, -1);
-    EXPECT_FALSE(MouseCursor("mouse_Unknown").isSet());
+    EXPECT_FALSE(MouseCursor(game->assets, "mouse_Unknown").isSet());
+    EXPECT_FALSE(MouseCursor(nullptr, "mouse_Default").isSet());
     EXPECT_FALSE(MouseCursor().isSet());
 
     ColourBox box("box", Rect{});
@@ -188,10 +193,12 @@ TEST_F(WidgetAssetsTest, TheHoveredWidgetsCursorIsInheritedUpToTheRoot)
     Container dialog, plain;
     place(dialog, "dlg", Rect{0, 0, 320, 480});
     place(plain, "plain", Rect{320, 0, 320, 480});
+    dialog.setContext(uiContext());
     dialog.setMouseCursor("mouse_Dialog");
     ColourBox hand("hand", Rect{10, 10, 100, 100}, kRed);
     ColourBox inDialog("inDialog", Rect{10, 200, 100, 100}, kRed);
     ColourBox inPlain("inPlain", Rect{10, 10, 100, 100}, kRed);
+    hand.setContext(uiContext());
     hand.setMouseCursor("mouse_Hand");
     dialog.addChild(&hand);
     dialog.addChild(&inDialog);

@@ -170,6 +170,7 @@ class WidgetTreeTest : public GameFixture {};
 TEST_F(WidgetTreeTest, ShowAndHideUseTheRootForAWidgetWithoutParent)
 {
     Container dialog;
+    dialog.setContext(uiContext());
     place(dialog, "dlg", Rect{0, 0, 100, 100});
     ColourBox button("btn", Rect{0, 0, 10, 10});
     dialog.addChild(&button);
@@ -183,6 +184,7 @@ TEST_F(WidgetTreeTest, ShowAndHideUseTheRootForAWidgetWithoutParent)
     EXPECT_TRUE(button.isDirty());
 
     Container other;
+    other.setContext(uiContext());
     other.show();
     EXPECT_EQ(game->ui.children.back(), &other);
     dialog.show();
@@ -190,6 +192,14 @@ TEST_F(WidgetTreeTest, ShowAndHideUseTheRootForAWidgetWithoutParent)
     dialog.hide();
     EXPECT_EQ(game->ui.children, std::vector<UIThing*>{&other});
     EXPECT_EQ(dialog.parent, &game->ui);
+
+    Container rootless;
+    EXPECT_EQ(rootless.root(), nullptr);
+    rootless.show();
+    rootless.hide();
+    EXPECT_EQ(game->ui.children, std::vector<UIThing*>{&other})
+        << "a widget given no UI system shows and hides nowhere";
+    EXPECT_EQ(button.root(), &game->ui) << "a child without its own asks its parent's";
 }
 
 TEST_F(WidgetTreeTest, ListenersMayChangeTheListenerSetWhileBeingNotified)

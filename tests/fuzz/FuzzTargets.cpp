@@ -146,7 +146,7 @@ int waveCheck(const std::uint8_t* data, std::size_t size)
 
 int manifestThumbnail(const std::uint8_t* data, std::size_t size)
 {
-    display();
+    Display& screen = display();
     const char* bytes = reinterpret_cast<const char*>(data);
     std::size_t split = 0;
     while (split < size && bytes[split] != '\0')
@@ -160,7 +160,7 @@ int manifestThumbnail(const std::uint8_t* data, std::size_t size)
 
     const std::vector<std::string> names = loadManifest("Fuzz");
     for (std::size_t i = 0; i < names.size() && i < kMostThumbnails; ++i) {
-        BrowserItem item(names[i]);
+        BrowserItem item(names[i], &screen);
         item.makeThumbnail();
     }
     return 0;

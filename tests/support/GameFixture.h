@@ -8,6 +8,7 @@
 #include "Graphics/SDLDisplay.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
+#include "UI/UIContext.h"
 #include "UI/Container.h"
 #include "UI/UIThing.h"
 
@@ -271,10 +272,12 @@ protected:
         }
     }
 
-    static void pushMotion(int x, int y, int xrel = 0, int yrel = 0)
+    /// buttons: the buttons held during the motion, as SDL's button mask.
+    static void pushMotion(int x, int y, int xrel = 0, int yrel = 0, Uint8 buttons = 0)
     {
         SDL_Event event = {};
         event.type = SDL_MOUSEMOTION;
+        event.motion.state = buttons;
         event.motion.x = static_cast<Uint16>(x);
         event.motion.y = static_cast<Uint16>(y);
         event.motion.xrel = static_cast<Sint16>(xrel);
@@ -317,6 +320,9 @@ protected:
     static std::uint32_t now;
     static std::uint32_t fakeClock() { return now; }
     static void noWait(int /*timeoutMs*/) {}
+
+    /// The game object's services, as start-up hands them to the UI.
+    UIContext uiContext() const { return UIContext{game->assets, &game->ui, game->display}; }
 
     ZK_Game* game = nullptr;
     RecordingDisplay* display = nullptr;

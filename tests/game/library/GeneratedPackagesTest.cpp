@@ -64,7 +64,7 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
 
     IniSection section;
     section.value("Margin") = "10";
-    PictureBrowser browser(section);
+    PictureBrowser browser(section, uiContext());
     browser.rect = Rect{100, 50, 500, 400};
     game->ui.addChild(&browser);
 

@@ -69,7 +69,7 @@ protected:
 
     MainMenuDlg& buildMenu()
     {
-        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu");
+        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu", uiContext());
         menu->show();
         return *menu;
     }
@@ -296,7 +296,7 @@ TEST_F(MainMenuTest, TheCaptionsOfPicturesSplitTheirFileNamesIntoWords)
         {"_Lone_", "Lone"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BrowserItem(c.name).caption(), c.caption) << c.name;
+        EXPECT_EQ(BrowserItem(c.name, nullptr).caption(), c.caption) << c.name;
 }
 
 TEST_F(MainMenuTest, ThePictureUnderThePointerIsFramedAndNamedBelowTheGrid)

@@ -264,7 +264,7 @@ TEST_F(PictureBrowserTest, TheGridFollowsTheSizeAndTheMargin)
                      std::to_string(test.margin));
         IniSection section;
         section.value("Margin") = std::to_string(test.margin);
-        PictureBrowser browser(section);
+        PictureBrowser browser(section, uiContext());
         browser.rect = Rect{0, 0, test.w, test.h};
         for (int i = 0; i < test.pictures; ++i)
             browser.addPicture(pictureName(i));
@@ -282,7 +282,7 @@ TEST_F(PictureBrowserTest, TheHelperBuildsBrowsersFromTheirSectionsAndNothingEls
     section.value("Margin") = "12";
     for (const char* other : {"pictureBrowser", "List", "PictureBrowser ", ""}) {
         SCOPED_TRACE(other);
-        EXPECT_EQ(helper.create(other, section), nullptr);
+        EXPECT_EQ(helper.create(other, section, uiContext()), nullptr);
     }
 
     PictureBrowser* browser = shownBrowser("20, 40, 380, 205", 12);
@@ -298,7 +298,7 @@ TEST_F(PictureBrowserTest, TheHelperBuildsBrowsersFromTheirSectionsAndNothingEls
     EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker));
 
     IniSection noMargin;
-    auto* plain = dynamic_cast<PictureBrowser*>(helper.create("PictureBrowser", noMargin));
+    auto* plain = dynamic_cast<PictureBrowser*>(helper.create("PictureBrowser", noMargin, uiContext()));
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->margin, 0);
     delete plain;
@@ -697,7 +697,7 @@ TEST_F(PictureBrowserTest, AnEmptyBrowserDrawsNothingAndClearingWipesTheGrid)
 TEST_F(PictureBrowserTest, DestroyingTheBrowserEndsItsThinkingAndReleasesItsThumbnails)
 {
     IniSection section;
-    auto* browser = new PictureBrowser(section);
+    auto* browser = new PictureBrowser(section, uiContext());
     browser->rect = Rect{0, 0, 380, 205};
     fill(*browser, animals(3));
     browser->setPaused(false);
@@ -820,12 +820,14 @@ namespace {
 // killed. Runs in a child process of its own.
 [[noreturn]] void makeThumbnailsForever(const std::string& pictureName)
 {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || !Display::create(640, 480, 32, Display::kSDLDisplayType, 0))
+    Display* screen = nullptr;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+        !(screen = Display::create(640, 480, 32, Display::kSDLDisplayType, 0)))
         _exit(2);
     const std::string file = zel::resolvePath(BrowserItem::cacheFile(pictureName));
     while (true) {
         std::filesystem::remove(file);
-        BrowserItem item(pictureName);
+        BrowserItem item(pictureName, screen);
         item.makeThumbnail();
     }
 }

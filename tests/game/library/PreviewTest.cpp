@@ -51,7 +51,7 @@ protected:
         if (preview)
             preview->hide();
         preview.reset();
-        preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get());
+        preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get(), uiContext());
         preview->show();
         return *preview;
     }

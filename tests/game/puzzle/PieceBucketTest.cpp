@@ -99,8 +99,8 @@ TEST_F(PieceBucketTest, HelperBuildsBucketsOnlyForItsOwnTypeName)
     section.value("MaxCount") = "4";
     OnDeckFactoryHelper factory;
     for (const char* other : {"Button", "piecebucket", "PieceBucket2", ""})
-        EXPECT_EQ(factory.create(other, section), nullptr) << other;
-    UIThing* made = factory.create("PieceBucket", section);
+        EXPECT_EQ(factory.create(other, section, uiContext()), nullptr) << other;
+    UIThing* made = factory.create("PieceBucket", section, uiContext());
     ASSERT_NE(dynamic_cast<PieceBucket*>(made), nullptr);
     EXPECT_EQ(static_cast<PieceBucket*>(made)->maxCount(), 4);
     delete made;
