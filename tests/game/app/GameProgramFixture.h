@@ -134,9 +134,21 @@ protected:
         return exitStatus(false);
     }
 
+    /// Sends input through xdotool; each command, its status and output
+    /// are noted for whatHappened().
     int xdotool(const std::string& arguments)
     {
-        return runCommand("env " + environment() + "timeout 30 xdotool " + arguments, "xdotool.txt");
+        const int status = runCommand("env " + environment() + "timeout 30 xdotool " + arguments, "xdotool.txt");
+        inputSent += "xdotool " + arguments + " -> " + std::to_string(status) + " " + readFile("xdotool.txt") + "\n";
+        return status;
+    }
+
+    /// For a failure message: the game's log and its output, and the input
+    /// sent to it.
+    std::string whatHappened() const
+    {
+        return "log " + followedLog + ":\n" + readFile(followedLog) + "output:\n" + readFile(testFolder + "/output.txt") +
+               "input:\n" + inputSent;
     }
 
     /// A connection to the X server for reading the window, kept for the
@@ -316,6 +328,7 @@ private:
     int exitedWith = -1;
     std::string followedLog = "Maintenance.log";
     std::size_t followedTo = 0;
+    std::string inputSent;
 };
 
 } // namespace testing_support

@@ -46,11 +46,16 @@ TEST_F(GameProgramTest, TheLastFrameStaysUntilTheWindowCloses)
         ASSERT_NE(window, 0u) << readFile("output.txt");
         ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
         X11Client& x = client();
+        // The whole screen, which the game's window fills in full screen.
+        const unsigned long screen = x.rootWindow();
+        // Inside the question's panel, over the empty part of the package list.
+        const std::vector<int> question = positionOf("dlg_AreYouSure");
+        const std::vector<int> probe = {question[0] + 16, question[1] + 140, 1, 1};
+        const std::vector<std::uint32_t> menu = waitForStill(screen, probe);
         clickAt(window, kQuitX, kQuitY);
         ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile("Maintenance.log");
-        // The whole screen, which the game's window fills in full screen,
-        // once the question is painted and nothing moves any more.
-        const unsigned long screen = x.rootWindow();
+        // The last frame: the question painted, and nothing moving any more.
+        ASSERT_TRUE(waitForChange(screen, probe, menu)) << "the question is on the screen";
         const std::vector<std::uint32_t> last = waitForStill(screen, {0, 0, 640, 480});
         ASSERT_EQ(last.size(), 640u * 480u);
         ASSERT_GT(std::count_if(last.begin(), last.end(), [](std::uint32_t c) { return c != 0; }), 640 * 480 / 2)

@@ -48,8 +48,8 @@ protected:
     {
         launch("");
         window = gameWindow();
-        ASSERT_NE(window, 0ul) << readFile("output.txt");
-        ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+        ASSERT_NE(window, 0ul) << whatHappened();
+        ASSERT_TRUE(waitForMainMenu()) << whatHappened();
     }
 
     /// Presses the keys (xdotool names, e.g. "Tab", "shift+Tab", "1") one
@@ -66,8 +66,8 @@ protected:
     void openFirstPicture()
     {
         keys("Tab Tab Return");
-        ASSERT_TRUE(waitForLog("picture is: ")) << readFile("Maintenance.log");
-        ASSERT_TRUE(waitForScreen("dlg_Preview")) << readFile("Maintenance.log");
+        ASSERT_TRUE(waitForLog("picture is: ")) << whatHappened();
+        ASSERT_TRUE(waitForScreen("dlg_Preview")) << whatHappened();
     }
 
     /// Presses keys, then waits until the play screen's area shows their
@@ -76,7 +76,7 @@ protected:
     {
         const std::vector<std::uint32_t> before = grab(window, area);
         keys(names);
-        ASSERT_TRUE(waitForChange(window, area, before)) << names;
+        ASSERT_TRUE(waitForChange(window, area, before)) << names << "\n" << whatHappened();
     }
 
     /// Presses H until the game is finished, its record written and the
@@ -143,14 +143,14 @@ protected:
 
 TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
 {
-    start();
-    openFirstPicture();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys("Return"); // Play, the preview's default
-    ASSERT_TRUE(waitForLog("playing: ")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     // Take from bucket 1, drop on the second cell: the move is counted.
-    keysChanging("1 Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves"));
-    ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
-    EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
+    ASSERT_NO_FATAL_FAILURE(keysChanging("1 Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
+    ASSERT_TRUE(hintUntilFinished()) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
 
     const std::vector<GameRecord> book = records();
     ASSERT_EQ(book.size(), 1u);
@@ -158,7 +158,7 @@ TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
     EXPECT_EQ(book[0].moves, 1) << "the piece dropped with Enter";
     EXPECT_GE(book[0].hintHalves, 2 * 47);
     const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
 /// Place mode, swap mode, choose it with Space, back over place mode to
@@ -167,21 +167,21 @@ const char* const kChooseSwapAndPlay = "Tab Tab space shift+Tab shift+Tab Return
 
 TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
 {
-    start();
-    openFirstPicture();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys(kChooseSwapAndPlay);
-    ASSERT_TRUE(waitForLog("playing: ")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     // Select the first sector, exchange with the next: the move is counted.
-    keysChanging("Return Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves"));
-    ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
-    EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
+    ASSERT_NO_FATAL_FAILURE(keysChanging("Return Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
+    ASSERT_TRUE(hintUntilFinished()) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
 
     const std::vector<GameRecord> book = records();
     ASSERT_EQ(book.size(), 1u);
     EXPECT_EQ(book[0].mode, RecordBook::kSwapMode);
     EXPECT_EQ(book[0].moves, 1) << "the exchange made with Enter";
     const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
 /// A swap game (the easy one has twelve sectors, so few hints finish it)
@@ -214,10 +214,10 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
         clickAt(window, board[0] + 100 * column + 50, board[1] + 100 * row + 50);
     };
 
-    start();
-    openFirstPicture();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys(kChooseSwapAndPlay);
-    ASSERT_TRUE(waitForLog("playing: ")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     const Shown atStart = shown();
     for (int row : {0, 1}) {
         const std::vector<std::uint32_t> before = grab(window, moves);
@@ -228,15 +228,15 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     ASSERT_TRUE(waitForChange(window, time, atStart.time)) << "the clock goes";
     const Shown left = shown();
     keys("Escape"); // the question whether to leave
-    ASSERT_TRUE(waitForScreen("dlg_LeaveGame")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForScreen("dlg_LeaveGame")) << whatHappened();
     keys("Return"); // yes: back to the menu, the game kept
-    ASSERT_TRUE(waitUntil(aGameIsKept)) << readFile("Maintenance.log");
-    ASSERT_TRUE(waitForMainMenu()) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitUntil(aGameIsKept)) << whatHappened();
+    ASSERT_TRUE(waitForMainMenu()) << whatHappened();
     keys("Escape");
-    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << whatHappened();
     keys("Return");
-    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << readFile("output.txt");
-    EXPECT_EQ(readFile("Maintenance.log").find("*Error"), std::string::npos) << readFile("Maintenance.log");
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << whatHappened();
+    EXPECT_EQ(readFile("Maintenance.log").find("*Error"), std::string::npos) << whatHappened();
 
     const std::vector<SavedGame> before = kept();
     ASSERT_EQ(before.size(), 1u);
@@ -247,10 +247,10 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     // The new run writes a new log; the waits must not find the old one's
     // lines before it does.
     std::filesystem::rename("Maintenance.log", "first-run.log");
-    start();
-    openFirstPicture();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys("Return"); // Resume, offered first in the mode of the kept game
-    ASSERT_TRUE(waitForLog("playing: ")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     const Shown resumed = shown();
     ASSERT_FALSE(left.board.empty());
     EXPECT_EQ(resumed.board, left.board) << "the same board";
@@ -260,8 +260,8 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     EXPECT_EQ(resumed.hints, left.hints) << "the same hints";
     EXPECT_NE(resumed.time, atStart.time) << "the clock goes on from where it was left, not from 0:00:00";
 
-    ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
-    EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
+    ASSERT_TRUE(hintUntilFinished()) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
     const std::vector<GameRecord> book = records();
     ASSERT_EQ(book.size(), 1u);
     EXPECT_EQ(book[0].mode, RecordBook::kSwapMode);
@@ -269,25 +269,25 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     EXPECT_GE(book[0].seconds, before[0].seconds);
     EXPECT_TRUE(kept().empty()) << "the finished game is no longer kept";
     const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
 /// A stop (SIGTERM, as at a logout) in the middle of a game keeps it like
 /// Quit does, the piece in hand put back.
 TEST_F(ProgramPlayTest, AGameStoppedBySigtermIsKeptWithThePieceInHandPutBack)
 {
-    start();
-    openFirstPicture();
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys("Return");
-    ASSERT_TRUE(waitForLog("playing: ")) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     // One piece dropped (the move counted), one taken into the hand (its
     // bucket's count goes down).
-    keysChanging("1 Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves"));
-    keysChanging("2", rectangleOf(kPlayScreen, "lbl_PlayScreen_OnDeck2_Count"));
+    ASSERT_NO_FATAL_FAILURE(keysChanging("1 Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
+    ASSERT_NO_FATAL_FAILURE(keysChanging("2", rectangleOf(kPlayScreen, "lbl_PlayScreen_OnDeck2_Count")));
     kill(pid, SIGTERM);
-    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << readFile("output.txt");
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << whatHappened();
     const std::vector<SavedGame> saved = kept();
-    ASSERT_EQ(saved.size(), 1u) << readFile("Maintenance.log");
+    ASSERT_EQ(saved.size(), 1u) << whatHappened();
     EXPECT_EQ(saved[0].moves, 1);
     int onBoard = 0;
     for (const SavedGame::PieceSpot& spot : saved[0].pieces)
