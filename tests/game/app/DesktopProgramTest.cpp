@@ -88,28 +88,27 @@ TEST_F(DesktopProgramTest, TheWindowManagersCloseRequestAsksTheQuitConfirmation)
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u) << readFile("output.txt");
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
-    X11Client client(server.display());
+    X11Client& x = client();
     const std::string asks = "Inform: The window's close button asks to quit\n";
     // Inside the confirmation's panel, over the empty part of the package list.
     const std::vector<int> question = positionOf("dlg_AreYouSure");
-    const int probeX = question[0] + 16, probeY = question[1] + 140;
-    const std::uint32_t menu = client.pixel(window, probeX, probeY);
+    const std::vector<int> probe = {question[0] + 16, question[1] + 140, 1, 1};
+    const std::vector<std::uint32_t> menu = waitForStill(window, probe);
+    ASSERT_FALSE(menu.empty());
 
-    ASSERT_TRUE(client.sendDeleteWindow(window));
-    ASSERT_TRUE(waitForText("Maintenance.log", asks)) << readFile("Maintenance.log");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_NE(client.pixel(window, probeX, probeY), menu) << "the question is on the screen";
+    ASSERT_TRUE(x.sendDeleteWindow(window));
+    ASSERT_TRUE(waitForLog(asks)) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile("Maintenance.log");
+    EXPECT_TRUE(waitForChange(window, probe, menu)) << "the question is on the screen";
     xdotool("key Escape");
-    EXPECT_EQ(exitStatusWithin(std::chrono::milliseconds(1500)), -1) << "No goes back to the game";
-    EXPECT_EQ(client.pixel(window, probeX, probeY), menu) << "the main menu is repainted";
+    EXPECT_TRUE(waitUntil([&] { return grab(window, probe) == menu; })) << "the main menu is repainted";
+    EXPECT_EQ(exitStatus(false), -1) << "No goes back to the game";
 
-    ASSERT_TRUE(client.sendDeleteWindow(window));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (occurrences(readFile("Maintenance.log"), asks) < 2 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(x.sendDeleteWindow(window));
+    ASSERT_TRUE(waitForLog(asks)) << readFile("Maintenance.log");
+    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile("Maintenance.log");
     xdotool("key Return");
-    EXPECT_EQ(exitStatusWithin(std::chrono::seconds(5)), 0) << readFile("output.txt");
+    EXPECT_EQ(exitStatusWithin(kExitWait), 0) << readFile("output.txt");
 
     const std::string log = readFile("Maintenance.log");
     EXPECT_EQ(occurrences(log, asks), 2u) << log;
@@ -124,7 +123,7 @@ TEST_F(DesktopProgramTest, TheWindowShowsTheGamesIcon)
     ASSERT_NE(window, 0u) << readFile("output.txt");
     const X11Client::Icon icon = X11Client(server.display()).icon(window);
     kill(pid, SIGTERM);
-    EXPECT_EQ(exitStatusWithin(std::chrono::seconds(5)), 0);
+    EXPECT_EQ(exitStatusWithin(kExitWait), 0);
 
     SDL_Surface* expected = IMG_Load((fs::path(PIXAROON_BUILD_DIR) / "generated/content/images/Icon.png").c_str());
     ASSERT_NE(expected, nullptr);
@@ -195,22 +194,23 @@ TEST_F(DesktopProgramTest, InstalledItRunsFromAnyFolderAndKeepsThePlayersFilesIn
            "HOME=" + testFolder + "/home XDG_CONFIG_HOME=" + xdg + "/config XDG_CACHE_HOME=" + xdg +
                "/cache XDG_STATE_HOME=" + xdg + "/state XDG_DATA_HOME=" + xdg + "/data XDG_DATA_DIRS=" + testFolder +
                "/nowhere",
-           "work");
+           "work", xdg + "/state/pixaroon/Maintenance.log");
     const std::string log = xdg + "/state/pixaroon/Maintenance.log";
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u) << readFile("output.txt");
-    ASSERT_TRUE(waitForMainMenu(log)) << readFile("output.txt");
+    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
 
     // Options, accepted with Enter, then Quit, confirmed with Enter.
     const std::string options = xdg + "/config/pixaroon/options.ini";
     clickOn(window, "dlg_MainMenu", "btn_MainMenu_Options");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(waitForScreen("dlg_Options")) << readFile(log);
     xdotool("key Return");
     ASSERT_TRUE(waitForText(options, "[Sound]")) << readFile(log);
+    ASSERT_TRUE(waitForMainMenu()) << readFile(log);
     clickOn(window, "dlg_MainMenu", "btn_MainMenu_Quit");
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile(log);
     xdotool("key Return");
-    EXPECT_EQ(exitStatusWithin(std::chrono::seconds(5)), 0) << readFile("output.txt");
+    EXPECT_EQ(exitStatusWithin(kExitWait), 0) << readFile("output.txt");
 
     // Resource names of this (portable) test process are relative: the
     // resource manager lets only the installed game's own folders through as

@@ -1,7 +1,9 @@
 #pragma once
 
 // The real game program in a real window on a private X server, played
-// through the X server's input.
+// through the X server's input. Every wait is for something the game shows
+// or logs, bounded by a deadline that only tells a slow game from a stuck
+// one.
 
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
@@ -14,7 +16,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -30,10 +34,14 @@ protected:
     /// Where the main menu's Quit button lies in the window.
     static constexpr int kQuitX = 88;
     static constexpr int kQuitY = 448;
-    static constexpr int kQuitAttempts = 20;
-    static constexpr auto kBetweenInputs = std::chrono::milliseconds(1500);
+    /// The longest wait for one effect of the game: a screen, a log line,
+    /// a change in the window, the end of the program.
+    static constexpr auto kWaitLimit = std::chrono::seconds(60);
     static constexpr auto kExitWait = std::chrono::seconds(30);
+    /// How often a wait looks again.
+    static constexpr auto kPollInterval = std::chrono::milliseconds(20);
     static constexpr const char* kWindowTitle = "Pixaroon!";
+    static constexpr const char* kScreenShown = "Screen shown: ";
 
     /// The X server, and the game's data as the build packed it in the
     /// working folder (the portable layout).
@@ -68,12 +76,18 @@ protected:
 
     /// Starts program in the background in folder, with the variables of
     /// moreEnvironment ("NAME=value ...") besides environment(), and its
-    /// output in "output.txt" of the test's folder.
+    /// output in "output.txt" of the test's folder. waitForLog follows
+    /// logPath from its start; a test that starts the game again moves the
+    /// earlier run's log aside first, so that no wait is answered by it.
     void launch(const std::string& arguments, const std::string& program = gamePath(),
-                const std::string& moreEnvironment = "", const std::string& folder = ".")
+                const std::string& moreEnvironment = "", const std::string& folder = ".",
+                const std::string& logPath = "Maintenance.log")
     {
+        followedLog = logPath;
+        followedTo = 0;
         const std::string line = "cd '" + folder + "' && exec env " + environment() + moreEnvironment + " " + program +
                                  " " + arguments + " > '" + testFolder + "/output.txt' 2>&1";
+        exitedWith = -1;
         pid = fork();
         if (pid == 0) {
             execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
@@ -85,70 +99,149 @@ protected:
     /// The game's exit status once it has ended, or -1 while it runs.
     int exitStatus(bool wait)
     {
+        if (pid <= 0)
+            return exitedWith;
         int status = 0;
         const pid_t done = waitpid(pid, &status, wait ? 0 : WNOHANG);
         if (done != pid)
             return -1;
         pid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        exitedWith = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exitedWith;
+    }
+
+    bool running() { return pid > 0 && exitStatus(false) < 0; }
+
+    /// Looks at done every kPollInterval until it holds; false when limit
+    /// passes first.
+    template <typename Condition>
+    static bool waitUntil(Condition done, std::chrono::milliseconds limit = kWaitLimit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (done())
+                return true;
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            std::this_thread::sleep_for(kPollInterval);
+        }
     }
 
     /// The exit status when the game ends within limit, otherwise -1.
     int exitStatusWithin(std::chrono::milliseconds limit)
     {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            const int status = exitStatus(false);
-            if (status >= 0 || std::chrono::steady_clock::now() >= deadline)
-                return status;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        waitUntil([this] { return exitStatus(false) >= 0; }, limit);
+        return exitStatus(false);
     }
 
+    /// Sends input through xdotool; each command, its status and output
+    /// are noted for whatHappened().
     int xdotool(const std::string& arguments)
     {
-        return runCommand("env " + environment() + "timeout 30 xdotool " + arguments, "xdotool.txt");
+        const int status = runCommand("env " + environment() + "timeout 30 xdotool " + arguments, "xdotool.txt");
+        inputSent += "xdotool " + arguments + " -> " + std::to_string(status) + " " + readFile("xdotool.txt") + "\n";
+        return status;
+    }
+
+    /// For a failure message: the game's log and its output, and the input
+    /// sent to it.
+    std::string whatHappened() const
+    {
+        return "log " + followedLog + ":\n" + readFile(followedLog) + "output:\n" + readFile(testFolder + "/output.txt") +
+               "input:\n" + inputSent;
+    }
+
+    /// A connection to the X server for reading the window, kept for the
+    /// test.
+    X11Client& client()
+    {
+        if (!x11)
+            x11 = std::make_unique<X11Client>(server.display());
+        return *x11;
     }
 
     /// The game's window, once it has one; 0 when none comes within 30 s.
     unsigned long gameWindow()
     {
-        X11Client client(server.display());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (client.connected() && std::chrono::steady_clock::now() < deadline) {
-            if (const unsigned long window = client.findWindow(kWindowTitle))
-                return window;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return 0;
+        unsigned long window = 0;
+        waitUntil([&] { return (window = client().findWindow(kWindowTitle)) != 0 || !client().connected(); },
+                  std::chrono::seconds(30));
+        return window;
     }
 
-    /// Waits until the file holds text; false when it does not within 60 s
-    /// or the game ended first.
+    /// Waits until the file holds text; false when it does not within
+    /// kWaitLimit or the game ended first.
     bool waitForText(const std::string& path, const std::string& text)
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (readFile(path).find(text) != std::string::npos)
-                return true;
-            if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return waitUntil([&] {
+            const bool ended = !running();
+            return readFile(path).find(text) != std::string::npos || ended;
+        }) && readFile(path).find(text) != std::string::npos;
     }
 
-    /// Waits until the main menu takes input: its picture packages are
-    /// loaded, and the splash, which stays at most three seconds from its
-    /// creation before them, has gone.
-    bool waitForMainMenu(const std::string& logPath = "Maintenance.log")
+    /// Waits until the followed log (see launch) holds text after the line
+    /// the last such wait found, and moves past it: the lines are awaited
+    /// in the order the game writes them. False when text does not come
+    /// within kWaitLimit or the game ended first.
+    bool waitForLog(const std::string& text)
     {
-        if (!waitForText(logPath, ".picpak\n"))
+        std::size_t found = std::string::npos;
+        const auto look = [&] {
+            found = readFile(followedLog).find(text, followedTo);
+            return found != std::string::npos;
+        };
+        if (!waitUntil([&] {
+                const bool ended = !running();
+                return look() || ended;
+            }) ||
+            !look())
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        followedTo = found + text.size();
         return true;
+    }
+
+    /// Waits until the dialog screen of section (e.g. "dlg_MainMenu") is
+    /// shown next. Its dialog loop runs from then on, so input sent now is
+    /// the screen's.
+    bool waitForScreen(const std::string& section) { return waitForLog(kScreenShown + section + "\n"); }
+
+    /// Waits until the main menu is shown next: the splash is gone and the
+    /// menu takes input.
+    bool waitForMainMenu() { return waitForScreen("dlg_MainMenu"); }
+
+    /// The colours of the area {x, y, w, h} of the window.
+    std::vector<std::uint32_t> grab(unsigned long window, const std::vector<int>& area)
+    {
+        return client().area(window, area[0], area[1], area[2], area[3]);
+    }
+
+    /// Waits until the area {x, y, w, h} of the window shows something
+    /// other than before; false when it does not within limit.
+    bool waitForChange(unsigned long window, const std::vector<int>& area, const std::vector<std::uint32_t>& before,
+                       std::chrono::milliseconds limit = kWaitLimit)
+    {
+        return waitUntil([&] { return grab(window, area) != before; }, limit);
+    }
+
+    /// Waits until the area {x, y, w, h} of the window has settled: the
+    /// same in every look for kStillFor (a few frames, so a repaint or an
+    /// animation under way is not taken for the result). The colours then
+    /// shown; empty when the area does not settle within kWaitLimit.
+    std::vector<std::uint32_t> waitForStill(unsigned long window, const std::vector<int>& area)
+    {
+        static constexpr auto kStillFor = std::chrono::milliseconds(300);
+        std::vector<std::uint32_t> shown = grab(window, area);
+        auto since = std::chrono::steady_clock::now();
+        const bool settled = waitUntil([&] {
+            std::vector<std::uint32_t> now = grab(window, area);
+            if (now != shown) {
+                shown = std::move(now);
+                since = std::chrono::steady_clock::now();
+                return false;
+            }
+            return !shown.empty() && std::chrono::steady_clock::now() - since >= kStillFor;
+        });
+        return settled ? shown : std::vector<std::uint32_t>();
     }
 
     /// The "Position" {x, y, w, h} of a section of the game's dialog
@@ -197,45 +290,45 @@ protected:
     /// From the main menu into a game of its first picture: the first
     /// thumbnail, then Enter for Play in the preview and Enter for OK in
     /// the rules. False when the game does not start.
-    bool startFirstPicture(unsigned long window, const std::string& logPath = "Maintenance.log")
+    bool startFirstPicture(unsigned long window)
     {
         // The first cell lies at the browser's top-left corner.
         const std::vector<int> browser = rectangleOf("dlg_MainMenu", "cus_MainMenu_Browser");
         clickAt(window, browser[0] + 40, browser[1] + 40);
-        if (!waitForText(logPath, "picture is: "))
+        if (!waitForLog("picture is: ") || !waitForScreen("dlg_Preview"))
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
         xdotool("key Return");
-        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        if (!waitForScreen("dlg_Rules"))
+            return false;
         xdotool("key Return");
-        return waitForText(logPath, "playing: ");
+        return waitForLog("playing: ");
     }
 
-    /// Waits for the game's window, then clicks Quit and presses Enter
-    /// until the game has ended; its exit status, or -1 when it would not
-    /// end. Input sent while the splash is up waits in the queue, so the
-    /// pair is repeated: a stray Enter in the menu and a stray click beside
-    /// the confirmation do nothing.
+    /// Waits for the game's window and its main menu, then clicks Quit and
+    /// confirms with Enter; the exit status, or -1 when the game would not
+    /// end.
     int quitThroughTheMenu()
     {
         const unsigned long window = gameWindow();
-        if (!window)
+        if (!window || !waitForMainMenu())
             return -1;
-        for (int attempt = 0; attempt < kQuitAttempts; ++attempt) {
-            clickAt(window, kQuitX, kQuitY);
-            std::this_thread::sleep_for(kBetweenInputs);
-            xdotool("key Return");
-            std::this_thread::sleep_for(kBetweenInputs);
-            const int status = exitStatus(false);
-            if (status >= 0)
-                return status;
-        }
+        clickAt(window, kQuitX, kQuitY);
+        if (!waitForScreen("dlg_AreYouSure"))
+            return -1;
+        xdotool("key Return");
         return exitStatusWithin(std::chrono::duration_cast<std::chrono::milliseconds>(kExitWait));
     }
 
     XvfbServer server;
     pid_t pid = -1;
     std::string testFolder;
+
+private:
+    std::unique_ptr<X11Client> x11;
+    int exitedWith = -1;
+    std::string followedLog = "Maintenance.log";
+    std::size_t followedTo = 0;
+    std::string inputSent;
 };
 
 } // namespace testing_support

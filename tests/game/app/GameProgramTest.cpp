@@ -39,27 +39,36 @@ TEST_F(GameProgramTest, TheLastFrameStaysUntilTheWindowCloses)
     for (const char* fullscreen : {"0", "1"}) {
         SCOPED_TRACE(std::string("Fullscreen=") + fullscreen);
         writeFile("options.ini", std::string("[Video]\nFullscreen=") + fullscreen + "\n");
+        // The log of the run before must not answer this run's waits.
+        std::filesystem::remove("Maintenance.log");
         launch("");
         const unsigned long window = gameWindow();
         ASSERT_NE(window, 0u) << readFile("output.txt");
         ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
-        X11Client client(server.display());
-        clickAt(window, kQuitX, kQuitY);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        X11Client& x = client();
         // The whole screen, which the game's window fills in full screen.
-        const unsigned long screen = client.rootWindow();
-        const std::vector<std::uint32_t> last = client.area(screen, 0, 0, 640, 480);
+        const unsigned long screen = x.rootWindow();
+        // Inside the question's panel, over the empty part of the package list.
+        const std::vector<int> question = positionOf("dlg_AreYouSure");
+        const std::vector<int> probe = {question[0] + 16, question[1] + 140, 1, 1};
+        const std::vector<std::uint32_t> menu = waitForStill(screen, probe);
+        clickAt(window, kQuitX, kQuitY);
+        ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile("Maintenance.log");
+        // The last frame: the question painted, and nothing moving any more.
+        ASSERT_TRUE(waitForChange(screen, probe, menu)) << "the question is on the screen";
+        const std::vector<std::uint32_t> last = waitForStill(screen, {0, 0, 640, 480});
         ASSERT_EQ(last.size(), 640u * 480u);
         ASSERT_GT(std::count_if(last.begin(), last.end(), [](std::uint32_t c) { return c != 0; }), 640 * 480 / 2)
             << "the menu and the question are on the screen";
 
         xdotool("key Return");
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // Looked at back to back, so that no frame between goes unseen.
+        const auto deadline = std::chrono::steady_clock::now() + kExitWait;
         int looks = 0, differing = 0;
         while (exitStatus(false) < 0 && std::chrono::steady_clock::now() < deadline) {
-            const std::vector<std::uint32_t> now = client.area(screen, 0, 0, 640, 480);
+            const std::vector<std::uint32_t> now = x.area(screen, 0, 0, 640, 480);
             // Only a look taken while the window was still there counts.
-            if (now.size() != last.size() || !client.exists(window))
+            if (now.size() != last.size() || !x.exists(window))
                 continue;
             ++looks;
             int changed = 0;
@@ -123,6 +132,7 @@ TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
     launch("");
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
     ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\short.png: the image file is damaged\n"))
         << readFile("output.txt");
     ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\tall.png: the image is too large\n"))
@@ -134,7 +144,9 @@ TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
     EXPECT_TRUE(waitForText("output.txt", "Inform: picture is: Aardvark\\short.png\n")) << readFile("output.txt");
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, std::chrono::seconds(1));
     EXPECT_TRUE(waitForText("output.txt", "The picture Aardvark\\short.png could not be prepared: bad picture\n"));
-
+    // The message that says so goes with Enter; then back in the menu, out.
+    ASSERT_TRUE(waitForScreen("dlg_CannotOpen")) << readFile("output.txt");
+    xdotool("key Return");
     ASSERT_EQ(quitThroughTheMenu(), 0) << readFile("output.txt");
     const std::string log = readFile("Maintenance.log");
     const std::string tall = "Unable to decode image Aardvark\\tall.png";

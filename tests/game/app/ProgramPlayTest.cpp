@@ -1,12 +1,13 @@
 // Whole games through the real program in a window on a private X server:
 // a place game and a swap game played with the keyboard alone, from the
 // main menu to the finished screen and back, and a game left half done,
-// resumed after restarting the program, then finished.
+// resumed after restarting the program, then finished. After each key the
+// test waits for what it does: a screen shown, a line logged, a counter or
+// the board changing in the window, a file written.
 
 #include "GameProgramFixture.h"
 
 #include "Core/StringTokenizer.h"
-#include "X11Client.h"
 
 #include "game/records/RecordBook.h"
 #include "game/records/SavedGame.h"
@@ -17,26 +18,21 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace testing_support {
 namespace {
 
 using std::chrono::milliseconds;
-using std::chrono::seconds;
 
-/// The splash stays about three seconds; keys wait until the menu runs.
-const auto kSplashWait = seconds(4);
-/// Time for a screen to come up after the key that opens it.
-const auto kScreenWait = milliseconds(1500);
-/// A hint is taken about once a second; the keys come a little faster.
-const auto kBetweenHints = milliseconds(350);
-const auto kGameLimit = seconds(200);
+/// A hint is taken only once the highlight of the last one is gone (about
+/// a second); one pressed before that only beeps and changes nothing. H is
+/// pressed again when the count has not changed this long after a press.
+const auto kHintAnswer = milliseconds(150);
+/// The longest a hint's highlight is waited for to go.
+const auto kHighlightLimit = milliseconds(3000);
+const auto kGameLimit = std::chrono::seconds(200);
 
-// Areas of the play screen, from its definition.
-const int kBoardX = 12, kBoardY = 56, kBoardW = 400, kBoardH = 300;
-const int kValueX = 530, kValueW = 86, kValueH = 24;
-const int kMovesY = 232, kHintsY = 264, kTimeY = 296;
+const char* const kPlayScreen = "dlg_PlayScreen";
 
 class ProgramPlayTest : public GameProgramFixture {
 protected:
@@ -52,40 +48,72 @@ protected:
     {
         launch("");
         window = gameWindow();
-        ASSERT_NE(window, 0ul) << readFile("output.txt");
-        ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+        ASSERT_NE(window, 0ul) << whatHappened();
+        ASSERT_TRUE(waitForMainMenu()) << whatHappened();
     }
 
-    /// Presses the keys (xdotool names, e.g. "Tab", "shift+Tab", "1"), one
-    /// after the other with pause between them.
-    void keys(const std::string& names, milliseconds pause = milliseconds(250))
+    /// Presses the keys (xdotool names, e.g. "Tab", "shift+Tab", "1") one
+    /// after the other; the game takes them in that order.
+    void keys(const std::string& names)
     {
         const StringTokenizer pressed(names, " ");
-        for (const std::string& name : pressed.tokens()) {
+        for (const std::string& name : pressed.tokens())
             xdotool("key --window " + std::to_string(window) + " " + name);
-            std::this_thread::sleep_for(pause);
-        }
     }
 
-    /// Presses H until the game is finished and its record written; false
-    /// when that does not happen within kGameLimit.
+    /// From the main menu to the first picture's preview: the package
+    /// list, the browser, its first picture.
+    void openFirstPicture()
+    {
+        keys("Tab Tab Return");
+        ASSERT_TRUE(waitForLog("picture is: ")) << whatHappened();
+        ASSERT_TRUE(waitForScreen("dlg_Preview")) << whatHappened();
+    }
+
+    /// Presses keys, then waits until the play screen's area shows their
+    /// effect.
+    void keysChanging(const std::string& names, const std::vector<int>& area)
+    {
+        const std::vector<std::uint32_t> before = grab(window, area);
+        keys(names);
+        ASSERT_TRUE(waitForChange(window, area, before)) << names << "\n" << whatHappened();
+    }
+
+    /// Presses H until the game is finished, its record written and the
+    /// finished screen shown; false when that does not happen within
+    /// kGameLimit. After a hint is counted, the next H waits until the
+    /// board changes: its highlight has gone.
     bool hintUntilFinished()
     {
-        const auto deadline = std::chrono::steady_clock::now() + kGameLimit;
-        while (!std::filesystem::exists(RecordBook::kFileName) && std::chrono::steady_clock::now() < deadline)
-            keys("h", kBetweenHints);
-        return std::filesystem::exists(RecordBook::kFileName);
+        const std::vector<int> hints = rectangleOf(kPlayScreen, "lbl_PlayScreen_Hints");
+        const std::vector<int> board = rectangleOf(kPlayScreen, "cvs_PlayScreen_Layout");
+        const auto finished = [] { return std::filesystem::exists(RecordBook::kFileName); };
+        const bool done = waitUntil(
+            [&] {
+                if (finished())
+                    return true;
+                const std::vector<std::uint32_t> count = grab(window, hints);
+                keys("h");
+                if (waitUntil([&] { return finished() || grab(window, hints) != count; }, kHintAnswer)) {
+                    const std::vector<std::uint32_t> lit = grab(window, board);
+                    waitUntil([&] { return finished() || grab(window, board) != lit; }, kHighlightLimit);
+                }
+                return false;
+            },
+            std::chrono::duration_cast<milliseconds>(kGameLimit));
+        return done && waitForScreen("dlg_Finished");
     }
 
     /// From the finished screen back to the menu, then quit with Escape and
     /// Enter; the exit status.
     int continueAndQuit()
     {
-        std::this_thread::sleep_for(kScreenWait);
         keys("Return");
-        std::this_thread::sleep_for(kScreenWait);
+        if (!waitForMainMenu())
+            return -1;
         keys("Escape");
-        std::this_thread::sleep_for(kScreenWait);
+        if (!waitForScreen("dlg_AreYouSure"))
+            return -1;
         keys("Return");
         return exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait));
     }
@@ -97,22 +125,17 @@ protected:
         return book.records();
     }
 
-    /// The pointer away from the board, so that no cursor is in a grab.
-    void parkPointer()
-    {
-        xdotool("mousemove --window " + std::to_string(window) + " 630 470");
-        std::this_thread::sleep_for(milliseconds(500));
-    }
+    static std::vector<SavedGame> kept() { return SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr); }
 
-    std::vector<std::uint32_t> grab(int x, int y, int w, int h)
+    /// Whether a saved game's file is in the store's folder; unlike kept(),
+    /// it reads nothing, so a file being written is left alone.
+    static bool aGameIsKept()
     {
-        return X11Client(server.display()).area(window, x, y, w, h);
-    }
-
-    void click(int x, int y)
-    {
-        clickAt(window, x, y);
-        std::this_thread::sleep_for(milliseconds(250));
+        std::error_code missing;
+        for (const auto& entry : std::filesystem::directory_iterator(SavedGameStore::kFolderName, missing))
+            if (entry.path().extension() == SavedGameStore::kExtension)
+                return true;
+        return false;
     }
 
     unsigned long window = 0;
@@ -120,14 +143,14 @@ protected:
 
 TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
 {
-    start();
-    keys("Tab Tab Return"); // the package list, the browser, its first picture
-    std::this_thread::sleep_for(kScreenWait);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys("Return"); // Play, the preview's default
-    std::this_thread::sleep_for(kScreenWait);
-    keys("1 Right Return"); // take from bucket 1, drop on the second cell
-    ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
-    EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
+    // Take from bucket 1, drop on the second cell: the move is counted.
+    ASSERT_NO_FATAL_FAILURE(keysChanging("1 Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
+    ASSERT_TRUE(hintUntilFinished()) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
 
     const std::vector<GameRecord> book = records();
     ASSERT_EQ(book.size(), 1u);
@@ -135,72 +158,99 @@ TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
     EXPECT_EQ(book[0].moves, 1) << "the piece dropped with Enter";
     EXPECT_GE(book[0].hintHalves, 2 * 47);
     const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
+
+/// Place mode, swap mode, choose it with Space, back over place mode to
+/// Play (the focus wraps around) and Enter: a swap game.
+const char* const kChooseSwapAndPlay = "Tab Tab space shift+Tab shift+Tab Return";
 
 TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
 {
-    start();
-    keys("Tab Tab Return");
-    std::this_thread::sleep_for(kScreenWait);
-    // Place mode, swap mode, choose it with Space, back over place mode to
-    // Play (the focus wraps around) and Enter.
-    keys("Tab Tab space shift+Tab shift+Tab Return");
-    std::this_thread::sleep_for(kScreenWait);
-    keys("Return Right Return"); // select the first sector, exchange with the next
-    ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
-    EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys(kChooseSwapAndPlay);
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
+    // Select the first sector, exchange with the next: the move is counted.
+    ASSERT_NO_FATAL_FAILURE(keysChanging("Return Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
+    ASSERT_TRUE(hintUntilFinished()) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
 
     const std::vector<GameRecord> book = records();
     ASSERT_EQ(book.size(), 1u);
     EXPECT_EQ(book[0].mode, RecordBook::kSwapMode);
     EXPECT_EQ(book[0].moves, 1) << "the exchange made with Enter";
     const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
+/// A swap game (the easy one has twelve sectors, so few hints finish it)
+/// with two exchanges made with the mouse is left through Quit, kept in
+/// its file, and after a restart of the program resumed as it was left:
+/// the same board and counters, the clock going on. Finished with hints,
+/// it is recorded and no longer kept.
 TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
 {
+    const std::vector<int> board = rectangleOf(kPlayScreen, "cvs_PlayScreen_Layout");
+    const std::vector<int> moves = rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves");
+    const std::vector<int> hints = rectangleOf(kPlayScreen, "lbl_PlayScreen_Hints");
+    const std::vector<int> time = rectangleOf(kPlayScreen, "lbl_PlayScreen_Time");
     struct Shown {
         std::vector<std::uint32_t> board, moves, hints, time;
     };
-    const auto shown = [this] {
-        parkPointer();
-        return Shown{grab(kBoardX, kBoardY, kBoardW, kBoardH), grab(kValueX, kMovesY, kValueW, kValueH),
-                     grab(kValueX, kHintsY, kValueW, kValueH), grab(kValueX, kTimeY, kValueW, kValueH)};
+    // The pointer away from the board first, so that no cursor is in the
+    // picture; the board once its pieces have grown into their sectors.
+    const auto shown = [&] {
+        xdotool("mousemove --window " + std::to_string(window) + " 630 470");
+        Shown now;
+        now.board = waitForStill(window, board);
+        now.moves = waitForStill(window, moves);
+        now.hints = waitForStill(window, hints);
+        now.time = grab(window, time);
+        return now;
     };
-    start();
-    keys("Tab Tab Return");
-    std::this_thread::sleep_for(kScreenWait);
-    keys("Return");
-    std::this_thread::sleep_for(kScreenWait);
+    // A click on the middle of a 100 x 100 block of the board.
+    const auto clickBlock = [&](int column, int row) {
+        clickAt(window, board[0] + 100 * column + 50, board[1] + 100 * row + 50);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys(kChooseSwapAndPlay);
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     const Shown atStart = shown();
-    // Two pieces onto the first two cells with the mouse.
-    click(kBoardX + 25, 372 + 25);
-    click(kBoardX + 25, kBoardY + 25);
-    click(kBoardX + 70 + 25, 372 + 25);
-    click(kBoardX + 50 + 25, kBoardY + 25);
-    std::this_thread::sleep_for(seconds(3));
+    for (int row : {0, 1}) {
+        const std::vector<std::uint32_t> before = grab(window, moves);
+        clickBlock(0, row);
+        clickBlock(1, row);
+        ASSERT_TRUE(waitForChange(window, moves, before)) << "exchange " << row + 1;
+    }
+    ASSERT_TRUE(waitForChange(window, time, atStart.time)) << "the clock goes";
     const Shown left = shown();
-    keys("Escape"); // the quit confirmation
-    std::this_thread::sleep_for(kScreenWait);
+    keys("Escape"); // the question whether to leave
+    ASSERT_TRUE(waitForScreen("dlg_LeaveGame")) << whatHappened();
     keys("Return"); // yes: back to the menu, the game kept
-    std::this_thread::sleep_for(kScreenWait);
+    ASSERT_TRUE(waitUntil(aGameIsKept)) << whatHappened();
+    ASSERT_TRUE(waitForMainMenu()) << whatHappened();
     keys("Escape");
-    std::this_thread::sleep_for(kScreenWait);
+    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << whatHappened();
     keys("Return");
-    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << readFile("output.txt");
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << whatHappened();
+    EXPECT_EQ(readFile("Maintenance.log").find("*Error"), std::string::npos) << whatHappened();
 
-    const std::vector<SavedGame> kept = SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].moves, 2);
-    EXPECT_GE(kept[0].seconds, 3);
+    const std::vector<SavedGame> before = kept();
+    ASSERT_EQ(before.size(), 1u);
+    EXPECT_FALSE(before[0].placeMode);
+    EXPECT_EQ(before[0].moves, 2);
+    EXPECT_GE(before[0].seconds, 1);
 
-    start();
-    keys("Tab Tab Return");
-    std::this_thread::sleep_for(kScreenWait);
-    keys("Return"); // Resume, offered first
-    std::this_thread::sleep_for(kScreenWait);
+    // The new run writes a new log; the waits must not find the old one's
+    // lines before it does.
+    std::filesystem::rename("Maintenance.log", "first-run.log");
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys("Return"); // Resume, offered first in the mode of the kept game
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
     const Shown resumed = shown();
     ASSERT_FALSE(left.board.empty());
     EXPECT_EQ(resumed.board, left.board) << "the same board";
@@ -210,36 +260,39 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     EXPECT_EQ(resumed.hints, left.hints) << "the same hints";
     EXPECT_NE(resumed.time, atStart.time) << "the clock goes on from where it was left, not from 0:00:00";
 
-    ASSERT_TRUE(hintUntilFinished()) << readFile("Maintenance.log");
-    EXPECT_EQ(continueAndQuit(), 0) << readFile("output.txt");
+    ASSERT_TRUE(hintUntilFinished()) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
     const std::vector<GameRecord> book = records();
     ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(book[0].mode, RecordBook::kSwapMode);
     EXPECT_EQ(book[0].moves, 2);
-    EXPECT_GE(book[0].seconds, kept[0].seconds);
-    EXPECT_TRUE(SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr).empty())
-        << "the finished game is no longer kept";
+    EXPECT_GE(book[0].seconds, before[0].seconds);
+    EXPECT_TRUE(kept().empty()) << "the finished game is no longer kept";
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
 /// A stop (SIGTERM, as at a logout) in the middle of a game keeps it like
 /// Quit does, the piece in hand put back.
 TEST_F(ProgramPlayTest, AGameStoppedBySigtermIsKeptWithThePieceInHandPutBack)
 {
-    start();
-    keys("Tab Tab Return");
-    std::this_thread::sleep_for(kScreenWait);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
     keys("Return");
-    std::this_thread::sleep_for(kScreenWait);
-    keys("1 Return 2", milliseconds(400)); // one piece dropped, one in hand
-    std::this_thread::sleep_for(milliseconds(500));
+    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
+    // One piece dropped (the move counted), one taken into the hand (its
+    // bucket's count goes down).
+    ASSERT_NO_FATAL_FAILURE(keysChanging("1 Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
+    ASSERT_NO_FATAL_FAILURE(keysChanging("2", rectangleOf(kPlayScreen, "lbl_PlayScreen_OnDeck2_Count")));
     kill(pid, SIGTERM);
-    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << readFile("output.txt");
-    const std::vector<SavedGame> kept = SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr);
-    ASSERT_EQ(kept.size(), 1u) << readFile("Maintenance.log");
-    EXPECT_EQ(kept[0].moves, 1);
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << whatHappened();
+    const std::vector<SavedGame> saved = kept();
+    ASSERT_EQ(saved.size(), 1u) << whatHappened();
+    EXPECT_EQ(saved[0].moves, 1);
     int onBoard = 0;
-    for (const SavedGame::PieceSpot& spot : kept[0].pieces)
+    for (const SavedGame::PieceSpot& spot : saved[0].pieces)
         onBoard += spot.bucket == SavedGame::kOnBoard ? 1 : 0;
-    EXPECT_EQ(kept[0].pieces.size(), 48u) << "the piece in hand is back in a bucket";
+    EXPECT_EQ(saved[0].pieces.size(), 48u) << "the piece in hand is back in a bucket";
     EXPECT_EQ(onBoard, 1);
 }
 
