@@ -109,6 +109,13 @@ bool X11Client::exists(unsigned long window)
     return display_ && window && XGetWindowAttributes(display_, window, &attributes) != 0;
 }
 
+bool X11Client::viewable(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return display_ && window && XGetWindowAttributes(display_, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 std::uint32_t X11Client::pixel(unsigned long window, int x, int y)
 {
     if (!display_ || !window)

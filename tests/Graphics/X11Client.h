@@ -32,6 +32,9 @@ public:
 
     /// Whether the window still exists on the server.
     bool exists(unsigned long window);
+    /// The window exists and is mapped, with every window above it, so that
+    /// what it shows is on the screen.
+    bool viewable(unsigned long window);
 
     /// Sends the window the client message WM_PROTOCOLS / WM_DELETE_WINDOW,
     /// as a window manager does for the close button. False when the window

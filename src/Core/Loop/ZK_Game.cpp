@@ -10,6 +10,7 @@
 #include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/Timer.h"
 #include "Graphics/Display.h"
+#include "Graphics/WindowExit.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -64,6 +65,7 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
         if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO) < 0)
             maintLog(Fatal, std::string(kSDLInitFailed) + SDL_GetError());
         std::atexit(SDL_Quit);
+        zel::hideWindowWholeAtExit();
         QuitRequest::installSignalHandlers();
         if (icon)
             SDL_WM_SetIcon(icon, nullptr);

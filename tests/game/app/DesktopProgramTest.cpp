@@ -199,6 +199,18 @@ TEST_F(DesktopProgramTest, InstalledItRunsFromAnyFolderAndKeepsThePlayersFilesIn
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u) << readFile("output.txt");
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+    // The menu's thumbnails are made a few at a time once it shows; the first
+    // cached one is awaited, so that the cache is known to be in use.
+    const std::string thumbnailCache = xdg + "/cache/pixaroon/browser";
+    const auto cachedThumbnails = [&thumbnailCache] {
+        int count = 0;
+        std::error_code error;
+        for (fs::recursive_directory_iterator entry(thumbnailCache, error), end; !error && entry != end;
+             entry.increment(error))
+            count += entry->path().filename() == "small.bmp";
+        return count;
+    };
+    ASSERT_TRUE(waitUntil([&] { return cachedThumbnails() > 0; })) << readFile(log);
 
     // Options, accepted with Enter, then Quit, confirmed with Enter.
     const std::string options = xdg + "/config/pixaroon/options.ini";
@@ -226,10 +238,7 @@ TEST_F(DesktopProgramTest, InstalledItRunsFromAnyFolderAndKeepsThePlayersFilesIn
         << logText;
     EXPECT_NE(logText.find("Inform: Loaded: " + prefix + "/share/pixaroon/Fractals.picpak\n"), std::string::npos);
     EXPECT_TRUE(endsWith(logText, kLastLine)) << logText;
-    int thumbnails = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(xdg + "/cache/pixaroon/browser"))
-        thumbnails += entry.path().filename() == "small.bmp";
-    EXPECT_GT(thumbnails, 0);
+    EXPECT_GT(cachedThumbnails(), 0);
     EXPECT_EQ(fs::status(xdg + "/state").permissions(), fs::perms::owner_all) << "a missing base folder is private";
 
     EXPECT_TRUE(fs::is_empty("work")) << "nothing is written in the working folder";

@@ -67,8 +67,9 @@ TEST_F(GameProgramTest, TheLastFrameStaysUntilTheWindowCloses)
         int looks = 0, differing = 0;
         while (exitStatus(false) < 0 && std::chrono::steady_clock::now() < deadline) {
             const std::vector<std::uint32_t> now = x.area(screen, 0, 0, 640, 480);
-            // Only a look taken while the window was still there counts.
-            if (now.size() != last.size() || !x.exists(window))
+            // Only a look taken while the window was still on the screen
+            // counts: a window taken off whole shows nothing of its own.
+            if (now.size() != last.size() || !x.viewable(window))
                 continue;
             ++looks;
             int changed = 0;
