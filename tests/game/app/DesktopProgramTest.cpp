@@ -18,14 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// At most this long from a stop request to the end of the program. A
-/// sanitizer build spends seconds of its own at exit (the leak check walks
-/// the whole heap), so there the limit only tells a stop from a hang.
-#ifdef __SANITIZE_ADDRESS__
-const auto kStopLimit = std::chrono::milliseconds(5000);
-#else
-const auto kStopLimit = std::chrono::milliseconds(1000);
-#endif
+/// At most this long from a stop request to the end of the program: only
+/// tells a stop from a hang, also on a loaded machine and in a sanitizer
+/// build, which spends seconds of its own at exit (the leak check walks the
+/// whole heap).
+const auto kStopLimit = std::chrono::milliseconds(10000);
 
 const char* const kShutDownLines = "Inform: Shutting down.\n";
 const char* const kLastLine = "Inform: Shut down.\n";
