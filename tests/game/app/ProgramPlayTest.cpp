@@ -53,12 +53,19 @@ protected:
     }
 
     /// Presses the keys (xdotool names, e.g. "Tab", "shift+Tab", "1") one
-    /// after the other; the game takes them in that order.
+    /// after the other; the game takes them in that order. They are typed
+    /// as a keyboard types them, with the server's own time stamps, into the
+    /// window under the pointer (the server focuses what the pointer is
+    /// over), so the pointer is parked in the window's corner first. Keys
+    /// sent to the window as events of their own all carry the same time,
+    /// and SDL takes a release followed by a press of the same key with the
+    /// same time for a key held down: a second Tab would be lost.
     void keys(const std::string& names)
     {
+        xdotool("mousemove --window " + std::to_string(window) + " 630 470");
         const StringTokenizer pressed(names, " ");
         for (const std::string& name : pressed.tokens())
-            xdotool("key --window " + std::to_string(window) + " " + name);
+            xdotool("key " + name);
     }
 
     /// From the main menu to the first picture's preview: the package
