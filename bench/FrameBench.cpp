@@ -10,6 +10,7 @@
 #include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/UISystem.h"
 #include "UI/UIThing.h"
 
 #include <SDL.h>
@@ -67,11 +68,14 @@ struct Scene {
         ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
         game = ZK_Game::instance();
         MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
+        ui = std::make_unique<UISystem>(game, game->display);
+        game->setFrameClient(ui.get());
 
         writeCursorAssets();
         assetsFile.load();
         game->assets = new AssetManager(assetsFile, game->display);
-        game->ui.setMouseCursor("mouse_Default");
+        ui->setContext(UIContext{game->assets, ui.get(), game->display});
+        ui->setMouseCursor("mouse_Default");
 
         screen.rect = Rect{0, 0, 640, 480};
         for (int d = 0; d < kDialogs; ++d) {
@@ -92,14 +96,15 @@ struct Scene {
 
     void show(bool withScreen)
     {
-        game->ui.children.clear();
+        ui->children.clear();
         if (withScreen)
-            game->ui.addChild(&screen);
+            ui->addChild(&screen);
         screen.setDirty(true);
         game->update();
     }
 
     ZK_Game* game = nullptr;
+    std::unique_ptr<UISystem> ui;
     IniFile assetsFile{kAssetsFile};
     Container screen;
     std::vector<std::unique_ptr<Container>> panels;

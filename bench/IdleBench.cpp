@@ -19,6 +19,7 @@
 #include "UI/DialogScreen.h"
 #include "UI/ModalFrameListener.h"
 #include "UI/ScreenStack.h"
+#include "UI/UISystem.h"
 #include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
@@ -94,14 +95,18 @@ struct Game {
         ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
         MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
         game = ZK_Game::instance();
+        ui = startUserInterface();
         assetsFile.load();
-        startAssets(assetsFile);
+        startAssets(assetsFile, *ui);
         registerGameControls();
         dialogs.load();
-        menu = std::make_unique<MainMenuDlg>(&dialogs, "dlg_MainMenu");
+        menu = std::make_unique<MainMenuDlg>(&dialogs, "dlg_MainMenu", services());
     }
 
+    UIContext services() const { return UIContext{game->assets, ui.get(), game->display}; }
+
     ZK_Game* game = nullptr;
+    std::unique_ptr<UISystem> ui;
     IniFile assetsFile{kAssetsFileName};
     IniFile dialogs{"UI\\Dialogs.ini"};
     std::unique_ptr<MainMenuDlg> menu;
@@ -158,7 +163,7 @@ void mainMenuLeftAlone(benchmark::State& state)
         const double cpu = threadSeconds();
         startRun();
         EndOfRun end(*g.menu);
-        g.game->ui.screens.push(std::make_unique<DialogScreen>(*g.menu, DialogScreen::Completion(), &end));
+        g.ui->screens.push(std::make_unique<DialogScreen>(*g.menu, DialogScreen::Completion(), &end));
         g.game->run();
         report(state, g.game->display->presentedFrames - frames, threadSeconds() - cpu, start);
     }
@@ -180,8 +185,8 @@ void placeGameLeftAlone(benchmark::State& state)
 {
     Game& g = theGame();
     Picture picture(kPicture);
-    ChooseModeDlg preview(&g.dialogs, "dlg_Preview", &picture);
-    GameDialog playScreen(&g.dialogs, "dlg_PlayScreen", &preview);
+    ChooseModeDlg preview(&g.dialogs, "dlg_Preview", &picture, g.services());
+    GameDialog playScreen(&g.dialogs, "dlg_PlayScreen", &preview, g.services());
     playScreen.setPicture(&picture);
     playScreen.show();
     for (auto _ : state) {
@@ -189,7 +194,7 @@ void placeGameLeftAlone(benchmark::State& state)
         const long long frames = g.game->display->presentedFrames;
         const double cpu = threadSeconds();
         startRun();
-        g.game->ui.screens.push(std::make_unique<UntilRunOver>());
+        g.ui->screens.push(std::make_unique<UntilRunOver>());
         g.game->run();
         report(state, g.game->display->presentedFrames - frames, threadSeconds() - cpu, start);
     }

@@ -7,6 +7,7 @@
 #include "Graphics/Display.h"
 #include "UI/Button.h"
 #include "UI/HSlider.h"
+#include "UI/UISystem.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/StartUp.h"
 
@@ -53,8 +54,8 @@ void hideShown(UIThing* widget)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
-    : IniBasedDialog(document, section)
+OptionsDialog::OptionsDialog(IniFile* document, const std::string& section, const UIContext& context)
+    : IniBasedDialog(document, section, context)
 {
     IniFile options = loadOptions();
     optionsFileName = options.fileName();
@@ -145,10 +146,11 @@ void OptionsDialog::switchMode(bool windowed)
         Display::current->setWindowed(windowed);
     // The new video surface starts black: every screen behind the dialog
     // and the dialog itself are painted again, and the hover is found anew.
-    if (ZK_Game* game = ZK_Game::instance()) {
+    if (ZK_Game* game = ZK_Game::instance())
         game->applyCaption();
-        game->ui.repaintAll();
-        game->ui.refreshHover();
+    if (UISystem* ui = context().ui) {
+        ui->repaintAll();
+        ui->refreshHover();
     }
 }
 

@@ -22,8 +22,9 @@ class OptionsDialog : public IniBasedDialog, public AdjustmentListener, private 
 public:
     /// Builds the dialog from its definition, then reads the player's
     /// options (the shipped defaults while they have no file) and applies
-    /// its volumes at once (0 for a file or key that cannot be read).
-    OptionsDialog(IniFile* document, const std::string& sectionName);
+    /// its volumes at once (0 for a file or key that cannot be read). The
+    /// controls are built with context.
+    OptionsDialog(IniFile* document, const std::string& sectionName, const UIContext& context);
 
     /// Remembers the current volumes and window mode, shows them on the
     /// sliders, then begins the modal run. See DialogBox::beginModal.
@@ -72,5 +73,5 @@ private:
     void showVolumes(int fxVolume, int musicVolume);
     /// Puts the display in the mode, sets the caption again, which the
     /// switch loses, and has every screen repainted on the new surface.
-    static void switchMode(bool windowed);
+    void switchMode(bool windowed);
 };

@@ -4,6 +4,7 @@
 #include "Core/Loop/QuitRequest.h"
 #include "Core/Loop/ZK_Game.h"
 #include "UI/IniBasedDialog.h"
+#include "UI/UISystem.h"
 #include "game/app/screens/MainMenuScreen.h"
 #include "game/app/screens/QuitQuestionScreen.h"
 #include "game/app/screens/SplashScreen.h"
@@ -36,7 +37,8 @@ const char* signalName(int signalNumber)
 
 } // namespace
 
-ScreenFlow::ScreenFlow(ZK_Game* game) : game_(game), context_(game)
+ScreenFlow::ScreenFlow(ZK_Game* game, const UIContext& services)
+    : game_(game), ui_(services.ui), context_(game, services)
 {
 }
 
@@ -48,11 +50,11 @@ ScreenFlow::~ScreenFlow()
 
 void ScreenFlow::start()
 {
-    if (!game_)
+    if (!canShow())
         return;
     game_->closeListener = this;
     splashUp_ = true;
-    game_->ui.screens.push(std::make_unique<SplashScreen>(context_, [this](ScreenStack& stack) {
+    ui_->screens.push(std::make_unique<SplashScreen>(context_, [this](ScreenStack& stack) {
         splashUp_ = false;
         stack.push(std::make_unique<MainMenuScreen>(context_));
         // A close asked for during the splash is asked over the main menu,
@@ -75,19 +77,18 @@ void ScreenFlow::closeRequested()
 
 void ScreenFlow::askToQuit()
 {
-    if (!game_ || !context_.quitConfirmation || FlowContext::stopping() || QuitQuestionScreen::isUp(context_))
+    if (!canShow() || !context_.quitConfirmation || FlowContext::stopping() || QuitQuestionScreen::isUp(context_))
         return;
     maintLog(Inform, kCloseAsksMessage);
-    ZK_Game* game = game_;
-    game_->ui.screens.push(std::make_unique<QuitQuestionScreen>(context_, true, [game](int answer) {
+    UISystem* ui = ui_;
+    ui_->screens.push(std::make_unique<QuitQuestionScreen>(context_, true, [ui](int answer) {
         if (answer == QuitQuestionScreen::kConfirmQuit) {
             QuitRequest::requestStop(0);
             return;
         }
-        UISystem& ui = game->ui;
-        if (!ui.children.empty())
-            ui.children.back()->setDirty(true);
-        for (DialogBox* dialog : ui.modalStack)
+        if (!ui->children.empty())
+            ui->children.back()->setDirty(true);
+        for (DialogBox* dialog : ui->modals())
             dialog->setDirty(true);
     }));
 }
@@ -95,8 +96,8 @@ void ScreenFlow::askToQuit()
 void ScreenFlow::shutDown()
 {
     splashUp_ = false;
-    if (game_)
-        game_->ui.screens.closeAll();
+    if (ui_)
+        ui_->screens.closeAll();
     if (const int signalNumber = QuitRequest::stopSignal())
         maintLog(Inform, kStopSignalMessage, signalNumber, signalName(signalNumber));
     maintLog(Inform, kShuttingDownMessage);
@@ -109,11 +110,10 @@ void ScreenFlow::shutDown()
     context_.close();
 }
 
-void runScreenFlow()
+void runScreenFlow(ZK_Game& game, const UIContext& services)
 {
-    ScreenFlow flow(ZK_Game::instance());
+    ScreenFlow flow(&game, services);
     flow.start();
-    if (ZK_Game* game = ZK_Game::instance())
-        game->run();
+    game.run();
     flow.shutDown();
 }

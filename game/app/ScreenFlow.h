@@ -3,6 +3,7 @@
 #include "Core/Loop/CloseListener.h"
 #include "game/app/screens/FlowContext.h"
 
+class UISystem;
 class ZK_Game;
 
 /// The game as the player walks through it: the splash, the title music, the
@@ -38,8 +39,10 @@ constexpr int kSplashSeconds = 3;
 /// was on.
 class ScreenFlow : public CloseListener {
 public:
-    /// game may be null: nothing is shown then.
-    explicit ScreenFlow(ZK_Game* game);
+    /// game may be null, and so may services.ui: nothing is shown then. The
+    /// screens run on the screen stack of services.ui, and every dialog of
+    /// the flow is built with services.
+    ScreenFlow(ZK_Game* game, const UIContext& services);
     ~ScreenFlow() override;
 
     ScreenFlow(const ScreenFlow&) = delete;
@@ -60,14 +63,17 @@ public:
 
 private:
     void askToQuit();
+    /// The flow has a game object and a UI system to show its screens on.
+    bool canShow() const { return game_ && ui_; }
 
     ZK_Game* game_ = nullptr;
+    UISystem* ui_ = nullptr;
     FlowContext context_;
     bool splashUp_ = false;
     bool closeWaiting_ = false;
 };
 
-/// Runs the whole flow in the game object's frame loop; returns once the
-/// player has confirmed quitting or a stop was requested, with the music
-/// stopped.
-void runScreenFlow();
+/// Runs the whole flow in game's frame loop, on the UI system of services
+/// (which start-up made game's frame client); returns once the player has
+/// confirmed quitting or a stop was requested, with the music stopped.
+void runScreenFlow(ZK_Game& game, const UIContext& services);

@@ -12,6 +12,7 @@
 #include "Graphics/Display.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "UI/IniDialogHelper.h"
+#include "UI/UISystem.h"
 #include "game/app/GameListener.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
@@ -113,23 +114,31 @@ void startAudio(const StartUpSettings& settings)
     Mix_VolumeMusic(settings.musicVolume);
 }
 
-void installApplicationListener()
+std::unique_ptr<UISystem> startUserInterface()
 {
-    auto* listener = new GameListener;
     ZK_Game* game = ZK_Game::instance();
-    game->drawListener = listener;
-    game->ui.addKeyListener(listener);
+    auto ui = std::make_unique<UISystem>(game, game->display);
+    game->setFrameClient(ui.get());
+    return ui;
 }
 
-void startAssets(IniFile& assetsDocument)
+void installApplicationListener(UISystem& ui)
+{
+    auto* listener = new GameListener;
+    ZK_Game::instance()->drawListener = listener;
+    ui.addKeyListener(listener);
+}
+
+void startAssets(IniFile& assetsDocument, UISystem& ui)
 {
     ZK_Game* game = ZK_Game::instance();
     auto* assets = new AssetManager(assetsDocument, game->display);
     assets->skinCache().setByteBudget(kSkinCacheBudget);
     assets->fontCache().setByteBudget(kFontCacheBudget);
     game->assets = assets;
-    game->ui.setFont(assets->getFont(kDefaultFontAsset));
-    game->ui.setMouseCursor(kDefaultCursorAsset);
+    ui.setContext(UIContext{assets, &ui, game->display});
+    ui.setFont(assets->getFont(kDefaultFontAsset));
+    ui.setMouseCursor(kDefaultCursorAsset);
 }
 
 void registerGameControls()

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 class CommandLine;
 class IniFile;
+class UISystem;
 
 /// What start-up takes from the options file and the command line.
 struct StartUpSettings {
@@ -67,9 +69,14 @@ void startEngine(const StartUpSettings& settings);
 /// volumes.
 void startAudio(const StartUpSettings& settings);
 
+/// Builds the UI system over the game object's display and makes it the game
+/// object's frame client; the caller keeps it for the run and hands it down.
+std::unique_ptr<UISystem> startUserInterface();
+
 /// Makes the application listener the game object's draw listener and a key
-/// listener of the root widget. The listener lives until the process ends.
-void installApplicationListener();
+/// listener of ui, the root widget. The listener lives until the process
+/// ends.
+void installApplicationListener(UISystem& ui);
 
 extern const char* const kAssetsFileName;
 extern const char* const kDefaultFontAsset;
@@ -77,8 +84,9 @@ extern const char* const kDefaultCursorAsset;
 
 /// Creates the asset manager over the loaded assets document (which the
 /// caller keeps alive), sets the skin and font budgets, hands it to the game
-/// object and gives the root widget the default font and cursor.
-void startAssets(IniFile& assetsDocument);
+/// object, gives ui, the root widget, its context (the asset manager, itself
+/// and the display) and the default font and cursor.
+void startAssets(IniFile& assetsDocument, UISystem& ui);
 
 /// The last line of a run, written when main returns.
 extern const char* const kShutDownMessage;

@@ -2,6 +2,8 @@
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
 #include "Core/Loop/QuitRequest.h"
+#include "Core/Loop/ZK_Game.h"
+#include "UI/UISystem.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
@@ -30,16 +32,20 @@ int main(int argc, char** argv)
 
     startEngine(settings);
     startAudio(settings);
-    installApplicationListener();
+    // The root of the widget tree lives for the run; the screens, dialogs
+    // and controls get it handed down.
+    std::unique_ptr<UISystem> ui = startUserInterface();
+    installApplicationListener(*ui);
 
     options.reset();
 
     auto assetsDocument = std::make_unique<IniFile>(kAssetsFileName);
     assetsDocument->load();
-    startAssets(*assetsDocument);
+    startAssets(*assetsDocument, *ui);
     registerGameControls();
 
-    runScreenFlow();
+    ZK_Game* game = ZK_Game::instance();
+    runScreenFlow(*game, UIContext{game->assets, ui.get(), game->display});
 
     assetsDocument.reset();
     commandLine.reset();

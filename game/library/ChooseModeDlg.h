@@ -60,8 +60,7 @@ public:
     /// Builds the dialog, shows the picture (not owned; it must outlive the
     /// dialog) and its name, and enables the controls for the mode the
     /// definition checks. The controls are built with context.
-    ChooseModeDlg(IniFile* document, const std::string& sectionName, Picture* picture,
-                  const UIContext& context = gameUIContext());
+    ChooseModeDlg(IniFile* document, const std::string& sectionName, Picture* picture, const UIContext& context);
     /// Removes the "Mode" and "Difficulty" groups, then the controls go with
     /// the dialog.
     ~ChooseModeDlg() override;

@@ -53,8 +53,7 @@ public:
     static const char* const kRecordName;
 
     /// Builds the menu's controls with context.
-    MainMenuDlg(IniFile* document, const std::string& sectionName,
-                const UIContext& context = gameUIContext());
+    MainMenuDlg(IniFile* document, const std::string& sectionName, const UIContext& context);
 
     /// Reads the photo folders and the games in progress again and lets the
     /// browser make thumbnails while the menu runs. See DialogBox::beginModal.

@@ -15,6 +15,7 @@
 #include "UI/MouseEvent.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
+#include "UI/UISystem.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/LayoutSwapper2.h"
@@ -41,12 +42,6 @@ int selectedId(const RadioButtonGroup* group)
     return group ? group->selectedId() : -1;
 }
 
-UISystem* uiSystem()
-{
-    ZK_Game* game = ZK_Game::instance();
-    return game ? &game->ui : nullptr;
-}
-
 } // namespace
 
 const char* const GameDialog::kHintCanvasName = "cvs_PlayScreen_Hint";
@@ -67,8 +62,9 @@ const char* const GameDialog::kSwapBackground = "skn_dlg_PlayScreen_Swapper";
 const char* const GameDialog::kYouDidItSkin = "skn_fx_YouDidIt";
 const char* const GameDialog::kTimeFormat = "%d:%02d:%02d";
 
-GameDialog::GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview)
-    : IniBasedDialog(document, sectionName),
+GameDialog::GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview,
+                       const UIContext& context)
+    : IniBasedDialog(document, sectionName, context),
       clockDelegate_(this, &GameDialog::refreshClock),
       finishDelegate_(this, &GameDialog::finishStep)
 {
@@ -251,7 +247,7 @@ void GameDialog::movesChanged(int moves)
 
 void GameDialog::heldPieceChanged(Piece* piece)
 {
-    if (UISystem* ui = uiSystem())
+    if (UISystem* ui = context().ui)
         ui->setCarriedImage(piece ? piece->currentTexture() : 0);
 }
 
@@ -419,7 +415,7 @@ void GameDialog::requestQuit()
         quitRequested_ = true;
         return;
     }
-    UISystem* ui = uiSystem();
+    UISystem* ui = context().ui;
     if (!ui || askingToQuit_)
         return;
     askingToQuit_ = true;

@@ -73,8 +73,10 @@ public:
     /// Builds the screen from sectionName of document for the choices of
     /// preview, which must outlive the construction. The hint and layout
     /// canvases must exist, in place mode also the six buckets; the buttons,
-    /// the labels and the grid toggle are used when they exist.
-    GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview);
+    /// the labels and the grid toggle are used when they exist. The controls
+    /// are built with context.
+    GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview,
+               const UIContext& context);
     /// Deletes the board and stops the clock and the finish sequence; the
     /// picture stays its owner's.
     ~GameDialog() override;

@@ -1,9 +1,9 @@
 #include "UI/DialogBox.h"
 
 #include "Core/Loop/QuitRequest.h"
-#include "Core/Loop/ZK_Game.h"
 #include "UI/Button.h"
 #include "UI/FocusHandler.h"
+#include "UI/UISystem.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ std::string DialogBox::getTypeName() const
 void DialogBox::beginModal()
 {
     result = kNoResult;
-    ZK_Game* game = ZK_Game::instance();
-    if (!game)
+    UISystem* ui = root();
+    if (!ui)
         return;
-    game->ui.pushModal(this);
+    ui->pushModal(this);
     addDialogListener(this);
     running = true;
 }
@@ -46,8 +46,8 @@ bool DialogBox::modalRunEnded()
 void DialogBox::finishModal()
 {
     running = false;
-    if (ZK_Game* game = ZK_Game::instance())
-        game->ui.removeModal(this);
+    if (UISystem* ui = root())
+        ui->removeModal(this);
     removeDialogListener(this);
 }
 

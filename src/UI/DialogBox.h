@@ -23,8 +23,9 @@ public:
 
     /// Starts a modal run: the dialog goes on the UI system's modal stack and
     /// takes the input, listens to its own accept and cancel, and has no
-    /// result yet. Neither shows nor hides the dialog. Nothing without a
-    /// game object. Overrides prepare their dialog, then call this.
+    /// result yet. Neither shows nor hides the dialog. Nothing for a dialog
+    /// without a UI system (UIThing::root). Overrides prepare their dialog,
+    /// then call this.
     virtual void beginModal();
     /// Asked after every frame of the run: true once endModal or
     /// continueModal ended it or a stop is requested (QuitRequest: the result

@@ -1,6 +1,5 @@
 #include "UI/FocusHandler.h"
 
-#include "Core/Loop/ZK_Game.h"
 #include "UI/Container.h"
 #include "UI/UISystem.h"
 
@@ -172,6 +171,6 @@ void FocusHandler::widgetDestroyed(const UIThing* widget)
 
 FocusHandler* FocusHandler::of(const UIThing* widget)
 {
-    ZK_Game* game = ZK_Game::instance();
-    return game && widget ? &game->ui.focusHandler : nullptr;
+    UISystem* ui = widget ? widget->root() : nullptr;
+    return ui ? &ui->focusHandler : nullptr;
 }

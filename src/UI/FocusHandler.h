@@ -65,9 +65,9 @@ public:
     /// Told by every widget's destructor, so that no handler keeps a
     /// pointer to it.
     static void widgetDestroyed(const UIThing* widget);
-    /// The handler widget belongs to: the game object's UI system's, which
+    /// The handler widget belongs to: its UI system's (UIThing::root), which
     /// serves the root's tree, the modal dialogs and the screens built but
-    /// not shown yet; null without a game object.
+    /// not shown yet; null for a widget without one.
     static FocusHandler* of(const UIThing* widget);
 
 private:

@@ -25,8 +25,7 @@ public:
     /// owned and may be null. The dialog looks its own assets up in the
     /// context's asset manager, shows itself on the context's UI system and
     /// builds every control with the same context.
-    IniBasedDialog(IniFile* document, const std::string& sectionName,
-                   const UIContext& context = gameUIContext());
+    IniBasedDialog(IniFile* document, const std::string& sectionName, const UIContext& context);
     ~IniBasedDialog() override;
 
     /// Shows the dialog and logs "Screen shown: <section>" at Inform, so that

@@ -19,7 +19,3 @@ struct UIContext {
     Display* display = nullptr;
 };
 
-/// The services of the game object, or an empty context before it exists.
-/// Only for the defaults of constructors whose callers do not hand a context
-/// down yet; start-up and test fixtures build their contexts themselves.
-UIContext gameUIContext();

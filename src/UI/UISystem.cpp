@@ -1,12 +1,9 @@
 #include "UI/UISystem.h"
 
 #include "Core/Loop/ZK_Game.h"
-#include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/DialogBox.h"
-#include "UI/ScreenCopy.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -24,38 +21,41 @@ bool contains(const Rect& area, int x, int y)
 
 } // namespace
 
-UISystem::UISystem()
+UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 {
     name = kRootName;
+    setRect(Rect{0, 0, display ? display->width : 0, display ? display->height : 0});
+    setContext(UIContext{nullptr, this, display});
 }
 
 UISystem::~UISystem()
 {
-    if (pointerBackground_)
-        SDL_FreeSurface(pointerBackground_);
-}
-
-void UISystem::initialize()
-{
+    if (game_ && game_->frameClient() == this)
+        game_->setFrameClient(nullptr);
 }
 
 void UISystem::pushModal(DialogBox* dialog)
 {
     if (!dialog)
         return;
-    modalStack.push_back(dialog);
-    modalStack.back()->setDirty(true);
+    modals_.push(dialog);
+    dialog->setDirty(true);
     refreshHover();
 }
 
 void UISystem::popModal()
 {
-    if (modalStack.empty())
+    if (modals_.empty())
         return;
-    modalStack.pop_back();
-    if (!modalStack.empty())
-        modalStack.back()->setDirty(true);
+    modals_.pop();
+    if (DialogBox* top = modals_.top())
+        top->setDirty(true);
     refreshHover();
+}
+
+void UISystem::swapModals(ModalStack& aside)
+{
+    modals_.swap(aside);
 }
 
 void UISystem::loopStarting()
@@ -75,30 +75,26 @@ bool UISystem::hasWork() const
 
 void UISystem::removeModal(DialogBox* dialog)
 {
-    const auto found = std::find(modalStack.begin(), modalStack.end(), dialog);
-    if (found == modalStack.end())
+    if (!dialog || !modals_.contains(dialog))
         return;
-    if (found + 1 == modalStack.end()) {
+    if (modals_.top() == dialog) {
         popModal();
         return;
     }
-    modalStack.erase(found);
+    modals_.remove(dialog);
     refreshHover();
 }
 
 void UISystem::refreshHover()
 {
-    ZK_Game* game = ZK_Game::instance();
-    if (!game)
-        return;
-    const zel::Point pointer = game->mousePosition();
+    const zel::Point pointer = game_ ? game_->mousePosition() : zel::Point{};
     UIThing* under = widgetAt(pointer.x, pointer.y);
     if (under == this)
         under = nullptr;
     if (under == hoveredWidget)
         return;
     MouseEvent change;
-    change.modifiers = game->modifiers;
+    change.modifiers = game_ ? game_->modifiers : 0;
     change.x = kNowhere;
     change.y = kNowhere;
     UIThing* left = hoveredWidget;
@@ -114,13 +110,13 @@ void UISystem::repaintAll()
     repaintAll_ = true;
     for (UIThing* child : children)
         child->setDirty(true);
-    for (DialogBox* dialog : modalStack)
+    for (DialogBox* dialog : modals_)
         dialog->setDirty(true);
 }
 
 DialogBox* UISystem::topModal() const
 {
-    return modalStack.empty() ? nullptr : modalStack.back();
+    return modals_.top();
 }
 
 void UISystem::setCarriedImage(int textureId)
@@ -130,9 +126,9 @@ void UISystem::setCarriedImage(int textureId)
 
 bool UISystem::routeToModal(const MouseEvent& event, void (UIThing::*operation)(const MouseEvent&))
 {
-    if (modalStack.empty())
+    DialogBox* top = modals_.top();
+    if (!top)
         return false;
-    DialogBox* top = modalStack.back();
     if (contains(top->getAbsoluteRect(), event.x, event.y))
         (top->*operation)(event);
     return true;
@@ -141,8 +137,7 @@ bool UISystem::routeToModal(const MouseEvent& event, void (UIThing::*operation)(
 UIThing* UISystem::widgetAt(int x, int y) const
 {
     const Container* container = this;
-    if (!modalStack.empty()) {
-        DialogBox* top = modalStack.back();
+    if (DialogBox* top = modals_.top()) {
         if (!contains(top->getAbsoluteRect(), x, y))
             return nullptr;
         container = top;
@@ -211,8 +206,8 @@ void UISystem::mouseExited(const MouseEvent&)
 
 UIThing* UISystem::keyTarget() const
 {
-    if (!modalStack.empty())
-        return modalStack.back();
+    if (DialogBox* top = modals_.top())
+        return top;
     return children.empty() ? nullptr : children.back();
 }
 
@@ -248,20 +243,13 @@ void UISystem::keyReleased(const KeyEvent& event)
         target->keyReleased(event);
 }
 
-bool UISystem::PointerImage::operator==(const PointerImage& other) const
+PointerLayer::Image UISystem::pointerImage(Display& display)
 {
-    return texture == other.texture && area.x == other.area.x && area.y == other.area.y &&
-           area.w == other.area.w && area.h == other.area.h;
-}
-
-UISystem::PointerImage UISystem::pointerImage(Display& display)
-{
-    ZK_Game* game = ZK_Game::instance();
     // Nothing at the pointer while it is outside the window.
-    if (game && !game->pointerInWindow)
-        return PointerImage();
-    const zel::Point pointer = game ? game->mousePosition() : zel::Point{};
-    PointerImage image;
+    if (game_ && !game_->pointerInWindow)
+        return PointerLayer::Image();
+    const zel::Point pointer = game_ ? game_->mousePosition() : zel::Point{};
+    PointerLayer::Image image;
     int hotX = 0;
     int hotY = 0;
     if (carriedImage != 0) {
@@ -269,13 +257,13 @@ UISystem::PointerImage UISystem::pointerImage(Display& display)
     } else {
         MouseCursor& shown = hoveredWidget ? hoveredWidget->getMouseCursor() : cursor;
         if (!shown.isSet())
-            return PointerImage();
+            return PointerLayer::Image();
         image.texture = shown.skin.currentTexture();
         hotX = shown.hotSpotX;
         hotY = shown.hotSpotY;
     }
     if (!display.hasTexture(image.texture))
-        return PointerImage();
+        return PointerLayer::Image();
     image.area.w = display.textureSize(image.texture).width;
     image.area.h = display.textureSize(image.texture).height;
     if (carriedImage != 0) {
@@ -295,7 +283,7 @@ bool UISystem::anyPaintedDirty() const
         return true;
     if (!children.empty() && children.back()->visible && children.back()->isDirty())
         return true;
-    for (const DialogBox* dialog : modalStack)
+    for (const DialogBox* dialog : modals_)
         if (dialog->visible && dialog->isDirty())
             return true;
     return false;
@@ -303,13 +291,12 @@ bool UISystem::anyPaintedDirty() const
 
 bool UISystem::needsFrame(Display& display)
 {
-    return anyPaintedDirty() || !(pointerImage(display) == shownPointer_);
+    return anyPaintedDirty() || presenter_.pointerChanged(pointerImage(display));
 }
 
 void UISystem::forgetPresented()
 {
-    shownPointer_ = PointerImage();
-    shownPointer_.texture = -1;
+    presenter_.forgetPresented();
 }
 
 void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display)
@@ -331,22 +318,22 @@ void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, D
 
 void UISystem::render(Display& display)
 {
-    const PointerImage pointer = pointerImage(display);
-    const bool pointerChanged = !(pointer == shownPointer_);
-    const bool keepsFrame = display.keepsFrame();
-    if (!keepsFrame) {
-        if (!pointerChanged && !anyPaintedDirty())
+    const PointerLayer::Image pointer = pointerImage(display);
+    if (!display.keepsFrame()) {
+        if (!presenter_.pointerChanged(pointer) && !anyPaintedDirty())
             return;
         // The buffer drawn in holds an older frame: this one is drawn whole.
         display.clear();
         if (!children.empty())
             children.back()->setDirty(true);
-        for (DialogBox* dialog : modalStack)
+        for (DialogBox* dialog : modals_)
             dialog->setDirty(true);
     }
+    presenter_.present(display, pointer, [this, &display] { paintScreens(display); });
+}
 
-    DamageList damage(display.width, display.height);
-    frameDamage = &damage;
+void UISystem::paintScreens(Display& display)
+{
     // After a change of video mode every screen is painted, bottom first;
     // otherwise the screen shown last covers the others.
     if (repaintAll_) {
@@ -358,7 +345,7 @@ void UISystem::render(Display& display)
         // when a dialog opened above them) are repainted where nothing
         // above covers them.
         std::vector<Rect> above;
-        for (DialogBox* dialog : modalStack)
+        for (DialogBox* dialog : modals_)
             above.push_back(dialog->getAbsoluteRect());
         for (std::size_t i = children.size() - 1; i-- > 0;) {
             above.push_back(children[i + 1]->getAbsoluteRect());
@@ -366,26 +353,6 @@ void UISystem::render(Display& display)
         }
         children.back()->paint(display);
     }
-    for (DialogBox* dialog : modalStack)
+    for (DialogBox* dialog : modals_)
         dialog->paint(display);
-    frameDamage = nullptr;
-    if (damage.empty() && !pointerChanged)
-        return;
-
-    // The pointer is drawn where it moved or where the damage would cover
-    // it; elsewhere the screen still shows it from an earlier frame.
-    bool saved = false;
-    if (pointer.texture != 0 && (pointerChanged || damage.intersects(pointer.area))) {
-        if (keepsFrame)
-            saved = copyScreenAreaInto(display, pointer.area, pointerBackground_);
-        display.draw(pointer.texture, pointer.area.x, pointer.area.y);
-        damage.add(pointer.area);
-    }
-    if (pointerChanged)
-        damage.add(shownPointer_.area);
-    if (!damage.empty())
-        display.present(damage.rects());
-    if (saved)
-        restoreScreenArea(display, pointerBackground_, pointer.area);
-    shownPointer_ = pointer;
 }

@@ -3,29 +3,36 @@
 #include "Core/Loop/FrameClient.h"
 #include "UI/Container.h"
 #include "UI/FocusHandler.h"
+#include "UI/FramePresenter.h"
+#include "UI/ModalStack.h"
 #include "UI/ScreenStack.h"
 
 #include <SDL.h>
 
-#include <deque>
 #include <vector>
 
 class DialogBox;
+class ZK_Game;
 
-/// The root of the widget tree, held by the game object. Besides being a
-/// container it owns the screen stack, keeps the stack of modal dialogs,
-/// which take all input and are painted on top, draws the software cursor
-/// (or the image the pointer carries) and presents what every frame changed.
+/// The root of the widget tree and the game object's frame client. Besides
+/// being a container it owns the screen stack, keeps the stack of modal
+/// dialogs, which take all input and are painted on top, draws the software
+/// cursor (or the image the pointer carries) and presents what every frame
+/// changed. Whoever builds it (start-up, a test fixture) makes it the game
+/// object's frame client and hands it down to the screens, dialogs and
+/// controls through their UIContext.
 ///
 /// The dialogs on the modal stack are not owned.
 class UISystem : public Container, public FrameClient {
 public:
-    UISystem();
-    /// Frees the pointer's background copy.
+    /// Reads the pointer and modifier state from game (none: the pointer
+    /// stays at (0, 0) inside the window, with no modifiers), covers the
+    /// whole of display (none: an empty area) and is its own context's UI
+    /// system; start-up later gives it the whole context (with the asset
+    /// manager) through setContext.
+    UISystem(ZK_Game* game, Display* display);
+    /// Stops being the game object's frame client.
     ~UISystem() override;
-
-    /// Nothing to do; the game object calls it right after construction.
-    void initialize();
 
     /// One frame: paints the screen shown last and the modal dialogs bottom
     /// to top (only what is dirty), collecting the rectangles painted as
@@ -61,6 +68,12 @@ public:
     void repaintAll();
     /// The dialog that takes the input now, or null.
     DialogBox* topModal() const;
+    /// The dialogs running modally, bottom first.
+    const ModalStack& modals() const { return modals_; }
+    /// Exchanges the modal dialogs with those of aside: a question asked
+    /// over everything sets the dialogs running now aside and brings them
+    /// back when it is answered. The hover is not looked at again.
+    void swapModals(ModalStack& aside);
 
     /// A texture the pointer carries in place of the cursor, centred on it;
     /// 0 for none. Repaints nothing by itself.
@@ -105,25 +118,17 @@ public:
 
     /// The program's screens; a frame ends with screens.frameEnded.
     ScreenStack screens;
-    /// Dialogs running modally, bottom first; not owned.
-    std::deque<DialogBox*> modalStack;
     /// A texture id, not owned; 0 for none.
     int carriedImage = 0;
     /// Which control has the keyboard focus; the one store of it.
     FocusHandler focusHandler;
 
 private:
-    /// What the pointer shows: a texture and where it covers the screen.
-    struct PointerImage {
-        int texture = 0;
-        Rect area;
-        bool operator==(const PointerImage& other) const;
-    };
-
     /// The carried image centred on the pointer, else the cursor of the
     /// hovered widget (the root's when none is hovered) at its hot spot;
-    /// no texture when neither is set or the display does not know its size.
-    PointerImage pointerImage(Display& display);
+    /// no texture when neither is set, the pointer is outside the window or
+    /// the display does not know the texture's size.
+    PointerLayer::Image pointerImage(Display& display);
     /// The screen shown last or a modal dialog is dirty.
     bool anyPaintedDirty() const;
     /// With a modal dialog open, hands the event to the top dialog when it
@@ -132,11 +137,9 @@ private:
     /// Where keys go after the root itself has had them.
     UIThing* keyTarget() const;
 
-    /// The pointer image as last presented.
-    PointerImage shownPointer_;
-    /// The screen under the pointer while it is drawn; one surface, reused
-    /// from frame to frame.
-    SDL_Surface* pointerBackground_ = nullptr;
+    /// Paints the screen shown last over the uncovered changes of those
+    /// below it (all of them after repaintAll), then the modal dialogs.
+    void paintScreens(Display& display);
     /// Paints the dirty controls of a screen below the one shown last that
     /// no rectangle of above overlaps; groupings are walked through.
     static void paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display);
@@ -148,4 +151,8 @@ private:
     UIThing* pressTargets_[8] = {};
     /// The next render paints every screen, not only the one shown last.
     bool repaintAll_ = false;
+    /// Not owned; may be null.
+    ZK_Game* game_ = nullptr;
+    ModalStack modals_;
+    FramePresenter presenter_;
 };

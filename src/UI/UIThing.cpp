@@ -87,7 +87,7 @@ UIThing::~UIThing()
     keyListeners.clear();
 }
 
-Container* UIThing::root() const
+UISystem* UIThing::root() const
 {
     if (context_.ui)
         return context_.ui;
@@ -348,15 +348,7 @@ void UIThing::setFont(const FontHandle& newFont)
 void UIThing::setMouseCursor(const std::string& assetName)
 {
     if (!assetName.empty())
-        cursor = MouseCursor(cursorAssets(), assetName);
-}
-
-AssetManager* UIThing::cursorAssets() const
-{
-    if (context_.assets)
-        return context_.assets;
-    const UIContext game = gameUIContext();
-    return game.ui == this ? game.assets : nullptr;
+        cursor = MouseCursor(context_.assets, assetName);
 }
 
 void UIThing::setSound(EventSound which, const std::string& assetName)

@@ -14,6 +14,7 @@
 
 class AssetManager;
 class Container;
+class UISystem;
 class DamageList;
 class Display;
 class IniSection;
@@ -126,9 +127,8 @@ public:
     /// Repaints nothing.
     void setFont(const FontHandle& newFont);
     /// The cursor asset name, looked up in the context's asset manager; an
-    /// empty name changes nothing. The game's UI system, which the game
-    /// object builds before there is an asset manager, looks its cursor up
-    /// in the game object's until start-up hands it a context.
+    /// empty name changes nothing; without an asset manager the cursor is
+    /// not set.
     void setMouseCursor(const std::string& assetName);
 
     /// The event sounds, by sound asset name.
@@ -217,7 +217,7 @@ public:
 
     /// The root of the tree: the UI system of the widget's context, else its
     /// parent's root; null when neither has one.
-    Container* root() const;
+    UISystem* root() const;
 
     /// The services the widget's creator gave it; see UIContext.
     const UIContext& context() const { return context_; }
@@ -238,8 +238,5 @@ private:
     /// Makes this widget the hovered one, telling the previous one it was
     /// left and this one it was entered.
     void trackHover(const MouseEvent& event);
-    /// The asset manager for setMouseCursor; see there.
-    AssetManager* cursorAssets() const;
-
     UIContext context_;
 };

@@ -652,7 +652,7 @@ TEST_F(OpenGLDisplayTest, TheUISystemDrawsTheCarriedImageAndSwapsOnlyWhenSomethi
 
     // Without a game object the pointer is at (0, 0): the image is centred
     // there, a quarter of it on the screen.
-    UISystem ui;
+    UISystem ui(nullptr, nullptr);
     ui.setCarriedImage(id);
     ui.render(*display);
     EXPECT_EQ(display->presentedFrames, 1);

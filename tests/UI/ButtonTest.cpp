@@ -134,7 +134,7 @@ TEST_F(ButtonTest, TheFirstSkinThatAppliesIsDrawnCentred)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game->ui.children.clear();
+        ui().children.clear();
         SDL_FillRect(display->surface(), nullptr, 0);
         IniBasedDialog& dialog = shownDialog("btn", "[btn]\nType = Button\n" +
                                                         std::string(kAt) + c.skins);
@@ -195,7 +195,7 @@ TEST_F(ButtonTest, ARightClickOnAnyButtonDoesNothing)
     const char* const types[] = {"Button", "ToggleButton", "RadioButton", "HighlightButton"};
     for (const char* type : types) {
         SCOPED_TRACE(type);
-        game->ui.children.clear();
+        ui().children.clear();
         Mix_HaltChannel(-1);
         Button* button = only<Button>(std::string("Type = ") + type +
                                       "\nGroup = Mode\nSFX_MouseClick = snd_Click\n");

@@ -97,9 +97,9 @@ Frame02 = images\cyan.png
         ini = std::make_unique<IniFile>("Assets_Test.ini");
         ini->load();
         assets = std::make_unique<AssetManager>(*ini, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
         place(screen, "screen", Rect{kScreenX, kScreenY, 560, 420});
-        game->ui.addChild(&screen);
+        ui().addChild(&screen);
     }
 
     void TearDown() override
@@ -107,7 +107,7 @@ Frame02 = images\cyan.png
         screen.children.clear();
         owned.clear();
         GameFixture::TearDown();
-        game->assets = nullptr;
+        useAssets(nullptr);
     }
 
     /// Builds a control from a section of INI text as the dialog factory

@@ -183,7 +183,7 @@ Filename = sounds\click.wav
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
         assetsFile->load();
         assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
     }
 
     void TearDown() override
@@ -191,9 +191,9 @@ Filename = sounds\click.wav
         Mix_HaltChannel(-1);
         GameFixture::TearDown();
         dialogs.clear();
-        game->ui.font = FontHandle();
-        game->ui.cursor = MouseCursor();
-        game->assets = nullptr;
+        ui().font = FontHandle();
+        ui().cursor = MouseCursor();
+        useAssets(nullptr);
     }
 
     /// A dialog built from the section of a definition document with text;

@@ -505,7 +505,7 @@ TEST_F(DialogTest, DefaultAndCancelButtonsEndTheModalLoopWithTheirIds)
             EXPECT_EQ(actions.str(), "action:btn_Target#" + std::to_string(c.result) + "\n");
         }
         EXPECT_EQ(script.values, std::vector<int>(script.frames, 0));
-        EXPECT_TRUE(game->ui.modalStack.empty());
+        EXPECT_TRUE(ui().modals().empty());
         EXPECT_TRUE(dialog.dialogListeners.empty()) << "the run's own listener is gone";
     }
 }
@@ -520,7 +520,7 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
     control<Button>(dialog, "btn_Plain")->addActionListener(&plainActions);
     std::vector<std::string> seen;
     FrameScript script(dialog, [&](int frame) {
-        EXPECT_EQ(game->ui.topModal(), &dialog);
+        EXPECT_EQ(ui().topModal(), &dialog);
         if (frame == 1)
             pushClick(150, 125);
         if (frame == 3) {
@@ -541,17 +541,19 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
     EXPECT_EQ(direct.frames, 3);
 
     CountingDialog counting;
+    counting.setContext(uiContext());
     counting.stopAt = 20;
     const int flipsBefore = display->flips;
     EXPECT_EQ(testing_support::runDialogScreen(counting), -1) << "stopped by continueModal, no result was given";
     EXPECT_EQ(counting.asked, 20) << "one frame per question";
     EXPECT_EQ(display->flips - flipsBefore, 0) << "a dialog without controls shows nothing new";
-    EXPECT_TRUE(game->ui.modalStack.empty());
+    EXPECT_TRUE(ui().modals().empty());
 }
 
 TEST_F(DialogTest, AcceptingOrCancellingGivesTheDefaultResultsWithoutSuchButtons)
 {
     DialogBox plain;
+    plain.setContext(uiContext());
     FrameScript accept(plain, [&](int frame) {
         if (frame == 2)
             plain.fireAccepted();
@@ -583,8 +585,8 @@ TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnd
     std::string outerCancelDuringInner = "unset";
     int innerResult = 0;
     FrameScript innerScript(inner, [&](int frame) {
-        stackDuringInner.push_back(game->ui.modalStack.size());
-        EXPECT_EQ(game->ui.topModal(), &inner);
+        stackDuringInner.push_back(ui().modals().size());
+        EXPECT_EQ(ui().topModal(), &inner);
         if (frame == 1) {
             pushClick(150, 215);           // the outer cancel button, outside the inner dialog
             pushKey(true, SDLK_ESCAPE);    // the inner dialog has no cancel button
@@ -596,7 +598,7 @@ TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnd
     });
     ActionTrace open;
     open.then = [&](const ActionEvent&) {
-        game->ui.screens.push(
+        ui().screens.push(
             std::make_unique<DialogScreen>(inner, [&](int result) { innerResult = result; }, &innerScript));
     };
     control<Button>(outer, "btn_Open")->addActionListener(&open);
@@ -605,8 +607,8 @@ TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnd
         if (frame == 1)
             pushClick(150, 125);
         if (frame == 3) {
-            EXPECT_EQ(game->ui.modalStack.size(), 1u);
-            EXPECT_EQ(game->ui.topModal(), &outer);
+            EXPECT_EQ(ui().modals().size(), 1u);
+            EXPECT_EQ(ui().topModal(), &outer);
             pushClick(150, 215);
         }
     });
@@ -617,7 +619,7 @@ TEST_F(DialogTest, AnInnerDialogScreenPushedFromAListenerTakesAllInputUntilItEnd
     EXPECT_EQ(outerCancelDuringInner, "") << "the outer dialog got no input meanwhile";
     EXPECT_EQ(outerCancel.str(), "action:btn_OuterCancel#2\n");
     EXPECT_EQ(outerScript.frames, 4) << "the outer dialog's frames went on after the inner one";
-    EXPECT_TRUE(game->ui.modalStack.empty());
+    EXPECT_TRUE(ui().modals().empty());
 }
 
 TEST_F(DialogTest, EnterAlsoReachesTheFocusedControlAndIsIgnoredWithoutShortcuts)
@@ -687,7 +689,7 @@ TEST_F(DialogTest, ADialogLooksItsAssetsUpInTheManagerOfItsContextAndHandsItOn)
     IniFile otherFile("Assets_Other.ini");
     otherFile.load();
     AssetManager other(otherFile, display);
-    const UIContext context{&other, &game->ui, display};
+    const UIContext context{&other, &ui(), display};
     RecordingHelper helper;
     registerDialogHelper("cus_Thing", &helper);
 
@@ -711,11 +713,11 @@ TEST_F(DialogTest, ADialogLooksItsAssetsUpInTheManagerOfItsContextAndHandsItOn)
     EXPECT_EQ(button->context().assets, &other);
     ASSERT_EQ(helper.contexts.size(), 1u);
     EXPECT_EQ(helper.contexts[0].assets, &other) << "a custom control gets the dialog's context";
-    EXPECT_EQ(helper.contexts[0].ui, &game->ui);
+    EXPECT_EQ(helper.contexts[0].ui, &ui());
     EXPECT_EQ(helper.contexts[0].display, display);
 
     dialog.show();
-    EXPECT_EQ(dialog.parent, &game->ui) << "the dialog shows itself on the context's UI system";
+    EXPECT_EQ(dialog.parent, &ui()) << "the dialog shows itself on the context's UI system";
     frames();
     EXPECT_EQ(bufferAt(105, 105), kYellow) << "the other manager's background";
     EXPECT_EQ(bufferAt(115, 125), kBlue) << "the other manager's up skin";
@@ -735,7 +737,7 @@ TEST_F(DialogTest, WithoutAnAssetManagerTheControlsHaveEmptyHandlesAndStillWork)
               "[tgl_Check]\nType = ToggleButton\nCheckedTexture = skn_Checked\n");
     IniFile document(kDefinitions);
     const std::size_t logBefore = logText().size();
-    IniBasedDialog dialog(&document, "dlg", UIContext{nullptr, &game->ui, display});
+    IniBasedDialog dialog(&document, "dlg", UIContext{nullptr, &ui(), display});
 
     auto* button = control<Button>(dialog, "btn_Up");
     auto* label = control<Label>(dialog, "lbl_Text");

@@ -78,7 +78,7 @@ protected:
         screen.addChild(&e);
         for (ColourBox* box : std::initializer_list<ColourBox*>{&a, &label, &b, &hidden, &disabled, &e})
             box->focusTrace = &focusTrace;
-        game->ui.addChild(&screen);
+        ui().addChild(&screen);
     }
 
     void tab(bool backwards = false)
@@ -90,7 +90,7 @@ protected:
 
     std::string focusedName() const
     {
-        UIThing* focused = game->ui.focusHandler.focusedWidget();
+        UIThing* focused = ui().focusHandler.focusedWidget();
         return focused ? focused->name : "none";
     }
 
@@ -195,13 +195,13 @@ TEST_F(FocusHandlerTest, AModalDialogKeepsTheTraversalInsideIt)
     dialog.addChild(&yes);
     dialog.addChild(&no);
     tab();
-    game->ui.pushModal(&dialog);
+    ui().pushModal(&dialog);
     tab();
     tab();
     tab();
     EXPECT_EQ(focusTrace.str(), "gain:a\nlose:a\ngain:yes\nlose:yes\ngain:no\nlose:no\ngain:yes\n")
         << "the screen behind loses the focus and is not visited";
-    game->ui.popModal();
+    ui().popModal();
     focusTrace.str("");
     pushKey(true, SDLK_x);
     game->update();
@@ -225,7 +225,7 @@ TEST_F(FocusHandlerTest, AControlDestroyedWhileFocusedLeavesNoFocusBehind)
         DialogBox dialog;
         place(dialog, "dlg_Ask", Rect{200, 200, 200, 100});
         if (underModal) {
-            game->ui.pushModal(&dialog);
+            ui().pushModal(&dialog);
             pushKey(true, SDLK_x);
             game->update();
             ASSERT_EQ(focusedName(), "none") << "the screen's focus is remembered, not kept";
@@ -233,7 +233,7 @@ TEST_F(FocusHandlerTest, AControlDestroyedWhileFocusedLeavesNoFocusBehind)
         panel.removeChild(doomed.get());
         doomed.reset();
         if (underModal)
-            game->ui.popModal();
+            ui().popModal();
         EXPECT_EQ(focusedName(), "none");
         EXPECT_EQ(screen.getFocusedWidget(), nullptr);
         EXPECT_EQ(panel.getFocusedWidget(), nullptr);
@@ -245,7 +245,7 @@ TEST_F(FocusHandlerTest, AControlDestroyedWhileFocusedLeavesNoFocusBehind)
         EXPECT_EQ(trace.str(), "") << "the key reaches no other control";
         tab();
         EXPECT_EQ(focusedName(), "a");
-        game->ui.focusHandler.clear();
+        ui().focusHandler.clear();
     }
 }
 
@@ -255,12 +255,12 @@ TEST_F(FocusHandlerTest, AScreenWithoutStopsKeepsNoFocusAndRefusesDecorations)
     place(pictures, "pictures", Rect{0, 0, 640, 480});
     ColourBox picture("picture", Rect{0, 0, 100, 100}, kRed, false);
     pictures.addChild(&picture);
-    game->ui.addChild(&pictures);
+    ui().addChild(&pictures);
     tab();
     EXPECT_EQ(focusedName(), "none");
-    EXPECT_FALSE(game->ui.focusHandler.focus(&picture));
-    EXPECT_FALSE(game->ui.focusHandler.focus(&hidden));
-    EXPECT_FALSE(game->ui.focusHandler.focus(nullptr));
+    EXPECT_FALSE(ui().focusHandler.focus(&picture));
+    EXPECT_FALSE(ui().focusHandler.focus(&hidden));
+    EXPECT_FALSE(ui().focusHandler.focus(nullptr));
     EXPECT_FALSE(picture.hasFocus());
 }
 
@@ -270,6 +270,7 @@ TEST_F(FocusHandlerTest, AScreenWithoutStopsKeepsNoFocusAndRefusesDecorations)
 TEST_F(FocusHandlerTest, ArrowsWalkTheButtonsAndEnterOrSpaceClicksTheFocusedOne)
 {
     DialogBox dialog;
+    dialog.setContext(uiContext());
     place(dialog, "dlg_Buttons", Rect{0, 0, 640, 480});
     Button ok, other, third;
     List items;
@@ -289,7 +290,7 @@ TEST_F(FocusHandlerTest, ArrowsWalkTheButtonsAndEnterOrSpaceClicksTheFocusedOne)
     testing_support::ActionTrace actions;
     for (Button* button : {&ok, &other, &third})
         button->addActionListener(&actions);
-    game->ui.pushModal(&dialog);
+    ui().pushModal(&dialog);
 
     const auto press = [this](SDLKey key) {
         pushKey(true, key);
@@ -314,7 +315,7 @@ TEST_F(FocusHandlerTest, ArrowsWalkTheButtonsAndEnterOrSpaceClicksTheFocusedOne)
     press(SDLK_SPACE);
     EXPECT_EQ(actions.str(), "action:btn_Other#7\naction:btn_Other#7\n")
         << "Enter and Space click the focused button, not the default one";
-    game->ui.popModal();
+    ui().popModal();
 }
 
 /// The standard controls, each built from its section as a dialog does and
@@ -331,7 +332,7 @@ protected:
 
     std::string focusedName() const
     {
-        UIThing* focused = game->ui.focusHandler.focusedWidget();
+        UIThing* focused = ui().focusHandler.focusedWidget();
         return focused ? focused->name : "none";
     }
 };
@@ -365,7 +366,7 @@ TEST_F(ControlCapabilitiesTest, EachStandardControlAnswersWhatItTakesOfTheFocus)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearScreen();
-        game->ui.focusHandler.reset();
+        ui().focusHandler.reset();
         UIThing* control = (this->*c.build)(c.name, std::string(c.section) + "Position = 0, 0, 60, 40\n");
         UIThing* after = build<Button>("btn_After", "Position = 100, 0, 60, 40\n");
         EXPECT_EQ(control->canFocus(), c.canFocus);
@@ -395,7 +396,7 @@ TEST_F(ControlCapabilitiesTest, GroupingsAreWalkedThroughAndNeverFocused)
 {
     Container panel;
     DialogBox dialog;
-    UISystem root;
+    UISystem root(game, display);
     for (UIThing* grouping : std::initializer_list<UIThing*>{&panel, &dialog, &root}) {
         SCOPED_TRACE(grouping->getTypeName());
         EXPECT_TRUE(grouping->isGrouping());
@@ -403,7 +404,7 @@ TEST_F(ControlCapabilitiesTest, GroupingsAreWalkedThroughAndNeverFocused)
         EXPECT_FALSE(FocusHandler::isFocusStop(*grouping));
         EXPECT_FALSE(grouping->takesArrowKeys());
         EXPECT_FALSE(grouping->isButton());
-        EXPECT_FALSE(game->ui.focusHandler.focus(grouping));
+        EXPECT_FALSE(ui().focusHandler.focus(grouping));
     }
     auto* list = build<List>("lst_Items", "Position = 0, 0, 60, 40\n");
     EXPECT_FALSE(FocusHandler::isGrouping(*list));

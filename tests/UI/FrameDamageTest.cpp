@@ -45,7 +45,7 @@ protected:
     IniBasedDialog& shownScreen(bool withCursor)
     {
         if (withCursor)
-            game->ui.setMouseCursor("mouse_Dialog");
+            ui().setMouseCursor("mouse_Dialog");
         IniBasedDialog& screen = dialogFrom(kScreen, "dlg_Frame");
         screen.show();
         frames();
@@ -72,7 +72,7 @@ TEST_F(FrameDamageTest, AFrameWithNothingDirtyDrawsAndPresentsNothing)
     frames(5);
     EXPECT_EQ(display->flips, presents);
     EXPECT_EQ(bufferAt(110, 105), 0x010203u) << "nothing was drawn, not even the cursor";
-    EXPECT_FALSE(game->ui.needsFrame(*display));
+    EXPECT_FALSE(ui().needsFrame(*display));
 }
 
 TEST_F(FrameDamageTest, ADirtyButtonPresentsItsRectangleOnly)
@@ -81,7 +81,7 @@ TEST_F(FrameDamageTest, ADirtyButtonPresentsItsRectangleOnly)
     warpPointer(300, 200);
     frames(3);
     control<Button>(screen, "btn_B")->setDirty(true);
-    ASSERT_TRUE(game->ui.needsFrame(*display));
+    ASSERT_TRUE(ui().needsFrame(*display));
     ASSERT_EQ(framesUntilPresent(), 1);
     ASSERT_EQ(display->presented.size(), 1u) << describe(display->presented);
     EXPECT_TRUE(sameRect(display->presented[0], Rect{400, 300, 21, 11}))

@@ -95,16 +95,16 @@ Frame01 = images\highlight.png
         ini = std::make_unique<IniFile>("Assets_Test.ini");
         ini->load();
         assets = std::make_unique<AssetManager>(*ini, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
         place(screen, "screen", Rect{0, 0, 640, 480});
-        game->ui.addChild(&screen);
+        ui().addChild(&screen);
     }
 
     void TearDown() override
     {
         GameFixture::TearDown();
         controls.clear();
-        game->assets = nullptr;
+        useAssets(nullptr);
     }
 
     /// Builds a control named controlName from the INI text of its section

@@ -86,7 +86,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    ScreenStack& screens() { return game->ui.screens; }
+    ScreenStack& screens() { return ui().screens; }
 
     FrameTrace frames;
 };
@@ -128,11 +128,12 @@ TEST_F(ScreenStackTest, TheLoopIsNeverReenteredAQuestionIsAScreenOfTheSameLoop)
             game->run();
             trace() << "run returned\n";
             auto question = std::make_unique<DialogBox>();
+            question->setContext(uiContext());
             place(*question, "dlg_Question", Rect{100, 100, 200, 100});
             stack.push(std::make_unique<DialogScreen>(std::move(question), [&](int result) {
                 trace() << "answered:" << result << "\n";
                 answer = result;
-                EXPECT_EQ(game->ui.topModal(), nullptr) << "off the modal stack before the answer";
+                EXPECT_EQ(ui().topModal(), nullptr) << "off the modal stack before the answer";
             }));
         }
         if (answer != -100)
@@ -140,7 +141,7 @@ TEST_F(ScreenStackTest, TheLoopIsNeverReenteredAQuestionIsAScreenOfTheSameLoop)
     });
     screens().push(std::move(asking));
     frames.duringDraw = [&] {
-        if (auto* question = game->ui.topModal())
+        if (auto* question = ui().topModal())
             question->endModal(7);
     };
     game->run();
@@ -168,6 +169,7 @@ TEST_F(ScreenStackTest, AQuestionScreensCompletionReceivesTheButtonsAnswer)
                           Case{"click on yes", SDLK_UNKNOWN, true, DialogBox::kAcceptedResult}}) {
         SCOPED_TRACE(c.name);
         DialogBox question;
+        question.setContext(uiContext());
         place(question, "dlg_Question", Rect{100, 100, 300, 200});
         Button yes;
         Button no;
@@ -186,7 +188,7 @@ TEST_F(ScreenStackTest, AQuestionScreensCompletionReceivesTheButtonsAnswer)
             ++answers;
         }));
         screens().applyRequests();
-        ASSERT_EQ(game->ui.topModal(), &question);
+        ASSERT_EQ(ui().topModal(), &question);
         if (c.click) {
             pushClick(150, 125);
         } else {
@@ -197,8 +199,8 @@ TEST_F(ScreenStackTest, AQuestionScreensCompletionReceivesTheButtonsAnswer)
         EXPECT_TRUE(screens().empty());
         EXPECT_EQ(answer, c.expected);
         EXPECT_EQ(answers, 1);
-        EXPECT_EQ(game->ui.topModal(), nullptr);
-        game->ui.children.clear();
+        EXPECT_EQ(ui().topModal(), nullptr);
+        ui().children.clear();
     }
 }
 

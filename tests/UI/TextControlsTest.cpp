@@ -83,10 +83,10 @@ protected:
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
         assetsFile->load();
         assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
         place(screen, "screen", Rect{0, 0, 640, 480});
         screen.setFont(assets->getFont("fnt_Mono"));
-        game->ui.addChild(&screen);
+        ui().addChild(&screen);
     }
 
     void TearDown() override
@@ -94,7 +94,7 @@ protected:
         holdKey(SDLK_LSHIFT, false);
         holdKey(SDLK_RSHIFT, false);
         GameFixture::TearDown();
-        game->assets = nullptr;
+        useAssets(nullptr);
     }
 
     /// Builds a control of type Control from a section of INI text as the

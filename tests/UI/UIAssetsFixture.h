@@ -121,16 +121,16 @@ Filename = sounds\over.wav
         ini = std::make_unique<IniFile>("Assets_Test.ini");
         ini->load();
         assets = std::make_unique<AssetManager>(*ini, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
     }
 
     void TearDown() override
     {
         Mix_HaltChannel(-1);
-        game->ui.cursor = MouseCursor();
-        game->ui.font = FontHandle();
+        ui().cursor = MouseCursor();
+        ui().font = FontHandle();
         GameFixture::TearDown();
-        game->assets = nullptr;
+        useAssets(nullptr);
     }
 
     static std::string tone(int milliseconds)

@@ -28,12 +28,14 @@ protected:
         GameFixture::SetUp();
         place(screen, "screen", Rect{0, 0, 640, 480});
         screen.addChild(&screenButton);
+        lower.setContext(uiContext());
+        upper.setContext(uiContext());
         place(lower, "dlg_Lower", Rect{100, 100, 300, 200});
         lower.addChild(&lowerButton);
         place(upper, "dlg_Upper", Rect{200, 150, 200, 100});
         upper.addChild(&upperButton);
         for (UIThing* widget : std::initializer_list<UIThing*>{
-                 &game->ui, &screen, &screenButton, &lower, &lowerButton, &upper, &upperButton})
+                 &ui(), &screen, &screenButton, &lower, &lowerButton, &upper, &upperButton})
             trace.listenTo(*widget);
     }
 
@@ -51,8 +53,8 @@ TEST_F(UISystemTest, OnlyTheScreenShownLastIsPainted)
     place(older, "older", Rect{0, 0, 640, 480});
     ColourBox olderBox("olderBox", Rect{300, 300, 50, 50}, kYellow);
     older.addChild(&olderBox);
-    game->ui.addChild(&older);
-    game->ui.addChild(&screen);
+    ui().addChild(&older);
+    ui().addChild(&screen);
     game->update();
     EXPECT_EQ(screenButton.draws, 1);
     EXPECT_EQ(olderBox.draws, 0);
@@ -62,10 +64,10 @@ TEST_F(UISystemTest, OnlyTheScreenShownLastIsPainted)
 
 TEST_F(UISystemTest, AModalDialogTakesAllInputAndTheScreenBehindGetsNone)
 {
-    game->ui.addChild(&screen);
+    ui().addChild(&screen);
     screen.setFocus(&screenButton);
-    game->ui.pushModal(&lower);
-    ASSERT_EQ(game->ui.topModal(), &lower);
+    ui().pushModal(&lower);
+    ASSERT_EQ(ui().topModal(), &lower);
 
     pushClick(20, 20);
     pushMotion(30, 30);
@@ -88,9 +90,9 @@ TEST_F(UISystemTest, AModalDialogTakesAllInputAndTheScreenBehindGetsNone)
 
 TEST_F(UISystemTest, WithTwoNestedModalDialogsOnlyTheUpperOneReceivesInputBothArePainted)
 {
-    game->ui.addChild(&screen);
-    game->ui.pushModal(&lower);
-    game->ui.pushModal(&upper);
+    ui().addChild(&screen);
+    ui().pushModal(&lower);
+    ui().pushModal(&upper);
     game->update();
     EXPECT_EQ(bufferAt(120, 120), kGreen);
     EXPECT_EQ(bufferAt(250, 200), kBlue) << "the upper dialog is painted last";
@@ -109,8 +111,8 @@ TEST_F(UISystemTest, WithTwoNestedModalDialogsOnlyTheUpperOneReceivesInputBothAr
               "moved:btn_Upper@260,210\n");
 
     trace.clear();
-    game->ui.popModal();
-    EXPECT_EQ(game->ui.topModal(), &lower);
+    ui().popModal();
+    EXPECT_EQ(ui().topModal(), &lower);
     EXPECT_TRUE(lowerButton.isDirty()) << "the new top is repainted";
     EXPECT_EQ(trace.str(), "exited:btn_Upper\n") << "the closed dialog's button loses the hover";
     trace.clear();
@@ -122,21 +124,21 @@ TEST_F(UISystemTest, WithTwoNestedModalDialogsOnlyTheUpperOneReceivesInputBothAr
 
 TEST_F(UISystemTest, PoppingTheLastModalDialogMarksNothingDirty)
 {
-    game->ui.addChild(&screen);
+    ui().addChild(&screen);
     game->update();
     ASSERT_FALSE(screen.isDirty());
     lower.setDirty(false);
-    game->ui.pushModal(&lower);
+    ui().pushModal(&lower);
     EXPECT_TRUE(lowerButton.isDirty()) << "pushing marks the dialog dirty";
     game->update();
-    game->ui.popModal();
-    EXPECT_EQ(game->ui.topModal(), nullptr);
+    ui().popModal();
+    EXPECT_EQ(ui().topModal(), nullptr);
     EXPECT_FALSE(screen.isDirty());
     EXPECT_FALSE(lower.isDirty());
     game->update();
     EXPECT_EQ(bufferAt(120, 120), kGreen) << "the area it covered is repainted only when dirty";
-    game->ui.popModal();
-    EXPECT_EQ(game->ui.topModal(), nullptr);
+    ui().popModal();
+    EXPECT_EQ(ui().topModal(), nullptr);
 }
 
 TEST_F(UISystemTest, WithoutChildrenOrModalDialogsAKeyReachesOnlyTheRoot)
@@ -149,8 +151,8 @@ TEST_F(UISystemTest, WithoutChildrenOrModalDialogsAKeyReachesOnlyTheRoot)
 
 TEST_F(UISystemTest, KeysGoToTheScreenShownLast)
 {
-    game->ui.addChild(&lower);
-    game->ui.addChild(&screen);
+    ui().addChild(&lower);
+    ui().addChild(&screen);
     lower.setFocus(&lowerButton);
     screen.setFocus(&screenButton);
     pushKey(true, SDLK_z);
@@ -166,8 +168,8 @@ TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerInTheFlippedFrameOnly)
     SDL_FreeSurface(image);
     ASSERT_NE(texture, 0);
 
-    game->ui.addChild(&screen);
-    game->ui.setCarriedImage(texture);
+    ui().addChild(&screen);
+    ui().setCarriedImage(texture);
     warpPointer(300, 200);
     game->refreshInput();
     game->update();
@@ -190,7 +192,7 @@ TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerInTheFlippedFrameOnly)
     EXPECT_EQ(frameAt(30, 30), kYellow);
     EXPECT_EQ(bufferAt(30, 30), kRed);
 
-    game->ui.setCarriedImage(0);
+    ui().setCarriedImage(0);
     game->update();
     EXPECT_EQ(frameAt(30, 30), kRed);
     display->releaseTexture(texture);

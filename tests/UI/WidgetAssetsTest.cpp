@@ -113,7 +113,7 @@ TEST_F(WidgetAssetsTest, ABackgroundColourFromTheDefinitionFillsOpaqueRedOrNothi
     readControl(transparent, "Position = 50, 10, 20, 20\nBackgroundColor = 255, 0, 0, 0\n");
     screen.addChild(&opaque);
     screen.addChild(&transparent);
-    game->ui.addChild(&screen);
+    ui().addChild(&screen);
     game->update();
     EXPECT_EQ(bufferAt(10, 10), kRed);
     EXPECT_EQ(bufferAt(29, 29), kRed);
@@ -123,7 +123,7 @@ TEST_F(WidgetAssetsTest, ABackgroundColourFromTheDefinitionFillsOpaqueRedOrNothi
 
 TEST_F(WidgetAssetsTest, FontsAreInheritedFromTheDialogAndThenFromTheRoot)
 {
-    game->ui.setFont(assets->getFont("fnt_Expo"));
+    ui().setFont(assets->getFont("fnt_Expo"));
     Container dialog, plain;
     ColourBox inDialog("inDialog", Rect{}), own("own", Rect{}), inPlain("inPlain", Rect{});
     readControl(dialog, "Font = fnt_Dialog\n");
@@ -132,8 +132,8 @@ TEST_F(WidgetAssetsTest, FontsAreInheritedFromTheDialogAndThenFromTheRoot)
     dialog.addChild(&inDialog);
     dialog.addChild(&own);
     plain.addChild(&inPlain);
-    game->ui.addChild(&dialog);
-    game->ui.addChild(&plain);
+    ui().addChild(&dialog);
+    ui().addChild(&plain);
 
     EXPECT_EQ(inDialog.getFont().itemId, assets->getFont("fnt_Dialog").itemId);
     EXPECT_EQ(own.getFont().itemId, assets->getFont("fnt_Control").itemId);
@@ -143,9 +143,9 @@ TEST_F(WidgetAssetsTest, FontsAreInheritedFromTheDialogAndThenFromTheRoot)
     detached.setContext(uiContext());
     EXPECT_EQ(detached.getFont().itemId, assets->getFont("fnt_Expo").itemId);
 
-    game->ui.setFont(FontHandle());
+    ui().setFont(FontHandle());
     EXPECT_FALSE(inPlain.getFont().isSet());
-    EXPECT_FALSE(game->ui.getFont().isSet());
+    EXPECT_FALSE(ui().getFont().isSet());
 }
 
 TEST_F(WidgetAssetsTest, ACursorAssetCarriesItsSkinAndHotSpot)
@@ -172,7 +172,7 @@ TEST_F(WidgetAssetsTest, ACursorAssetCarriesItsSkinAndHotSpot)
 
 TEST_F(WidgetAssetsTest, TheCursorIsDrawnAtItsHotSpotInTheFlippedFrameOnly)
 {
-    game->ui.setMouseCursor("mouse_Default");
+    ui().setMouseCursor("mouse_Default");
     frameWithPointerAt(100, 100);
     EXPECT_EQ(frameAt(92, 92), kYellow);
     EXPECT_EQ(frameAt(107, 107), kYellow);
@@ -189,7 +189,7 @@ TEST_F(WidgetAssetsTest, TheCursorIsDrawnAtItsHotSpotInTheFlippedFrameOnly)
 
 TEST_F(WidgetAssetsTest, TheHoveredWidgetsCursorIsInheritedUpToTheRoot)
 {
-    game->ui.setMouseCursor("mouse_Default");
+    ui().setMouseCursor("mouse_Default");
     Container dialog, plain;
     place(dialog, "dlg", Rect{0, 0, 320, 480});
     place(plain, "plain", Rect{320, 0, 320, 480});
@@ -207,7 +207,7 @@ TEST_F(WidgetAssetsTest, TheHoveredWidgetsCursorIsInheritedUpToTheRoot)
     place(screen, "screen", Rect{0, 0, 640, 480});
     screen.addChild(&dialog);
     screen.addChild(&plain);
-    game->ui.addChild(&screen);
+    ui().addChild(&screen);
 
     struct Case {
         int x, y;
@@ -233,20 +233,20 @@ TEST_F(WidgetAssetsTest, TheHoveredWidgetsCursorIsInheritedUpToTheRoot)
 
 TEST_F(WidgetAssetsTest, ACarriedImageReplacesTheCursorUntilItIsPutDown)
 {
-    game->ui.setMouseCursor("mouse_Default");
+    ui().setMouseCursor("mouse_Default");
     SDL_Surface* image = display->createSurface(50, 50);
     SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 0xff, 0, 0));
     const int texture = display->prepareTexture(image, "piece");
     SDL_FreeSurface(image);
 
-    game->ui.setCarriedImage(texture);
+    ui().setCarriedImage(texture);
     frameWithPointerAt(300, 200);
     EXPECT_EQ(frameAt(275, 175), kRed);
     EXPECT_EQ(frameAt(324, 224), kRed);
     EXPECT_EQ(frameAt(292, 192), kRed) << "no cursor over the carried image";
     EXPECT_EQ(frameAt(325, 225), kBlack);
 
-    game->ui.setCarriedImage(0);
+    ui().setCarriedImage(0);
     game->update();
     EXPECT_EQ(frameAt(292, 192), kYellow);
     EXPECT_EQ(frameAt(275, 175), kBlack);
@@ -273,7 +273,7 @@ TEST_F(WidgetAssetsTest, EventSoundsPlayForTheirEvents)
                 "SFX_KeyRelease = snd_KeyRelease\n");
     screen.addChild(&button);
     screen.setFocus(&button);
-    game->ui.addChild(&screen);
+    ui().addChild(&screen);
 
     const char* all[] = {"snd_Press", "snd_Release", "snd_Click", "snd_Enter",
                          "snd_Exit",  "snd_KeyPress", "snd_KeyRelease"};
@@ -307,7 +307,7 @@ TEST_F(WidgetAssetsTest, ALoopingOverSoundRepeatsUntilThePointerLeavesThenFadesO
     ColourBox button("btn", Rect{});
     readControl(button, "Position = 100, 100, 100, 100\nSFX_MouseOver = snd_Over, 1\n");
     EXPECT_TRUE(button.overSoundLoops);
-    game->ui.addChild(&button);
+    ui().addChild(&button);
 
     pushMotion(150, 150);
     game->update();
@@ -328,7 +328,7 @@ TEST_F(WidgetAssetsTest, AnOverSoundWithoutALoopNumberPlaysOnce)
     ColourBox button("btn", Rect{});
     readControl(button, "Position = 100, 100, 100, 100\nSFX_MouseOver = snd_Over\n");
     EXPECT_FALSE(button.overSoundLoops);
-    game->ui.addChild(&button);
+    ui().addChild(&button);
 
     pushMotion(150, 150);
     game->update();

@@ -43,7 +43,7 @@ TEST(WidgetTree, TypeNamesAndDefaults)
 {
     ColourBox leaf("leaf", Rect{});
     Container container;
-    UISystem root;
+    UISystem root(nullptr, nullptr);
     EXPECT_EQ(leaf.getTypeName(), "UITHing");
     EXPECT_EQ(container.getTypeName(), "Container");
     EXPECT_EQ(root.getTypeName(), "Container");
@@ -177,8 +177,8 @@ TEST_F(WidgetTreeTest, ShowAndHideUseTheRootForAWidgetWithoutParent)
     button.setDirty(false);
 
     dialog.show();
-    ASSERT_EQ(game->ui.children, std::vector<UIThing*>{&dialog});
-    EXPECT_EQ(dialog.parent, &game->ui);
+    ASSERT_EQ(ui().children, std::vector<UIThing*>{&dialog});
+    EXPECT_EQ(dialog.parent, &ui());
     EXPECT_EQ(dialog.getFocusedWidget(), nullptr) << "showing gives no control the focus";
     EXPECT_FALSE(button.hasFocus());
     EXPECT_TRUE(button.isDirty());
@@ -186,26 +186,26 @@ TEST_F(WidgetTreeTest, ShowAndHideUseTheRootForAWidgetWithoutParent)
     Container other;
     other.setContext(uiContext());
     other.show();
-    EXPECT_EQ(game->ui.children.back(), &other);
+    EXPECT_EQ(ui().children.back(), &other);
     dialog.show();
-    EXPECT_EQ(game->ui.children.back(), &dialog) << "showing again puts it on top";
+    EXPECT_EQ(ui().children.back(), &dialog) << "showing again puts it on top";
     dialog.hide();
-    EXPECT_EQ(game->ui.children, std::vector<UIThing*>{&other});
-    EXPECT_EQ(dialog.parent, &game->ui);
+    EXPECT_EQ(ui().children, std::vector<UIThing*>{&other});
+    EXPECT_EQ(dialog.parent, &ui());
 
     Container rootless;
     EXPECT_EQ(rootless.root(), nullptr);
     rootless.show();
     rootless.hide();
-    EXPECT_EQ(game->ui.children, std::vector<UIThing*>{&other})
+    EXPECT_EQ(ui().children, std::vector<UIThing*>{&other})
         << "a widget given no UI system shows and hides nowhere";
-    EXPECT_EQ(button.root(), &game->ui) << "a child without its own asks its parent's";
+    EXPECT_EQ(button.root(), &ui()) << "a child without its own asks its parent's";
 }
 
 TEST_F(WidgetTreeTest, ListenersMayChangeTheListenerSetWhileBeingNotified)
 {
     ColourBox button("btn", Rect{0, 0, 100, 100});
-    game->ui.addChild(&button);
+    ui().addChild(&button);
     EventTrace late;
     struct SelfRemover : MouseListener {
         SelfRemover(UIThing& w, EventTrace& t) : widget(w), other(t) {}
@@ -239,7 +239,7 @@ TEST_F(WidgetTreeTest, EventsCarryTheirSourceAndIdAndContainersPassThemUnchanged
     ColourBox button("btn", Rect{10, 10, 50, 50});
     button.id = 42;
     dialog.addChild(&button);
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
     struct Probe : MouseListener {
         void mouseClicked(const MouseEvent& e) override
         {
@@ -270,7 +270,7 @@ TEST_F(WidgetTreeTest, OverlappingSiblingsTheFirstAddedTakesTheClickTheLastIsDra
     ColourBox second("second", Rect{150, 150, 100, 100}, kBlue);
     dialog.addChild(&first);
     dialog.addChild(&second);
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
     EventTrace trace;
     trace.listenTo(first);
     trace.listenTo(second);
@@ -288,9 +288,9 @@ TEST_F(WidgetTreeTest, HoverMovesFromAButtonToTheEmptyAreaOfItsDialog)
     place(dialog, "dlg_Test", Rect{100, 100, 300, 200});
     ColourBox button("btn_Ok", Rect{20, 20, 80, 30});
     dialog.addChild(&button);
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
     EventTrace trace;
-    trace.listenTo(game->ui);
+    trace.listenTo(ui());
     trace.listenTo(dialog);
     trace.listenTo(button);
 
@@ -311,7 +311,7 @@ TEST_F(WidgetTreeTest, HoverMovesFromAButtonToTheEmptyAreaOfItsDialog)
               "moved:dlg_Test@320,260\n"
               "exited:dlg_Test\n"
               "moved:UISystem@600,450\n");
-    EXPECT_EQ(UIThing::hoveredWidget, &game->ui);
+    EXPECT_EQ(UIThing::hoveredWidget, &ui());
 
     trace.clear();
     pushMotion(300, 250);
@@ -323,16 +323,16 @@ TEST_F(WidgetTreeTest, HoverMovesFromAButtonToTheEmptyAreaOfItsDialog)
 TEST_F(WidgetTreeTest, AWidgetDestroyedWhileHoveredIsForgotten)
 {
     auto button = std::make_unique<ColourBox>("btn", Rect{0, 0, 50, 50});
-    game->ui.addChild(button.get());
+    ui().addChild(button.get());
     pushMotion(10, 10);
     game->update();
     ASSERT_EQ(UIThing::hoveredWidget, button.get());
-    game->ui.removeChild(button.get());
+    ui().removeChild(button.get());
     button.reset();
     EXPECT_EQ(UIThing::hoveredWidget, nullptr);
     pushMotion(20, 20);
     game->update();
-    EXPECT_EQ(UIThing::hoveredWidget, &game->ui);
+    EXPECT_EQ(UIThing::hoveredWidget, &ui());
 }
 
 TEST_F(WidgetTreeTest, ButtonEventsFocusTheChildUnderThePointerWhenItCanTakeIt)
@@ -347,7 +347,7 @@ TEST_F(WidgetTreeTest, ButtonEventsFocusTheChildUnderThePointerWhenItCanTakeIt)
         box->focusTrace = &focusTrace;
         dialog.addChild(box);
     }
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
 
     pushButton(true, 10, 10);
     pushButton(true, 210, 10);
@@ -358,7 +358,7 @@ TEST_F(WidgetTreeTest, ButtonEventsFocusTheChildUnderThePointerWhenItCanTakeIt)
     // no click follows.
     EXPECT_EQ(focusTrace.str(), "gain:edit\nlose:edit\ngain:other\n");
     EXPECT_EQ(dialog.getFocusedWidget(), &other);
-    EXPECT_EQ(game->ui.getFocusedWidget(), &other) << "the root passes through its focused dialog";
+    EXPECT_EQ(ui().getFocusedWidget(), &other) << "the root passes through its focused dialog";
 }
 
 TEST_F(WidgetTreeTest, TabWalksTheFocusableChildrenAndWrapsAround)
@@ -371,7 +371,7 @@ TEST_F(WidgetTreeTest, TabWalksTheFocusableChildrenAndWrapsAround)
         box->focusTrace = &focusTrace;
         dialog.addChild(box);
     }
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
 
     for (int press = 0; press < 3; ++press) {
         pushKey(true, SDLK_TAB);
@@ -386,6 +386,7 @@ TEST_F(WidgetTreeTest, TabWithASingleFocusableChildGivesItTheFocusAgain)
 {
     std::ostringstream focusTrace;
     Container dialog;
+    dialog.setContext(uiContext());
     place(dialog, "dlg", Rect{0, 0, 640, 480});
     ColourBox label("label", Rect{}, kRed, false), only("only", Rect{});
     for (ColourBox* box : {&label, &only}) {
@@ -393,7 +394,7 @@ TEST_F(WidgetTreeTest, TabWithASingleFocusableChildGivesItTheFocusAgain)
         dialog.addChild(box);
     }
     dialog.setFocus(&only);
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
     focusTrace.str("");
 
     pushKey(true, SDLK_TAB);
@@ -407,6 +408,7 @@ TEST_F(WidgetTreeTest, TabWithoutAFocusableChildPassesTheTraversalToTheParent)
 {
     std::ostringstream focusTrace;
     Container outer, inner;
+    outer.setContext(uiContext());
     place(outer, "outer", Rect{0, 0, 640, 480});
     place(inner, "inner", Rect{0, 0, 100, 100});
     ColourBox field("field", Rect{200, 0, 50, 50});
@@ -431,12 +433,12 @@ TEST_F(WidgetTreeTest, TabWithoutAFocusableChildPassesTheTraversalToTheParent)
     place(screen, "screen", Rect{0, 0, 640, 480});
     ColourBox picture("picture", Rect{}, kRed, false);
     screen.addChild(&picture);
-    game->ui.addChild(&screen);
+    ui().addChild(&screen);
     focusTrace.str("");
     pushKey(true, SDLK_TAB);
     game->update();
     EXPECT_EQ(focusTrace.str(), "lose:field\n") << "the keys went to a screen the field is not on";
-    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), nullptr)
+    EXPECT_EQ(ui().focusHandler.focusedWidget(), nullptr)
         << "neither the screen nor the root takes the focus";
 }
 
@@ -447,7 +449,7 @@ TEST_F(WidgetTreeTest, OtherKeysGoToTheFocusedChildOnly)
     ColourBox a("a", Rect{}), b("b", Rect{});
     dialog.addChild(&a);
     dialog.addChild(&b);
-    game->ui.addChild(&dialog);
+    ui().addChild(&dialog);
     EventTrace trace;
     trace.listenTo(dialog);
     trace.listenTo(a);
@@ -472,7 +474,7 @@ protected:
         place(dialog, "dlg", Rect{100, 100, 300, 200});
         dialog.addChild(&left);
         dialog.addChild(&right);
-        game->ui.addChild(&dialog);
+        ui().addChild(&dialog);
         // What lies under the dialog before its first frame.
         SDL_Surface* surface = display->surface();
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));

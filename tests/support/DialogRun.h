@@ -4,23 +4,27 @@
 #include "UI/DialogBox.h"
 #include "UI/DialogScreen.h"
 #include "UI/ModalFrameListener.h"
+#include "UI/UISystem.h"
 
 #include <memory>
 
 namespace testing_support {
 
-/// Pushes dialog as a dialog screen and runs the game's frame loop until the
-/// stack is empty again or a stop is requested; frames, when given, is
-/// called after every frame of the run. Screens a stop leaves are closed
-/// before it returns. The result the screen's completion received, or
-/// kNoResult when it never completed.
+/// Pushes dialog as a dialog screen on the screen stack of its UI system
+/// (UIThing::root) and runs the game's frame loop until the stack is empty
+/// again or a stop is requested; frames, when given, is called after every
+/// frame of the run. Screens a stop leaves are closed before it returns.
+/// The result the screen's completion received, or kNoResult when it never
+/// completed or the dialog has no UI system.
 inline int runDialogScreen(ZK_Game& game, DialogBox& dialog, ModalFrameListener* frames = nullptr)
 {
+    UISystem* ui = dialog.root();
+    if (!ui)
+        return DialogBox::kNoResult;
     int result = DialogBox::kNoResult;
-    game.ui.screens.push(
-        std::make_unique<DialogScreen>(dialog, [&result](int value) { result = value; }, frames));
+    ui->screens.push(std::make_unique<DialogScreen>(dialog, [&result](int value) { result = value; }, frames));
     game.run();
-    game.ui.screens.closeAll();
+    ui->screens.closeAll();
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "UI/MouseListener.h"
 #include "UI/UIContext.h"
 #include "UI/Container.h"
+#include "UI/UISystem.h"
 #include "UI/UIThing.h"
 
 #include <SDL.h>
@@ -210,9 +211,9 @@ inline void place(Container& container, const std::string& containerName, Rect a
     container.rect = area;
 }
 
-/// The game object on the dummy video driver at 640 x 480 x 32, made once per
-/// process and cleared between tests, with a recording display and a clock
-/// the test drives. Input goes in as real SDL events through update(). The
+/// The game object on the dummy video driver at 640 x 480 x 32 and its UI
+/// system, made once per process and cleared between tests, with a recording
+/// display and a clock the test drives. Input goes in as real SDL events through update(). The
 /// frame loop does not block between frames (time is the test's), so modal
 /// loops run frame after frame as their scripts drive them.
 class GameFixture : public ::testing::Test {
@@ -229,8 +230,10 @@ protected:
             recorder() = new RecordingDisplay(640, 480, 32);
             Display::current = recorder();
             ZK_Game::instance()->display = recorder();
+            root() = new UISystem(ZK_Game::instance(), recorder());
         }
         game = ZK_Game::instance();
+        game->setFrameClient(root());
         display = recorder();
         ASSERT_TRUE(display->ready);
         reset();
@@ -246,10 +249,11 @@ protected:
     void reset()
     {
         drainEvents();
-        UISystem& ui = game->ui;
+        UISystem& ui = *root();
         ui.screens.closeAll();
         ui.children.clear();
-        ui.modalStack.clear();
+        ModalStack none;
+        ui.swapModals(none);
         ui.focusHandler.reset();
         ui.keyListeners.clear();
         ui.mouseListeners.clear();
@@ -263,6 +267,7 @@ protected:
         SDL_FillRect(display->surface(), nullptr, 0);
         display->blankScreen();
         ui.forgetPresented();
+        useAssets(nullptr);
     }
 
     static void drainEvents()
@@ -322,7 +327,16 @@ protected:
     static void noWait(int /*timeoutMs*/) {}
 
     /// The game object's services, as start-up hands them to the UI.
-    UIContext uiContext() const { return UIContext{game->assets, &game->ui, game->display}; }
+    UIContext uiContext() const { return UIContext{game->assets, root(), game->display}; }
+    /// The root of the widget tree, the game object's frame client.
+    static UISystem& ui() { return *root(); }
+    /// Makes assets the game object's asset manager and the UI system's, as
+    /// start-up does; null takes it away again.
+    void useAssets(AssetManager* assets)
+    {
+        game->assets = assets;
+        root()->setContext(UIContext{assets, root(), game->display});
+    }
 
     ZK_Game* game = nullptr;
     RecordingDisplay* display = nullptr;
@@ -336,6 +350,11 @@ private:
     static RecordingDisplay*& recorder()
     {
         static RecordingDisplay* kept = nullptr;
+        return kept;
+    }
+    static UISystem*& root()
+    {
+        static UISystem* kept = nullptr;
         return kept;
     }
 };

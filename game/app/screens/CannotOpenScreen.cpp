@@ -16,7 +16,7 @@ const char* const kCannotOpenMessageName = "lbl_CannotOpen_Message";
 std::unique_ptr<IniBasedDialog> buildDialog(FlowContext& flow, const std::string& pictureName,
                                             const std::string& failure)
 {
-    auto dialog = std::make_unique<IniBasedDialog>(flow.dialogs.get(), kCannotOpenSection);
+    auto dialog = std::make_unique<IniBasedDialog>(flow.dialogs.get(), kCannotOpenSection, flow.services);
     if (UIThing* message = dialog->control<UIThing>(kCannotOpenMessageName))
         message->setText(kCannotOpenText + Picture::failureInWords(pictureName, failure));
     return dialog;

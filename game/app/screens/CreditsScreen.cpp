@@ -13,6 +13,6 @@ const char* const kCreditsSection = "dlg_Credits";
 } // namespace
 
 CreditsScreen::CreditsScreen(FlowContext& flow, Completion done)
-    : DialogScreen(std::make_unique<IniBasedDialog>(flow.dialogs.get(), kCreditsSection), std::move(done))
+    : DialogScreen(std::make_unique<IniBasedDialog>(flow.dialogs.get(), kCreditsSection, flow.services), std::move(done))
 {
 }

@@ -4,7 +4,7 @@
 #include "Core/Audio/MusicTrack.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/QuitRequest.h"
-#include "Core/Loop/ZK_Game.h"
+#include "UI/UISystem.h"
 #include "UI/IniBasedDialog.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
@@ -25,7 +25,7 @@ const int kMusicFadeOutMs = 250;
 
 } // namespace
 
-FlowContext::FlowContext(ZK_Game* owner) : game(owner)
+FlowContext::FlowContext(ZK_Game* owner, const UIContext& handed) : game(owner), services(handed)
 {
 }
 
@@ -40,24 +40,24 @@ void FlowContext::open()
 {
     dialogs = std::make_unique<IniFile>(kDialogsFileName);
     dialogs->load();
-    finished = std::make_unique<IniBasedDialog>(dialogs.get(), kFinishedSection);
+    finished = std::make_unique<IniBasedDialog>(dialogs.get(), kFinishedSection, services);
     records = std::make_unique<RecordBook>(RecordBook::defaultPath());
     records->load();
 
-    if (game) {
-        game->ui.setMouseCursor(kDefaultCursorAsset);
-        if (game->assets)
-            game->ui.setFont(game->assets->getFont(kDefaultFontAsset));
+    if (services.ui) {
+        services.ui->setMouseCursor(kDefaultCursorAsset);
+        if (services.assets)
+            services.ui->setFont(services.assets->getFont(kDefaultFontAsset));
     }
 
-    mainMenu = std::make_unique<MainMenuDlg>(dialogs.get(), kMainMenuSection);
+    mainMenu = std::make_unique<MainMenuDlg>(dialogs.get(), kMainMenuSection, services);
     mainMenu->setRecords(records.get());
     saves = std::make_unique<SavedGameStore>(SavedGameStore::defaultFolder());
     mainMenu->setSavedGames(saves.get());
 
-    quitConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kQuitConfirmationSection);
-    leaveGameConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kLeaveGameSection);
-    rules = std::make_unique<IniBasedDialog>(dialogs.get(), kRulesSection);
+    quitConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kQuitConfirmationSection, services);
+    leaveGameConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kLeaveGameSection, services);
+    rules = std::make_unique<IniBasedDialog>(dialogs.get(), kRulesSection, services);
 }
 
 void FlowContext::close()

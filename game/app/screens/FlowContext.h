@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UI/UIContext.h"
+
 #include <memory>
 
 class IniBasedDialog;
@@ -13,10 +15,12 @@ class ZK_Game;
 /// What the screens of the flow share, owned here and handed to each screen
 /// by reference: the dialog document, the player's records and saved games,
 /// the dialogs built once and run again and again (the main menu, the
-/// finished screen, the two quit questions, the rules) and the title music.
+/// finished screen, the two quit questions, the rules) and the title music,
+/// and the services the screens and their dialogs are built with.
 struct FlowContext {
-    /// game may be null (no screens then).
-    explicit FlowContext(ZK_Game* game);
+    /// game may be null (no screens then); services are handed to every
+    /// dialog the flow builds.
+    FlowContext(ZK_Game* game, const UIContext& services);
     ~FlowContext();
 
     FlowContext(const FlowContext&) = delete;
@@ -37,6 +41,9 @@ struct FlowContext {
     static bool stopping();
 
     ZK_Game* game = nullptr;
+    /// The asset manager, the UI system whose screen stack runs the flow, and
+    /// the display.
+    UIContext services;
     std::unique_ptr<IniFile> dialogs;
     std::unique_ptr<RecordBook> records;
     /// Games left half done, kept when the play screen is left and offered

@@ -32,7 +32,7 @@ PlayScreen::~PlayScreen() = default;
 
 void PlayScreen::enter(ScreenStack&)
 {
-    playScreen_ = std::make_unique<GameDialog>(flow_.dialogs.get(), kPlayScreenSection, &preview_);
+    playScreen_ = std::make_unique<GameDialog>(flow_.dialogs.get(), kPlayScreenSection, &preview_, flow_.services);
     playScreen_->quitConfirmation = flow_.leaveGameConfirmation.get();
     if (!resumed_ || !playScreen_->resume(&picture_, *resumed_)) {
         if (resumed_)

@@ -43,7 +43,7 @@ void PreviewScreen::enter(ScreenStack& stack)
         stack.push(std::make_unique<CannotOpenScreen>(flow_, pictureName_, reason));
         return;
     }
-    preview_ = std::make_unique<ChooseModeDlg>(flow_.dialogs.get(), kPreviewSection, picture_.get());
+    preview_ = std::make_unique<ChooseModeDlg>(flow_.dialogs.get(), kPreviewSection, picture_.get(), flow_.services);
     if (flow_.saves)
         for (int mode = 0; mode < 2; ++mode)
             hasSaved_[mode] = flow_.saves->load(pictureName_, mode == 0, picture_->fingerprint(), saved_[mode]);

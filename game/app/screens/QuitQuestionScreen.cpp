@@ -1,10 +1,9 @@
 #include "game/app/screens/QuitQuestionScreen.h"
 
-#include "Core/Loop/ZK_Game.h"
+#include "UI/UISystem.h"
 #include "UI/IniBasedDialog.h"
 #include "game/app/screens/FlowContext.h"
 
-#include <algorithm>
 #include <utility>
 
 QuitQuestionScreen::QuitQuestionScreen(FlowContext& flow, bool overEverything, Completion done)
@@ -14,21 +13,20 @@ QuitQuestionScreen::QuitQuestionScreen(FlowContext& flow, bool overEverything, C
 
 bool QuitQuestionScreen::isUp(const FlowContext& flow)
 {
-    if (!flow.game || !flow.quitConfirmation)
+    if (!flow.services.ui || !flow.quitConfirmation)
         return false;
-    const std::deque<DialogBox*>& modals = flow.game->ui.modalStack;
-    return std::find(modals.begin(), modals.end(), flow.quitConfirmation.get()) != modals.end();
+    return flow.services.ui->modals().contains(flow.quitConfirmation.get());
 }
 
 void QuitQuestionScreen::enter(ScreenStack& stack)
 {
-    if (overEverything_ && flow_.game)
-        waiting_.swap(flow_.game->ui.modalStack);
+    if (overEverything_ && flow_.services.ui)
+        flow_.services.ui->swapModals(waiting_);
     DialogScreen::enter(stack);
 }
 
 void QuitQuestionScreen::afterHide()
 {
-    if (overEverything_ && flow_.game)
-        flow_.game->ui.modalStack.swap(waiting_);
+    if (overEverything_ && flow_.services.ui)
+        flow_.services.ui->swapModals(waiting_);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "UI/DialogScreen.h"
-
-#include <deque>
+#include "UI/ModalStack.h"
 
 class DialogBox;
 struct FlowContext;
@@ -31,5 +30,5 @@ protected:
 private:
     FlowContext& flow_;
     bool overEverything_ = false;
-    std::deque<DialogBox*> waiting_;
+    ModalStack waiting_;
 };

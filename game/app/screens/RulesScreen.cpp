@@ -2,7 +2,6 @@
 
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
-#include "Core/Loop/ZK_Game.h"
 #include "UI/IniBasedDialog.h"
 #include "UI/ToggleButton.h"
 #include "game/app/OptionsFile.h"
@@ -34,8 +33,8 @@ ToggleButton* dontShowToggle(DialogBox& rules)
 RulesScreen::RulesScreen(FlowContext& flow, int modeId, Completion done)
     : DialogScreen(*flow.rules, std::move(done)), placeMode_(modeId == ChooseModeDlg::kPlaceModeId)
 {
-    if (flow.game && flow.game->assets) {
-        flow.rules->background = flow.game->assets->getSkin(placeMode_ ? kPlaceRulesSkin : kSwapRulesSkin);
+    if (flow.services.assets) {
+        flow.rules->background = flow.services.assets->getSkin(placeMode_ ? kPlaceRulesSkin : kSwapRulesSkin);
         flow.rules->setDirty(true);
     }
     if (ToggleButton* dontShow = dontShowToggle(dialog()))

@@ -1,7 +1,7 @@
 #include "game/app/screens/SplashScreen.h"
 
 #include "Core/Loop/Timer.h"
-#include "Core/Loop/ZK_Game.h"
+#include "UI/UISystem.h"
 #include "UI/ScreenStack.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SplashPicture.h"
@@ -33,8 +33,8 @@ void SplashScreen::enter(ScreenStack&)
     hold_ = createTimer(kHoldTimerName, kHoldTimerId, kSplashSeconds * 1000, this, 0, false);
     picture_ = std::make_unique<SplashPicture>(kSplashImageName);
     picture_->setRect(Rect{0, 0, kSplashWidth, kSplashHeight});
-    if (flow_.game)
-        flow_.game->ui.addChild(picture_.get());
+    if (flow_.services.ui)
+        flow_.services.ui->addChild(picture_.get());
 }
 
 void SplashScreen::frame(ScreenStack& stack)

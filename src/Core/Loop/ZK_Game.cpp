@@ -95,9 +95,6 @@ ZK_Game::ZK_Game(Display* gameDisplay) : display(gameDisplay), mouseZ(FLT_MAX)
     for (int& state : mouseButtons)
         state = 0;
 
-    ui.initialize();
-    ui.setRect(Rect{0, 0, display ? display->width : 0, display ? display->height : 0});
-
     SDL_ShowCursor(0);
     ThinkScheduler& scheduler = ThinkScheduler::instance();
     lastTickAt_ = zel::milliseconds();
@@ -129,7 +126,8 @@ void ZK_Game::update()
     runTimers();
     if (QuitRequest::takeCloseRequest() && closeListener)
         closeListener->closeRequested();
-    client_.frameEnded();
+    if (client_)
+        client_->frameEnded();
 }
 
 void ZK_Game::run()
@@ -139,10 +137,11 @@ void ZK_Game::run()
         return;
     }
     running_ = true;
-    client_.loopStarting();
-    while (client_.hasWork() && !QuitRequest::stopRequested()) {
+    if (client_)
+        client_->loopStarting();
+    while (client_ && client_->hasWork() && !QuitRequest::stopRequested()) {
         update();
-        if (!client_.hasWork() || QuitRequest::stopRequested())
+        if (!client_ || !client_->hasWork() || QuitRequest::stopRequested())
             break;
         waitForWork();
     }
@@ -151,7 +150,7 @@ void ZK_Game::run()
 
 void ZK_Game::waitForWork()
 {
-    if (display && client_.needsFrame(*display))
+    if (display && client_ && client_->needsFrame(*display))
         return;
     SDL_PumpEvents();
     SDL_Event queued;
@@ -179,8 +178,8 @@ void ZK_Game::draw()
 {
     if (drawListener)
         drawListener->beforeDraw();
-    if (display)
-        client_.render(*display);
+    if (display && client_)
+        client_->render(*display);
     if (drawListener)
         drawListener->afterDraw();
 }
@@ -197,27 +196,30 @@ void ZK_Game::dispatchEvents()
     // refreshInput has just pumped; taking the queued events without pumping
     // again for each spares the window system's connection a round of reads.
     SDL_Event event;
+    // Without a client the events are taken and dropped.
+    FrameClient noClient;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
+        FrameClient& client = client_ ? *client_ : noClient;
         switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             modifiers = static_cast<std::uint16_t>(event.key.keysym.mod);
-            client_.inputEvent(event, translateKey(event.key.keysym.sym), modifiers, false);
+            client.inputEvent(event, translateKey(event.key.keysym.sym), modifiers, false);
             break;
         case SDL_MOUSEMOTION:
-            client_.inputEvent(event, 0, modifiers, false);
+            client.inputEvent(event, 0, modifiers, false);
             break;
         case SDL_MOUSEBUTTONDOWN: {
             const int button = event.button.button;
             if (isButton(button))
                 mouseButtons[button] = 1;
-            client_.inputEvent(event, 0, modifiers, false);
+            client.inputEvent(event, 0, modifiers, false);
             break;
         }
         case SDL_MOUSEBUTTONUP: {
             const int button = event.button.button;
             const bool clicked = isButton(button) && mouseButtons[button] == 1;
-            client_.inputEvent(event, 0, modifiers, clicked);
+            client.inputEvent(event, 0, modifiers, clicked);
             if (isButton(button))
                 mouseButtons[button] = 0;
             break;

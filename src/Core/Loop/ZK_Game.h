@@ -5,7 +5,6 @@
 #include "Core/Loop/FrameClient.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/TimerListener.h"
-#include "UI/UISystem.h"
 
 #include <SDL.h>
 
@@ -19,10 +18,11 @@ class Display;
 class DrawListener;
 struct Timer;
 
-/// The single game object: the display, the root of the widget tree, the
-/// keyboard and mouse state, the window caption and the think timer. Its
-/// frame loop, run, runs the screens of the UI system's screen stack for the
-/// life of the program and is never re-entered. It is never destroyed.
+/// The single game object: the display, the keyboard and mouse state, the
+/// window caption and the think timer. Its frame loop, run, runs frames for
+/// its frame client (the UI system, which whoever builds it hands in) for
+/// the life of the program and is never re-entered. It knows nothing of
+/// widgets. It is never destroyed.
 class ZK_Game : public TimerListener, private zel::Noncopyable {
 public:
     static constexpr int kThinkTimerId = 1001;
@@ -41,8 +41,9 @@ public:
     /// The game object, null before initialize.
     static ZK_Game* instance();
 
-    /// Publishes itself as the instance, gives the UI system the display's
-    /// area, hides the system cursor and starts the think timer.
+    /// Publishes itself as the instance, hides the system cursor (the frame
+    /// client draws its own) and starts the think timer. There is no frame
+    /// client yet.
     explicit ZK_Game(Display* display);
     ~ZK_Game() override;
 
@@ -105,11 +106,16 @@ public:
     /// waits until one is scheduled. Other timers are ignored.
     void onTimer(Timer* timer) override;
 
+    /// What the frames are run for; null (the default) runs empty frames
+    /// and makes run return at once. Not owned: a client that goes away
+    /// first sets it back to null.
+    void setFrameClient(FrameClient* client) { client_ = client; }
+    FrameClient* frameClient() const { return client_; }
+
     static constexpr int kMouseButtons = 8;
 
     /// Not owned; never freed.
     Display* display = nullptr;
-    UISystem ui;
     /// Set by start-up; null until then.
     AssetManager* assets = nullptr;
     int numKeys = 0;
@@ -160,8 +166,8 @@ private:
     bool anyKeyHeld() const;
 
     Pacer pacer_{*this};
-    /// The UI system, through the one interface the frame loop uses.
-    FrameClient& client_{ui};
+    /// Not owned; see setFrameClient.
+    FrameClient* client_ = nullptr;
     bool running_ = false;
     /// When the last think tick started, and its number.
     std::uint32_t lastTickAt_ = 0;

@@ -59,7 +59,7 @@ protected:
         ASSERT_EQ(millisecondsToNextTimer(), -1);
         // The first frame shows the (empty) screen; after it nothing needs one.
         game->update();
-        ASSERT_FALSE(game->ui.needsFrame(*display));
+        ASSERT_FALSE(ui().needsFrame(*display));
     }
 
     void TearDown() override
@@ -111,10 +111,10 @@ TEST_F(FrameWaitTest, AQueuedEventOrAWidgetToRepaintEndsTheWaitAtOnce)
         {"an event pushed from code", [] { pushMotion(5, 5); }, [] { drainEvents(); }},
         {"a dirty widget on the screen",
          [&] {
-             game->ui.addChild(&box);
+             ui().addChild(&box);
              box.setDirty(true);
          },
-         [&] { game->ui.removeChild(&box); }},
+         [&] { ui().removeChild(&box); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,7 +216,7 @@ TEST_F(DrivenTimeTest, TheThinkTickKeepsItsRateOverThreeSecondsAndIdleTicksPrese
     const int presents = display->flips;
     waits = 0;
     int frames = 0;
-    game->ui.screens.push(std::make_unique<FramesUntil>([&] {
+    ui().screens.push(std::make_unique<FramesUntil>([&] {
         ++frames;
         return now - start >= 3000;
     }));

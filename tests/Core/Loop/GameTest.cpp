@@ -30,8 +30,8 @@ protected:
     {
         place(dialog, "dlg_Test", Rect{100, 100, 200, 150});
         dialog.addChild(&button);
-        game->ui.addChild(&dialog);
-        trace.listenTo(game->ui);
+        ui().addChild(&dialog);
+        trace.listenTo(ui());
         trace.listenTo(dialog);
         trace.listenTo(button);
     }
@@ -44,11 +44,11 @@ protected:
 TEST_F(GameTest, ConstructionPublishesTheGameWithTheWholeWindowAsItsRoot)
 {
     ASSERT_EQ(ZK_Game::instance(), game);
-    EXPECT_EQ(game->ui.name, "UISystem");
-    EXPECT_EQ(game->ui.rect.x, 0);
-    EXPECT_EQ(game->ui.rect.y, 0);
-    EXPECT_EQ(game->ui.rect.w, 640);
-    EXPECT_EQ(game->ui.rect.h, 480);
+    EXPECT_EQ(ui().name, "UISystem");
+    EXPECT_EQ(ui().rect.x, 0);
+    EXPECT_EQ(ui().rect.y, 0);
+    EXPECT_EQ(ui().rect.w, 640);
+    EXPECT_EQ(ui().rect.h, 480);
     EXPECT_EQ(game->assets, nullptr);
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), 0);
     EXPECT_GT(game->numKeys, 0);
@@ -116,7 +116,7 @@ TEST_F(GameTest, AReleaseWithoutASeenPressIsNoClick)
 TEST_F(GameTest, KeysAreTranslatedAndCarryTheirRawCode)
 {
     EventTrace rootTrace;
-    rootTrace.listenTo(game->ui);
+    rootTrace.listenTo(ui());
     pushKey(true, SDLK_KP7, KMOD_LSHIFT);
     pushKey(false, SDLK_KP7);
     pushKey(true, SDLK_KP_ENTER);
@@ -152,7 +152,7 @@ TEST_F(GameTest, ModifiersOfTheLastKeyEventTravelWithMouseEvents)
         void mousePressed(const MouseEvent& e) override { seen = e.modifiers; }
         std::uint16_t seen = 0xffff;
     } probe;
-    game->ui.addMouseListener(&probe);
+    ui().addMouseListener(&probe);
     pushKey(true, SDLK_LCTRL, KMOD_LCTRL);
     pushButton(true, 600, 400);
     game->update();
@@ -197,13 +197,13 @@ TEST_F(GameTest, AFrameDrawsBetweenTheDrawListenersOperationsThenReadsInput)
     } listener(display);
     // A widget to paint, so that the frame presents.
     testing_support::ColourBox box("box", Rect{0, 0, 10, 10});
-    game->ui.addChild(&box);
+    ui().addChild(&box);
     const int flips = display->flips;
     game->drawListener = &listener;
-    game->ui.addMouseListener(&listener);
+    ui().addMouseListener(&listener);
     warpPointer(320, 240);
     game->update();
-    game->ui.removeChild(&box);
+    ui().removeChild(&box);
 
     std::ostringstream expected;
     expected << "before(flips=" << flips << ")\nafter(flips=" << flips + 1 << ")\nmoved@320,240\n";

@@ -82,7 +82,7 @@ TEST_F(QuitRequestTest, SignalsRequestAStopThatEndsAModalLoop)
 
         DialogBox dialog;
         EXPECT_EQ(testing_support::runDialogScreen(dialog), DialogBox::kNoResult) << "the loop runs no frame";
-        EXPECT_TRUE(game->ui.modalStack.empty());
+        EXPECT_TRUE(ui().modals().empty());
     }
     QuitRequest::requestStop(0);
     EXPECT_EQ(QuitRequest::stopSignal(), SIGINT) << "the first request names the stop";

@@ -238,7 +238,7 @@ TEST_P(DialogDefinitionsTest, ScreenBuildsWithWhatItsCodeLooksUp)
         if (!dialogs->section(name).value("Group").empty())
             radioGroups.insert(dialogs->section(name).value("Group"));
 
-    IniBasedDialog dialog(dialogs.get(), screen.section);
+    IniBasedDialog dialog(dialogs.get(), screen.section, uiContext());
     EXPECT_EQ(dialog.ownedControls.size(), names.size()) << "a control with an unknown Type";
     const Rect area = dialog.rect;
     EXPECT_GE(area.x, 0);
@@ -297,7 +297,7 @@ TEST_P(DialogDefinitionsTest, ALabelBesideACheckBoxClicksItsBox)
     for (const std::string& name : names)
         if (!dialogs->section(name).value("Group").empty())
             radioGroups.insert(dialogs->section(name).value("Group"));
-    IniBasedDialog dialog(dialogs.get(), screen.section);
+    IniBasedDialog dialog(dialogs.get(), screen.section, uiContext());
     dialog.show();
     // The captions the player reads as the boxes' own.
     const std::set<std::string> captions = {"lbl_Preview_Swap", "lbl_Preview_Rotate", "lbl_PlayScreen_ShowGrid",
@@ -332,7 +332,7 @@ TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
     for (const std::string& name : names)
         if (!dialogs->section(name).value("Group").empty())
             radioGroups.insert(dialogs->section(name).value("Group"));
-    IniBasedDialog dialog(dialogs.get(), screen.section);
+    IniBasedDialog dialog(dialogs.get(), screen.section, uiContext());
     dialog.show();
     ModalScript script(dialog, {[] {
         pushKey(true, SDLK_ESCAPE);

@@ -58,7 +58,7 @@ protected:
         assetsFile = std::make_unique<IniFile>(kAssetsFile);
         assetsFile->load();
         assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
         game->setCaption(kCaption, nullptr);
 
         dialogs = std::make_unique<IniFile>(kDialogsFile);
@@ -71,7 +71,7 @@ protected:
         if (!display->isWindowed())
             display->setWindowed(true);
         GameFixture::TearDown();
-        game->assets = nullptr;
+        useAssets(nullptr);
     }
 
     /// The window title SDL shows now; empty when it has none.

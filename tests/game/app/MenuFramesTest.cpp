@@ -24,9 +24,9 @@ protected:
         copyPicturePackages();
         GameDataFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
-        game->ui.setMouseCursor(kDefaultCursorAsset);
-        game->ui.setFont(assets->getFont(kDefaultFontAsset));
-        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu");
+        ui().setMouseCursor(kDefaultCursorAsset);
+        ui().setFont(assets->getFont(kDefaultFontAsset));
+        menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu", uiContext());
         menu->show();
         warpPointer(400, 250);
         for (int frame = 0; frame < 5; ++frame)
@@ -38,7 +38,7 @@ protected:
     long long shownCursorArea()
     {
         UIThing* hovered = UIThing::hoveredWidget;
-        MouseCursor& shown = hovered ? hovered->getMouseCursor() : game->ui.cursor;
+        MouseCursor& shown = hovered ? hovered->getMouseCursor() : ui().cursor;
         const TextureSize size = display->textureSize(shown.skin.currentTexture());
         return static_cast<long long>(size.width) * size.height;
     }
@@ -48,8 +48,8 @@ protected:
         menu->hide();
         menu.reset();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
-        game->ui.cursor = MouseCursor();
-        game->ui.font = FontHandle();
+        ui().cursor = MouseCursor();
+        ui().font = FontHandle();
         GameDataFixture::TearDown();
     }
 

@@ -106,7 +106,7 @@ protected:
         GameDataFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, &bucketHelper);
-        game->ui.setFont(assets->getFont("fnt_Expo"));
+        ui().setFont(assets->getFont("fnt_Expo"));
     }
 
     void TearDown() override
@@ -115,7 +115,7 @@ protected:
             RadioButtonGroup::remove(group);
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
-        game->ui.setFont(FontHandle());
+        ui().setFont(FontHandle());
         GameDataFixture::TearDown();
     }
 
@@ -168,8 +168,8 @@ TEST_F(ReadabilityTest, EveryTextStandsOutFromWhatIsBehindIt)
         for (const std::string& name : names)
             if (!dialogs->section(name).value("Group").empty())
                 radioGroups.insert(dialogs->section(name).value("Group"));
-        IniBasedDialog dialog(dialogs.get(), sectionName);
-        dialog.parent = &game->ui;
+        IniBasedDialog dialog(dialogs.get(), sectionName, uiContext());
+        dialog.parent = &ui();
         SDL_Surface* behind = backgroundOf(dialog);
         for (const std::string& name : names) {
             const auto found = dialog.controlsByName.find(name);

@@ -103,7 +103,7 @@ public:
     /// The game's driven millisecond clock; set by the fixture.
     static std::uint32_t* gameClock;
 
-    FlowScript(ZK_Game& game, std::vector<Step> steps) : game_(game), steps_(std::move(steps)) {}
+    FlowScript(UISystem& ui, std::vector<Step> steps) : ui_(ui), steps_(std::move(steps)) {}
 
     void afterDraw() override
     {
@@ -129,15 +129,15 @@ public:
 
     std::string screenInFront() const
     {
-        if (auto* dialog = dynamic_cast<IniBasedDialog*>(game_.ui.topModal()))
+        if (auto* dialog = dynamic_cast<IniBasedDialog*>(ui_.topModal()))
             return dialog->sectionName;
-        if (game_.ui.children.empty())
+        if (ui_.children.empty())
             return "none";
-        if (dynamic_cast<SplashPicture*>(game_.ui.children.back()))
+        if (dynamic_cast<SplashPicture*>(ui_.children.back()))
             return kSplash;
-        if (dynamic_cast<GameDialog*>(game_.ui.children.back()))
+        if (dynamic_cast<GameDialog*>(ui_.children.back()))
             return kPlayScreen;
-        return game_.ui.children.back()->name;
+        return ui_.children.back()->name;
     }
 
     bool finishedSteps() const { return next_ == steps_.size(); }
@@ -153,9 +153,9 @@ private:
     void walkOut(const std::string& front)
     {
         timedOut = true;
-        if (DialogBox* top = game_.ui.topModal())
+        if (DialogBox* top = ui_.topModal())
             top->endModal(front == "dlg_AreYouSure" || front == "dlg_LeaveGame" ? 1 : -1);
-        else if (auto* play = dynamic_cast<GameDialog*>(game_.ui.children.back()))
+        else if (auto* play = dynamic_cast<GameDialog*>(ui_.children.back()))
             clickQuit(*play);
     }
     static void clickQuit(GameDialog& play)
@@ -171,7 +171,7 @@ private:
         }
     }
 
-    ZK_Game& game_;
+    UISystem& ui_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     std::string last_;
@@ -213,7 +213,7 @@ protected:
 
     void TearDown() override
     {
-        game->ui.screens.closeAll();
+        ui().screens.closeAll();
         currentFlow() = nullptr;
         flow_.reset();
         zel::setCalendarSource(nullptr);
@@ -227,7 +227,7 @@ protected:
     void runFlow(FlowScript& script)
     {
         game->drawListener = &script;
-        flow_ = std::make_unique<ScreenFlow>(game);
+        flow_ = std::make_unique<ScreenFlow>(game, uiContext());
         currentFlow() = flow_.get();
         flow_->start();
         game->run();
@@ -239,7 +239,7 @@ protected:
 
     static IniBasedDialog& front()
     {
-        auto* dialog = dynamic_cast<IniBasedDialog*>(ZK_Game::instance()->ui.topModal());
+        auto* dialog = dynamic_cast<IniBasedDialog*>(ui().topModal());
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
@@ -316,7 +316,7 @@ protected:
 TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
 {
     bool splashFirst = false;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         {kSplash, [&] { splashFirst = screenFlow().mainMenu == nullptr; }},
         stillClock("dlg_MainMenu"),
         click("dlg_MainMenu", "btn_MainMenu_Options"),
@@ -337,12 +337,12 @@ TEST_F(ScreenFlowTest, MenusOpenAndCloseAndOnlyAConfirmedQuitEndsTheFlow)
     EXPECT_EQ(flow.mainMenu, nullptr);
     EXPECT_EQ(flow.finished, nullptr);
     EXPECT_EQ(flow.dialogs, nullptr);
-    EXPECT_TRUE(game->ui.screens.empty());
+    EXPECT_TRUE(ui().screens.empty());
     EXPECT_EQ(flow.titleMusic, nullptr);
     EXPECT_NE(flow.quitConfirmation, nullptr) << "the confirmation lives on";
     EXPECT_NE(flow.rules, nullptr);
-    EXPECT_TRUE(game->ui.children.empty());
-    EXPECT_TRUE(game->ui.modalStack.empty());
+    EXPECT_TRUE(ui().children.empty());
+    EXPECT_TRUE(ui().modals().empty());
     EXPECT_FALSE(std::filesystem::exists("options.ini")) << "Cancel writes nothing";
 }
 
@@ -358,11 +358,11 @@ TEST_F(ScreenFlowTest, TheMenusWorkWithTheKeysAlone)
         };
     };
     std::string focusedInMenu;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", press({SDLK_TAB, SDLK_TAB, SDLK_TAB, SDLK_TAB})},
         {"dlg_MainMenu", [&] {
-             UIThing* focused = ZK_Game::instance()->ui.focusHandler.focusedWidget();
+             UIThing* focused = ui().focusHandler.focusedWidget();
              focusedInMenu = focused ? focused->name : "none";
              pushKey(true, SDLK_RETURN);
          }},
@@ -407,7 +407,7 @@ TEST_F(ScreenFlowTest, AfterCreditsAndOptionsOnlyTheFocusedButtonShowsTheFocus)
     const char* const options = "btn_MainMenu_Options";
     std::string creditsAtRest, optionsAtRest, creditsWhileOpen, optionsWhileOpen, creditsAfter, optionsAfter;
     std::string focusedAfter;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", [] { warpPointer(600, 20); }},
         {"dlg_MainMenu", [] {}},
@@ -436,7 +436,7 @@ TEST_F(ScreenFlowTest, AfterCreditsAndOptionsOnlyTheFocusedButtonShowsTheFocus)
         {"dlg_MainMenu", [&] {
              creditsAfter = drawn(credits);
              optionsAfter = drawn(options);
-             UIThing* focused = ZK_Game::instance()->ui.focusHandler.focusedWidget();
+             UIThing* focused = ui().focusHandler.focusedWidget();
              focusedAfter = focused ? focused->name : "none";
          }},
         click("dlg_MainMenu", "btn_MainMenu_Quit"),
@@ -458,7 +458,7 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayClose
 {
     ASSERT_TRUE(display->setWindowed(false));
     ASSERT_FALSE(display->isWindowed());
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         click("dlg_MainMenu", "btn_MainMenu_Quit"),
         click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
@@ -479,33 +479,33 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayClose
 TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndHandsOverToTheMainMenu)
 {
     const int flipsBefore = display->flips;
-    flow_ = std::make_unique<ScreenFlow>(game);
+    flow_ = std::make_unique<ScreenFlow>(game, uiContext());
     currentFlow() = flow_.get();
     flow_->start();
-    game->ui.screens.applyRequests();
+    ui().screens.applyRequests();
     EXPECT_EQ(screenFlow().mainMenu, nullptr);
     game->update();
     EXPECT_EQ(display->flips, flipsBefore + 1) << "one frame shows the splash";
-    ASSERT_EQ(game->ui.children.size(), 1u);
-    EXPECT_NE(dynamic_cast<SplashPicture*>(game->ui.children.back()), nullptr);
+    ASSERT_EQ(ui().children.size(), 1u);
+    EXPECT_NE(dynamic_cast<SplashPicture*>(ui().children.back()), nullptr);
     EXPECT_NE(frameAt(320, 240), 0u) << "the splash picture is on the screen";
     EXPECT_NE(screenFlow().mainMenu, nullptr) << "loaded right after the frame that showed the splash";
-    EXPECT_EQ(game->ui.topModal(), nullptr) << "the splash holds";
+    EXPECT_EQ(ui().topModal(), nullptr) << "the splash holds";
     EXPECT_EQ(display->flips, flipsBefore + 1) << "loading draws nothing";
     now += kSplashSeconds * 1000 - 1;
     game->update();
-    EXPECT_EQ(game->ui.topModal(), nullptr) << "a millisecond before it is due the splash still holds";
+    EXPECT_EQ(ui().topModal(), nullptr) << "a millisecond before it is due the splash still holds";
     now += 1;
     game->update();
-    EXPECT_EQ(game->ui.topModal(), screenFlow().mainMenu.get());
-    EXPECT_EQ(dynamic_cast<SplashPicture*>(game->ui.children.front()), nullptr) << "the splash is gone";
+    EXPECT_EQ(ui().topModal(), screenFlow().mainMenu.get());
+    EXPECT_EQ(dynamic_cast<SplashPicture*>(ui().children.front()), nullptr) << "the splash is gone";
     flow_->shutDown();
-    EXPECT_TRUE(game->ui.screens.empty());
+    EXPECT_TRUE(ui().screens.empty());
 }
 
 TEST_F(ScreenFlowTest, TitleMusicPlaysUntilStopped)
 {
-    flow_ = std::make_unique<ScreenFlow>(game);
+    flow_ = std::make_unique<ScreenFlow>(game, uiContext());
     currentFlow() = flow_.get();
     screenFlow().startTitleMusic();
     ASSERT_NE(screenFlow().titleMusic, nullptr);
@@ -521,14 +521,14 @@ protected:
     void SetUp() override
     {
         ScreenFlowTest::SetUp();
-        flow_ = std::make_unique<ScreenFlow>(game);
+        flow_ = std::make_unique<ScreenFlow>(game, uiContext());
         currentFlow() = flow_.get();
         screenFlow().open();
     }
     void TearDown() override
     {
         game->drawListener = nullptr;
-        game->ui.screens.closeAll();
+        ui().screens.closeAll();
         screenFlow().close();
         ScreenFlowTest::TearDown();
     }
@@ -536,7 +536,7 @@ protected:
     /// Runs screen in the frame loop until the stack is empty again.
     void runScreen(std::unique_ptr<Screen> screen)
     {
-        game->ui.screens.push(std::move(screen));
+        ui().screens.push(std::move(screen));
         game->run();
     }
 
@@ -548,7 +548,7 @@ protected:
         if (checkDontShow)
             steps.push_back(click("dlg_Rules", "tgl_Rules_DontShow"));
         steps.push_back(click("dlg_Rules", "btn_Rules_Ok"));
-        FlowScript script(*game, steps);
+        FlowScript script(ui(), steps);
         game->drawListener = &script;
         if (RulesScreen::wanted(modeId))
             runScreen(std::make_unique<RulesScreen>(screenFlow(), modeId, DialogScreen::Completion()));
@@ -614,7 +614,7 @@ TEST_F(OpenScreensTest, AnyModeButPlaceShowsTheSwapRules)
 TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
 {
     std::string message;
-    FlowScript script(*game, {{"dlg_CannotOpen", [&] {
+    FlowScript script(ui(), {{"dlg_CannotOpen", [&] {
                                    message = control(front(), "lbl_CannotOpen_Message")->getText();
                                    clickOn(front(), "btn_CannotOpen_Ok");
                                }}});
@@ -624,7 +624,7 @@ TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
     EXPECT_FALSE(script.timedOut);
     EXPECT_EQ(script.trace, "dlg_CannotOpen") << "neither preview nor game";
     EXPECT_EQ(message, "This picture cannot be opened: the file is missing.");
-    EXPECT_TRUE(game->ui.modalStack.empty());
+    EXPECT_TRUE(ui().modals().empty());
     const std::string log = logText();
     EXPECT_NE(log.find("Inform: picture is: Nowhere\\missing.png\n"), std::string::npos) << log;
     EXPECT_NE(log.find("*Error: The picture Nowhere\\missing.png could not be prepared: bad picture\n"),
@@ -642,7 +642,7 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
     std::string pageBefore, pageAfter;
     GameDialog* playing = nullptr;
 
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu",
          [&] {
@@ -678,7 +678,7 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
     script.everyFrame = [&](const std::string& front) {
         if (front != kPlayScreen)
             return;
-        playing = dynamic_cast<GameDialog*>(game->ui.children.back());
+        playing = dynamic_cast<GameDialog*>(ui().children.back());
         now += ZK_Game::kThinkInterval + 1;
         if (!playing->board()->isSolved())
             clickOn(*playing, GameDialog::kHintName);
@@ -706,13 +706,13 @@ TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
 {
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
     std::string question;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", clickFirstPicture},
         click("dlg_Preview", "btn_Preview_Back"),
         {"dlg_MainMenu", clickFirstPicture},
         click("dlg_Preview", "btn_Preview_Play"),
-        {kPlayScreen, [] { clickOn(*dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()),
+        {kPlayScreen, [] { clickOn(*dynamic_cast<GameDialog*>(ui().children.back()),
                                    GameDialog::kQuitName); }},
         {"dlg_LeaveGame",
          [&question] {
@@ -781,11 +781,11 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
                          clickOn(front(), "btn_MainMenu_Quit");
                      }});
     steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
-    FlowScript script(*game, steps);
+    FlowScript script(ui(), steps);
     script.everyFrame = [&](const std::string& front) {
         if (front != kPlayScreen)
             return;
-        auto* playing = dynamic_cast<GameDialog*>(game->ui.children.back());
+        auto* playing = dynamic_cast<GameDialog*>(ui().children.back());
         now += ZK_Game::kThinkInterval + 1;
         if (!playing->board()->isSolved())
             clickOn(*playing, GameDialog::kHintName);
@@ -840,9 +840,9 @@ TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePrev
         const zel::Point at = firstThumbnail(*screenFlow().mainMenu->browser);
         return frameAt(at.x + 1, at.y + PictureBrowser::kThumbnailHeight - 2);
     };
-    auto playing = [] { return dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back()); };
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
     int playFrames = 0;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", [&] { bandBefore = bandPixel(); clickFirstPicture(); }},
         click("dlg_Preview", "btn_Preview_Play"),
@@ -927,7 +927,7 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksToQuitOverAnyScreenAndNoGoesBackToItRep
     // On the confirmation's Yes button, over the options panel.
     const int probeX = 210, probeY = 270;
     std::uint32_t before = 0, during = 0, after = 0;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", pushQuitEvent},
         click("dlg_AreYouSure", "btn_AreYouSure_No"),
@@ -957,13 +957,13 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksToQuitOverAnyScreenAndNoGoesBackToItRep
 TEST_F(ScreenFlowTest, TheCloseButtonDuringTheSplashAsksOverTheMainMenu)
 {
     bool menuUnderTheQuestion = false;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         {kSplash, pushQuitEvent},
         stillClock("dlg_MainMenu"),
         {"dlg_AreYouSure",
          [&] {
-             menuUnderTheQuestion = !game->ui.children.empty() &&
-                                    game->ui.children.front() == screenFlow().mainMenu.get();
+             menuUnderTheQuestion = !ui().children.empty() &&
+                                    ui().children.front() == screenFlow().mainMenu.get();
              clickOn(front(), "btn_AreYouSure_No");
          }},
         click("dlg_MainMenu", "btn_MainMenu_Quit"),
@@ -982,12 +982,12 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksOverAGameAndYesEndsTheProgramWithoutThe
     const int probeX = 210, probeY = 270;
     std::uint32_t before = 0, after = 0;
     GameDialog* playing = nullptr;
-    FlowScript script(*game, {
+    FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", clickFirstPicture},
         click("dlg_Preview", "btn_Preview_Play"),
         {kPlayScreen, [&] {
-             playing = dynamic_cast<GameDialog*>(game->ui.children.back());
+             playing = dynamic_cast<GameDialog*>(ui().children.back());
              before = frameAt(probeX, probeY);
              pushQuitEvent();
          }},
@@ -996,7 +996,7 @@ TEST_F(ScreenFlowTest, TheCloseButtonAsksOverAGameAndYesEndsTheProgramWithoutThe
              clickOn(front(), "btn_AreYouSure_No");
          }},
         {kPlayScreen, [&] {
-             EXPECT_EQ(game->ui.children.back(), playing) << "No goes back to the same game";
+             EXPECT_EQ(ui().children.back(), playing) << "No goes back to the same game";
              after = frameAt(probeX, probeY);
              pushQuitEvent();
          }},
@@ -1070,7 +1070,7 @@ TEST_P(ScreenFlowStopTest, ASignalEndsTheScreenAndTheFlowShutsDownWritingNothing
         if (name == "game")
             steps.push_back({kPlayScreen, signal});
     }
-    FlowScript script(*game, steps);
+    FlowScript script(ui(), steps);
     runFlow(script);
 
     EXPECT_EQ(script.trace, stop.trace);
@@ -1084,7 +1084,7 @@ TEST_P(ScreenFlowStopTest, ASignalEndsTheScreenAndTheFlowShutsDownWritingNothing
     EXPECT_FALSE(std::filesystem::exists("options.ini")) << "nothing the player did not accept is kept";
     EXPECT_EQ(screenFlow().mainMenu, nullptr);
     EXPECT_EQ(screenFlow().titleMusic, nullptr);
-    EXPECT_TRUE(game->ui.modalStack.empty());
+    EXPECT_TRUE(ui().modals().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1191,7 +1191,7 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
                              clickOn(front(), "btn_Preview_Play");
                          }});
         steps.push_back({kPlayScreen, [&playing, photo] {
-                             auto* play = dynamic_cast<GameDialog*>(ZK_Game::instance()->ui.children.back());
+                             auto* play = dynamic_cast<GameDialog*>(ui().children.back());
                              ASSERT_NE(play, nullptr);
                              EXPECT_NE(dynamic_cast<LayoutPuzzle*>(play->board()), nullptr) << "a place game";
                              ASSERT_NE(playing, nullptr);
@@ -1202,7 +1202,7 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
     }
     steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
     steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
-    FlowScript script(*game, steps);
+    FlowScript script(ui(), steps);
     script.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
     runFlow(script);
     EXPECT_EQ(seen, (std::vector<std::string>{"big 1024", "exact", "phone", "tiny", paris}));
@@ -1244,7 +1244,7 @@ TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesB
     steps.push_back({"dlg_MainMenu", [&] { menuAgain = frameAt(px, py); }});
     steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
     steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
-    FlowScript script(*game, steps);
+    FlowScript script(ui(), steps);
     script.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
     runFlow(script);
 

@@ -63,8 +63,8 @@ class LooksScript : public DrawListener {
 public:
     static constexpr int kFrameLimit = 20000;
 
-    LooksScript(ZK_Game& game, std::uint32_t& clock, std::vector<Step> steps)
-        : game_(game), clock_(clock), steps_(std::move(steps))
+    LooksScript(UISystem& ui, std::uint32_t& clock, std::vector<Step> steps)
+        : ui_(ui), clock_(clock), steps_(std::move(steps))
     {
     }
 
@@ -91,9 +91,9 @@ public:
 
     std::string screenInFront() const
     {
-        if (auto* dialog = dynamic_cast<IniBasedDialog*>(game_.ui.topModal()))
+        if (auto* dialog = dynamic_cast<IniBasedDialog*>(ui_.topModal()))
             return dialog->sectionName;
-        if (!game_.ui.children.empty() && dynamic_cast<GameDialog*>(game_.ui.children.back()))
+        if (!ui_.children.empty() && dynamic_cast<GameDialog*>(ui_.children.back()))
             return kPlayScreen;
         return "other";
     }
@@ -107,11 +107,11 @@ private:
     void walkOut()
     {
         timedOut = true;
-        if (DialogBox* top = game_.ui.topModal())
+        if (DialogBox* top = ui_.topModal())
             top->endModal(screenInFront() == "dlg_AreYouSure" || screenInFront() == "dlg_LeaveGame" ? 1 : -1);
     }
 
-    ZK_Game& game_;
+    UISystem& ui_;
     std::uint32_t& clock_;
     std::vector<Step> steps_;
     std::size_t next_ = 0;
@@ -184,7 +184,7 @@ protected:
     {
         game->drawListener = &script;
         display->keepWholeFrames = true;
-        runScreenFlow();
+        runScreenFlow(*game, uiContext());
         display->keepWholeFrames = false;
         game->drawListener = nullptr;
         EXPECT_FALSE(script.timedOut);
@@ -242,7 +242,7 @@ TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
     const char* const rules = "dlg_Rules";
     const char* const quit = "dlg_AreYouSure";
     const char* const leave = "dlg_LeaveGame";
-    LooksScript script(*game, now, {
+    LooksScript script(ui(), now, {
         {menu, 1, [] { calendarStep = 0; }},
         point(menu, 2, 300, 300),
         capture(menu, 60, "main_menu"),

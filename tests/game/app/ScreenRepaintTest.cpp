@@ -26,10 +26,10 @@ protected:
     {
         GameDataFixture::SetUp();
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &browserHelper);
-        game->ui.setMouseCursor("mouse_Default");
-        game->ui.setFont(assets->getFont("fnt_Expo"));
+        ui().setMouseCursor("mouse_Default");
+        ui().setFont(assets->getFont("fnt_Expo"));
         writeFile("options.ini", "[Sound]\nFXVolume=64\nMusicVolume=32\n");
-        menu = std::make_unique<IniBasedDialog>(dialogs.get(), "dlg_MainMenu");
+        menu = std::make_unique<IniBasedDialog>(dialogs.get(), "dlg_MainMenu", uiContext());
         menu->show();
     }
 
@@ -40,8 +40,8 @@ protected:
         RadioButtonGroup::remove("Mode");
         RadioButtonGroup::remove("Difficulty");
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
-        game->ui.cursor = MouseCursor();
-        game->ui.setFont(FontHandle());
+        ui().cursor = MouseCursor();
+        ui().setFont(FontHandle());
         game->pointerInWindow = true;
         GameDataFixture::TearDown();
     }
@@ -103,7 +103,7 @@ TEST_F(ScreenRepaintTest, OnlyTheFocusedButtonShowsTheFocusAndALostHoverIsRepain
 
     // Credits is clicked and its screen closed with Enter; then Options is
     // clicked and its screen closed with Escape.
-    IniBasedDialog credits(dialogs.get(), "dlg_Credits");
+    IniBasedDialog credits(dialogs.get(), "dlg_Credits", uiContext());
     pointAt(*menu, "btn_MainMenu_Credits");
     frames(2);
     clickOn(*menu, "btn_MainMenu_Credits");
@@ -112,7 +112,7 @@ TEST_F(ScreenRepaintTest, OnlyTheFocusedButtonShowsTheFocusAndALostHoverIsRepain
     EXPECT_NE(creditsHovered, creditsAtRest);
     EXPECT_EQ(runOver(credits, {[] {}, key(SDLK_RETURN)}), 1);
 
-    OptionsDialog options(dialogs.get(), "dlg_Options");
+    OptionsDialog options(dialogs.get(), "dlg_Options", uiContext());
     pointAt(*menu, "btn_MainMenu_Options");
     frames(2);
     clickOn(*menu, "btn_MainMenu_Options");
@@ -148,7 +148,7 @@ TEST_F(ScreenRepaintTest, AButtonLeftHoveredBelowAnOpeningDialogIsRepaintedAtOnc
 
     // The dialog opens while the pointer still rests on the button, outside
     // the dialog: the button below is no longer hovered and shows it.
-    IniBasedDialog credits(dialogs.get(), "dlg_AreYouSure");
+    IniBasedDialog credits(dialogs.get(), "dlg_AreYouSure", uiContext());
     std::string whileOpen;
     EXPECT_EQ(runOver(credits, {[] {}, [&] { whileOpen = drawn(*menu, "btn_MainMenu_Options"); },
                                 key(SDLK_ESCAPE)}),
@@ -164,7 +164,7 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeRepaintsTheScreenBehindTheDialog)
     const std::uint32_t logo = frameAt(320, 30);
     const std::uint32_t bar = frameAt(30, 450);
     ASSERT_NE(bar, 0u) << "the menu is on the screen";
-    OptionsDialog options(dialogs.get(), "dlg_Options");
+    OptionsDialog options(dialogs.get(), "dlg_Options", uiContext());
     std::uint32_t cornerAfter = 1, logoAfter = 1, barAfter = 1;
     bool windowedAfter = true;
     const int result = runOver(options, {
@@ -195,7 +195,7 @@ TEST_F(ScreenRepaintTest, ADialogThatOpensTakesTheHoverFromTheThumbnailsUnderIt)
     ASSERT_EQ(UIThing::hoveredWidget, browser);
     const int hand = browser->getMouseCursor().skin.currentTexture();
 
-    IniBasedDialog preview(dialogs.get(), "dlg_Preview");
+    IniBasedDialog preview(dialogs.get(), "dlg_Preview", uiContext());
     UIThing* hoveredInPreview = nullptr;
     int cursorInPreview = -1;
     runOver(preview, {[&] {
@@ -240,7 +240,7 @@ TEST_F(ScreenRepaintTest, TheCursorLeavesTheWindowWithThePointer)
 
 TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
 {
-    MouseCursor& arrow = game->ui.cursor;
+    MouseCursor& arrow = ui().cursor;
     ASSERT_TRUE(display->hasTexture(arrow.skin.currentTexture()));
     const TextureSize size = display->textureSize(arrow.skin.currentTexture());
     // Every pixel where the frame differs from the buffer (which never keeps
@@ -269,7 +269,7 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
     frames(3);
     const std::vector<std::uint32_t> cornerAtRest = corner();
 
-    OptionsDialog options(dialogs.get(), "dlg_Options");
+    OptionsDialog options(dialogs.get(), "dlg_Options", uiContext());
     Rect fullscreenAt, windowedAt;
     std::vector<::testing::AssertionResult> seen;
     std::vector<int> cornerChanges;
@@ -346,7 +346,7 @@ TEST_F(ScreenRepaintTest, NothingIsLeftBehindWhenAnyDialogCloses)
         SCOPED_TRACE(sectionName);
         ++dialogsSeen;
         {
-            IniBasedDialog dialog(dialogs.get(), sectionName);
+            IniBasedDialog dialog(dialogs.get(), sectionName, uiContext());
             int covered = 0;
             runOver(dialog, {[] {},
                              [&] {

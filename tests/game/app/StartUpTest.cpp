@@ -12,6 +12,7 @@
 #include "UI/Font.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/KeyListener.h"
+#include "UI/UISystem.h"
 #include "game/app/OptionsFile.h"
 #include "PackageWriter.h"
 #include "TestSupport.h"
@@ -148,7 +149,8 @@ TEST(StartUp, EngineAudioAndApplicationListenerStages)
     settings.musicVolume = 64;
     startEngine(settings);
     startAudio(settings);
-    installApplicationListener();
+    std::unique_ptr<UISystem> ui = startUserInterface();
+    installApplicationListener(*ui);
 
     ZK_Game* game = ZK_Game::instance();
     ASSERT_NE(game, nullptr);
@@ -172,8 +174,14 @@ TEST(StartUp, EngineAudioAndApplicationListenerStages)
     ASSERT_NE(game->drawListener, nullptr);
     auto* listener = dynamic_cast<KeyListener*>(game->drawListener);
     ASSERT_NE(listener, nullptr) << "one object is both listeners";
-    EXPECT_EQ(game->ui.keyListeners.count(listener), 1u);
+    EXPECT_EQ(ui->keyListeners.count(listener), 1u);
+    EXPECT_EQ(game->frameClient(), ui.get()) << "the game object runs its frames for the UI system";
+    EXPECT_EQ(ui->root(), ui.get());
+    EXPECT_EQ(ui->rect.w, 640);
+    EXPECT_EQ(ui->rect.h, 480);
     game->update();
+    ui.reset();
+    EXPECT_EQ(game->frameClient(), nullptr) << "a UI system that goes stops being the frame client";
 }
 
 TEST(StartUp, AssetAndCustomControlStages)
@@ -182,9 +190,10 @@ TEST(StartUp, AssetAndCustomControlStages)
     StartUpSettings settings;
     settings.bpp = 32;
     startEngine(settings);
+    std::unique_ptr<UISystem> ui = startUserInterface();
     IniFile assetsDocument(kAssetsFileName);
     assetsDocument.load();
-    startAssets(assetsDocument);
+    startAssets(assetsDocument, *ui);
     registerGameControls();
 
     ZK_Game* game = ZK_Game::instance();
@@ -192,9 +201,11 @@ TEST(StartUp, AssetAndCustomControlStages)
     EXPECT_EQ(game->assets->skinCache().byteBudget(), 512000u);
     EXPECT_EQ(game->assets->fontCache().byteBudget(), 1024000u);
     EXPECT_EQ(game->assets->soundCache().byteBudget(), 0u);
-    ASSERT_TRUE(game->ui.getFont().isSet());
-    EXPECT_GT(game->ui.getFont().get()->getHeight(), 0) << "the default font loads";
-    EXPECT_TRUE(game->ui.getMouseCursor().isSet());
+    EXPECT_EQ(ui->context().assets, game->assets) << "the root is given its context";
+    EXPECT_EQ(ui->context().display, game->display);
+    ASSERT_TRUE(ui->getFont().isSet());
+    EXPECT_GT(ui->getFont().get()->getHeight(), 0) << "the default font loads";
+    EXPECT_TRUE(ui->getMouseCursor().isSet());
     EXPECT_NE(findDialogHelper("PictureBrowser"), nullptr);
     EXPECT_NE(findDialogHelper("PieceBucket"), nullptr);
 }

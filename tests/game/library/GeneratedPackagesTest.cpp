@@ -39,7 +39,7 @@ protected:
 
     void TearDown() override
     {
-        game->ui.children.clear();
+        ui().children.clear();
         GameFixture::TearDown();
     }
 };
@@ -66,7 +66,7 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
     section.value("Margin") = "10";
     PictureBrowser browser(section, uiContext());
     browser.rect = Rect{100, 50, 500, 400};
-    game->ui.addChild(&browser);
+    ui().addChild(&browser);
 
     for (const std::string& package : names) {
         SCOPED_TRACE(package);
@@ -110,7 +110,7 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
         SDL_FreeSurface(cached);
         browser.setPaused(true);
     }
-    game->ui.removeChild(&browser);
+    ui().removeChild(&browser);
 }
 
 } // namespace

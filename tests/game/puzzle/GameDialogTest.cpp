@@ -77,7 +77,7 @@ protected:
         writeFile("images/Game.png", encodePng(image, false));
         SDL_FreeSurface(image);
         picture = std::make_unique<Picture>(kPictureName);
-        preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get());
+        preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get(), uiContext());
     }
 
     void TearDown() override
@@ -104,7 +104,7 @@ protected:
     /// Builds the play screen as the screen flow does and shows it.
     void start()
     {
-        screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+        screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get(), uiContext());
         screen->setPicture(picture.get());
         screen->show();
         game->update();
@@ -258,7 +258,7 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
     click(x, y);
     Piece* held = screen->heldPiece();
     ASSERT_NE(held, nullptr);
-    EXPECT_EQ(game->ui.carriedImage, held->currentTexture());
+    EXPECT_EQ(ui().carriedImage, held->currentTexture());
     // Over the empty board, the piece as the pointer carries it, turned as it is.
     const int px0 = 200;
     const int py0 = 200;
@@ -284,13 +284,13 @@ TEST_F(GameDialogTest, PlaceGameCarriesTurnsAndDropsAPieceThenFinishesByHintsAnd
         const int rotation = held->rotation();
         click(px0, py0, SDL_BUTTON_RIGHT);
         EXPECT_EQ(held->rotation(), (rotation + 1) % 4);
-        EXPECT_EQ(game->ui.carriedImage, held->currentTexture());
+        EXPECT_EQ(ui().carriedImage, held->currentTexture());
         EXPECT_EQ(screen->heldPiece(), held);
     }
 
     click(kBoardX + 50 * held->homeColumn() + 25, kBoardY + 50 * held->homeRow() + 25);
     EXPECT_EQ(screen->heldPiece(), nullptr);
-    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(ui().carriedImage, 0);
     EXPECT_EQ(text(GameDialog::kMovesName), "1");
 
     finishByHints();
@@ -403,7 +403,7 @@ TEST_F(GameDialogTest, AHintForTheHeldPieceBlinksItsHomeForASecondThenASecondOne
     runTicks(30);
     clickControl(GameDialog::kHintName);
     EXPECT_EQ(screen->heldPiece(), nullptr);
-    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(ui().carriedImage, 0);
     EXPECT_EQ(screen->board()->pieceAt(held->homeColumn(), held->homeRow()), held);
     EXPECT_EQ(held->rotation(), 0);
     EXPECT_EQ(text(GameDialog::kHintsName), "1");
@@ -447,7 +447,7 @@ TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
     clickControl(GameDialog::kHintName);
     EXPECT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), first);
     EXPECT_EQ(screen->heldPiece(), second) << "the piece that sat there is in the hand";
-    EXPECT_EQ(game->ui.carriedImage, second->currentTexture());
+    EXPECT_EQ(ui().carriedImage, second->currentTexture());
 }
 
 TEST_F(GameDialogTest, InSwapModeTheSelectedPieceIsTheOneTheGradedHintIsFor)
@@ -501,7 +501,7 @@ TEST_F(GameDialogTest, APieceDraggedFromABucketDropsOnTheCellUnderTheRelease)
     drag(x, y);
     EXPECT_EQ(screen->board()->pieceAt(2, 1), dragged);
     EXPECT_EQ(screen->heldPiece(), nullptr);
-    EXPECT_EQ(game->ui.carriedImage, 0);
+    EXPECT_EQ(ui().carriedImage, 0);
     EXPECT_EQ(text(GameDialog::kMovesName), "1");
 
     // Released over an occupied cell or anywhere else, the piece stays in the
@@ -579,12 +579,13 @@ TEST_F(GameDialogTest, TheClockShowsHoursMinutesAndSecondsSinceTheStart)
 struct QuestionWatch : DrawListener {
     void afterDraw() override
     {
-        if (ZK_Game::instance()->ui.topModal() != asking)
+        if (ui->topModal() != asking)
             return;
         ++frames;
-        carriedImage = ZK_Game::instance()->ui.carriedImage;
+        carriedImage = ui->carriedImage;
         shownInBucket = bucket->shownPiece();
     }
+    UISystem* ui = nullptr;
     DialogBox* asking = nullptr;
     PieceBucket* bucket = nullptr;
     int frames = 0;
@@ -596,7 +597,7 @@ TEST_F(GameDialogTest, QuitWhileCarryingPutsThePieceBackIntoItsBucketThenAsks)
 {
     choose(ChooseModeDlg::kPlaceModeId);
     start();
-    IniBasedDialog leaveGame(dialogs.get(), "dlg_LeaveGame");
+    IniBasedDialog leaveGame(dialogs.get(), "dlg_LeaveGame", uiContext());
     screen->quitConfirmation = &leaveGame;
     auto* third = named<PieceBucket>("cus_PlayScreen_OnDeck3");
     ASSERT_NE(third, nullptr);
@@ -608,6 +609,7 @@ TEST_F(GameDialogTest, QuitWhileCarryingPutsThePieceBackIntoItsBucketThenAsks)
     ASSERT_EQ(third->count(), before - 1);
 
     QuestionWatch watch;
+    watch.ui = &ui();
     watch.asking = &leaveGame;
     watch.bucket = third;
     game->drawListener = &watch;
@@ -686,7 +688,7 @@ TEST_F(GameDialogTest, AKeptPlaceGameResumesWithTheSameBoardBucketsCountersAndCl
     SDL_FillRect(display->surface(), nullptr, 0);
     calendar += 3600; // the game was away for an hour
     // A new run of the game: a new picture of the same image.
-    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get(), uiContext());
     auto again = std::make_unique<Picture>(kPictureName);
     ASSERT_EQ(again->fingerprint(), picture->fingerprint());
     ASSERT_TRUE(screen->resume(again.get(), read));
@@ -738,7 +740,7 @@ TEST_F(GameDialogTest, AKeptSwapGameResumesWithTheSameSectorsPiecesAndTurns)
     screen->hide();
     screen.reset();
     SDL_FillRect(display->surface(), nullptr, 0);
-    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get());
+    screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get(), uiContext());
     ASSERT_TRUE(screen->resume(picture.get(), read));
     screen->show();
     runTicks(14);
@@ -817,7 +819,7 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
 {
     choose(ChooseModeDlg::kRotateId);
     start();
-    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board()) << "the board has the focus";
+    EXPECT_EQ(ui().focusHandler.focusedWidget(), screen->board()) << "the board has the focus";
     const auto press = [this](SDLKey key) {
         pushKey(true, key);
         frame();
@@ -842,7 +844,7 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     const int rotation = shown->rotation();
     press(SDLK_r);
     EXPECT_EQ(shown->rotation(), (rotation + 1) % 4) << "R turns the piece in hand";
-    EXPECT_EQ(game->ui.carriedImage, shown->currentTexture());
+    EXPECT_EQ(ui().carriedImage, shown->currentTexture());
     press(SDLK_RETURN);
     EXPECT_EQ(screen->board()->pieceAt(1, 1), shown) << "Enter drops it at the cursor";
     EXPECT_EQ(text(GameDialog::kMovesName), "1");
@@ -857,16 +859,16 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
 
     // Escape asks to quit (the question comes up after the frame); a second
     // Escape answers no, and the keys are the board's again.
-    IniBasedDialog confirmation(dialogs.get(), "dlg_AreYouSure");
+    IniBasedDialog confirmation(dialogs.get(), "dlg_AreYouSure", uiContext());
     screen->quitConfirmation = &confirmation;
     pushKey(true, SDLK_ESCAPE);
     frame();
-    EXPECT_EQ(game->ui.topModal(), &confirmation);
+    EXPECT_EQ(ui().topModal(), &confirmation);
     pushKey(true, SDLK_ESCAPE);
     frame();
-    EXPECT_EQ(game->ui.topModal(), nullptr);
+    EXPECT_EQ(ui().topModal(), nullptr);
     EXPECT_FALSE(screen->quitRequested());
-    EXPECT_EQ(game->ui.focusHandler.focusedWidget(), screen->board());
+    EXPECT_EQ(ui().focusHandler.focusedWidget(), screen->board());
     press(SDLK_LEFT);
     EXPECT_TRUE(cursorAt(0, 1)) << "the arrows move the cursor again";
     pushKey(true, SDLK_ESCAPE);
@@ -898,11 +900,11 @@ TEST_F(GameDialogTest, TheBoardAndTheBucketsKeepTheArrowsTheButtonsPassThemOn)
         SCOPED_TRACE(c.control->name);
         EXPECT_EQ(c.control->takesArrowKeys(), c.keepsArrows);
         EXPECT_EQ(c.control->isButton(), !c.keepsArrows);
-        ASSERT_TRUE(game->ui.focusHandler.focus(c.control));
+        ASSERT_TRUE(ui().focusHandler.focus(c.control));
         pushKey(true, SDLK_DOWN);
         frame();
         EXPECT_EQ(c.control->hasFocus(), c.keepsArrows);
-        EXPECT_NE(game->ui.focusHandler.focusedWidget(), nullptr) << "the focus stays on the screen";
+        EXPECT_NE(ui().focusHandler.focusedWidget(), nullptr) << "the focus stays on the screen";
     }
 }
 

@@ -87,14 +87,14 @@ protected:
         ini = std::make_unique<IniFile>("Assets_Swap.ini");
         ini->load();
         assets = std::make_unique<AssetManager>(*ini, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
         beeps = 0;
         zel::setAlertSink(&countBeep);
         picture = std::make_unique<Picture>(kPng);
         playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, testing_support::Choices(),
-                                                                        picture.get());
+                                                                        picture.get(), uiContext());
         place(screen, "screen", Rect{40, 30, 560, 420});
-        game->ui.addChild(&screen);
+        ui().addChild(&screen);
     }
 
     void TearDown() override
@@ -106,7 +106,7 @@ protected:
         zel::setAlertSink(nullptr);
         Mix_HaltChannel(-1);
         PuzzleFixture::TearDown();
-        game->assets = nullptr;
+        useAssets(nullptr);
     }
 
     /// A board cut from the picture; its pieces have not grown yet.

@@ -69,7 +69,7 @@ protected:
         board->name = "cus_Board";
         board->setRect(Rect{60, 50, 400, 300});
         screen.addChild(board.get());
-        game->ui.addChild(&screen);
+        ui().addChild(&screen);
     }
 
     void TearDown() override
@@ -213,7 +213,8 @@ TEST_F(LayoutTest, AMoveIsCountedAndShownOnThePlayScreen)
     board->countMove();
     EXPECT_EQ(board->moves(), 1) << "counted without a play screen too";
 
-    testing_support::PlayScreenParts playScreen(kMovesOnly, testing_support::Choices(), picture.get());
+    testing_support::PlayScreenParts playScreen(kMovesOnly, testing_support::Choices(), picture.get(),
+                                                 uiContext());
     board->setListener(playScreen.screen.get());
     board->countMove();
     EXPECT_EQ(playScreen.screen->controlsByName.at(GameDialog::kMovesName)->getText(), "2");

@@ -71,7 +71,7 @@ Filename = fonts\test.png
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
         assetsFile->load();
         assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
-        game->assets = assets.get();
+        useAssets(assets.get());
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, &helper);
         picture = std::make_unique<Picture>(kPng);
     }
@@ -84,8 +84,8 @@ Filename = fonts\test.png
         screen = nullptr;
         picture.reset();
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
-        game->ui.font = FontHandle();
-        game->assets = nullptr;
+        ui().font = FontHandle();
+        useAssets(nullptr);
     }
 
     /// Builds the play screen from the section "dlg_Play" of text for the
@@ -93,7 +93,7 @@ Filename = fonts\test.png
     GameDialog& screenFrom(const std::string& text, const Choices& choices = Choices())
     {
         parts.reset();
-        parts = std::make_unique<PlayScreenParts>(text, choices, picture.get());
+        parts = std::make_unique<PlayScreenParts>(text, choices, picture.get(), uiContext());
         screen = parts->screen.get();
         screen->show();
         return *screen;

@@ -42,15 +42,16 @@ inline std::string previewDefinition(const Choices& choices)
 }
 
 /// A real play screen built from the section "dlg_Play" of a definition,
-/// for the choices of a real preview of picture. Destroys the screen before
-/// the preview, as the game does.
+/// for the choices of a real preview of picture, both built with context.
+/// Destroys the screen before the preview, as the game does.
 struct PlayScreenParts {
-    PlayScreenParts(const std::string& definition, const Choices& choices, Picture* picture)
+    PlayScreenParts(const std::string& definition, const Choices& choices, Picture* picture,
+                    const UIContext& context)
     {
         writeFile("Dialogs.ini", definition + "\n" + previewDefinition(choices));
         document = std::make_unique<IniFile>("Dialogs.ini");
-        preview = std::make_unique<ChooseModeDlg>(document.get(), "dlg_Preview", picture);
-        screen = std::make_unique<GameDialog>(document.get(), "dlg_Play", preview.get());
+        preview = std::make_unique<ChooseModeDlg>(document.get(), "dlg_Preview", picture, context);
+        screen = std::make_unique<GameDialog>(document.get(), "dlg_Play", preview.get(), context);
     }
     ~PlayScreenParts()
     {
