@@ -179,7 +179,7 @@ public:
 void placeGameLeftAlone(benchmark::State& state)
 {
     Game& g = theGame();
-    Picture picture(kPicture);
+    Picture picture(*g.game->display, kPicture);
     ChooseModeDlg preview(&g.dialogs, "dlg_Preview", &picture);
     GameDialog playScreen(&g.dialogs, "dlg_PlayScreen", &preview);
     playScreen.setPicture(&picture);

@@ -7,6 +7,7 @@
 #include "Graphics/Display.h"
 #include "UI/Button.h"
 #include "UI/HSlider.h"
+#include "UI/UISystem.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/StartUp.h"
 
@@ -24,11 +25,6 @@ const char* const kFullscreenValue = "1";
 const char* const kWindowedValue = "0";
 /// Asks Mix_VolumeMusic for the volume without changing it.
 const int kReadMusicVolume = -1;
-
-bool isWindowed()
-{
-    return !Display::current || Display::current->isWindowed();
-}
 
 bool isListed(const UIThing* widget)
 {
@@ -53,8 +49,9 @@ void hideShown(UIThing* widget)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(IniFile* document, const std::string& section)
-    : IniBasedDialog(document, section)
+OptionsDialog::OptionsDialog(IniFile* document, const std::string& section, ZK_Game* game,
+                             const UIContext& context)
+    : IniBasedDialog(document, section, context), game_(game)
 {
     IniFile options = loadOptions();
     optionsFileName = options.fileName();
@@ -139,16 +136,23 @@ void OptionsDialog::updateModeButtons()
     }
 }
 
+bool OptionsDialog::isWindowed() const
+{
+    Display* display = context().display;
+    return !display || display->isWindowed();
+}
+
 void OptionsDialog::switchMode(bool windowed)
 {
-    if (Display::current)
-        Display::current->setWindowed(windowed);
+    if (Display* display = context().display)
+        display->setWindowed(windowed);
+    if (game_)
+        game_->applyCaption();
     // The new video surface starts black: every screen behind the dialog
     // and the dialog itself are painted again, and the hover is found anew.
-    if (ZK_Game* game = ZK_Game::instance()) {
-        game->applyCaption();
-        game->ui.repaintAll();
-        game->ui.refreshHover();
+    if (UISystem* ui = context().ui) {
+        ui->repaintAll();
+        ui->refreshHover();
     }
 }
 

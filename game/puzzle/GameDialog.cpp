@@ -4,7 +4,6 @@
 #include "Core/Loop/Clock.h"
 #include "Core/MaintLog.h"
 #include "Core/Loop/ThinkScheduler.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
@@ -15,6 +14,7 @@
 #include "UI/MouseEvent.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
+#include "UI/UISystem.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/LayoutSwapper2.h"
@@ -41,12 +41,6 @@ int selectedId(const RadioButtonGroup* group)
     return group ? group->selectedId() : -1;
 }
 
-UISystem* uiSystem()
-{
-    ZK_Game* game = ZK_Game::instance();
-    return game ? &game->ui : nullptr;
-}
-
 } // namespace
 
 const char* const GameDialog::kHintCanvasName = "cvs_PlayScreen_Hint";
@@ -67,13 +61,13 @@ const char* const GameDialog::kSwapBackground = "skn_dlg_PlayScreen_Swapper";
 const char* const GameDialog::kYouDidItSkin = "skn_fx_YouDidIt";
 const char* const GameDialog::kTimeFormat = "%d:%02d:%02d";
 
-GameDialog::GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview)
-    : IniBasedDialog(document, sectionName),
+GameDialog::GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview,
+                       const UIContext& context)
+    : IniBasedDialog(document, sectionName, context),
       clockDelegate_(this, &GameDialog::refreshClock),
       finishDelegate_(this, &GameDialog::finishStep)
 {
-    ZK_Game* game = ZK_Game::instance();
-    AssetManager* assets = game ? game->assets : nullptr;
+    AssetManager* assets = context.assets;
 
     hintCanvas_ = control<Canvas>(kHintCanvasName, Presence::Required, "Canvas control");
     const bool rotatable = preview && isChecked(preview->rotateToggle);
@@ -83,7 +77,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
-        placeBoard_ = new LayoutPuzzle(rotatable);
+        placeBoard_ = new LayoutPuzzle(context, rotatable);
         placeBoard_->setBuckets(buckets_);
         board_ = placeBoard_;
     } else {
@@ -94,7 +88,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         int difficulty = preview ? selectedId(preview->difficultyGroup) - ChooseModeDlg::kFirstDifficultyId : 0;
         if (difficulty < 0 || difficulty >= ChooseModeDlg::kDifficultyLevels)
             difficulty = 0;
-        board_ = new LayoutSwapper2(difficulty, rotatable);
+        board_ = new LayoutSwapper2(context, difficulty, rotatable);
         difficulty_ = difficulty;
     }
 
@@ -251,7 +245,7 @@ void GameDialog::movesChanged(int moves)
 
 void GameDialog::heldPieceChanged(Piece* piece)
 {
-    if (UISystem* ui = uiSystem())
+    if (UISystem* ui = context().ui)
         ui->setCarriedImage(piece ? piece->currentTexture() : 0);
 }
 
@@ -294,10 +288,10 @@ bool GameDialog::isFinished()
 void GameDialog::draw(Display& display)
 {
     IniBasedDialog::draw(display);
-    ZK_Game* game = ZK_Game::instance();
-    if (state_ != kFinishing || !blink_ || !game || !game->assets)
+    AssetManager* assets = context().assets;
+    if (state_ != kFinishing || !blink_ || !assets)
         return;
-    SharedSkinHandle skin = game->assets->getSkin(kYouDidItSkin);
+    SharedSkinHandle skin = assets->getSkin(kYouDidItSkin);
     const Rect at = board_->getAbsoluteRect();
     skin.draw(display, at.x, at.y, false);
 }
@@ -341,8 +335,8 @@ void GameDialog::mouseClicked(const MouseEvent& event)
 void GameDialog::show()
 {
     IniBasedDialog::show();
-    if (FocusHandler* handler = FocusHandler::of(this))
-        handler->focus(board_);
+    if (UISystem* ui = context().ui)
+        ui->focusHandler.focus(board_);
 }
 
 void GameDialog::keyPressed(const KeyEvent& event)
@@ -419,7 +413,7 @@ void GameDialog::requestQuit()
         quitRequested_ = true;
         return;
     }
-    UISystem* ui = uiSystem();
+    UISystem* ui = context().ui;
     if (!ui || askingToQuit_)
         return;
     askingToQuit_ = true;
@@ -435,8 +429,8 @@ void GameDialog::quitAnswered(int answer)
     }
     setDirty(true);
     // The confirmation took the focus; the keys go back to the board.
-    if (FocusHandler* handler = FocusHandler::of(this))
-        handler->focus(board_);
+    if (UISystem* ui = context().ui)
+        ui->focusHandler.focus(board_);
 }
 
 void GameDialog::refreshClock()

@@ -324,6 +324,10 @@ protected:
     /// The game object's services, as start-up hands them to the UI.
     UIContext uiContext() const { return UIContext{game->assets, &game->ui, game->display}; }
 
+    /// The display the game's factory made, alive beside the recording one:
+    /// a second real display, for what must stay on the display it was made on.
+    static Display& factoryDisplayOf() { return *factoryDisplay(); }
+
     ZK_Game* game = nullptr;
     RecordingDisplay* display = nullptr;
 

@@ -13,6 +13,6 @@ const char* const kOptionsSection = "dlg_Options";
 } // namespace
 
 OptionsScreen::OptionsScreen(FlowContext& flow, Completion done)
-    : DialogScreen(std::make_unique<OptionsDialog>(flow.dialogs.get(), kOptionsSection), std::move(done))
+    : DialogScreen(std::make_unique<OptionsDialog>(flow.dialogs.get(), kOptionsSection, flow.game), std::move(done))
 {
 }

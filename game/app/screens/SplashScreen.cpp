@@ -31,7 +31,7 @@ SplashScreen::~SplashScreen()
 void SplashScreen::enter(ScreenStack&)
 {
     hold_ = createTimer(kHoldTimerName, kHoldTimerId, kSplashSeconds * 1000, this, 0, false);
-    picture_ = std::make_unique<SplashPicture>(kSplashImageName);
+    picture_ = std::make_unique<SplashPicture>(flow_.game ? flow_.game->display : nullptr, kSplashImageName);
     picture_->setRect(Rect{0, 0, kSplashWidth, kSplashHeight});
     if (flow_.game)
         flow_.game->ui.addChild(picture_.get());
