@@ -184,7 +184,7 @@ public:
 void placeGameLeftAlone(benchmark::State& state)
 {
     Game& g = theGame();
-    Picture picture(kPicture);
+    Picture picture(*g.game->display, kPicture);
     ChooseModeDlg preview(&g.dialogs, "dlg_Preview", &picture, g.services());
     GameDialog playScreen(&g.dialogs, "dlg_PlayScreen", &preview, g.services());
     playScreen.setPicture(&picture);

@@ -26,11 +26,6 @@ const char* const kWindowedValue = "0";
 /// Asks Mix_VolumeMusic for the volume without changing it.
 const int kReadMusicVolume = -1;
 
-bool isWindowed()
-{
-    return !Display::current || Display::current->isWindowed();
-}
-
 bool isListed(const UIThing* widget)
 {
     const Container* parent = widget->parent;
@@ -54,8 +49,9 @@ void hideShown(UIThing* widget)
 
 } // namespace
 
-OptionsDialog::OptionsDialog(IniFile* document, const std::string& section, const UIContext& context)
-    : IniBasedDialog(document, section, context)
+OptionsDialog::OptionsDialog(IniFile* document, const std::string& section, ZK_Game* game,
+                             const UIContext& context)
+    : IniBasedDialog(document, section, context), game_(game)
 {
     IniFile options = loadOptions();
     optionsFileName = options.fileName();
@@ -140,14 +136,20 @@ void OptionsDialog::updateModeButtons()
     }
 }
 
+bool OptionsDialog::isWindowed() const
+{
+    Display* display = context().display;
+    return !display || display->isWindowed();
+}
+
 void OptionsDialog::switchMode(bool windowed)
 {
-    if (Display::current)
-        Display::current->setWindowed(windowed);
+    if (Display* display = context().display)
+        display->setWindowed(windowed);
+    if (game_)
+        game_->applyCaption();
     // The new video surface starts black: every screen behind the dialog
     // and the dialog itself are painted again, and the hover is found anew.
-    if (ZK_Game* game = ZK_Game::instance())
-        game->applyCaption();
     if (UISystem* ui = context().ui) {
         ui->repaintAll();
         ui->refreshHover();

@@ -8,6 +8,7 @@
 
 class HSlider;
 class IniFile;
+class ZK_Game;
 
 /// The options screen: the sound-effect and music volumes and the window
 /// mode. Every change takes effect at once; accepting writes the three
@@ -23,8 +24,11 @@ public:
     /// Builds the dialog from its definition, then reads the player's
     /// options (the shipped defaults while they have no file) and applies
     /// its volumes at once (0 for a file or key that cannot be read). The
-    /// controls are built with context.
-    OptionsDialog(IniFile* document, const std::string& sectionName, const UIContext& context);
+    /// window mode is the display's of context, which switches it; game
+    /// (may be null) sets the caption again after a switch, and context's
+    /// UI system repaints the screens.
+    OptionsDialog(IniFile* document, const std::string& sectionName, ZK_Game* game,
+                  const UIContext& context);
 
     /// Remembers the current volumes and window mode, shows them on the
     /// sliders, then begins the modal run. See DialogBox::beginModal.
@@ -71,7 +75,11 @@ public:
 private:
     /// Puts the values on the sliders, which repaint; nobody is told.
     void showVolumes(int fxVolume, int musicVolume);
+    /// Whether the display shows a window; true without a display.
+    bool isWindowed() const;
     /// Puts the display in the mode, sets the caption again, which the
     /// switch loses, and has every screen repainted on the new surface.
     void switchMode(bool windowed);
+
+    ZK_Game* game_;
 };

@@ -8,16 +8,16 @@ const char* const kTypeName = "SplashPicture";
 
 } // namespace
 
-SplashPicture::SplashPicture(const std::string& imageName)
+SplashPicture::SplashPicture(Display* display, const std::string& imageName) : display_(display)
 {
-    if (Display::current)
-        texture = Display::current->loadTexture(imageName);
+    if (display_)
+        texture = display_->loadTexture(imageName);
 }
 
 SplashPicture::~SplashPicture()
 {
-    if (texture != 0 && Display::current)
-        Display::current->releaseTexture(texture);
+    if (texture != 0 && display_)
+        display_->releaseTexture(texture);
 }
 
 std::string SplashPicture::getTypeName() const

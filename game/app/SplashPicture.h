@@ -9,9 +9,11 @@
 /// screen at the texture's size. The texture is released with the splash.
 class SplashPicture : public Canvas {
 public:
-    /// Loads imageName through the current display; a missing image leaves
-    /// the splash empty (the display logs it).
-    explicit SplashPicture(const std::string& imageName);
+    /// Loads imageName on display, which must outlive the splash; a missing
+    /// image or a null display leaves the splash empty (the display logs a
+    /// missing image).
+    SplashPicture(Display* display, const std::string& imageName);
+    /// Releases the texture on the display it was loaded on.
     ~SplashPicture() override;
 
     SplashPicture(const SplashPicture&) = delete;
@@ -20,4 +22,7 @@ public:
     std::string getTypeName() const override;
     /// The texture at the screen position (0, 0), wherever the splash lies.
     void draw(Display& display) override;
+
+private:
+    Display* display_;
 };

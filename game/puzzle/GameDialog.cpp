@@ -4,7 +4,6 @@
 #include "Core/Loop/Clock.h"
 #include "Core/MaintLog.h"
 #include "Core/Loop/ThinkScheduler.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/SharedSkinHandle.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
@@ -68,8 +67,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
       clockDelegate_(this, &GameDialog::refreshClock),
       finishDelegate_(this, &GameDialog::finishStep)
 {
-    ZK_Game* game = ZK_Game::instance();
-    AssetManager* assets = game ? game->assets : nullptr;
+    AssetManager* assets = context.assets;
 
     hintCanvas_ = control<Canvas>(kHintCanvasName, Presence::Required, "Canvas control");
     const bool rotatable = preview && isChecked(preview->rotateToggle);
@@ -79,7 +77,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
-        placeBoard_ = new LayoutPuzzle(rotatable);
+        placeBoard_ = new LayoutPuzzle(context, rotatable);
         placeBoard_->setBuckets(buckets_);
         board_ = placeBoard_;
     } else {
@@ -90,7 +88,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         int difficulty = preview ? selectedId(preview->difficultyGroup) - ChooseModeDlg::kFirstDifficultyId : 0;
         if (difficulty < 0 || difficulty >= ChooseModeDlg::kDifficultyLevels)
             difficulty = 0;
-        board_ = new LayoutSwapper2(difficulty, rotatable);
+        board_ = new LayoutSwapper2(context, difficulty, rotatable);
         difficulty_ = difficulty;
     }
 
@@ -290,10 +288,10 @@ bool GameDialog::isFinished()
 void GameDialog::draw(Display& display)
 {
     IniBasedDialog::draw(display);
-    ZK_Game* game = ZK_Game::instance();
-    if (state_ != kFinishing || !blink_ || !game || !game->assets)
+    AssetManager* assets = context().assets;
+    if (state_ != kFinishing || !blink_ || !assets)
         return;
-    SharedSkinHandle skin = game->assets->getSkin(kYouDidItSkin);
+    SharedSkinHandle skin = assets->getSkin(kYouDidItSkin);
     const Rect at = board_->getAbsoluteRect();
     skin.draw(display, at.x, at.y, false);
 }
@@ -337,8 +335,8 @@ void GameDialog::mouseClicked(const MouseEvent& event)
 void GameDialog::show()
 {
     IniBasedDialog::show();
-    if (FocusHandler* handler = FocusHandler::of(this))
-        handler->focus(board_);
+    if (UISystem* ui = context().ui)
+        ui->focusHandler.focus(board_);
 }
 
 void GameDialog::keyPressed(const KeyEvent& event)
@@ -431,8 +429,8 @@ void GameDialog::quitAnswered(int answer)
     }
     setDirty(true);
     // The confirmation took the focus; the keys go back to the board.
-    if (FocusHandler* handler = FocusHandler::of(this))
-        handler->focus(board_);
+    if (UISystem* ui = context().ui)
+        ui->focusHandler.focus(board_);
 }
 
 void GameDialog::refreshClock()

@@ -73,8 +73,10 @@ public:
     /// Builds the screen from sectionName of document for the choices of
     /// preview, which must outlive the construction. The hint and layout
     /// canvases must exist, in place mode also the six buckets; the buttons,
-    /// the labels and the grid toggle are used when they exist. The controls
-    /// are built with context.
+    /// the labels and the grid toggle are used when they exist. The screen,
+    /// its controls and its board take their skins and sounds from context's
+    /// asset manager; its UI system carries the piece in hand, gives the
+    /// board the focus and shows the quit confirmation.
     GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview,
                const UIContext& context);
     /// Deletes the board and stops the clock and the finish sequence; the

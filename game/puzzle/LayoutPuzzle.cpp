@@ -28,7 +28,10 @@ const char* const kPiecesLeftOverMessage =
 
 const char* const LayoutPuzzle::kBucketNameFormat = "cus_PlayScreen_OnDeck%d";
 
-LayoutPuzzle::LayoutPuzzle(bool rotatable) : rotatable_(rotatable) {}
+LayoutPuzzle::LayoutPuzzle(const UIContext& context, bool rotatable) : rotatable_(rotatable)
+{
+    setContext(context);
+}
 
 void LayoutPuzzle::setPicture(Picture* picture)
 {
@@ -116,7 +119,7 @@ void LayoutPuzzle::actAtCursor(int button)
             dropHeldPiece(cursor_);
         else if (placeBoard().actOnCell(cursor_, PlaceBoard::Action::Use) ==
                  PlaceBoard::Outcome::PickedUp)
-            playPlaceSound(kButtonSound);
+            playPlaceSound(*this, kButtonSound);
     }
 }
 
@@ -136,10 +139,10 @@ void LayoutPuzzle::dropHeldPiece(const Cell& cell)
 {
     switch (placeBoard().dropHeldPiece(cell)) {
     case PlaceBoard::Outcome::Refused:
-        playPlaceSound(kNotHereSound);
+        playPlaceSound(*this, kNotHereSound);
         break;
     case PlaceBoard::Outcome::Dropped:
-        playPlaceSound(kOnPuzzleSound);
+        playPlaceSound(*this, kOnPuzzleSound);
         countMove();
         noteIfSolved();
         break;

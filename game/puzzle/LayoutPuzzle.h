@@ -20,7 +20,8 @@ public:
     /// The bucket controls' names, formatted with 1 to kBuckets.
     static const char* const kBucketNameFormat;
 
-    explicit LayoutPuzzle(bool rotatable);
+    /// The board plays its sounds through the asset manager of context.
+    LayoutPuzzle(const UIContext& context, bool rotatable);
 
     /// Left: drop the carried piece on an empty cell (a move, "snd_OnPuzzle")
     /// or refuse an occupied one ("snd_NotHere"); with nothing carried, pick

@@ -3,7 +3,6 @@
 #include "Core/Audio/AlertBeep.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/MaintLog.h"
-#include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
 #include "UI/MouseEvent.h"
 #include "game/puzzle/Picture.h"
@@ -36,10 +35,11 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 
 } // namespace
 
-LayoutSwapper2::LayoutSwapper2(int difficulty, bool rotatable)
+LayoutSwapper2::LayoutSwapper2(const UIContext& context, int difficulty, bool rotatable)
     : patterns_(cuttingPatterns(difficulty)), growthTimer_(this, &LayoutSwapper2::growStep),
       rotatable_(rotatable)
 {
+    setContext(context);
 }
 
 LayoutSwapper2::~LayoutSwapper2() = default;
@@ -64,16 +64,16 @@ void LayoutSwapper2::setPictureWithSectors(Picture* picture,
 void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
 {
     setDirty(true);
-    Display* display = Display::current;
-    if (!picture || !display) {
+    if (!picture) {
         maintLog(Error, kNoPictureMessage);
         return;
     }
+    Display& display = picture->display();
     for (const Rect& area : rects) {
-        SDL_Surface* surface = display->createSurface(area.w, area.h);
+        SDL_Surface* surface = display.createSurface(area.w, area.h);
         picture->copyRegion(surface, area.x, area.y, area.w, area.h);
-        rules_.addSector(area, [this, surface](Sector& home) {
-            return std::make_unique<SwapPiece>(&home, surface, rotatable_);
+        rules_.addSector(area, [this, &display, surface](Sector& home) {
+            return std::make_unique<SwapPiece>(&display, &home, surface, rotatable_);
         });
         if (surface)
             SDL_FreeSurface(surface);
@@ -279,9 +279,8 @@ Sector* LayoutSwapper2::sectorAt(int x, int y) const
     return rules_.sectorAt(x - area.x, y - area.y);
 }
 
-void LayoutSwapper2::playSound(const std::string& assetName)
+void LayoutSwapper2::playSound(const std::string& assetName) const
 {
-    ZK_Game* game = ZK_Game::instance();
-    if (game && game->assets)
-        game->assets->getSoundEffect(assetName).play(0);
+    if (AssetManager* assets = context().assets)
+        assets->getSoundEffect(assetName).play(0);
 }

@@ -18,11 +18,13 @@ class Sector;
 /// exchanges the two pieces and counts a move; so does dragging one piece
 /// onto another with the left button held. Any other button turns the piece
 /// clicked. The rules are its SwapBoard's; the board draws them, grows the
-/// pieces on think ticks and answers with sounds and highlights.
+/// pieces on think ticks and answers with sounds and highlights. The pieces
+/// live on the picture's display; the sounds come from its context's assets.
 class LayoutSwapper2 : public Layout {
 public:
-    /// Fixes the difficulty's patterns; no sectors until setPicture.
-    LayoutSwapper2(int difficulty, bool rotatable);
+    /// Fixes the difficulty's patterns; no sectors until setPicture. The
+    /// board plays its sounds through the asset manager of context.
+    LayoutSwapper2(const UIContext& context, int difficulty, bool rotatable);
     /// Stops the growth; the rules delete the sectors and pieces.
     ~LayoutSwapper2() override;
 
@@ -97,7 +99,8 @@ private:
     Sector* sectorAtBoardPoint(int x, int y) const;
     /// The first sector, in order, under the screen position; null if none.
     Sector* sectorAt(int x, int y) const;
-    static void playSound(const std::string& assetName);
+    /// Plays the named sound asset once through the context's asset manager.
+    void playSound(const std::string& assetName) const;
 
     SwapBoard rules_;
     std::vector<CuttingPattern> patterns_;

@@ -20,17 +20,6 @@ const char* const kNoHint = "couldn't prepare hint";
 const char* const kNoTexture = "couldn't prepare picture";
 const double kHintZoom = 0.5;
 
-int prepare(SDL_Surface* surface)
-{
-    return Display::current ? Display::current->prepareTexture(surface, "") : 0;
-}
-
-void release(int textureId)
-{
-    if (Display::current)
-        Display::current->releaseTexture(textureId);
-}
-
 /// Why the image gate refuses the resource, from its header and structure;
 /// Corrupt when those pass but it still did not decode.
 ImageRefusal refusalOf(const std::string& resourceName)
@@ -71,7 +60,8 @@ std::uint64_t pixelHash(SDL_Surface* surface)
 
 } // namespace
 
-Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName))
+Picture::Picture(Display& display, const std::string& resourceName)
+    : display_(&display), name_(fileTitle(resourceName))
 {
     FitFailure failure = FitFailure::None;
     surface_ = loadFittedSurface(resourceName, kWidth, kHeight, &failure);
@@ -83,11 +73,11 @@ Picture::Picture(const std::string& resourceName) : name_(fileTitle(resourceName
         SDL_FreeSurface(surface_);
         throw std::string(kNoHint);
     }
-    hintTexture_ = prepare(hint);
+    hintTexture_ = display.prepareTexture(hint, "");
     SDL_FreeSurface(hint);
-    texture_ = prepare(surface_);
+    texture_ = display.prepareTexture(surface_, "");
     if (texture_ == 0) {
-        release(hintTexture_);
+        display.releaseTexture(hintTexture_);
         SDL_FreeSurface(surface_);
         throw std::string(kNoTexture);
     }
@@ -114,11 +104,11 @@ std::string Picture::failureInWords(const std::string& resourceName, const std::
 Picture::~Picture()
 {
     for (int textureId : pieceTextures_)
-        release(textureId);
+        display_->releaseTexture(textureId);
     for (Piece* piece : pieces_)
         delete piece;
-    release(texture_);
-    release(hintTexture_);
+    display_->releaseTexture(texture_);
+    display_->releaseTexture(hintTexture_);
     SDL_FreeSurface(surface_);
 }
 
@@ -127,13 +117,12 @@ void Picture::makePieces(bool rotatable)
     const int side = BoardGrid::kSquareSize;
     for (int column = 0; column < BoardGrid::kColumns; ++column) {
         for (int row = 0; row < BoardGrid::kRows; ++row) {
-            SDL_Surface* square =
-                Display::current ? Display::current->createSurface(side, side) : nullptr;
+            SDL_Surface* square = display_->createSurface(side, side);
             copyRegion(square, side * column, side * row, side, side);
-            const int textureId = prepare(square);
+            const int textureId = display_->prepareTexture(square, "");
             pieceTextures_.push_back(textureId);
             SDL_FreeSurface(square);
-            pieces_.insert(new Piece(textureId, column, row, rotatable));
+            pieces_.insert(new Piece(display_, textureId, column, row, rotatable));
         }
     }
 }

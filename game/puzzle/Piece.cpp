@@ -13,14 +13,13 @@ const char* const kNoSquareFormat = "Piece %d,%d has no square to turn; it stays
 
 } // namespace
 
-Piece::Piece(int textureId, int homeColumn, int homeRow, bool rotatable)
-    : homeColumn_(homeColumn), homeRow_(homeRow), rotatable_(rotatable)
+Piece::Piece(Display* display, int textureId, int homeColumn, int homeRow, bool rotatable)
+    : display_(display), homeColumn_(homeColumn), homeRow_(homeRow), rotatable_(rotatable)
 {
     textures_[0] = textureId;
     if (!rotatable_)
         return;
     const TextureInfo* square = SDLDisplay::findTexture(textureId);
-    Display* display = Display::current;
     if (!square || !square->surface || !display) {
         maintLog(Error, kNoSquareFormat, homeColumn, homeRow);
         rotatable_ = false;
@@ -42,10 +41,10 @@ Piece::Piece(int textureId, int homeColumn, int homeRow, bool rotatable)
 
 Piece::~Piece()
 {
-    if (!rotatable_ || !Display::current)
+    if (!rotatable_)
         return;
     for (int quarterTurns = 1; quarterTurns < kOrientations; ++quarterTurns)
-        Display::current->releaseTexture(textures_[quarterTurns]);
+        display_->releaseTexture(textures_[quarterTurns]);
 }
 
 void Piece::rotate()

@@ -11,11 +11,13 @@ public:
     static constexpr int kOrientations = 4;
 
     /// The square's upright texture stays the picture's. A rotatable piece
-    /// makes its three turned copies from the surface behind that texture and
-    /// starts in a random orientation (rand() % 4); a piece whose texture has
-    /// no surface behind it cannot turn.
-    Piece(int textureId, int homeColumn, int homeRow, bool rotatable);
-    /// Releases the turned copies; the upright texture is the picture's.
+    /// makes its three turned copies on display, which must outlive it, from
+    /// the surface behind that texture and starts in a random orientation
+    /// (rand() % 4); a piece without a display (the rules alone) or whose
+    /// texture has no surface behind it cannot turn.
+    Piece(Display* display, int textureId, int homeColumn, int homeRow, bool rotatable);
+    /// Releases the turned copies on the display they were made on; the
+    /// upright texture is the picture's.
     virtual ~Piece();
 
     /// A quarter turn clockwise, from 3 back to 0; nothing when not rotatable.
@@ -34,6 +36,7 @@ public:
     int texture(int quarterTurns) const;
 
 private:
+    Display* display_;
     int homeColumn_;
     int homeRow_;
     int rotation_ = 0;

@@ -44,7 +44,7 @@ void PieceBucket::mousePressed(const MouseEvent& event)
         return;
     setDirty(true);
     board_->actOnBucket(contents_, PlaceBoard::Action::Use);
-    playPlaceSound(kButtonSound);
+    playPlaceSound(*this, kButtonSound);
     tookOnPress_ = true;
     board_->startDrag();
 }
@@ -75,8 +75,8 @@ void PieceBucket::act(int button)
     const auto action = button == kLeftButton ? PlaceBoard::Action::Use : PlaceBoard::Action::Turn;
     switch (board_->actOnBucket(contents_, action)) {
     case PlaceBoard::Outcome::PickedUp:
-    case PlaceBoard::Outcome::Stored: playPlaceSound(kButtonSound); break;
-    case PlaceBoard::Outcome::Refused: playPlaceSound(kNotHereSound); break;
+    case PlaceBoard::Outcome::Stored: playPlaceSound(*this, kButtonSound); break;
+    case PlaceBoard::Outcome::Refused: playPlaceSound(*this, kNotHereSound); break;
     default: break;
     }
 }
@@ -92,5 +92,5 @@ void PieceBucket::actionPerformed(const ActionEvent& /*event*/)
         return;
     if (contents_.cycle())
         setDirty(true);
-    playPlaceSound(kButtonSound);
+    playPlaceSound(*this, kButtonSound);
 }

@@ -5,10 +5,9 @@
 
 #include <cstdlib>
 
-SwapPiece::SwapPiece(Sector* homeSector, SDL_Surface* surface, bool rotatable)
-    : rotatable_(rotatable), homeSector_(homeSector)
+SwapPiece::SwapPiece(Display* display, Sector* homeSector, SDL_Surface* surface, bool rotatable)
+    : display_(display), rotatable_(rotatable), homeSector_(homeSector)
 {
-    Display* display = Display::current;
     if (!display)
         return;
     textures_[0] = display->prepareTexture(surface, "");
@@ -29,10 +28,10 @@ SwapPiece::SwapPiece(Sector* homeSector, SDL_Surface* surface, bool rotatable)
 
 SwapPiece::~SwapPiece()
 {
-    if (!Display::current)
+    if (!display_)
         return;
     for (int texture : textures_)
-        Display::current->releaseTexture(texture);
+        display_->releaseTexture(texture);
 }
 
 void SwapPiece::rotate()

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+class Display;
 class Sector;
 
 /// One swap-mode piece: a rectangle of the picture with the sector it was
@@ -13,11 +14,13 @@ class SwapPiece : private zel::Noncopyable {
 public:
     static constexpr int kOrientations = 4;
 
-    /// Makes the upright texture from surface, which stays the caller's. A
-    /// rotatable piece also makes the three quarter-turned copies, each from
-    /// the one before, and starts in a random orientation (rand() % 4).
-    SwapPiece(Sector* homeSector, SDL_Surface* surface, bool rotatable);
-    /// Releases every texture it made.
+    /// Makes the upright texture on display, which must outlive the piece,
+    /// from surface, which stays the caller's. A rotatable piece also makes
+    /// the three quarter-turned copies, each from the one before, and starts
+    /// in a random orientation (rand() % 4). Without a display (the rules
+    /// alone) it has no textures and starts upright; it still turns.
+    SwapPiece(Display* display, Sector* homeSector, SDL_Surface* surface, bool rotatable);
+    /// Releases every texture it made, on the display it made them on.
     ~SwapPiece();
 
     /// A quarter turn clockwise, from 3 back to 0; nothing when not rotatable.
@@ -38,6 +41,7 @@ public:
     Sector* homeSector() const { return homeSector_; }
 
 private:
+    Display* display_;
     bool rotatable_;
     int rotation_ = 0;
     int homeIndex_ = 0;

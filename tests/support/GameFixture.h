@@ -338,6 +338,10 @@ protected:
         root()->setContext(UIContext{assets, root(), game->display});
     }
 
+    /// The display the game's factory made, alive beside the recording one:
+    /// a second real display, for what must stay on the display it was made on.
+    static Display& factoryDisplayOf() { return *factoryDisplay(); }
+
     ZK_Game* game = nullptr;
     RecordingDisplay* display = nullptr;
 

@@ -13,6 +13,7 @@ const char* const kOptionsSection = "dlg_Options";
 } // namespace
 
 OptionsScreen::OptionsScreen(FlowContext& flow, Completion done)
-    : DialogScreen(std::make_unique<OptionsDialog>(flow.dialogs.get(), kOptionsSection, flow.services), std::move(done))
+    : DialogScreen(std::make_unique<OptionsDialog>(flow.dialogs.get(), kOptionsSection, flow.game, flow.services),
+                   std::move(done))
 {
 }

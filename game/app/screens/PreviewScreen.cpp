@@ -1,5 +1,6 @@
 #include "game/app/screens/PreviewScreen.h"
 
+#include "Core/Loop/ZK_Game.h"
 #include "Core/MaintLog.h"
 #include "UI/DialogScreen.h"
 #include "UI/ScreenStack.h"
@@ -36,7 +37,7 @@ void PreviewScreen::enter(ScreenStack& stack)
 {
     maintLog(Inform, kChosenPictureMessage + pictureName_);
     try {
-        picture_ = std::make_unique<Picture>(pictureName_);
+        picture_ = std::make_unique<Picture>(*flow_.game->display, pictureName_);
     } catch (const std::string& reason) {
         maintLog(Error, kBadPictureMessage, pictureName_.c_str(), reason.c_str());
         stack.pop(this);

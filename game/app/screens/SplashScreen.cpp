@@ -1,6 +1,7 @@
 #include "game/app/screens/SplashScreen.h"
 
 #include "Core/Loop/Timer.h"
+#include "Core/Loop/ZK_Game.h"
 #include "UI/UISystem.h"
 #include "UI/ScreenStack.h"
 #include "game/app/ScreenFlow.h"
@@ -31,7 +32,7 @@ SplashScreen::~SplashScreen()
 void SplashScreen::enter(ScreenStack&)
 {
     hold_ = createTimer(kHoldTimerName, kHoldTimerId, kSplashSeconds * 1000, this, 0, false);
-    picture_ = std::make_unique<SplashPicture>(kSplashImageName);
+    picture_ = std::make_unique<SplashPicture>(flow_.game ? flow_.game->display : nullptr, kSplashImageName);
     picture_->setRect(Rect{0, 0, kSplashWidth, kSplashHeight});
     if (flow_.services.ui)
         flow_.services.ui->addChild(picture_.get());

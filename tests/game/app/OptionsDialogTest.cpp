@@ -20,7 +20,7 @@ class OptionsDialogTest : public GameDataFixture {
 protected:
     std::unique_ptr<OptionsDialog> build()
     {
-        return std::make_unique<OptionsDialog>(dialogs.get(), kSection, uiContext());
+        return std::make_unique<OptionsDialog>(dialogs.get(), kSection, game, uiContext());
     }
 
     /// The volumes the game runs with, set as start-up would.
@@ -398,7 +398,7 @@ TEST_F(OptionsDialogTest, ADefinitionWithoutTheControlsIsLoggedAndStillRuns)
     writeFile(kOptionsFile, "[Sound]\nFXVolume=48\nMusicVolume=24\n");
     writeFile("Bare.ini", "[dlg_Bare]\nPosition = 0, 0, 100, 100\nOptionsFilename = options.ini\n");
     IniFile bare("Bare.ini");
-    OptionsDialog dialog(&bare, "dlg_Bare", uiContext());
+    OptionsDialog dialog(&bare, "dlg_Bare", game, uiContext());
     EXPECT_EQ(fxVolume(), 48);
     EXPECT_EQ(musicVolume(), 24);
     const std::string log = logText();

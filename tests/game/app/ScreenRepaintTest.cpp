@@ -112,7 +112,7 @@ TEST_F(ScreenRepaintTest, OnlyTheFocusedButtonShowsTheFocusAndALostHoverIsRepain
     EXPECT_NE(creditsHovered, creditsAtRest);
     EXPECT_EQ(runOver(credits, {[] {}, key(SDLK_RETURN)}), 1);
 
-    OptionsDialog options(dialogs.get(), "dlg_Options", uiContext());
+    OptionsDialog options(dialogs.get(), "dlg_Options", game, uiContext());
     pointAt(*menu, "btn_MainMenu_Options");
     frames(2);
     clickOn(*menu, "btn_MainMenu_Options");
@@ -164,7 +164,7 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeRepaintsTheScreenBehindTheDialog)
     const std::uint32_t logo = frameAt(320, 30);
     const std::uint32_t bar = frameAt(30, 450);
     ASSERT_NE(bar, 0u) << "the menu is on the screen";
-    OptionsDialog options(dialogs.get(), "dlg_Options", uiContext());
+    OptionsDialog options(dialogs.get(), "dlg_Options", game, uiContext());
     std::uint32_t cornerAfter = 1, logoAfter = 1, barAfter = 1;
     bool windowedAfter = true;
     const int result = runOver(options, {
@@ -269,7 +269,7 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
     frames(3);
     const std::vector<std::uint32_t> cornerAtRest = corner();
 
-    OptionsDialog options(dialogs.get(), "dlg_Options", uiContext());
+    OptionsDialog options(dialogs.get(), "dlg_Options", game, uiContext());
     Rect fullscreenAt, windowedAt;
     std::vector<::testing::AssertionResult> seen;
     std::vector<int> cornerChanges;

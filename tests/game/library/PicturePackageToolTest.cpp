@@ -82,7 +82,7 @@ TEST_F(PicturePackageToolTest, AFolderOfPhotosBecomesAPackageThatPlaysAndWhatCan
         EXPECT_EQ(stored->w, 400);
         EXPECT_EQ(stored->h, 300);
         SDL_FreeSurface(stored);
-        auto picture = std::make_unique<Picture>(pictures[i]);
+        auto picture = std::make_unique<Picture>(*display, pictures[i]);
         EXPECT_TRUE(near(colourAt(SDLDisplay::findTexture(picture->texture())->surface, 200, 150), centres[i]));
         picture->makePieces(false);
         EXPECT_EQ(picture->pieces().size(), 48u);

@@ -33,7 +33,7 @@ protected:
         }();
         ASSERT_TRUE(mounted);
         GameDataFixture::SetUp();
-        picture = std::make_unique<Picture>(kPictureName);
+        picture = std::make_unique<Picture>(*display, kPictureName);
     }
 
     void TearDown() override

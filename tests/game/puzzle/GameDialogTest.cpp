@@ -76,7 +76,7 @@ protected:
         std::filesystem::create_directories("images");
         writeFile("images/Game.png", encodePng(image, false));
         SDL_FreeSurface(image);
-        picture = std::make_unique<Picture>(kPictureName);
+        picture = std::make_unique<Picture>(*display, kPictureName);
         preview = std::make_unique<ChooseModeDlg>(dialogs.get(), "dlg_Preview", picture.get(), uiContext());
     }
 
@@ -689,7 +689,7 @@ TEST_F(GameDialogTest, AKeptPlaceGameResumesWithTheSameBoardBucketsCountersAndCl
     calendar += 3600; // the game was away for an hour
     // A new run of the game: a new picture of the same image.
     screen = std::make_unique<GameDialog>(dialogs.get(), "dlg_PlayScreen", preview.get(), uiContext());
-    auto again = std::make_unique<Picture>(kPictureName);
+    auto again = std::make_unique<Picture>(*display, kPictureName);
     ASSERT_EQ(again->fingerprint(), picture->fingerprint());
     ASSERT_TRUE(screen->resume(again.get(), read));
     screen->show();

@@ -162,7 +162,7 @@ TEST_F(LayoutPuzzleTest, DealsEveryPieceOnceFillingTheBucketsInOrder)
     };
     for (const DealCase& deal : cases) {
         SCOPED_TRACE(::testing::PrintToString(deal.maxCounts));
-        picture = std::make_unique<Picture>(kPng);
+        picture = std::make_unique<Picture>(*display, kPng);
         start(false, deal.maxCounts);
         std::multiset<Piece*> seen;
         for (std::size_t i = 0; i < deal.expected.size(); ++i) {

@@ -90,7 +90,7 @@ protected:
         useAssets(assets.get());
         beeps = 0;
         zel::setAlertSink(&countBeep);
-        picture = std::make_unique<Picture>(kPng);
+        picture = std::make_unique<Picture>(*display, kPng);
         playScreen = std::make_unique<testing_support::PlayScreenParts>(kMovesOnly, testing_support::Choices(),
                                                                         picture.get(), uiContext());
         place(screen, "screen", Rect{40, 30, 560, 420});
@@ -113,7 +113,7 @@ protected:
     void makeBoard(int difficulty, bool rotatable, unsigned seed = 1)
     {
         screen.children.clear();
-        board = std::make_unique<LayoutSwapper2>(difficulty, rotatable);
+        board = std::make_unique<LayoutSwapper2>(uiContext(), difficulty, rotatable);
         board->name = "cus_Board";
         board->setRect(Rect{60, 50, 400, 300});
         board->setListener(playScreen->screen.get());

@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         PuzzleFixture::SetUp();
-        picture = std::make_unique<Picture>(kPng);
+        picture = std::make_unique<Picture>(*display, kPng);
         place(screen, "screen", Rect{40, 30, 560, 420});
         board = std::make_unique<TestBoard>();
         board->name = "cus_Board";

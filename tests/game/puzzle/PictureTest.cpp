@@ -1,5 +1,8 @@
+#include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
+#include "game/puzzle/Sector.h"
+#include "game/puzzle/SwapPiece.h"
 
 #include "PuzzleFixture.h"
 
@@ -19,13 +22,31 @@ using testing_support::writeFile;
 
 namespace {
 
+/// A display that draws nothing and cannot make a texture.
+class TexturelessDisplay : public Display {
+public:
+    void clear() override {}
+    void flip() override {}
+    void draw(int, int, int) override {}
+    void drawScaled(int, const Rect&) override {}
+    void setClipRect(int, int, int, int) override {}
+    void drawVLine(int, int, int, int, int, int, int) override {}
+    void drawHLine(int, int, int, int, int, int, int) override {}
+    void fillRect(int, int, int, int, int, int, int, int) override {}
+    void drawLine(int, int, int, int, int, int, int, int) override {}
+    int createTexture(SDL_Surface*) override { return 0; }
+    int loadTextureFile(const std::string&) override { return 0; }
+    void freeTexture(int) override {}
+};
+
 class PictureTest : public PuzzleFixture {
 protected:
-    /// The message a construction throws; empty when it succeeds.
-    static std::string failureOf(const std::string& resourceName)
+    /// The message a construction on the display throws (the recording one
+    /// when null); empty when it succeeds.
+    std::string failureOf(const std::string& resourceName, Display* on = nullptr) const
     {
         try {
-            Picture picture(resourceName);
+            Picture picture(on ? *on : *display, resourceName);
         } catch (const std::string& message) {
             return message;
         }
@@ -74,7 +95,7 @@ TEST_F(PictureTest, APictureOfExactly400By300IsPreparedWholeAndAtHalfSize)
         SCOPED_TRACE(c.resource);
         const std::size_t before = textureCount();
         {
-            Picture picture(c.resource);
+            Picture picture(*display, c.resource);
             EXPECT_EQ(picture.name(), c.title);
             EXPECT_TRUE(picture.pieces().empty());
             EXPECT_EQ(textureCount(), before + 2);
@@ -141,7 +162,7 @@ TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo400By300AroundItsCentre)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
-        auto picture = std::make_unique<Picture>(c.resource);
+        auto picture = std::make_unique<Picture>(*display, c.resource);
         const Pixels whole = texturePixels(picture->texture());
         ASSERT_EQ(whole.w, 400);
         ASSERT_EQ(whole.h, 300);
@@ -183,19 +204,49 @@ TEST_F(PictureTest, AFailureIsPutIntoWordsForThePlayer)
     }
 }
 
-TEST_F(PictureTest, WithoutADisplayToMakeItsTextureAPictureCannotBePrepared)
+TEST_F(PictureTest, OnADisplayThatCannotMakeItsTextureAPictureCannotBePrepared)
 {
-    Display* const shown = Display::current;
-    Display::current = nullptr;
-    const std::string message = failureOf(kPng);
-    Display::current = shown;
-    EXPECT_EQ(message, "couldn't prepare picture");
-    EXPECT_EQ(textureCount(), 0u);
+    TexturelessDisplay textureless;
+    EXPECT_EQ(failureOf(kPng, &textureless), "couldn't prepare picture");
+    EXPECT_EQ(textureless.textureCount(), 0u);
+    EXPECT_EQ(textureCount(), 0u) << "nothing is made on the display in use";
+}
+
+TEST_F(PictureTest, APictureAndItsPiecesLiveOnTheDisplayItWasMadeOnAndReleaseEverythingThere)
+{
+    Display& other = factoryDisplayOf();
+    ASSERT_NE(&other, static_cast<Display*>(display));
+    const std::size_t otherBefore = other.textureCount();
+    const std::size_t shownBefore = display->textureCount();
+    const std::size_t placeTextures = 2u + 4u * 48u;
+    std::srand(1);
+    {
+        Picture picture(other, kPng);
+        EXPECT_EQ(&picture.display(), &other);
+        picture.makePieces(true);
+        EXPECT_EQ(other.textureCount(), otherBefore + placeTextures);
+        for (Piece* piece : picture.pieces())
+            for (int turns = 0; turns < Piece::kOrientations; ++turns)
+                ASSERT_TRUE(other.hasTexture(piece->texture(turns))) << turns;
+        {
+            LayoutSwapper2 board(UIContext(), 0, true);
+            board.setPicture(&picture);
+            ASSERT_EQ(board.sectors().size(), 12u);
+            for (const Sector* sector : board.sectors())
+                for (int turns = 0; turns < SwapPiece::kOrientations; ++turns)
+                    ASSERT_TRUE(other.hasTexture(sector->piece()->texture(turns))) << turns;
+            EXPECT_EQ(other.textureCount(), otherBefore + placeTextures + 4u * 12u);
+        }
+        EXPECT_EQ(other.textureCount(), otherBefore + placeTextures) << "the swap pieces go with their board";
+        EXPECT_EQ(display->textureCount(), shownBefore) << "nothing is made on the display in use";
+    }
+    EXPECT_EQ(other.textureCount(), otherBefore) << "everything is released where it was made";
+    EXPECT_EQ(display->textureCount(), shownBefore);
 }
 
 TEST_F(PictureTest, MakePiecesCutsTheFortyEightSquaresEachWithItsOwnHomeCell)
 {
-    auto picture = std::make_unique<Picture>(kPng);
+    auto picture = std::make_unique<Picture>(*display, kPng);
     picture->makePieces(false);
     ASSERT_EQ(picture->pieces().size(), 48u);
     EXPECT_EQ(textureCount(), 2u + 48u);
@@ -232,7 +283,7 @@ TEST_F(PictureTest, MakePiecesCutsTheFortyEightSquaresEachWithItsOwnHomeCell)
 TEST_F(PictureTest, RotatablePiecesHoldTheirSquareTurnedQuarterByQuarterAndStartTurnedAtRandom)
 {
     std::srand(1);
-    auto picture = std::make_unique<Picture>(kPng);
+    auto picture = std::make_unique<Picture>(*display, kPng);
     picture->makePieces(true);
     ASSERT_EQ(picture->pieces().size(), 48u);
     EXPECT_EQ(textureCount(), 2u + 4u * 48u);
@@ -277,7 +328,7 @@ TEST_F(PictureTest, APieceWithNoSquareBehindItsTextureStaysUprightAndCannotTurn)
 {
     const std::size_t before = textureCount();
     {
-        Piece piece(0, 3, 4, true);
+        Piece piece(display, 0, 3, 4, true);
         EXPECT_FALSE(piece.isRotatable());
         EXPECT_EQ(piece.rotation(), 0);
         piece.rotate();
@@ -290,7 +341,7 @@ TEST_F(PictureTest, APieceWithNoSquareBehindItsTextureStaysUprightAndCannotTurn)
 
 TEST_F(PictureTest, CopyRegionBlitsTheRectangleToTheTargetsCornerClippedToTheImage)
 {
-    Picture picture(kPng);
+    Picture picture(*display, kPng);
     SDL_Surface* target = display->createSurface(60, 40);
     ASSERT_NE(target, nullptr);
 

@@ -42,7 +42,7 @@ protected:
     {
         for (int column = 0; column < BoardGrid::kColumns; ++column)
             for (int row = 0; row < BoardGrid::kRows; ++row) {
-                owned.push_back(std::make_unique<Piece>(0, column, row, false));
+                owned.push_back(std::make_unique<Piece>(nullptr, 0, column, row, false));
                 all.insert(owned.back().get());
             }
         std::vector<OnDeckBucket*> contents;

@@ -73,7 +73,7 @@ Filename = fonts\test.png
         assets = std::make_unique<AssetManager>(*assetsFile, Display::current);
         useAssets(assets.get());
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, &helper);
-        picture = std::make_unique<Picture>(kPng);
+        picture = std::make_unique<Picture>(*display, kPng);
     }
 
     void TearDown() override

@@ -28,7 +28,7 @@ protected:
         std::srand(1);
         for (const Rect& rect : SwapBoard::cutRects(cuttingPatterns(0)))
             board.addSector(rect, [rotatable](Sector& home) {
-                return std::make_unique<SwapPiece>(&home, nullptr, rotatable);
+                return std::make_unique<SwapPiece>(nullptr, &home, nullptr, rotatable);
             });
         growAll();
     }
@@ -178,7 +178,7 @@ TEST_F(SwapBoardTest, SectorSpotsLayTheSameBoardAgain)
     ASSERT_EQ(spots.size(), 12u);
 
     const auto turnablePiece = [](Sector& home) {
-        return std::make_unique<SwapPiece>(&home, nullptr, true);
+        return std::make_unique<SwapPiece>(nullptr, &home, nullptr, true);
     };
     SwapBoard again;
     for (const SavedGame::SectorSpot& spot : spots)
