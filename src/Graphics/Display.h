@@ -24,7 +24,8 @@ struct TextureSize {
 
 /// The engine's drawing surface: the window's video mode, the texture
 /// table, a stack of clip rectangles and the drawing operations. There is
-/// one display at a time, Display::current.
+/// one display at a time; whoever needs it is handed it (a constructor
+/// argument, the paint context of draw).
 ///
 /// The texture table is kept here for every implementation: it issues the
 /// texture ids (process-wide, never 0; 0 means none), knows the size each
@@ -47,6 +48,8 @@ public:
     static Display* create(int width, int height, int bpp, int type, std::uint32_t flags);
 
     /// The one display; set by create, cleared when that display is destroyed.
+    /// Only for program start-up and test fixtures: everything else is
+    /// handed its display.
     static Display* current;
 
     /// Writes "not all textures released" and one "++++ name" line per
