@@ -229,7 +229,9 @@ TEST(RecordBook, AFileOfTheOldFormReadsAsBefore)
 void addAtOnce(int writers, int recordsEach, std::size_t earlier)
 {
     int gate[2];
+    int ready[2];
     ASSERT_EQ(pipe(gate), 0);
+    ASSERT_EQ(pipe(ready), 0);
     std::vector<pid_t> children;
     for (int w = 0; w < writers; ++w) {
         const pid_t child = fork();
@@ -238,7 +240,9 @@ void addAtOnce(int writers, int recordsEach, std::size_t earlier)
             close(gate[1]);
             RecordBook book(RecordBook::kFileName);
             book.load();
-            char byte = 0;
+            char byte = 1;
+            while (write(ready[1], &byte, 1) < 0 && errno == EINTR) {
+            }
             while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
             }
             bool written = true;
@@ -249,6 +253,15 @@ void addAtOnce(int writers, int recordsEach, std::size_t earlier)
         }
         children.push_back(child);
     }
+    close(ready[1]);
+    for (int w = 0; w < writers; ++w) {
+        char byte = 0;
+        ssize_t got = 0;
+        while ((got = read(ready[0], &byte, 1)) < 0 && errno == EINTR) {
+        }
+        ASSERT_EQ(got, 1) << "every child has read the book";
+    }
+    close(ready[0]);
     close(gate[0]);
     close(gate[1]);
     for (pid_t child : children) {
