@@ -184,6 +184,9 @@ bool RecordBook::readFile(std::vector<GameRecord>& records, std::string& text,
 
 void RecordBook::load()
 {
+    records_.clear();
+    if (!zel::fileStatus(path_).exists)
+        return;
     const FileLock lock(path_ + kLockSuffix);
     std::string text;
     std::vector<std::string> damaged;

@@ -163,6 +163,13 @@ TEST(RecordBook, AFileWithNothingReadableIsSetAsideWithALogLineAndANewBookStarts
         again.load();
         EXPECT_EQ(again.records().size(), 1u) << c.what << ": a fresh file after the bad one";
     }
+    std::remove(RecordBook::kFileName);
+    std::remove("records.ini.lock");
+    const std::size_t logBefore = logText().size();
+    RecordBook none("no folder yet/records.ini");
+    none.load();
+    EXPECT_TRUE(none.records().empty());
+    EXPECT_EQ(logText().substr(logBefore), "") << "a first start reads no file and logs nothing";
     for (const std::string& empty : {std::string(), std::string("// nothing yet\n\n")}) {
         writeFile(RecordBook::kFileName, empty);
         RecordBook book(RecordBook::kFileName);
