@@ -18,7 +18,7 @@ BUILD_DIR := build
 SANITIZE_DIR := build-sanitize
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := packageReader iniIncludes imageGate fontCutter waveCheck manifestThumbnail
+FUZZ_TARGETS := packageReader iniIncludes imageGate fontCutter waveCheck manifestThumbnail records savedGame
 FUZZ_ROOT := $(abspath $(FUZZ_DIR))
 # Where the targets write the files they read; a tmpfs folder (/dev/shm/...)
 # runs the file-heavy ones several times faster.

@@ -22,15 +22,32 @@ struct GameRecord {
 };
 
 /// The player's records: every finished game, kept in the records file, an
-/// INI document with one section per game. Each addition rewrites the file
-/// atomically, so a crash leaves the old or the new file whole. A file that
-/// cannot be read as records is set aside under its name with ".bad" added,
-/// with a Warning line, and the book starts empty: a damaged file never
-/// stops the game.
+/// INI document with one section per game.
+///
+/// Additions are merged, never overwritten: add takes an advisory lock
+/// (flock on the file named with ".lock" added, beside the records), reads
+/// the file again, adds the record and replaces the file atomically, so two
+/// copies of the game finishing at once keep both records and a crash
+/// leaves the old or the new file whole.
+///
+/// Text values (the picture and the date) are percent-encoded: "%" is
+/// written "%25", every byte below 32 and 127 as "%" and two hex digits,
+/// and a blank at either end as "%20", so any name comes back exactly.
+/// Files start with kEncodedHeader; a file without it was written before
+/// values were encoded and its values are taken as they stand.
+///
+/// A damaged section is skipped with a Warning line and every other record
+/// is kept (the next addition first copies the damaged file to the ".bad"
+/// name); only a file of which nothing reads as records is set aside under
+/// its name with ".bad" added, and the book starts empty: a damaged file
+/// never stops the game.
 class RecordBook : private zel::Noncopyable {
 public:
     static const char* const kFileName;
     static const char* const kSetAsideSuffix;
+    static const char* const kLockSuffix;
+    /// The first line of every file written with encoded values.
+    static const char* const kEncodedHeader;
     static const char* const kPlaceMode;
     static const char* const kSwapMode;
 
@@ -49,12 +66,18 @@ public:
     /// folder in the installed one.
     static std::string defaultPath();
 
-    /// Reads the file: missing is an empty book, unreadable as records is
-    /// set aside (see the class comment).
+    /// Reads the file: missing is an empty book, damaged sections are
+    /// skipped, a file with nothing readable is set aside (see the class
+    /// comment).
     void load();
-    /// Adds record and writes the whole book; false (with an Error line)
-    /// when the file cannot be written. The book keeps the record either way.
+    /// Under the lock: reads the file again, adds record and writes the
+    /// merged book; the book then holds what the file holds. False (with an
+    /// Error line) when the file cannot be read or written; the book keeps
+    /// the record either way.
     bool add(const GameRecord& record);
+    /// True when a record of the same picture, mode, difficulty, time,
+    /// moves and hints is in the book (the date is not compared).
+    bool holds(const GameRecord& record) const;
 
     /// The shortest time and, on its own, the fewest moves of picture in
     /// mode over every record; solved is false without any.
@@ -62,21 +85,35 @@ public:
     const std::vector<GameRecord>& records() const { return records_; }
     const std::string& path() const { return path_; }
 
-    /// The records written in text, one per section in file order, read
-    /// through IniFile; false when text is not a records document: a line
-    /// that is neither blank, a comment ("//" or ";"), a section header nor
-    /// key = value; a key before the first header; a header or a key given
-    /// twice; a section without one of the keys, or with a number that is
-    /// not one, or an unknown mode. Values are the whole text after "=".
-    static bool parse(const std::string& text, std::vector<GameRecord>& records);
-    /// The records file's text: a comment line, then one section per
-    /// record with the keys in a fixed order (IniFile::save would sort the
-    /// sections and keys by name).
+    /// The sound records of text, one per section in file order; false when
+    /// anything in it is damaged, each damage then described in damaged (if
+    /// given). Lines are split at CR and LF and stripped; blank lines and
+    /// comments ("//", ";", ":" or an apostrophe first) are skipped; a value
+    /// is the whole text after the first "=", and keys are matched without
+    /// regard to letter case; unknown keys are ignored. Damaged, and skipped
+    /// whole: lines before the first header; a section whose header lacks its
+    /// closing "]" or a name, or with a line that is not key = value, a key
+    /// given twice or missing, a number that is not one, an unknown mode, an
+    /// empty picture or a broken "%" escape.
+    static bool parse(const std::string& text, std::vector<GameRecord>& records,
+                      std::vector<std::string>* damaged = nullptr);
+    /// The records file's text: kEncodedHeader, then one section per record
+    /// with the keys in a fixed order and the text values encoded.
     static std::string format(const std::vector<GameRecord>& records);
+    /// value percent-encoded as the class comment describes, and back;
+    /// decode is false for a "%" not followed by two hex digits.
+    static std::string encode(const std::string& value);
+    static bool decode(const std::string& text, std::string& value);
     /// "YYYY-MM-DD HH:MM" of the calendar clock now.
     static std::string today();
 
 private:
+    /// Reads the file into records; missing is empty. text gets the bytes
+    /// and damaged the damage met. False when the file exists but cannot be
+    /// read.
+    bool readFile(std::vector<GameRecord>& records, std::string& text,
+                  std::vector<std::string>& damaged) const;
+
     std::string path_;
     std::vector<GameRecord> records_;
 };

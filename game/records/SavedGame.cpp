@@ -213,6 +213,21 @@ bool sectorsAreSound(const SavedGame& game, std::string& why)
 
 } // namespace
 
+bool SavedGame::solved() const
+{
+    if (placeMode) {
+        for (const PieceSpot& spot : pieces)
+            if (spot.bucket != kOnBoard || spot.column != spot.homeColumn || spot.row != spot.homeRow ||
+                spot.rotation != 0)
+                return false;
+        return pieces.size() == static_cast<std::size_t>(kPieces);
+    }
+    for (std::size_t i = 0; i < sectors.size(); ++i)
+        if (sectors[i].pieceHome != static_cast<int>(i) || sectors[i].rotation != 0)
+            return false;
+    return !sectors.empty();
+}
+
 std::string SavedGame::encode() const
 {
     Writer body;

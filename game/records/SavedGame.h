@@ -75,6 +75,10 @@ struct SavedGame {
     /// Swap mode: every sector.
     std::vector<SectorSpot> sectors;
 
+    /// Every piece at home and upright: a game kept at the moment it was
+    /// solved (see GameFinish).
+    bool solved() const;
+
     std::string encode() const;
     /// Reads bytes into game; false, with why, when they are not a whole and
     /// sound saved game (game is then left unspecified).

@@ -5,7 +5,9 @@
 #include "Core/Files/FileSystem.h"
 #include "Core/MaintLog.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -14,6 +16,7 @@ const char* const kSwapSuffix = "-swap";
 const char* const kDroppedMessage = "%s - saved game dropped: %s";
 const char* const kPictureChanged = "its picture changed";
 const char* const kPictureVanished = "its picture is gone";
+const char* const kDeleteFailedMessage = "%s - the saved game cannot be deleted: %s";
 const char* const kWrongFile = "it belongs to another picture or mode";
 
 std::uint64_t nameHash(const std::string& text)
@@ -80,11 +83,13 @@ bool SavedGameStore::load(const std::string& picture, bool placeMode, std::uint6
     return true;
 }
 
-void SavedGameStore::drop(const std::string& picture, bool placeMode) const
+bool SavedGameStore::drop(const std::string& picture, bool placeMode) const
 {
     const std::string path = pathFor(picture, placeMode);
-    if (zel::fileStatus(path).exists)
-        std::remove(zel::resolvePath(path).c_str());
+    if (std::remove(zel::resolvePath(path).c_str()) == 0 || errno == ENOENT)
+        return true;
+    maintLog(Error, kDeleteFailedMessage, path.c_str(), std::strerror(errno));
+    return false;
 }
 
 std::vector<SavedGame> SavedGameStore::sweep(const std::function<bool(const std::string&)>& pictureExists) const
@@ -111,5 +116,6 @@ std::vector<SavedGame> SavedGameStore::sweep(const std::function<bool(const std:
 void SavedGameStore::dropFile(const std::string& path, const std::string& why) const
 {
     maintLog(Warning, kDroppedMessage, path.c_str(), why.c_str());
-    std::remove(zel::resolvePath(path).c_str());
+    if (std::remove(zel::resolvePath(path).c_str()) != 0 && errno != ENOENT)
+        maintLog(Error, kDeleteFailedMessage, path.c_str(), std::strerror(errno));
 }

@@ -30,8 +30,9 @@ public:
     /// image with fingerprint; an unsound one is dropped.
     bool load(const std::string& picture, bool placeMode, std::uint64_t fingerprint,
               SavedGame& game) const;
-    /// Deletes the saved game of picture in the mode, if any.
-    void drop(const std::string& picture, bool placeMode) const;
+    /// Deletes the saved game of picture in the mode, if any; false, with an
+    /// Error line giving the reason, when it is there and cannot be deleted.
+    bool drop(const std::string& picture, bool placeMode) const;
     /// Reads every saved game of the folder; drops those that do not decode
     /// and those whose picture pictureExists denies. The rest, in file name
     /// order.

@@ -28,6 +28,8 @@ const Harness kHarnesses[] = {
     {"fontCutter", fuzz_targets::fontCutter},
     {"waveCheck", fuzz_targets::waveCheck},
     {"manifestThumbnail", fuzz_targets::manifestThumbnail},
+    {"records", fuzz_targets::records},
+    {"savedGame", fuzz_targets::savedGame},
 };
 
 std::vector<std::filesystem::path> corpusFiles(const char* folder)

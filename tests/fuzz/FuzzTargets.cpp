@@ -9,12 +9,15 @@
 #include "UI/Font.h"
 #include "game/library/BrowserItem.h"
 #include "game/library/PicturePackages.h"
+#include "game/records/RecordBook.h"
+#include "game/records/SavedGame.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_rotozoom.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -163,6 +166,59 @@ int manifestThumbnail(const std::uint8_t* data, std::size_t size)
         BrowserItem item(names[i], &screen);
         item.makeThumbnail();
     }
+    return 0;
+}
+
+namespace {
+
+bool sameRecords(const std::vector<GameRecord>& a, const std::vector<GameRecord>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].picture != b[i].picture || a[i].mode != b[i].mode || a[i].difficulty != b[i].difficulty ||
+            a[i].seconds != b[i].seconds || a[i].moves != b[i].moves || a[i].hintHalves != b[i].hintHalves ||
+            a[i].date != b[i].date)
+            return false;
+    return true;
+}
+
+} // namespace
+
+int records(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<GameRecord> read;
+    RecordBook::parse(text, read);
+    std::vector<GameRecord> again;
+    if (!RecordBook::parse(RecordBook::format(read), again) || !sameRecords(read, again))
+        std::abort();
+
+    if (!text.empty()) {
+        GameRecord named;
+        named.picture = text;
+        named.mode = RecordBook::kSwapMode;
+        named.difficulty = 2;
+        named.date = text;
+        const std::vector<GameRecord> written = {named, named};
+        if (!RecordBook::parse(RecordBook::format(written), again) || !sameRecords(written, again))
+            std::abort();
+    }
+    return 0;
+}
+
+int savedGame(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    SavedGame game;
+    std::string why;
+    if (!SavedGame::decode(bytes, game, why))
+        return 0;
+    game.solved();
+    const std::string encoded = game.encode();
+    SavedGame again;
+    if (!SavedGame::decode(encoded, again, why) || again.encode() != encoded)
+        std::abort();
     return 0;
 }
 

@@ -29,4 +29,13 @@ int waveCheck(const std::uint8_t* data, std::size_t size);
 /// lists gets its thumbnail made (the cache is emptied before each input).
 int manifestThumbnail(const std::uint8_t* data, std::size_t size);
 
+/// The bytes as a records file: what parse reads is formatted and parsed
+/// again, which must give the same records and no damage; the bytes as a
+/// picture name and a date must come back exactly through the file text.
+/// A difference aborts.
+int records(const std::uint8_t* data, std::size_t size);
+/// The bytes as a saved game: a game that decodes is encoded and decoded
+/// again, which must give the same bytes. A difference aborts.
+int savedGame(const std::uint8_t* data, std::size_t size);
+
 } // namespace fuzz_targets

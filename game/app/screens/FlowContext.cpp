@@ -9,6 +9,7 @@
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 #include "game/library/MainMenuDlg.h"
+#include "game/records/GameFinish.h"
 #include "game/records/RecordBook.h"
 #include "game/records/SavedGameStore.h"
 
@@ -53,6 +54,7 @@ void FlowContext::open()
     mainMenu = std::make_unique<MainMenuDlg>(dialogs.get(), kMainMenuSection, services);
     mainMenu->setRecords(records.get());
     saves = std::make_unique<SavedGameStore>(SavedGameStore::defaultFolder());
+    GameFinish::recordSolvedSaves(*records, *saves);
     mainMenu->setSavedGames(saves.get());
 
     quitConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kQuitConfirmationSection, services);

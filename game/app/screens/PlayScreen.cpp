@@ -8,6 +8,7 @@
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/Picture.h"
+#include "game/records/GameFinish.h"
 #include "game/records/RecordBook.h"
 #include "game/records/SavedGameStore.h"
 
@@ -64,19 +65,16 @@ void PlayScreen::frame(ScreenStack& stack)
 
 void PlayScreen::recordResult()
 {
-    if (!flow_.records)
-        return;
-    GameRecord result;
-    result.picture = pictureName_;
-    const bool placeMode = preview_.mode() == ChooseModeDlg::kPlaceModeId;
-    result.mode = placeMode ? RecordBook::kPlaceMode : RecordBook::kSwapMode;
-    result.difficulty = placeMode ? 0 : preview_.difficulty();
+    const SavedGame solved = playScreen_->keep(pictureName_);
+    GameRecord result = GameFinish::recordOf(solved, RecordBook::today());
     result.seconds = playScreen_->elapsedSeconds();
-    result.moves = playScreen_->board()->moves();
-    result.hintHalves = playScreen_->board()->hintHalves();
-    result.date = RecordBook::today();
+    if (!flow_.records) {
+        if (flow_.saves)
+            flow_.saves->drop(pictureName_, solved.placeMode);
+        return;
+    }
     const RecordBook::Best before = flow_.records->best(result.picture, result.mode);
-    flow_.records->add(result);
+    GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result);
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
     FinishedScreen::showRecords(flow_, best.seconds, best.moves,
                                 before.solved && result.seconds < before.seconds);
@@ -87,12 +85,9 @@ void PlayScreen::leave(ScreenStack&)
     if (!playScreen_)
         return;
     playScreen_->hide();
-    const bool placeMode = preview_.mode() == ChooseModeDlg::kPlaceModeId;
     FinishedGame finished;
     const bool solved = playScreen_->isFinished();
     if (solved) {
-        if (flow_.saves)
-            flow_.saves->drop(pictureName_, placeMode);
         recordResult();
         finished.timeText = playScreen_->timeText();
         finished.moves = playScreen_->board()->moves();

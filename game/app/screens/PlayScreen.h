@@ -43,8 +43,9 @@ public:
 
 private:
     bool over() const;
-    /// Keeps the result of the finished game and shows the picture's records
-    /// in this mode on the finished screen.
+    /// Finishes the solved game in the safe order (GameFinish: the solved
+    /// game kept, its record written, then its save deleted) and shows the
+    /// picture's records in this mode on the finished screen.
     void recordResult();
 
     FlowContext& flow_;

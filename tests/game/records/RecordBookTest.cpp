@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <iterator>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,28 +71,79 @@ TEST(RecordBook, ResultsSurviveARestartAndGiveTheBestTimeAndTheFewestMovesPerPic
     }
 }
 
-TEST(RecordBook, AFileThatIsNotRecordsIsSetAsideWithALogLineAndANewBookStarts)
+std::string section(const std::string& header, const std::string& body)
+{
+    return "\n[" + header + "]\n" + body;
+}
+
+const char* const kSoundBody =
+    "Picture = p.jpg\nMode = swap\nDifficulty = 1\nSeconds = 7\nMoves = 8\nHintHalves = 0\nDate = d\n";
+
+/// One damaged section between two sound ones: the damaged one is skipped
+/// with a Warning line naming it, both others are kept, nothing is set
+/// aside; the next addition keeps a copy of the damaged file as ".bad".
+TEST(RecordBook, ADamagedSectionLosesOnlyItself)
 {
     MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
-    const std::string good = RecordBook::format({record("a.jpg", RecordBook::kPlaceMode, 10, 48)});
+    const std::string before = RecordBook::format({record("a.jpg", RecordBook::kPlaceMode, 10, 48)});
+    const std::string after = section("Record 3", "Picture = c.jpg\nMode = place\nDifficulty = 0\nSeconds = 30\n"
+                                                  "Moves = 50\nHintHalves = 2\nDate = x\n");
+    const struct Case {
+        const char* what;
+        std::string damaged;
+    } cases[] = {
+        {"a line of garbage", section("Record 2", std::string(kSoundBody) + "garbage\n")},
+        {"a missing key", section("Record 2", "Picture = a.jpg\nMode = place\n")},
+        {"an unknown mode", section("Record 2", "Picture = a\nMode = fly\nDifficulty = 0\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n")},
+        {"a negative time", section("Record 2", "Picture = a\nMode = swap\nDifficulty = 0\nSeconds = -1\nMoves = 1\nHintHalves = 0\nDate = x\n")},
+        {"a number with letters", section("Record 2", "Picture = a\nMode = swap\nDifficulty = 0\nSeconds = 12ab\nMoves = 1\nHintHalves = 0\nDate = x\n")},
+        {"a difficulty too high", section("Record 2", "Picture = a\nMode = swap\nDifficulty = 7\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n")},
+        {"an unclosed header", "\n[Record 2\n" + std::string(kSoundBody)},
+        {"text after a header", "\n[Record 2] x\n" + std::string(kSoundBody)},
+        {"a key given twice", section("Record 2", std::string(kSoundBody) + "Moves = 3\n")},
+        {"an empty key", section("Record 2", std::string(kSoundBody) + "= 3\n")},
+        {"a section without keys", section("Record 2", "")},
+        {"a broken escape", section("Record 2", "Picture = 100%\nMode = swap\nDifficulty = 0\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n")},
+        {"an empty picture", section("Record 2", "Picture =\nMode = swap\nDifficulty = 0\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n")},
+        {"binary bytes", section("Record 2", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11))},
+    };
+    for (const Case& c : cases) {
+        std::remove("records.ini.bad");
+        const std::string text = before + c.damaged + after;
+        writeFile(RecordBook::kFileName, text);
+        const std::size_t logBefore = logText().size();
+        RecordBook book(RecordBook::kFileName);
+        book.load();
+        ASSERT_EQ(book.records().size(), 2u) << c.what;
+        EXPECT_EQ(book.records()[0].picture, "a.jpg") << c.what;
+        EXPECT_EQ(book.records()[1].picture, "c.jpg") << c.what;
+        EXPECT_EQ(book.records()[1].hintHalves, 2) << c.what;
+        const std::string log = logText().substr(logBefore);
+        EXPECT_NE(log.find("Warning: records.ini - section [Record 2"), std::string::npos) << c.what << "\n" << log;
+        EXPECT_EQ(log.find("Record 3"), std::string::npos) << c.what << ": only the damaged section is named";
+        EXPECT_EQ(readFile(RecordBook::kFileName), text) << c.what << ": reading changes nothing";
+        EXPECT_FALSE(zel::fileStatus("records.ini.bad").exists) << c.what;
+
+        ASSERT_TRUE(book.add(record("b.jpg", RecordBook::kSwapMode, 5, 6))) << c.what;
+        EXPECT_EQ(readFile("records.ini.bad"), text) << c.what << ": the damaged file is kept before the rewrite";
+        RecordBook again(RecordBook::kFileName);
+        again.load();
+        EXPECT_EQ(again.records().size(), 3u) << c.what;
+    }
+}
+
+/// Only a file of which nothing reads as records is set aside.
+TEST(RecordBook, AFileWithNothingReadableIsSetAsideWithALogLineAndANewBookStarts)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
     const struct Case {
         const char* what;
         std::string text;
     } cases[] = {
-        {"a line of garbage", good + "garbage\n"},
-        {"a key outside any section", "Picture = a.jpg\n" + good},
-        {"a missing key", "[Record 1]\nPicture = a.jpg\nMode = place\n"},
-        {"an unknown mode", "[R]\nPicture = a\nMode = fly\nDifficulty = 0\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n"},
-        {"a negative time", "[R]\nPicture = a\nMode = swap\nDifficulty = 0\nSeconds = -1\nMoves = 1\nHintHalves = 0\nDate = x\n"},
-        {"a number with letters", "[R]\nPicture = a\nMode = swap\nDifficulty = 0\nSeconds = 12ab\nMoves = 1\nHintHalves = 0\nDate = x\n"},
-        {"a difficulty too high", "[R]\nPicture = a\nMode = swap\nDifficulty = 7\nSeconds = 1\nMoves = 1\nHintHalves = 0\nDate = x\n"},
+        {"garbage only", "garbage\n"},
+        {"keys outside any section", "Picture = a.jpg\nMode = place\n"},
+        {"one damaged section", "[Record 1]\nPicture = a.jpg\nMode = place\n"},
         {"an unclosed header", "[Record 1\n"},
-        {"text after a header", "[Record 1] x\n" + good.substr(good.find(']') + 2)},
-        {"a key given twice", good + "Moves = 3\n"},
-        {"an empty key", good + "= 3\n"},
-        {"a section without keys after a record", good + "[Record 2]\n"},
-        {"a line the INI reader skips as a comment", good + ": note\n"},
-        {"an apostrophe line", "'note\n" + good},
         {"binary bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11)},
     };
     for (const Case& c : cases) {
@@ -109,6 +163,140 @@ TEST(RecordBook, AFileThatIsNotRecordsIsSetAsideWithALogLineAndANewBookStarts)
         again.load();
         EXPECT_EQ(again.records().size(), 1u) << c.what << ": a fresh file after the bad one";
     }
+    std::remove(RecordBook::kFileName);
+    std::remove("records.ini.lock");
+    const std::size_t logBefore = logText().size();
+    RecordBook none("no folder yet/records.ini");
+    none.load();
+    EXPECT_TRUE(none.records().empty());
+    EXPECT_EQ(logText().substr(logBefore), "") << "a first start reads no file and logs nothing";
+    for (const std::string& empty : {std::string(), std::string("// nothing yet\n\n")}) {
+        writeFile(RecordBook::kFileName, empty);
+        RecordBook book(RecordBook::kFileName);
+        book.load();
+        EXPECT_TRUE(book.records().empty());
+        EXPECT_TRUE(zel::fileStatus(RecordBook::kFileName).exists) << "an empty book is no damage";
+    }
+}
+
+/// Any name the game can be handed comes back exactly, through the file.
+TEST(RecordBook, NamesWithNewlinesBlanksAtTheEndsEqualsAndBracketsComeBackExactly)
+{
+    const std::string names[] = {"new\nline.jpg", "cr\rlf\r\n.jpg", " leading.jpg", "trailing.jpg ", "  both  ",
+                                 " ", "tab\t.jpg\t", "a=b.jpg", "=x", "[not a header]", "[x", "100%.jpg",
+                                 "%41 stays %41", "%", std::string("nul\0byte", 8), "\v\f", "Animals\\cat.jpg"};
+    {
+        RecordBook book(RecordBook::kFileName);
+        book.load();
+        for (const std::string& name : names) {
+            GameRecord r = record(name, RecordBook::kPlaceMode, 1, 2);
+            r.date = name;
+            ASSERT_TRUE(book.add(r));
+        }
+    }
+    RecordBook book(RecordBook::kFileName);
+    book.load();
+    ASSERT_EQ(book.records().size(), std::size(names));
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_EQ(book.records()[i].picture, names[i]);
+        EXPECT_EQ(book.records()[i].date, names[i]);
+    }
+    EXPECT_FALSE(zel::fileStatus("records.ini.bad").exists);
+    const std::string text = readFile(RecordBook::kFileName);
+    EXPECT_NE(text.find("Picture = new%0Aline.jpg\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Picture = %20 both %20\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Picture = Animals\\cat.jpg\n"), std::string::npos) << "plain names stay readable";
+}
+
+/// A file written before values were encoded reads as it always did, and
+/// is written in the new form by the next addition without changing a name.
+TEST(RecordBook, AFileOfTheOldFormReadsAsBefore)
+{
+    const std::string old = "// Pixaroon records: one section per finished game.\n\n[Record 1]\n"
+                            "Picture = Animals\\50%25 off %zz.jpg\nMode = swap\nDifficulty = 2\nSeconds = 61\n"
+                            "Moves = 9\nHintHalves = 1\nDate = 2026-12-01 10:00\n";
+    writeFile(RecordBook::kFileName, old);
+    RecordBook book(RecordBook::kFileName);
+    book.load();
+    ASSERT_EQ(book.records().size(), 1u);
+    EXPECT_EQ(book.records()[0].picture, "Animals\\50%25 off %zz.jpg");
+    EXPECT_EQ(book.records()[0].difficulty, 2);
+    EXPECT_EQ(book.records()[0].date, "2026-12-01 10:00");
+    ASSERT_TRUE(book.add(record("b.jpg", RecordBook::kPlaceMode, 5, 6)));
+    RecordBook again(RecordBook::kFileName);
+    again.load();
+    ASSERT_EQ(again.records().size(), 2u);
+    EXPECT_EQ(again.records()[0].picture, "Animals\\50%25 off %zz.jpg");
+    EXPECT_EQ(readFile(RecordBook::kFileName).rfind(RecordBook::kEncodedHeader, 0), 0u);
+}
+
+/// Children that each read the book and then add their records at the same
+/// moment, released together by the closing of a pipe; the earlier records
+/// and every child's are in the file afterwards.
+void addAtOnce(int writers, int recordsEach, std::size_t earlier)
+{
+    int gate[2];
+    int ready[2];
+    ASSERT_EQ(pipe(gate), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int w = 0; w < writers; ++w) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(gate[1]);
+            RecordBook book(RecordBook::kFileName);
+            book.load();
+            char byte = 1;
+            while (write(ready[1], &byte, 1) < 0 && errno == EINTR) {
+            }
+            while (read(gate[0], &byte, 1) < 0 && errno == EINTR) {
+            }
+            bool written = true;
+            for (int i = 0; i < recordsEach; ++i)
+                written = book.add(record("writer " + std::to_string(w) + " game " + std::to_string(i),
+                                          RecordBook::kSwapMode, w, i)) && written;
+            _exit(written ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    close(ready[1]);
+    for (int w = 0; w < writers; ++w) {
+        char byte = 0;
+        ssize_t got = 0;
+        while ((got = read(ready[0], &byte, 1)) < 0 && errno == EINTR) {
+        }
+        ASSERT_EQ(got, 1) << "every child has read the book";
+    }
+    close(ready[0]);
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    RecordBook book(RecordBook::kFileName);
+    book.load();
+    std::set<std::string> seen;
+    for (const GameRecord& r : book.records())
+        EXPECT_TRUE(seen.insert(r.picture).second) << r.picture << " twice";
+    for (int w = 0; w < writers; ++w)
+        for (int i = 0; i < recordsEach; ++i)
+            EXPECT_TRUE(seen.count("writer " + std::to_string(w) + " game " + std::to_string(i)))
+                << "writer " << w << " game " << i << " lost";
+    EXPECT_EQ(book.records().size(), static_cast<std::size_t>(writers * recordsEach) + earlier);
+}
+
+TEST(RecordBook, TwoCopiesOfTheGameFinishingAtOnceKeepBothRecords)
+{
+    writeFile(RecordBook::kFileName, RecordBook::format({record("earlier.jpg", RecordBook::kPlaceMode, 1, 1)}));
+    addAtOnce(2, 1, 1);
+}
+
+TEST(RecordBook, TwentyWritersAtOnceKeepEveryRecord)
+{
+    addAtOnce(20, 5, 0);
 }
 
 TEST(RecordBook, TheRecordsLieBesideTheOptionsInTheWorkingFolderOrThePlayersConfigFolder)

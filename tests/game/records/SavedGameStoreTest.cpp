@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace testing_support {
 namespace {
 
@@ -168,6 +171,48 @@ TEST_F(SavedGameStoreTest, ASweepKeepsTheSoundGamesOfPicturesThatExistAndDropsTh
     EXPECT_TRUE(zel::fileStatus(store.pathFor(kept.picture, true)).exists);
     EXPECT_EQ(readFile(std::string(SavedGameStore::kFolderName) + "/notes.txt"), "left alone");
     EXPECT_EQ(store.sweep(nullptr).size(), 2u) << "a second sweep finds only the kept games";
+}
+
+/// Two copies of the game keeping the same picture and mode over and over
+/// at once: the file is always one of the two games, whole, and at the end
+/// the one written last.
+TEST_F(SavedGameStoreTest, TwoCopiesKeepingOneGameAtOnceLeaveOneWholeGame)
+{
+    SavedGame first = placeGame();
+    SavedGame second = placeGame();
+    second.moves = 999;
+    second.seconds = 12345;
+    pid_t children[2];
+    for (int n = 0; n < 2; ++n) {
+        children[n] = fork();
+        ASSERT_GE(children[n], 0);
+        if (children[n] == 0) {
+            bool kept = true;
+            for (int i = 0; i < 200; ++i)
+                kept = store.save(n == 0 ? first : second) && kept;
+            _exit(kept ? 0 : 1);
+        }
+    }
+    SavedGame read;
+    for (int look = 0; look < 200; ++look) {
+        if (!zel::fileStatus(store.pathFor(first.picture, true)).exists)
+            continue;
+        std::string why;
+        ASSERT_TRUE(SavedGame::decode(readFile(store.pathFor(first.picture, true)), read, why)) << why;
+        ASSERT_TRUE(read.moves == first.moves || read.moves == second.moves);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_TRUE(store.load(first.picture, true, first.fingerprint, read));
+    EXPECT_TRUE(read.moves == first.moves || read.moves == second.moves);
+    EXPECT_EQ(read.seconds, read.moves == first.moves ? first.seconds : second.seconds) << "one game, not a mix";
+    store.save(second);
+    ASSERT_TRUE(store.load(first.picture, true, first.fingerprint, read));
+    EXPECT_EQ(read.moves, second.moves) << "the later one wins";
+    EXPECT_EQ(zel::listFolder(SavedGameStore::kFolderName, "*").size(), 1u) << "no temporary file is left";
 }
 
 } // namespace
