@@ -31,6 +31,7 @@ const char* signalName(int signalNumber)
     switch (signalNumber) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
     default: return "signal";
     }
 }

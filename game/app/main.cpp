@@ -12,8 +12,9 @@
 
 int main(int argc, char** argv)
 {
-    // From the first moment on, SIGINT and SIGTERM end the game through its
-    // shut-down; the engine installs the handlers again over SDL's.
+    // From the first moment on, SIGINT, SIGTERM and SIGHUP end the game
+    // through its shut-down; the engine installs the handlers again over
+    // SDL's.
     QuitRequest::installSignalHandlers();
     if (!chooseFileLayout())
         return 1;

@@ -6,7 +6,6 @@
 #include "Core/MaintLog.h"
 #include "Core/Files/Paths.h"
 #include "Core/Files/ResourceManager.h"
-#include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"
 #include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceFitting.h"
@@ -19,16 +18,18 @@
 #include <boost/format.hpp>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
 const char* const kPlaceholderName = "images\\placeholder.png";
 const char* const kBrokenMarkName = "images\\broken.png";
-const char* const kCacheFolderFormat = "%s\\browser\\%s\\";
+const char* const kCacheFolderFormat = "%s\\browser\\%016x\\";
 const char* const kThumbnailFileName = "small.bmp";
-const char* const kNameSeparators = "\\/";
+const char* const kNameFileName = "name.txt";
 const char* const kWriteFailedMessage = "%s - the thumbnail cannot be written: %s";
 const double kThumbnailZoom = 0.25;
+const char* const kNameNotKeptMessage = "%s - the name of %s cannot be written beside its thumbnail";
 const char* const kNotWrittenReason = "the file cannot be written";
 // Room for the BMP's headers and a palette beyond its pixel rows.
 const std::size_t kBmpHeaderRoom = 2048;
@@ -37,23 +38,16 @@ int placeholderTexture = 0;
 int brokenMarkTexture = 0;
 bool placeholderLoaded = false;
 
-/// One component of a picture name as a folder name that stays where it is.
-std::string safeComponent(const std::string& component)
+/// FNV-1a, 64 bits: a stable hash of the name's bytes, the same in every
+/// run and build.
+std::uint64_t nameHash(const std::string& name)
 {
-    if (component == "." || component == "..") {
-        std::string escaped;
-        for (std::size_t i = 0; i < component.size(); ++i)
-            escaped += "%2E";
-        return escaped;
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char c : name) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 0x100000001b3ULL;
     }
-    std::string escaped;
-    for (char c : component) {
-        if (c == '%')
-            escaped += "%25";
-        else
-            escaped += c;
-    }
-    return escaped;
+    return hash;
 }
 
 } // namespace
@@ -79,8 +73,11 @@ void BrowserItem::makeThumbnail()
         return;
     const std::string folder = cacheFolder(name);
     const std::string file = folder + kThumbnailFileName;
-    if (!cacheFileValid(file) || isStale(file))
+    if (!cacheFileValid(file) || isStale(file)) {
         writeCacheFile(folder, file);
+        if (ResourceManager::exists(file))
+            keepName();
+    }
     // The display keeps a failed load registered for good, so a cache file
     // that was not written is not asked for: a later try can still load it.
     thumbnail = ResourceManager::exists(file) ? display_->loadTexture(file) : 0;
@@ -98,14 +95,12 @@ void BrowserItem::releaseThumbnail()
 
 std::string BrowserItem::cacheFolder(const std::string& pictureName)
 {
-    const StringTokenizer components(pictureName, kNameSeparators);
-    std::string safeName;
-    for (const std::string& component : components.tokens()) {
-        if (!safeName.empty())
-            safeName += "\\";
-        safeName += safeComponent(component);
-    }
-    return (boost::format(kCacheFolderFormat) % FileLayout::current().cacheFolder() % safeName).str();
+    return (boost::format(kCacheFolderFormat) % FileLayout::current().cacheFolder() % nameHash(pictureName)).str();
+}
+
+std::string BrowserItem::nameFile(const std::string& pictureName)
+{
+    return cacheFolder(pictureName) + kNameFileName;
 }
 
 std::string BrowserItem::caption() const
@@ -143,6 +138,13 @@ int BrowserItem::placeholder()
 int BrowserItem::brokenMark()
 {
     return brokenMarkTexture;
+}
+
+void BrowserItem::keepName() const
+{
+    const std::string file = nameFile(name);
+    if (!zel::writeFileAtomically(zel::resolvePath(file), name + "\n"))
+        maintLog(Warning, kNameNotKeptMessage, file.c_str(), name.c_str());
 }
 
 bool BrowserItem::cacheFileValid(const std::string& file) const

@@ -8,8 +8,10 @@ class Display;
 
 /// One picture of the browser. Its thumbnail, the picture fitted to the
 /// board as a game fits it and scaled to a quarter (100 x 75), is made on
-/// demand and kept on disk as "small.bmp" in a cache folder named after the
-/// picture, so that it is scaled only once; a cache file older than its
+/// demand and kept on disk as "small.bmp" in a cache folder named by a hash
+/// of the picture's name, so that it is scaled only once, whatever the
+/// name's length or script; "name.txt" beside it holds the picture's name
+/// for whoever looks into the cache. A cache file older than its
 /// picture (or the package holding it), or one that does not decode as a BMP
 /// of the thumbnail's size, is made again. A cache file is written
 /// atomically (zel::writeFileAtomically), so an interrupted write never
@@ -33,12 +35,16 @@ public:
     void releaseThumbnail();
     bool hasThumbnail() const { return thumbnail != 0; }
 
-    /// The cache folder of a picture: "browser\\<name>\\" in the file
-    /// layout's cache folder ("cache\\browser\\<name>\\" when portable), where the
-    /// name keeps its folders but can never lead out of the cache folder:
-    /// it is split at "\\" and "/", empty components are dropped, every "%"
-    /// becomes "%25" and the dots of a "." or ".." component become "%2E".
+    /// The cache folder of a picture: "browser\\<hash>\\" in the file layout's
+    /// cache folder ("cache\\browser\\<hash>\\" when portable), where <hash>
+    /// is the 64-bit FNV-1a hash of the name's bytes in 16 lowercase hex
+    /// digits. Its length is fixed and it never leads out of the cache
+    /// folder. Folders of the earlier naming after the picture's name itself
+    /// are not looked at (nor removed).
     static std::string cacheFolder(const std::string& pictureName);
+    /// The file in a picture's cache folder that holds the picture's name and
+    /// a newline, written with each new cache file.
+    static std::string nameFile(const std::string& pictureName);
     /// The cache file of a picture: its cache folder and "small.bmp".
     static std::string cacheFile(const std::string& pictureName);
     /// The texture drawn for pictures without a thumbnail; 0 when it could
@@ -65,6 +71,8 @@ public:
 private:
     /// The cache file exists and decodes as a BMP of the thumbnail's size.
     bool cacheFileValid(const std::string& file) const;
+    /// Writes the picture's name into its cache folder's name file.
+    void keepName() const;
     /// The picture changed after the cache file was written.
     bool isStale(const std::string& file) const;
     /// Loads, fits, scales and writes the picture's thumbnail to file in folder.

@@ -1,7 +1,7 @@
 #pragma once
 
 /// Requests to end the program that come from outside the game's screens.
-/// A termination signal (SIGINT, SIGTERM) asks to stop at once; the window
+/// A termination signal (SIGINT, SIGTERM, SIGHUP) asks to stop at once; the window
 /// system's close request (the window's close button) asks the player
 /// first, through the game object's CloseListener. Every loop that waits
 /// for the player ends when a stop is requested, so the program leaves
@@ -11,8 +11,12 @@
 /// signal handler.
 namespace QuitRequest {
 
-/// Handles SIGINT and SIGTERM by requesting a stop; a second signal of the
-/// same kind then ends the process as it would without the handler. The
+/// Handles SIGINT, SIGTERM and SIGHUP by requesting a stop; a second signal
+/// of the same kind then ends the process as it would without the handler.
+/// SIGPIPE is ignored (caught by a handler that does nothing, so a write to
+/// a closed pipe fails with EPIPE and started programs get the default
+/// back), and SIGQUIT is given back its default action (a core
+/// dump), which SDL_Init's parachute would otherwise take over. The
 /// handlers are installed without SA_RESTART, so a wait in a system call
 /// returns at once and the loop around it sees the request.
 /// ZK_Game::initialize installs them after SDL_Init, whose own handlers

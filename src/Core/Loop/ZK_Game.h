@@ -29,7 +29,7 @@ public:
     static constexpr int kThinkInterval = 33;
 
     /// Starts SDL (a failure is Fatal and ends the process), installs the
-    /// SIGINT and SIGTERM handlers of QuitRequest, gives the window the icon
+    /// signal handlers of QuitRequest, gives the window the icon
     /// (when one is given; SDL takes it only before the video mode is set),
     /// seeds rand, creates the display (1 = SDL, 2 = OpenGL) and the game
     /// object, which becomes the instance and keeps the icon. The game

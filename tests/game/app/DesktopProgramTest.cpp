@@ -1,11 +1,13 @@
-// The real game program as a desktop program: stopped by SIGINT and SIGTERM
-// in the main menu and in a game, its window's close button, its icon, its
+// The real game program as a desktop program: stopped by SIGINT, SIGTERM and
+// SIGHUP in the main menu and in a game, the game in progress kept through a
+// SIGHUP, a SIGPIPE that changes nothing, its window's close button, its icon, its
 // start without any game data, and an installation into a prefix run from
 // an empty working folder with the player's files in the XDG folders.
 
 #include "GameProgramFixture.h"
 
 #include "Graphics/SurfaceUtilities.h"
+#include "game/records/SavedGameStore.h"
 
 #include <SDL_image.h>
 
@@ -72,7 +74,8 @@ TEST_P(StopSignalTest, EndsTheGameThroughItsShutDownWithStatusZero)
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                          ::testing::Values(StopCase{SIGTERM, "SIGTERM", false}, StopCase{SIGINT, "SIGINT", false},
-                                           StopCase{SIGTERM, "SIGTERM", true}, StopCase{SIGINT, "SIGINT", true}),
+                                           StopCase{SIGTERM, "SIGTERM", true}, StopCase{SIGINT, "SIGINT", true},
+                                           StopCase{SIGHUP, "SIGHUP", false}, StopCase{SIGHUP, "SIGHUP", true}),
                          [](const ::testing::TestParamInfo<StopCase>& info) {
                              return std::string(info.param.signalName) + (info.param.inAGame ? "InAGame" : "InTheMenu");
                          });
@@ -241,6 +244,74 @@ TEST_F(DesktopProgramTest, InstalledItRunsFromAnyFolderAndKeepsThePlayersFilesIn
     EXPECT_TRUE(fs::is_empty("work")) << "nothing is written in the working folder";
     EXPECT_TRUE(fs::is_empty("home")) << "the XDG folders are used, not their defaults";
     EXPECT_EQ(snapshot(prefix), installed) << "nothing is written in the installation";
+}
+
+/// Whether a saved game's file is in the store's folder of the working
+/// folder.
+bool aGameIsKept()
+{
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(SavedGameStore::kFolderName, missing))
+        if (entry.path().extension() == SavedGameStore::kExtension)
+            return true;
+    return false;
+}
+
+/// The terminal going away (or a logout) in the middle of a game: the game
+/// is kept as at any other stop, and the log closes as usual.
+TEST_F(DesktopProgramTest, AHangUpInTheMiddleOfAGameKeepsTheGame)
+{
+    launch("");
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+    ASSERT_TRUE(startFirstPicture(window)) << readFile("Maintenance.log");
+    // One piece dropped from the first bucket: the move is counted.
+    const std::vector<int> moves = rectangleOf("dlg_PlayScreen", "lbl_PlayScreen_Moves");
+    xdotool("mousemove --window " + std::to_string(window) + " 630 470");
+    const std::vector<std::uint32_t> before = waitForStill(window, moves);
+    ASSERT_FALSE(before.empty());
+    xdotool("key 1");
+    xdotool("key Return");
+    ASSERT_TRUE(waitForChange(window, moves, before)) << readFile("Maintenance.log");
+    ASSERT_FALSE(aGameIsKept()) << "nothing is kept before the stop";
+
+    ASSERT_EQ(kill(pid, SIGHUP), 0);
+    EXPECT_EQ(exitStatusWithin(kStopLimit), 0) << readFile("output.txt");
+
+    EXPECT_TRUE(aGameIsKept());
+    const std::vector<SavedGame> kept = SavedGameStore(SavedGameStore::kFolderName).sweep(nullptr);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].placeMode);
+    EXPECT_EQ(kept[0].moves, 1);
+    const std::string log = readFile("Maintenance.log");
+    const std::size_t stopLine = log.find("Inform: Stopping on signal " + std::to_string(SIGHUP) + " (SIGHUP)\n");
+    ASSERT_NE(stopLine, std::string::npos) << log;
+    EXPECT_LT(stopLine, log.find(kShutDownLines));
+    EXPECT_TRUE(endsWith(log, kLastLine)) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
+}
+
+/// A SIGPIPE, in the menu or in a game, changes nothing: the game goes on
+/// and is quit as usual afterwards.
+TEST_F(DesktopProgramTest, APipeSignalChangesNothing)
+{
+    launch("");
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+    ASSERT_EQ(kill(pid, SIGPIPE), 0);
+    ASSERT_TRUE(startFirstPicture(window)) << readFile("Maintenance.log") << readFile("output.txt");
+    ASSERT_EQ(kill(pid, SIGPIPE), 0);
+    xdotool("key Escape"); // the question whether to leave
+    ASSERT_TRUE(waitForScreen("dlg_LeaveGame")) << readFile("Maintenance.log") << readFile("output.txt");
+    xdotool("key Return");
+    EXPECT_EQ(quitThroughTheMenu(), 0) << readFile("output.txt");
+
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_EQ(log.find("Stopping on signal"), std::string::npos) << log;
+    EXPECT_TRUE(endsWith(log, kLastLine)) << log;
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << log;
 }
 
 } // namespace

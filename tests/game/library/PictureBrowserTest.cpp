@@ -237,7 +237,7 @@ TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
     thinkTicks(2);
     EXPECT_EQ(thumbnailsMade(*browser), 2);
     FileLayout::setCurrent(FileLayout());
-    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/home/cache/pixaroon/browser/Animals/p1.png/small.bmp"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/home/cache/pixaroon/browser/04771d036e463d40/small.bmp"));
     EXPECT_EQ(std::filesystem::status(root + "/home/cache").permissions(), std::filesystem::perms::owner_all);
     EXPECT_FALSE(std::filesystem::exists("cache"));
 }
@@ -340,7 +340,7 @@ TEST_F(PictureBrowserTest, ThumbnailsAreMadeWithinABudgetPerThinkTickForThePageI
         EXPECT_EQ(display->textureSize(texture).width, kThumbW);
         EXPECT_EQ(display->textureName(texture), BrowserItem::cacheFile(pictureName(cell)));
     }
-    EXPECT_TRUE(std::filesystem::exists("cache/browser/Animals/p0.png/small.bmp"));
+    EXPECT_TRUE(std::filesystem::exists("cache/browser/4ec373f911065fd3/small.bmp"));
 
     thinkTicks(3);
     EXPECT_EQ(thumbnailsMade(*browser), 6) << "pictures of other pages wait";
@@ -480,7 +480,8 @@ TEST_F(PictureBrowserTest, ACacheFileThatIsNoThumbnailOfThePictureIsMadeAgain)
         EXPECT_EQ(remade.middle, kColours[0]);
         const std::filesystem::path cacheFile = zel::resolvePath(BrowserItem::cacheFile(names[0]));
         for (const auto& entry : std::filesystem::directory_iterator(cacheFile.parent_path()))
-            EXPECT_EQ(entry.path().filename(), "small.bmp") << "no temporary file is left";
+            EXPECT_TRUE(entry.path().filename() == "small.bmp" || entry.path().filename() == "name.txt")
+                << entry.path() << ": no temporary file is left";
     }
 }
 
@@ -738,8 +739,8 @@ TEST_F(PictureBrowserTest, APictureWithoutAThumbnailShowsTheBrokenMarkAndIsNotRe
     EXPECT_EQ(drawnAt(3), kBlue);
     EXPECT_TRUE(browser->items[0]->failed);
     EXPECT_TRUE(browser->items[1]->failed);
-    EXPECT_FALSE(std::filesystem::exists("cache/browser/Set/missing.png/small.bmp"));
-    EXPECT_FALSE(std::filesystem::exists("cache/browser/Set/garbled.png/small.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFolder("Set\\missing.png"))));
+    EXPECT_FALSE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFolder("Set\\garbled.png"))));
     EXPECT_EQ(occurrences(logText(), "Set\\missing.png - file not found"), 1u)
         << "tried once, not on every tick";
 }
@@ -756,35 +757,90 @@ TEST_F(PictureBrowserTest, ACacheFileThatCannotBeWrittenShowsTheBrokenMark)
     EXPECT_EQ(drawnAt(0), kBroken);
     EXPECT_EQ(drawnAt(1), kBroken);
     EXPECT_EQ(thumbnailsMade(*browser), 0);
-    EXPECT_NE(logText().find("cache\\browser\\Animals\\p0.png\\small.bmp - the thumbnail cannot be written"),
+    EXPECT_NE(logText().find("cache\\browser\\4ec373f911065fd3\\small.bmp - the thumbnail cannot be written"),
               std::string::npos)
         << logText();
 }
 
-TEST_F(PictureBrowserTest, CacheFoldersStayInsideTheCacheWhateverThePictureName)
+TEST_F(PictureBrowserTest, PicturesWithLongOrNonLatinNamesCacheTheirThumbnailsUnderTheirNames)
 {
+    // A file name of 254 bytes (the file system allows 255), and names in
+    // Greek and Cyrillic, as loose pictures of a folder.
+    const std::string longName(250, 'x');
+    const Names files = {longName + ".png", "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1.png",
+                         "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82.png"};
+    ASSERT_EQ(files[0].size(), 254u);
+    std::filesystem::create_directories("Photos");
+    Names names;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        writeFile("Photos/" + files[i], solidImage(kPictureW, kPictureH, kColours[i]));
+        names.push_back("Photos\\" + files[i]);
+    }
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    fill(*browser, names);
+    browser->setPaused(false);
+    thinkTicks(4);
+    game->update();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(drawnAt(static_cast<int>(i)), kColours[i]);
+        EXPECT_EQ(cacheImage(names[i]).middle, kColours[i]);
+        EXPECT_EQ(testing_support::readFile(zel::resolvePath(BrowserItem::nameFile(names[i]))), names[i] + "\n")
+            << "the picture's name is kept beside its thumbnail";
+    }
+    EXPECT_EQ(logText().find("*Error"), std::string::npos) << logText();
+
+    // The pictures gone, the next showing still has their thumbnails: they
+    // come from the cache.
+    std::filesystem::remove_all("Photos");
+    browser->clear();
+    fill(*browser, names);
+    thinkTicks(4);
+    game->update();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(drawnAt(static_cast<int>(i)), kColours[i]) << i;
+    EXPECT_EQ(logText().find("*Error"), std::string::npos) << logText();
+}
+
+TEST_F(PictureBrowserTest, CacheFoldersAreNamedByTheHashOfThePictureName)
+{
+    // FNV-1a 64 of the name's bytes: the published values for "", "a" and
+    // "foobar" pin the hash itself, so a cache outlives builds.
     struct Case {
         const char* name;
         const char* folder;
     };
     const Case cases[] = {
-        {"Animals\\cat.jpg", "cache\\browser\\Animals\\cat.jpg\\"},
-        {"cat.jpg", "cache\\browser\\cat.jpg\\"},
-        {"Deep\\er\\cat.jpg", "cache\\browser\\Deep\\er\\cat.jpg\\"},
-        {"..\\..\\escape.png", "cache\\browser\\%2E%2E\\%2E%2E\\escape.png\\"},
-        {"Set/../../up.png", "cache\\browser\\Set\\%2E%2E\\%2E%2E\\up.png\\"},
-        {"\\etc\\absolute.png", "cache\\browser\\etc\\absolute.png\\"},
-        {"/tmp/absolute.png", "cache\\browser\\tmp\\absolute.png\\"},
-        {"Set\\\\.\\double.png", "cache\\browser\\Set\\%2E\\double.png\\"},
-        {"Set\\...\\dots.png", "cache\\browser\\Set\\...\\dots.png\\"},
-        {"Set\\..png", "cache\\browser\\Set\\..png\\"},
-        {"Set\\%2E%2E\\100%.png", "cache\\browser\\Set\\%252E%252E\\100%25.png\\"},
+        {"", "cache\\browser\\cbf29ce484222325\\"},
+        {"a", "cache\\browser\\af63dc4c8601ec8c\\"},
+        {"foobar", "cache\\browser\\85944171f73967e8\\"},
+        {"Animals\\cat.jpg", "cache\\browser\\f5dfe5c490dfbd8f\\"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(BrowserItem::cacheFolder(test.name), test.folder);
         EXPECT_EQ(BrowserItem::cacheFile(test.name), std::string(test.folder) + "small.bmp");
+        EXPECT_EQ(BrowserItem::nameFile(test.name), std::string(test.folder) + "name.txt");
     }
+
+    // Names that differ in a letter's case, a separator or a dot get folders
+    // of their own, all as long as each other and none leading anywhere else.
+    const Names names = {"Animals\\cat.jpg", "Animals\\Cat.jpg", "Animals/cat.jpg", "..\\..\\escape.png",
+                         "Set/../../up.png", "/tmp/absolute.png", "Set\\%2E%2E\\100%.png", std::string(254, 'x'),
+                         "\xce\x9a\xce\xb1\xce\xbb\xce\xb7\xce\xbc\xce\xad\xcf\x81\xce\xb1.jpg"};
+    std::vector<std::string> folders;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string folder = BrowserItem::cacheFolder(name);
+        EXPECT_EQ(folder, BrowserItem::cacheFolder(name)) << "the same name, the same folder";
+        EXPECT_EQ(folder.size(), std::string("cache\\browser\\0123456789abcdef\\").size());
+        EXPECT_EQ(folder.find(".."), std::string::npos);
+        EXPECT_EQ(std::count(folder.begin(), folder.end(), '\\'), 3);
+        folders.push_back(folder);
+    }
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(std::unique(folders.begin(), folders.end()), folders.end()) << "different names, different folders";
 
     // Pictures with such names in a package get their thumbnails below the
     // cache folder and nowhere else. The names carry this test's folder name,
@@ -807,7 +863,7 @@ TEST_F(PictureBrowserTest, CacheFoldersStayInsideTheCacheWhateverThePictureName)
     EXPECT_EQ(thumbnailsMade(*browser), 0) << "the resource manager refuses names that leave the folder";
     EXPECT_NE(logText().find(hostile[0] + " - resource name leaves the game's folders, refused"),
               std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists("cache/browser/%2E%2E/%2E%2E/%2E%2E/" + escape + "/small.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(zel::resolvePath(BrowserItem::cacheFolder(hostile[0]))));
     EXPECT_FALSE(std::filesystem::exists(here.parent_path() / escape));
     EXPECT_FALSE(std::filesystem::exists("cache/" + up));
 }
