@@ -89,7 +89,7 @@ bool IniFile::parseFile(const std::string& fileName)
     std::free(data);
 
     ++depth_;
-    parseText(text, nullptr);
+    parseText(text);
     --depth_;
     return true;
 }
@@ -100,22 +100,10 @@ void IniFile::warnOnce(const std::string& what, const std::string& fileName, con
         maintLog(Warning, "%s - %s", fileName.c_str(), reason);
 }
 
-void IniFile::readText(const std::string& text, IniReadReport* report)
-{
-    parseText(text, report);
-}
-
-void IniFile::parseText(const std::string& text, IniReadReport* report)
+void IniFile::parseText(const std::string& text)
 {
     StringTokenizer lines(text, "\r\n");
     std::string currentSection = kDefaultSection;
-    bool headerSeen = false;
-    // What this text gave, for the report: headers, and keys per section.
-    std::map<std::string, std::set<std::string, IniNameLess>, IniNameLess> given;
-    const auto refuse = [report](const std::string& line) {
-        if (report)
-            report->refusedLines.push_back(line);
-    };
     while (lines.hasMoreTokens()) {
         std::string line = strip(lines.nextToken());
         if (line.empty())
@@ -123,41 +111,17 @@ void IniFile::parseText(const std::string& text, IniReadReport* report)
         if (line[0] == '[') {
             StringTokenizer pieces(line, "[]");
             // A header with nothing between its brackets keeps the current section.
-            if (!pieces.hasMoreTokens()) {
-                refuse(line);
-                continue;
-            }
-            currentSection = pieces.nextToken();
-            headerSeen = true;
-            if (line.back() != ']')
-                refuse(line);
-            if (report) {
-                if (given.emplace(currentSection, std::set<std::string, IniNameLess>()).second)
-                    report->sectionOrder.push_back(currentSection);
-                else
-                    refuse(line);
-            }
+            if (pieces.hasMoreTokens())
+                currentSection = pieces.nextToken();
             continue;
         }
         if (line[0] == ':' || line[0] == '\'' || startsWith(line, "//"))
             continue;
 
-        const std::size_t equals = line.find('=');
-        std::string key;
-        std::string value;
-        if (wholeValues_) {
-            key = strip(line.substr(0, equals));
-            if (equals != std::string::npos)
-                value = strip(line.substr(equals + 1));
-        } else {
-            StringTokenizer pieces(line, "=");
-            key = strip(pieces.nextToken());
-            value = strip(pieces.nextToken());
-        }
-        if (report && (equals == std::string::npos || !headerSeen || strip(line.substr(0, equals)).empty() ||
-                       !given[currentSection].insert(key).second))
-            refuse(line);
-        if (value == kBlockStart && !wholeValues_) {
+        StringTokenizer pieces(line, "=");
+        std::string key = strip(pieces.nextToken());
+        std::string value = strip(pieces.nextToken());
+        if (value == kBlockStart) {
             value.clear();
             while (lines.hasMoreTokens()) {
                 std::string blockLine = strip(lines.nextToken());

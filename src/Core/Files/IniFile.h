@@ -22,18 +22,6 @@ private:
     std::map<std::string, std::string, IniNameLess> values_;
 };
 
-/// What one reading of INI text met beyond the keys it stored, for
-/// documents the game writes itself and reads back strictly.
-struct IniReadReport {
-    /// Section names in the order their headers first appear in the text.
-    std::vector<std::string> sectionOrder;
-    /// Lines the lenient reading let pass that a strict reader refuses, as
-    /// stripped: a key line without "=" or with an empty key, a key before
-    /// any header, a header without its closing "]" at the end or with no
-    /// name, a header or a key that the text gives twice.
-    std::vector<std::string> refusedLines;
-};
-
 /// One INI document, read through the resource manager. Lookups never fail:
 /// a missing section or key is created empty and written by a later save.
 ///
@@ -59,13 +47,6 @@ public:
     /// Off for files that are the player's own data (the options): their
     /// "Includes" entries stay plain keys and name no file to read.
     void setFollowIncludes(bool follow) { followIncludes_ = follow; }
-    /// On for files whose values are free text the game wrote (the
-    /// records): a value is the whole text after the first "=", and
-    /// "<pre>" starts no block.
-    void setWholeValues(bool whole) { wholeValues_ = whole; }
-    /// Reads text, as parseFile reads a file's, into the document; with a
-    /// report, also notes what a strict reader would refuse.
-    void readText(const std::string& text, IniReadReport* report = nullptr);
 
     IniSection& section(const std::string& name) { return sections_[name]; }
     int getInt(const std::string& sectionName, const std::string& key);
@@ -80,7 +61,7 @@ public:
     bool loaded = false;
 
 private:
-    void parseText(const std::string& text, IniReadReport* report);
+    void parseText(const std::string& text);
 
     std::vector<std::string> fileNames_;
     std::map<std::string, IniSection, IniNameLess> sections_;
@@ -90,5 +71,4 @@ private:
     std::set<std::string> warned_;
     int depth_ = 0;
     bool followIncludes_ = true;
-    bool wholeValues_ = false;
 };

@@ -51,51 +51,6 @@ TEST_F(IniFileTest, KeyLines)
     }
 }
 
-TEST_F(IniFileTest, WholeValuesKeepEveryEqualsSignAndStartNoBlock)
-{
-    IniFile ini("whole.ini");
-    ini.setWholeValues(true);
-    ini.readText("[S]\na = x=y=z\nb==c\nc = <pre>\nd = 1\n</pre>\ne\n");
-    const auto& values = ini.section("S").values();
-    EXPECT_EQ(values.at("a"), "x=y=z");
-    EXPECT_EQ(values.at("b"), "=c");
-    EXPECT_EQ(values.at("c"), "<pre>");
-    EXPECT_EQ(values.at("d"), "1");
-    EXPECT_EQ(values.at("</pre>"), "");
-    EXPECT_EQ(values.at("e"), "");
-}
-
-TEST_F(IniFileTest, AReportGivesTheHeaderOrderAndTheLinesAStrictReaderRefuses)
-{
-    struct Case {
-        const char* text;
-        const char* order;
-        const char* refused;
-    };
-    const Case cases[] = {
-        {"[b]\nk = 1\n[a]\n// note\nk = 2\n[c]\n", "b|a|c|", ""},
-        {"[B]\nk = 1\n[b]\n", "B|", "[b]|"},
-        {"[a]\nk = 1\nK = 2\n", "a|", "K = 2|"},
-        {"k = 1\n[a]\n", "a|", "k = 1|"},
-        {"[a]\nno equals\n= v\n", "a|", "no equals|= v|"},
-        {"[a] tail\n[]\n", "a|", "[a] tail|[]|"},
-        {"[a]\n; k\n", "a|", "; k|"},
-    };
-    for (const Case& c : cases) {
-        IniFile ini("strict.ini");
-        IniReadReport report;
-        ini.readText(c.text, &report);
-        std::string order;
-        for (const std::string& name : report.sectionOrder)
-            order += name + "|";
-        std::string refused;
-        for (const std::string& line : report.refusedLines)
-            refused += line + "|";
-        EXPECT_EQ(order, c.order) << c.text;
-        EXPECT_EQ(refused, c.refused) << c.text;
-    }
-}
-
 TEST_F(IniFileTest, SectionsHeadersAndComments)
 {
     IniFile ini = parsed("a=1\r\n"
