@@ -37,9 +37,9 @@ public:
     static const long long kMaxPixels = 50000000;
     /// The largest image file read: far above any picture within the pixel
     /// limits, far below what would stall the menu.
-    static const std::uint64_t kMaxFileBytes = 256ull << 20;
+    static constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
     /// How much of a file is read to check its header.
-    static const std::size_t kHeaderBytes = 64 * 1024;
+    static constexpr std::size_t kHeaderBytes = 64 * 1024;
 
     struct Header {
         ImageType type = ImageType::Unknown;
