@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
@@ -82,10 +83,18 @@ bool isHidden(const std::string& name)
     return !name.empty() && name[0] == '.';
 }
 
+/// The entries with a photo's name that were left out and named in the log,
+/// so that each is named once however often its folder is read.
+std::set<std::string>& skippedEntries()
+{
+    static auto* entries = new std::set<std::string>;
+    return *entries;
+}
+
 /// The names of the photo files in folder, in natural order: regular files
 /// only (a symbolic link to one counts), since a FIFO named like a photo
 /// would hold up whoever opens it. When report is set, every other entry
-/// with a photo's name is named in a Warning line.
+/// with a photo's name is named in a Warning line, once per run.
 std::vector<std::string> photoFilesOf(const std::string& folder, bool report)
 {
     std::vector<std::string> files;
@@ -95,7 +104,7 @@ std::vector<std::string> photoFilesOf(const std::string& folder, bool report)
         const std::string path = folder + kSeparator + name;
         if (zel::isRegularFile(path))
             files.push_back(name);
-        else if (report && !zel::fileStatus(path).directory)
+        else if (report && !zel::fileStatus(path).directory && skippedEntries().insert(path).second)
             maintLog(Warning, kNotAPhotoMessage, path.c_str());
     }
     std::sort(files.begin(), files.end(), naturalLess);

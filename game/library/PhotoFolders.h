@@ -39,5 +39,5 @@ void addPhotoFolders(List& packageList);
 /// The resource names of the photos in the named photo folder, in natural
 /// order; empty when the folder is gone. Only regular files are photos
 /// (findPhotoFolders counts the same ones); any other entry with a photo's
-/// name is left out with a Warning line naming it.
+/// name is left out, named in a Warning line the first time it is met.
 std::vector<std::string> loadPhotoFolder(const std::string& folderName);
