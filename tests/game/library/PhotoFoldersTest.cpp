@@ -1,6 +1,7 @@
 #include "game/library/PhotoFolders.h"
 
 #include "game/library/BrowserItem.h"
+#include "game/library/CDirEnumeration.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -210,6 +211,28 @@ TEST_F(PhotoFoldersOnDisk, OnlyRegularFilesAreListedAsPhotos)
     SDL_FreeSurface(linked);
     EXPECT_EQ(loadFittedSurface("pictures\\Holiday\\a.jpg", 400, 300), nullptr) << "asked for by name all the same";
     EXPECT_FALSE(fifo.heldOpenByAReader());
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
+}
+
+/// The search for picture packages meets folders and files only: a FIFO
+/// named like a package is left out with a Warning line.
+TEST_F(PhotoFoldersOnDisk, FolderSearchesLeaveOutWhatIsNeitherFileNorFolder)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+    std::filesystem::create_directories("packs/c.picpak");
+    writeFile("packs/a.picpak", "skpk");
+    FifoWatchdog fifo("packs/b.picpak");
+    ASSERT_TRUE(fifo.made());
+    std::filesystem::create_symlink("/dev/null", "packs/d.picpak");
+
+    CDirEnumeration search("packs", "*.picpak");
+    Names found;
+    while (search.hasMore())
+        found.push_back(search.next());
+    EXPECT_EQ(found, (Names{"a.picpak", "c.picpak"}));
+    const std::string log = logText();
+    EXPECT_EQ(occurrences(log, "Warning: packs\\b.picpak - not a regular file, skipped"), 1) << log;
+    EXPECT_EQ(occurrences(log, "Warning: packs\\d.picpak - not a regular file, skipped"), 1) << log;
     EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
 }
 
