@@ -1,6 +1,7 @@
 #include "game/library/CDirEnumeration.h"
 
 #include "Core/Files/FileSystem.h"
+#include "Core/MaintLog.h"
 
 CDirEnumeration::CDirEnumeration(const std::string& folder, const std::string& pattern)
     : folder(folder), pattern(pattern)
@@ -56,7 +57,13 @@ void CDirEnumeration::start()
 bool CDirEnumeration::findFirst()
 {
     closeSearch();
-    search.names = zel::listFolder(folder, pattern);
+    for (const std::string& name : zel::listFolder(folder, pattern)) {
+        const std::string path = folder + "\\" + name;
+        if (zel::fileStatus(path).directory || zel::isRegularFile(path))
+            search.names.push_back(name);
+        else
+            maintLog(Warning, "%s - not a regular file, skipped", path.c_str());
+    }
     if (search.names.empty())
         return false;
     search.valid = true;

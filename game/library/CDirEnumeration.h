@@ -22,7 +22,9 @@ struct DirSearch {
 
 /// The entries of one folder whose names match one pattern ("*" and "?",
 /// letter case ignored), files and folders alike, in the order of the
-/// platform's folder listing (zel::listFolder: sorted by name). The search
+/// platform's folder listing (zel::listFolder: sorted by name). Files are
+/// regular files (zel::isRegularFile); a FIFO, device or socket that matches
+/// is left out with a Warning line naming it. The search
 /// starts on the first call of hasMore. Derived classes narrow the entries
 /// by overriding accept.
 ///

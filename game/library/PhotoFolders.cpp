@@ -2,16 +2,19 @@
 
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/FileSystem.h"
+#include "Core/MaintLog.h"
 #include "UI/List.h"
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 namespace {
 
 const char* const kSeparator = "\\";
 const char* const kEveryName = "*";
 const char* const kPhotoExtensions[] = {".jpg", ".jpeg", ".png", ".bmp"};
+const char* const kNotAPhotoMessage = "%s - not a regular file, skipped";
 
 unsigned char lowered(char c)
 {
@@ -80,13 +83,30 @@ bool isHidden(const std::string& name)
     return !name.empty() && name[0] == '.';
 }
 
-/// The names of the photo files in folder, in natural order.
-std::vector<std::string> photoFilesOf(const std::string& folder)
+/// The entries with a photo's name that were left out and named in the log,
+/// so that each is named once however often its folder is read.
+std::set<std::string>& skippedEntries()
+{
+    static auto* entries = new std::set<std::string>;
+    return *entries;
+}
+
+/// The names of the photo files in folder, in natural order: regular files
+/// only (a symbolic link to one counts), since a FIFO named like a photo
+/// would hold up whoever opens it. When report is set, every other entry
+/// with a photo's name is named in a Warning line, once per run.
+std::vector<std::string> photoFilesOf(const std::string& folder, bool report)
 {
     std::vector<std::string> files;
-    for (const std::string& name : zel::listFolder(folder, kEveryName))
-        if (!isHidden(name) && isPhotoFileName(name) && !zel::fileStatus(folder + kSeparator + name).directory)
+    for (const std::string& name : zel::listFolder(folder, kEveryName)) {
+        if (isHidden(name) || !isPhotoFileName(name))
+            continue;
+        const std::string path = folder + kSeparator + name;
+        if (zel::isRegularFile(path))
             files.push_back(name);
+        else if (report && !zel::fileStatus(path).directory && skippedEntries().insert(path).second)
+            maintLog(Warning, kNotAPhotoMessage, path.c_str());
+    }
     std::sort(files.begin(), files.end(), naturalLess);
     return files;
 }
@@ -118,7 +138,7 @@ std::vector<std::string> findPhotoFolders()
     const std::string root = playerPicturesFolder();
     for (const std::string& name : zel::listFolder(root, kEveryName)) {
         const std::string path = root + kSeparator + name;
-        if (!isHidden(name) && zel::fileStatus(path).directory && !photoFilesOf(path).empty())
+        if (!isHidden(name) && zel::fileStatus(path).directory && !photoFilesOf(path, false).empty())
             folders.push_back(name);
     }
     std::sort(folders.begin(), folders.end(), naturalLess);
@@ -139,7 +159,7 @@ void addPhotoFolders(List& packageList)
 std::vector<std::string> loadPhotoFolder(const std::string& folderName)
 {
     const std::string folder = folderPath(folderName);
-    std::vector<std::string> files = photoFilesOf(folder);
+    std::vector<std::string> files = photoFilesOf(folder, true);
     for (std::string& name : files)
         name = folder + kSeparator + name;
     return files;

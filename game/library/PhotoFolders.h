@@ -37,5 +37,7 @@ std::vector<std::string> findPhotoFolders();
 void addPhotoFolders(List& packageList);
 
 /// The resource names of the photos in the named photo folder, in natural
-/// order; empty when the folder is gone.
+/// order; empty when the folder is gone. Only regular files are photos
+/// (findPhotoFolders counts the same ones); any other entry with a photo's
+/// name is left out, named in a Warning line the first time it is met.
 std::vector<std::string> loadPhotoFolder(const std::string& folderName);

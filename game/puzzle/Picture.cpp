@@ -27,12 +27,13 @@ ImageRefusal refusalOf(const std::string& resourceName)
     if (!ResourceManager::exists(resourceName))
         return ImageRefusal::Missing;
     char* bytes = nullptr;
-    const int size = ResourceManager::read(resourceName, bytes);
-    if (size <= 0)
-        return ImageRefusal::Missing;
+    std::size_t size = 0;
     ImageGate::Header header;
-    const ImageRefusal refusal = ImageGate::inspect(bytes, static_cast<std::size_t>(size), header);
-    std::free(bytes);
+    ImageRefusal refusal = ImageGate::read(resourceName, bytes, size, header, true);
+    if (refusal == ImageRefusal::None) {
+        refusal = ImageGate::inspect(bytes, size, header);
+        std::free(bytes);
+    }
     return refusal == ImageRefusal::None ? ImageRefusal::Corrupt : refusal;
 }
 

@@ -7,6 +7,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,7 @@ using zel::littleEndian16;
 using zel::littleEndian32;
 
 const char* const kRefusedMessage = "Unable to decode image %s: %s";
+const char* const kFileTooLargeMessage = "Unable to decode image %s: %s (%llu bytes, at most %llu)";
 
 const unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 const std::size_t kPngChunkOverhead = 12;
@@ -52,11 +54,15 @@ ImageRefusal sizeVerdict(long long width, long long height, ImageGate::Header& h
 // and the walk must reach the end chunk; the CRCs libpng would only warn
 // about must match. The decoder then never meets a short read or a CRC error
 // it reads past, on which it would spin.
-ImageRefusal inspectPng(const unsigned char* data, std::size_t size, ImageGate::Header& header)
+// With only the start of the file (complete false) the walk ends after the
+// header chunk.
+ImageRefusal inspectPng(const unsigned char* data, std::size_t size, bool complete, ImageGate::Header& header)
 {
     std::size_t at = sizeof kPngSignature;
     bool first = true;
     while (true) {
+        if (!first && !complete)
+            return ImageRefusal::None;
         if (size - at < kPngChunkOverhead)
             return ImageRefusal::Corrupt;
         const std::uint32_t length = bigEndian32(data + at);
@@ -96,26 +102,32 @@ bool isStandaloneJpegMarker(unsigned char marker)
 }
 
 // Reads the segments up to the first frame header, which holds the size.
-ImageRefusal inspectJpeg(const unsigned char* data, std::size_t size, ImageGate::Header& header)
+// With only the start of the file (complete false), segments that run past
+// it leave the verdict to the whole file.
+ImageRefusal inspectJpeg(const unsigned char* data, std::size_t size, bool complete, ImageGate::Header& header)
 {
     std::size_t at = 2;
     while (true) {
+        if (!complete && at + 4 > size)
+            return ImageRefusal::None;
         if (at >= size || data[at] != kJpegMarker)
             return ImageRefusal::Corrupt;
         while (at < size && data[at] == kJpegMarker)
             ++at;
         if (at >= size)
-            return ImageRefusal::Corrupt;
+            return complete ? ImageRefusal::Corrupt : ImageRefusal::None;
         const unsigned char marker = data[at++];
         if (isStandaloneJpegMarker(marker))
             continue;
         if (marker == kJpegStartOfScan || marker == kJpegEndOfImage || marker == kJpegStartOfImage)
             return ImageRefusal::Corrupt;
         if (size - at < 2)
-            return ImageRefusal::Corrupt;
+            return complete ? ImageRefusal::Corrupt : ImageRefusal::None;
         const unsigned length = bigEndian16(data + at);
-        if (length < 2 || length > size - at)
+        if (length < 2)
             return ImageRefusal::Corrupt;
+        if (length > size - at && (complete || isJpegFrameMarker(marker)))
+            return complete ? ImageRefusal::Corrupt : ImageRefusal::None;
         if (isJpegFrameMarker(marker)) {
             if (length < 8)
                 return ImageRefusal::Corrupt;
@@ -127,7 +139,10 @@ ImageRefusal inspectJpeg(const unsigned char* data, std::size_t size, ImageGate:
 
 // The file header, then either the 12-byte core header or one of the
 // 40-byte-or-longer info headers; the pixel rows must lie inside the file.
-ImageRefusal inspectBmp(const unsigned char* data, std::size_t size, ImageGate::Header& header)
+// The headers lie in the first size bytes; the rows are measured against
+// fileSize.
+ImageRefusal inspectBmp(const unsigned char* data, std::size_t size, std::uint64_t fileSize,
+                        ImageGate::Header& header)
 {
     if (size < kBmpFileHeaderBytes + 4)
         return ImageRefusal::Corrupt;
@@ -177,7 +192,7 @@ ImageRefusal inspectBmp(const unsigned char* data, std::size_t size, ImageGate::
         return verdict;
     const long long rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
     if (pixelOffset < kBmpFileHeaderBytes + infoBytes ||
-        static_cast<long long>(pixelOffset) + rowBytes * height > static_cast<long long>(size))
+        static_cast<std::uint64_t>(pixelOffset) + static_cast<std::uint64_t>(rowBytes * height) > fileSize)
         return ImageRefusal::Corrupt;
     return ImageRefusal::None;
 }
@@ -221,18 +236,28 @@ ImageType ImageGate::typeOf(const void* data, std::size_t size)
 
 ImageRefusal ImageGate::inspect(const void* data, std::size_t size, Header& header)
 {
+    return inspectStart(data, size, size, header);
+}
+
+ImageRefusal ImageGate::inspectStart(const void* data, std::size_t available, std::uint64_t fileSize,
+                                     Header& header)
+{
     header = Header();
-    if (!data || size == 0)
+    if (!data || available == 0 || fileSize == 0)
         return ImageRefusal::Missing;
-    header.type = typeOf(data, size);
+    if (fileSize > kMaxFileBytes)
+        return ImageRefusal::FileTooLarge;
+    available = static_cast<std::size_t>(std::min<std::uint64_t>(available, fileSize));
+    const bool complete = available == fileSize;
+    header.type = typeOf(data, available);
     const auto* bytes = static_cast<const unsigned char*>(data);
     switch (header.type) {
     case ImageType::Png:
-        return inspectPng(bytes, size, header);
+        return inspectPng(bytes, available, complete, header);
     case ImageType::Jpeg:
-        return inspectJpeg(bytes, size, header);
+        return inspectJpeg(bytes, available, complete, header);
     case ImageType::Bmp:
-        return inspectBmp(bytes, size, header);
+        return inspectBmp(bytes, available, fileSize, header);
     case ImageType::Unknown:
         break;
     }
@@ -260,16 +285,46 @@ ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const st
     return result;
 }
 
+ImageRefusal ImageGate::read(const std::string& resourceName, char*& bytes, std::size_t& size, Header& header,
+                             bool quiet)
+{
+    bytes = nullptr;
+    size = 0;
+    header = Header();
+    const std::uint64_t fileSize = ResourceManager::size(resourceName);
+    if (fileSize > kMaxFileBytes) {
+        if (!quiet)
+            maintLog(Error, kFileTooLargeMessage, resourceName.c_str(), refusalText(ImageRefusal::FileTooLarge),
+                     static_cast<unsigned long long>(fileSize), static_cast<unsigned long long>(kMaxFileBytes));
+        return ImageRefusal::FileTooLarge;
+    }
+    std::string start;
+    if (!ResourceManager::readStart(resourceName, start, kHeaderBytes) || start.empty())
+        return ImageRefusal::Missing;
+    const ImageRefusal refusal = inspectStart(start.data(), start.size(), fileSize, header);
+    if (refusal != ImageRefusal::None) {
+        if (!quiet && refusal != ImageRefusal::Missing)
+            maintLog(Error, kRefusedMessage, resourceName.c_str(), refusalText(refusal));
+        return refusal;
+    }
+    char* whole = nullptr;
+    const std::uint64_t got = ResourceManager::read(resourceName, whole, kMaxFileBytes);
+    if (got == 0)
+        return ImageRefusal::Missing;
+    bytes = whole;
+    size = static_cast<std::size_t>(got);
+    return ImageRefusal::None;
+}
+
 ImageGate::Result ImageGate::load(const std::string& resourceName)
 {
+    Result result;
     char* bytes = nullptr;
-    const int size = ResourceManager::read(resourceName, bytes);
-    if (size <= 0) {
-        Result missing;
-        missing.refusal = ImageRefusal::Missing;
-        return missing;
-    }
-    Result result = decode(bytes, static_cast<std::size_t>(size), resourceName);
+    std::size_t size = 0;
+    result.refusal = read(resourceName, bytes, size, result.header);
+    if (result.refusal != ImageRefusal::None)
+        return result;
+    result = decode(bytes, size, resourceName);
     std::free(bytes);
     return result;
 }
@@ -287,6 +342,8 @@ const char* ImageGate::refusalText(ImageRefusal refusal)
         return "the image is too large";
     case ImageRefusal::Corrupt:
         return "the image file is damaged";
+    case ImageRefusal::FileTooLarge:
+        return "the file is too large";
     }
     return "";
 }

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
-/// Why the image gate gave no surface; None when it gave one.
-enum class ImageRefusal { None, Missing, UnsupportedType, TooLarge, Corrupt };
+/// Why the image gate gave no surface; None when it gave one. TooLarge is
+/// about the picture's width and height, FileTooLarge about the file.
+enum class ImageRefusal { None, Missing, UnsupportedType, TooLarge, Corrupt, FileTooLarge };
 
 /// The image formats the game decodes, told apart by their signatures.
 enum class ImageType { Unknown, Png, Jpeg, Bmp };
@@ -23,13 +25,21 @@ enum class ImageType { Unknown, Png, Jpeg, Bmp };
 ///   file cut short before its end chunk or a bad CRC of an ancillary chunk
 ///   is refused at once (libpng itself ends the decode at a bad CRC of a
 ///   critical chunk);
-///   a BMP whose pixel rows lie outside the file is refused likewise.
+///   a BMP whose pixel rows lie outside the file is refused likewise;
+/// - a named resource is read whole only after its size (at most
+///   kMaxFileBytes) and its header (read alone, the first kHeaderBytes) pass,
+///   so a huge or mislabelled file costs no memory.
 /// Every refusal except a missing resource writes one Error line (the
 /// resource manager logs a missing one itself).
 class ImageGate {
 public:
     static const int kMaxSide = 16384;
     static const long long kMaxPixels = 50000000;
+    /// The largest image file read: far above any picture within the pixel
+    /// limits, far below what would stall the menu.
+    static constexpr std::uint64_t kMaxFileBytes = 256ull << 20;
+    /// How much of a file is read to check its header.
+    static constexpr std::size_t kHeaderBytes = 64 * 1024;
 
     struct Header {
         ImageType type = ImageType::Unknown;
@@ -51,11 +61,23 @@ public:
     /// structure without decoding pixels: None, UnsupportedType, TooLarge or
     /// Corrupt. Writes nothing to the log.
     static ImageRefusal inspect(const void* data, std::size_t size, Header& header);
+    /// inspect with only the first available bytes of a file of fileSize
+    /// bytes: the type, the width and height and what of the structure lies
+    /// in those bytes (a BMP's rows against fileSize). None when nothing
+    /// there is wrong. Writes nothing to the log.
+    static ImageRefusal inspectStart(const void* data, std::size_t available, std::uint64_t fileSize,
+                                     Header& header);
+    /// Reads the named resource whole into a malloc'ed buffer (freed with
+    /// free()) once its size and its header pass: None, or the refusal with
+    /// bytes left null. Unless quiet, a refusal writes one line to the log,
+    /// as decode does (a missing resource is logged by the resource manager).
+    static ImageRefusal read(const std::string& resourceName, char*& bytes, std::size_t& size, Header& header,
+                             bool quiet = false);
     /// Inspects, then decodes with the format's own loader. name only names
     /// the image in the log line of a refusal.
     static Result decode(const void* data, std::size_t size, const std::string& name);
-    /// Reads the named resource whole and decodes it; Missing when it does
-    /// not exist or is empty.
+    /// Reads the named resource (read) and decodes it; Missing when it does
+    /// not exist, is empty or is not a regular file.
     static Result load(const std::string& resourceName);
 
     /// A short reason for the player ("the file is missing", ...); empty for

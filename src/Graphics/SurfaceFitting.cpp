@@ -265,13 +265,14 @@ SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std:
 SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure)
 {
     char* bytes = nullptr;
-    const int size = ResourceManager::read(name, bytes);
-    if (size <= 0) {
+    std::size_t size = 0;
+    ImageGate::Header header;
+    if (ImageGate::read(name, bytes, size, header) != ImageRefusal::None) {
         if (failure)
             *failure = FitFailure::Undecodable;
         return nullptr;
     }
-    SDL_Surface* fitted = decodeFittedSurface(bytes, static_cast<std::size_t>(size), name, width, height, failure);
+    SDL_Surface* fitted = decodeFittedSurface(bytes, size, name, width, height, failure);
     std::free(bytes);
     return fitted;
 }

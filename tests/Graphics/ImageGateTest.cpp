@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace testing_support;
 
@@ -144,8 +148,127 @@ TEST_F(ImageGateTest, ResourcesAreReadThroughTheGate)
     EXPECT_EQ(ImageGate::load("images\\none.png").refusal, ImageRefusal::Missing);
     EXPECT_EQ(loadSurface("images\\looks.jpg"), nullptr);
     for (ImageRefusal refusal : {ImageRefusal::Missing, ImageRefusal::UnsupportedType,
-                                 ImageRefusal::TooLarge, ImageRefusal::Corrupt})
+                                 ImageRefusal::TooLarge, ImageRefusal::Corrupt, ImageRefusal::FileTooLarge})
         EXPECT_STRNE(ImageGate::refusalText(refusal), "");
+}
+
+/// A sparse file of size bytes (no disk taken) that starts with start.
+void writeSparseFile(const std::string& path, const std::string& start, std::uint64_t size)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(start.data(), 1, start.size(), file), start.size());
+    std::fflush(file);
+    ASSERT_EQ(::ftruncate(::fileno(file), static_cast<off_t>(size)), 0);
+    std::fclose(file);
+}
+
+int occurrences(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+long peakResidentKilobytes()
+{
+    rusage usage = {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A file is judged by its size, then by its header, before it is read
+// whole: none of these is read, so the process's peak memory hardly grows.
+TEST_F(ImageGateTest, LargeFilesAreRefusedBySizeOrHeaderWithoutBeingRead)
+{
+    SDL_Surface* image = makeRgbSurface(8, 6);
+    const std::string jpeg = encodeJpeg(image, 90);
+    SDL_FreeSurface(image);
+    const std::uint64_t megabyte = 1ull << 20;
+    struct Case {
+        const char* name;
+        std::string start;
+        std::uint64_t size;
+        ImageRefusal expected;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"big.jpg", "", 1900 * megabyte, ImageRefusal::FileTooLarge,
+         "the file is too large (1992294400 bytes, at most 268435456)"},
+        {"huge.jpg", jpeg, 3072 * megabyte, ImageRefusal::FileTooLarge,
+         "the file is too large (3221225472 bytes, at most 268435456)"},
+        {"limit.png", solidPng(4, 3, rgba(1, 2, 3)), 256 * megabyte + 1, ImageRefusal::FileTooLarge,
+         "the file is too large (268435457 bytes, at most 268435456)"},
+        {"wide.jpg", jpegWithSize(jpeg, 20000, 10), 200 * megabyte, ImageRefusal::TooLarge,
+         "the image is too large"},
+        {"tall.png", pngHeaderOnly(8000, 8000), 200 * megabyte, ImageRefusal::TooLarge, "the image is too large"},
+        {"zeros.jpg", "", 200 * megabyte, ImageRefusal::UnsupportedType, "not a PNG, JPEG or BMP image"},
+    };
+    for (const Case& c : cases)
+        writeSparseFile(c.name, c.start, c.size);
+
+    const long peakBefore = peakResidentKilobytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageGate::Result result = ImageGate::load(c.name);
+        EXPECT_EQ(result.surface, nullptr);
+        EXPECT_EQ(result.refusal, c.expected);
+        EXPECT_EQ(loadSurface(c.name), nullptr);
+        const std::string line = std::string("*Error: Unable to decode image ") + c.name + ": " + c.reason + "\n";
+        EXPECT_EQ(occurrences(logText(), line), 2) << logText();
+        if (result.surface)
+            SDL_FreeSurface(result.surface);
+    }
+    EXPECT_LT(peakResidentKilobytes() - peakBefore, 100 * 1024) << "kilobytes of peak memory taken by the loads";
+}
+
+/// jpeg with count application segments of 65000 bytes before its frame
+/// header, as cameras store previews and metadata.
+std::string jpegWithBigSegments(const std::string& jpeg, int count)
+{
+    std::string segments;
+    for (int i = 0; i < count; ++i) {
+        segments += std::string("\xff\xe1\xfd\xe8", 4);
+        segments += std::string(65000 - 2, static_cast<char>('a' + i));
+    }
+    return jpeg.substr(0, 2) + segments + jpeg.substr(2);
+}
+
+// Images whose headers or sizes lie beyond the first look still load: the
+// first look refuses only what it sees to be wrong.
+TEST_F(ImageGateTest, ImagesLongerThanTheFirstLookStillLoad)
+{
+    SDL_Surface* image = makeRgbSurface(8, 6);
+    const std::string jpeg = encodeJpeg(image, 90);
+    const std::string bmp = encodeBmp(image);
+    SDL_FreeSurface(image);
+    SDL_Surface* wide = makeRgbSurface(300, 200);
+    const std::string wideBmp = encodeBmp(wide);
+    SDL_FreeSurface(wide);
+    ASSERT_GT(jpegWithBigSegments(jpeg, 3).size(), ImageGate::kHeaderBytes * 2);
+    ASSERT_GT(wideBmp.size(), ImageGate::kHeaderBytes);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int width;
+    };
+    const Case cases[] = {
+        {"camera.jpg", jpegWithBigSegments(jpeg, 3), 8},
+        {"wide.bmp", wideBmp, 300},
+        {"small.bmp", bmp, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(c.name, c.bytes);
+        ImageGate::Result result = ImageGate::load(c.name);
+        ASSERT_NE(result.surface, nullptr);
+        EXPECT_EQ(result.surface->w, c.width);
+        SDL_FreeSurface(result.surface);
+    }
+    // Cut short past the first look, the BMP's rows no longer fit the file.
+    writeFile("cut.bmp", wideBmp.substr(0, wideBmp.size() - 100));
+    EXPECT_EQ(ImageGate::load("cut.bmp").refusal, ImageRefusal::Corrupt);
 }
 
 TEST_F(ImageGateTest, ScalingKeepsEverySideBetweenOneAndTheLimit)

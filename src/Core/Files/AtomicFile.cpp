@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <fcntl.h>
@@ -76,11 +74,22 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
 
 bool readWholeFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(resolvePath(path), std::ios::binary);
-    if (!in)
+    std::uint64_t size = 0;
+    std::FILE* file = openRegularFile(path, &size);
+    if (!file)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    if (size > kMaxWholeFileBytes) {
+        std::fclose(file);
+        maintLog(Error, "%s - %llu bytes, more than the %llu read whole, refused", path.c_str(),
+                 static_cast<unsigned long long>(size), static_cast<unsigned long long>(kMaxWholeFileBytes));
+        return false;
+    }
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    const std::size_t got = bytes.empty() ? 0 : std::fread(&bytes[0], 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    bytes.resize(got);
+    return !failed;
 }
 
 } // namespace zel

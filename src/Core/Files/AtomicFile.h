@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace zel {
@@ -11,8 +12,12 @@ namespace zel {
 /// file, leaves path as it was and returns false.
 bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
-/// The whole content of the file at path (a plain file, not a resource);
-/// false when it cannot be opened or read.
+/// The most readWholeFile takes in: the player's own files are small.
+const std::uint64_t kMaxWholeFileBytes = 64ull << 20;
+
+/// The whole content of the regular file at path (not a resource, opened
+/// with openRegularFile); false when it cannot be opened or read or is
+/// larger than kMaxWholeFileBytes (with an Error line).
 bool readWholeFile(const std::string& path, std::string& bytes);
 
 } // namespace zel

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -91,16 +92,17 @@ int SDLCALL sliceClose(SDL_RWops* context)
 
 namespace zel {
 
-SDL_RWops* rwFromFileSlice(std::FILE* stream, int size)
+SDL_RWops* rwFromFileSlice(std::FILE* stream, std::uint64_t size)
 {
     if (!stream) {
         SDL_SetError("No stream to read");
         return nullptr;
     }
     const off_t start = ftello(stream);
-    if (start < 0 || size < 0) {
+    const bool fits = size <= static_cast<std::uint64_t>(INT_MAX);
+    if (start < 0 || !fits) {
         std::fclose(stream);
-        SDL_SetError(size < 0 ? "Negative resource size" : "Cannot tell the stream's position");
+        SDL_SetError(!fits ? "The resource is too large for a stream" : "Cannot tell the stream's position");
         return nullptr;
     }
     SDL_RWops* context = SDL_AllocRW();
@@ -113,7 +115,7 @@ SDL_RWops* rwFromFileSlice(std::FILE* stream, int size)
     context->write = sliceWrite;
     context->close = sliceClose;
     context->type = 0;
-    context->hidden.unknown.data1 = new FileSlice{stream, start, size, 0};
+    context->hidden.unknown.data1 = new FileSlice{stream, start, static_cast<int>(size), 0};
     return context;
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 
 namespace zel {
@@ -10,9 +11,9 @@ namespace zel {
 /// position, as a resource inside a package file: offsets are relative to
 /// that start, reads stop at its end and seeks outside [0, size] fail. It is
 /// read-only. Closing it (SDL_RWclose) closes the stream and frees the RWops.
-/// Takes the stream in every case; on failure (no stream, a negative size, a
-/// position that cannot be read) the stream is closed and the result is null
-/// with SDL's error text set.
-SDL_RWops* rwFromFileSlice(std::FILE* stream, int size);
+/// Takes the stream in every case; on failure (no stream, a size beyond
+/// the int offsets of SDL_RWops, a position that cannot be read) the stream
+/// is closed and the result is null with SDL's error text set.
+SDL_RWops* rwFromFileSlice(std::FILE* stream, std::uint64_t size);
 
 } // namespace zel

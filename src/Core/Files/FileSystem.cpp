@@ -1,9 +1,13 @@
 #include "Core/Files/FileSystem.h"
 
+#include "Core/MaintLog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,6 +37,35 @@ std::string findEntryIgnoringCase(const std::string& folder, const std::string& 
     }
     ::closedir(dir);
     return match;
+}
+
+const char* const kNotRegularMessage = "%s - not a regular file, skipped";
+const char* const kLinkChainMessage = "%s - a link to a link, skipped";
+
+enum class Kind { Missing, Regular, Other, LinkChain };
+
+// What a resolved path names: a regular file directly or through one
+// symbolic link, something else, or a link whose target is a link again.
+Kind kindOf(const std::string& resolved)
+{
+    struct stat info;
+    if (::lstat(resolved.c_str(), &info) != 0)
+        return Kind::Missing;
+    if (S_ISLNK(info.st_mode)) {
+        char target[4096];
+        const ssize_t length = ::readlink(resolved.c_str(), target, sizeof target - 1);
+        if (length <= 0)
+            return Kind::Missing;
+        std::string targetPath(target, static_cast<std::size_t>(length));
+        const std::size_t slash = resolved.rfind('/');
+        if (targetPath[0] != '/' && slash != std::string::npos)
+            targetPath = resolved.substr(0, slash + 1) + targetPath;
+        if (::lstat(targetPath.c_str(), &info) != 0)
+            return Kind::Missing;
+        if (S_ISLNK(info.st_mode))
+            return Kind::LinkChain;
+    }
+    return S_ISREG(info.st_mode) ? Kind::Regular : Kind::Other;
 }
 
 } // namespace
@@ -77,7 +110,8 @@ FileStatus fileStatus(const std::string& path)
         return status;
     status.exists = true;
     status.directory = S_ISDIR(info.st_mode);
-    status.size = info.st_size;
+    status.regular = S_ISREG(info.st_mode);
+    status.size = info.st_size < 0 ? 0 : static_cast<std::uint64_t>(info.st_size);
     status.modified = info.st_mtime;
     return status;
 }
@@ -98,8 +132,53 @@ int createDirectory(const std::string& path)
     return ::mkdir(resolvePath(path).c_str(), 0755) == 0 ? 0 : errno;
 }
 
+bool isRegularFile(const std::string& path)
+{
+    return kindOf(resolvePath(path)) == Kind::Regular;
+}
+
+std::FILE* openRegularFile(const std::string& path, std::uint64_t* size)
+{
+    const std::string resolved = resolvePath(path);
+    switch (kindOf(resolved)) {
+    case Kind::Missing:
+        return nullptr;
+    case Kind::LinkChain:
+        maintLog(Warning, kLinkChainMessage, path.c_str());
+        return nullptr;
+    case Kind::Other:
+        maintLog(Warning, kNotRegularMessage, path.c_str());
+        return nullptr;
+    case Kind::Regular:
+        break;
+    }
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        maintLog(Warning, kNotRegularMessage, path.c_str());
+        return nullptr;
+    }
+    // A regular file never blocks; the flag only guarded the open.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (size)
+        *size = static_cast<std::uint64_t>(info.st_size);
+    return file;
+}
+
 std::FILE* openFile(const std::string& path, const char* mode)
 {
+    if (mode && mode[0] == 'r' && !std::strchr(mode, '+'))
+        return openRegularFile(path);
     return std::fopen(resolvePath(path).c_str(), mode);
 }
 

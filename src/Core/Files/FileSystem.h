@@ -19,11 +19,29 @@ std::string resolvePath(const std::string& path);
 struct FileStatus {
     bool exists = false;
     bool directory = false;
-    std::int64_t size = 0;
+    /// A regular file: not a folder, FIFO, device or socket.
+    bool regular = false;
+    std::uint64_t size = 0;
     std::time_t modified = 0;
 };
 
+/// What the path names, following symbolic links.
 FileStatus fileStatus(const std::string& path);
+
+/// True when path (resolved) is a regular file, or a symbolic link to one
+/// whose target is not a link itself. FIFOs, devices and sockets are not
+/// files the game reads: opening a FIFO waits for a writer for ever.
+bool isRegularFile(const std::string& path);
+
+/// The one way the engine opens a file to read it (packages, loose
+/// resources, photos, the player's files): the path is resolved, and only a
+/// regular file as isRegularFile tells is opened, without blocking
+/// (O_NONBLOCK) and checked again with fstat on the open descriptor, so a
+/// file swapped for a FIFO meanwhile is refused too. Anything else that
+/// exists is skipped with one Warning line naming it; a missing or
+/// unreadable file gives null silently. size, when given, receives the
+/// file's size. The caller closes the stream.
+std::FILE* openRegularFile(const std::string& path, std::uint64_t* size = nullptr);
 
 std::string currentDirectory();
 bool setCurrentDirectory(const std::string& path);
@@ -32,7 +50,8 @@ bool setCurrentDirectory(const std::string& path);
 int createDirectory(const std::string& path);
 
 /// fopen over resolvePath, so an existing file is found (and written over)
-/// whatever the letter case of the name.
+/// whatever the letter case of the name. Reading modes ("r...") go through
+/// openRegularFile.
 std::FILE* openFile(const std::string& path, const char* mode);
 
 /// Renames over an existing target; both names are resolved first.

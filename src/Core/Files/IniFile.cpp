@@ -82,8 +82,7 @@ bool IniFile::parseFile(const std::string& fileName)
     }
     filesRead_.insert(key);
     char* data = nullptr;
-    int size = ResourceManager::read(fileName, data);
-    if (size <= 0)
+    if (ResourceManager::read(fileName, data, kMaxFileBytes) == 0)
         return false;
     std::string text(data);
     std::free(data);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -35,6 +36,9 @@ class IniFile {
 public:
     static const int kMaxIncludeDepth = 8;
     static const std::size_t kMaxFiles = 64;
+    /// The largest file read as INI text; a larger one is refused by the
+    /// resource manager with an Error line, unread.
+    static constexpr std::uint64_t kMaxFileBytes = 16ull << 20;
 
     explicit IniFile(const std::string& fileName);
 

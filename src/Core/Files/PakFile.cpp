@@ -50,7 +50,7 @@ PakFile::PakFile(const std::string& path) : path_(path)
 void PakFile::readDirectory()
 {
     directory_.clear();
-    std::FILE* file = zel::openFile(path_, "rb");
+    std::FILE* file = zel::openRegularFile(path_);
     if (!file)
         return;
     const std::int64_t length = fileLength(file);
@@ -124,7 +124,7 @@ std::FILE* PakFile::open(const std::string& name) const
     const PakEntry* entry = find(name);
     if (!entry)
         return nullptr;
-    std::FILE* file = zel::openFile(path_, "rb");
+    std::FILE* file = zel::openRegularFile(path_);
     if (file && fseeko(file, entry->offset, SEEK_SET) != 0) {
         std::fclose(file);
         return nullptr;

@@ -6,6 +6,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,7 @@ PackageList& packageList()
     return *list;
 }
 
+const char* const kTooLargeMessage = "%s - %llu bytes, more than the %llu read at once, refused";
 const char* const kUnsafeNameMessage = "%s - resource name leaves the game's folders, refused";
 
 bool hasParentComponent(const std::string& name)
@@ -99,8 +101,13 @@ void scanPackages()
 
 void addPackage(const std::string& path)
 {
-    if (!fileExists(path))
+    const zel::FileStatus status = zel::fileStatus(path);
+    if (!status.exists)
         return;
+    if (!zel::isRegularFile(path)) {
+        maintLog(Warning, "%s - not a regular file, not loaded as a package", path.c_str());
+        return;
+    }
     boost::shared_ptr<PakFile> package(new PakFile(path));
     maintLog(Inform, "Loaded: " + path);
     packageList().packages.push_back(package);
@@ -114,16 +121,18 @@ bool exists(const std::string& name)
     return fileExists(diskPath(name)) || packageContaining(name);
 }
 
-int size(const std::string& name)
+std::uint64_t size(const std::string& name)
 {
     if (refused(name))
         return 0;
     ensureScanned();
     const std::string path = diskPath(name);
-    if (fileExists(path))
-        return static_cast<int>(zel::fileStatus(path).size);
+    if (fileExists(path)) {
+        const zel::FileStatus status = zel::fileStatus(path);
+        return status.regular ? status.size : 0;
+    }
     boost::shared_ptr<PakFile> package = packageContaining(name);
-    return package ? static_cast<int>(package->size(name)) : 0;
+    return package ? package->size(name) : 0;
 }
 
 std::FILE* open(const std::string& name)
@@ -134,7 +143,7 @@ std::FILE* open(const std::string& name)
     const std::string path = diskPath(name);
     if (fileExists(path)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
-        return zel::openFile(path, "rb");
+        return zel::openRegularFile(path);
     }
     if (boost::shared_ptr<PakFile> package = packageContaining(name))
         return package->open(name);
@@ -142,7 +151,7 @@ std::FILE* open(const std::string& name)
     return nullptr;
 }
 
-int read(const std::string& name, char*& buffer)
+std::uint64_t read(const std::string& name, char*& buffer, std::uint64_t limit)
 {
     if (refused(name))
         return 0;
@@ -150,21 +159,39 @@ int read(const std::string& name, char*& buffer)
     const std::string path = diskPath(name);
     if (fileExists(path)) {
         maintLog(Debug, "loading %s from disk", name.c_str());
-        return readDiskFile(path, buffer);
+        return readDiskFile(path, buffer, limit);
     }
     if (boost::shared_ptr<PakFile> package = packageContaining(name)) {
-        std::size_t entrySize = package->size(name);
+        const std::uint64_t entrySize = package->size(name);
         if (entrySize == 0)
             return 0;
+        if (entrySize > limit) {
+            maintLog(Error, kTooLargeMessage, name.c_str(), static_cast<unsigned long long>(entrySize),
+                     static_cast<unsigned long long>(limit));
+            return 0;
+        }
         char* data = static_cast<char*>(std::calloc(entrySize + 1, 1));
         if (!data)
             return 0;
         package->read(name, data);
         buffer = data;
-        return static_cast<int>(entrySize);
+        return entrySize;
     }
     maintLog(Error, "%s - file not found", name.c_str());
     return 0;
+}
+
+bool readStart(const std::string& name, std::string& bytes, std::size_t count)
+{
+    bytes.clear();
+    const std::uint64_t available = size(name);
+    std::FILE* file = open(name);
+    if (!file)
+        return false;
+    bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count, available)));
+    bytes.resize(bytes.empty() ? 0 : std::fread(&bytes[0], 1, bytes.size(), file));
+    std::fclose(file);
+    return true;
 }
 
 std::time_t modified(const std::string& name)
@@ -188,14 +215,20 @@ bool fileExists(const std::string& path)
     return zel::fileStatus(path).exists;
 }
 
-int readDiskFile(const std::string& path, char*& buffer)
+std::uint64_t readDiskFile(const std::string& path, char*& buffer, std::uint64_t limit)
 {
-    std::FILE* file = zel::openFile(path, "rb");
+    std::uint64_t size = 0;
+    std::FILE* file = zel::openRegularFile(path, &size);
     if (!file)
         return 0;
-    const int size = static_cast<int>(zel::fileStatus(path).size);
-    if (size <= 0) {
+    if (size == 0) {
         std::fclose(file);
+        return 0;
+    }
+    if (size > limit) {
+        std::fclose(file);
+        maintLog(Error, kTooLargeMessage, path.c_str(), static_cast<unsigned long long>(size),
+                 static_cast<unsigned long long>(limit));
         return 0;
     }
     char* data = static_cast<char*>(std::calloc(static_cast<std::size_t>(size) + 1, 1));
@@ -203,10 +236,10 @@ int readDiskFile(const std::string& path, char*& buffer)
         std::fclose(file);
         return 0;
     }
-    std::size_t done = 0;
-    while (done < static_cast<std::size_t>(size)) {
-        std::size_t chunk = std::min<std::size_t>(kChunkBytes, size - done);
-        std::size_t got = std::fread(data + done, 1, chunk, file);
+    std::uint64_t done = 0;
+    while (done < size) {
+        const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(kChunkBytes, size - done));
+        const std::size_t got = std::fread(data + done, 1, chunk, file);
         if (got == 0) {
             std::free(data);
             std::fclose(file);

@@ -1,11 +1,18 @@
 #include "Core/Files/FileSystem.h"
 
+#include "Core/MaintLog.h"
+#include "FifoWatchdog.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+using testing_support::FifoWatchdog;
+using testing_support::logText;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -74,6 +81,79 @@ TEST(FileSystem, DirectoriesAndTheCurrentDirectory)
     EXPECT_TRUE(zel::setCurrentDirectory("Made"));
     EXPECT_EQ(zel::currentDirectory(), start + "/made");
     EXPECT_TRUE(zel::setCurrentDirectory(start));
+}
+
+int linesNaming(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
+        ++count;
+    return count;
+}
+
+// Only regular files are opened, directly or through one link; everything
+// else that exists is named once in a Warning line, and opening never waits.
+TEST(FileSystem, OnlyRegularFilesAreOpenedForReading)
+{
+    namespace fs = std::filesystem;
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal | Debug;
+    fs::create_directories("Photos/inner");
+    writeFile("Photos/plain.jpg", "plain bytes");
+    FifoWatchdog fifo("Photos/pipe.jpg");
+    ASSERT_TRUE(fifo.made());
+    fs::create_symlink("plain.jpg", "Photos/linked.jpg");
+    fs::create_symlink("linked.jpg", "Photos/twice.jpg");
+    fs::create_symlink("/dev/null", "Photos/x.jpg");
+    fs::create_symlink("pipe.jpg", "Photos/to pipe.jpg");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "Photos/socket.jpg");
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    struct Case {
+        const char* name;
+        bool opens;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"Photos\\plain.jpg", true, nullptr},
+        {"photos\\PLAIN.JPG", true, nullptr},
+        {"Photos\\linked.jpg", true, nullptr},
+        {"Photos\\pipe.jpg", false, "Photos\\pipe.jpg - not a regular file, skipped"},
+        {"Photos\\to pipe.jpg", false, "Photos\\to pipe.jpg - not a regular file, skipped"},
+        {"Photos\\x.jpg", false, "Photos\\x.jpg - not a regular file, skipped"},
+        {"Photos\\socket.jpg", false, "Photos\\socket.jpg - not a regular file, skipped"},
+        {"Photos\\inner", false, "Photos\\inner - not a regular file, skipped"},
+        {"Photos\\twice.jpg", false, "Photos\\twice.jpg - a link to a link, skipped"},
+        {"Photos\\missing.jpg", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = logText();
+        std::uint64_t size = 12345;
+        std::FILE* file = zel::openRegularFile(c.name, &size);
+        EXPECT_EQ(file != nullptr, c.opens);
+        EXPECT_EQ(zel::isRegularFile(c.name), c.opens);
+        if (file) {
+            EXPECT_EQ(size, 11u);
+            char bytes[32] = {};
+            EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, file), 11u) << "reads block as usual";
+            EXPECT_STREQ(bytes, "plain bytes");
+            std::fclose(file);
+        } else {
+            EXPECT_EQ(size, 12345u);
+        }
+        EXPECT_EQ(zel::openFile(c.name, "rb") != nullptr, c.opens) << "reading through openFile too";
+        const std::string logged = logText().substr(before.size());
+        if (c.warning)
+            EXPECT_EQ(linesNaming(logged, std::string("Warning: ") + c.warning), 2) << logged;
+        else
+            EXPECT_EQ(logged.find("Warning"), std::string::npos) << logged;
+    }
+    ::close(listening);
+    EXPECT_FALSE(fifo.heldOpenByAReader());
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
 }
 
 } // namespace

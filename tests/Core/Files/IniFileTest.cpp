@@ -198,6 +198,22 @@ TEST_F(IniFileTest, ReadsFromPackagesAndReportsMissingFiles)
     EXPECT_NE(logText().find("*Error: missing.ini - file not found\n"), std::string::npos);
 }
 
+// A definition file is small; a huge one (a sparse file here, no disk
+// taken) is refused for its size, unread, and its includer reads on.
+TEST_F(IniFileTest, AFileLargerThanAnyDefinitionIsRefusedUnread)
+{
+    writeFile("main.ini", "[Main]\nBefore=1\n[Includes]\nhuge.ini\n[Main]\nAfter=2\n");
+    writeFile("huge.ini", "[Main]\nHuge=3\n");
+    std::filesystem::resize_file("huge.ini", IniFile::kMaxFileBytes + 1);
+    IniFile ini("main.ini");
+    ini.load();
+    EXPECT_EQ(ini.getInt("Main", "Before"), 1);
+    EXPECT_EQ(ini.getInt("Main", "After"), 2);
+    EXPECT_EQ(ini.getInt("Main", "Huge"), 0);
+    EXPECT_EQ(countOf(logText(), "*Error: huge.ini - 16777217 bytes, more than the 16777216 read at once, refused\n"),
+              1);
+}
+
 TEST_F(IniFileTest, GetIntReadsLeadingDigits)
 {
     IniFile ini = parsed("[N]\na= 42abc\nb=-7\nc=x1\nd=+3\n");

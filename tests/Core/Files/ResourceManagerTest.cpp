@@ -3,15 +3,18 @@
 #include "Core/Files/FileLayout.h"
 #include "Core/MaintLog.h"
 #include "Audio/MixerTest.h"
+#include "FifoWatchdog.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <vector>
 
 using audio_test::countOf;
+using testing_support::FifoWatchdog;
 using testing_support::logText;
 using testing_support::writeFile;
 using testing_support::writePackage;
@@ -106,9 +109,9 @@ TEST_F(ResourceManagerTest, ExistsSizeAndOpen)
 {
     writePackage({{"music\\title.ogg", "OggS-data"}}, "pak3.package");
     EXPECT_TRUE(ResourceManager::exists("Music\\Title.ogg"));
-    EXPECT_EQ(ResourceManager::size("music/title.ogg"), 9);
+    EXPECT_EQ(ResourceManager::size("music/title.ogg"), 9u);
     EXPECT_FALSE(ResourceManager::exists("music\\none.ogg"));
-    EXPECT_EQ(ResourceManager::size("music\\none.ogg"), 0);
+    EXPECT_EQ(ResourceManager::size("music\\none.ogg"), 0u);
 
     std::FILE* stream = ResourceManager::open("music\\title.ogg");
     ASSERT_NE(stream, nullptr);
@@ -118,7 +121,7 @@ TEST_F(ResourceManagerTest, ExistsSizeAndOpen)
     EXPECT_STREQ(head, "OggS");
 
     writeFile("Loose.INI", "abc");
-    EXPECT_EQ(ResourceManager::size("loose.ini"), 3);
+    EXPECT_EQ(ResourceManager::size("loose.ini"), 3u);
     EXPECT_EQ(readResource("LOOSE.ini"), "abc");
 }
 
@@ -132,6 +135,67 @@ TEST_F(ResourceManagerTest, MissingNamesAreReportedByOpenAndRead)
     EXPECT_NE(log.find("*Error: nowhere.txt - file not found\n"), std::string::npos);
     EXPECT_NE(log.find("*Error: nowhere.ogg - file not found\n"), std::string::npos);
     EXPECT_EQ(log.find("Loaded:"), std::string::npos) << "no packages, nothing from the scan";
+}
+
+// A FIFO would hold every reader in open() until a writer came; a device
+// reads without end. Under a resource's name either is refused with one
+// Warning line, and a package file that is one is not loaded.
+TEST_F(ResourceManagerTest, LooseFilesThatAreNotRegularFilesAreRefused)
+{
+    FifoWatchdog fifo("pipe.ini");
+    FifoWatchdog packageFifo("pak4.package");
+    ASSERT_TRUE(fifo.made() && packageFifo.made());
+    std::filesystem::create_symlink("/dev/null", "x.jpg");
+    writePackage({{"x.jpg", "packed"}, {"pipe.ini", "packed"}}, "pak2.package");
+
+    for (const char* name : {"pipe.ini", "x.jpg"}) {
+        SCOPED_TRACE(name);
+        const std::string before = logText();
+        char* untouched = reinterpret_cast<char*>(0x1);
+        EXPECT_EQ(ResourceManager::read(name, untouched), 0u);
+        EXPECT_EQ(untouched, reinterpret_cast<char*>(0x1));
+        EXPECT_EQ(ResourceManager::open(name), nullptr);
+        EXPECT_EQ(ResourceManager::size(name), 0u);
+        std::string start = "old";
+        EXPECT_FALSE(ResourceManager::readStart(name, start, 16));
+        EXPECT_EQ(start, "");
+        const std::string logged = logText().substr(before.size());
+        EXPECT_EQ(countOf(logged, std::string("Warning: ") + name + " - not a regular file, skipped"), 3)
+            << logged;
+    }
+    std::vector<std::string> loaded;
+    for (const auto& package : ResourceManager::packages())
+        loaded.push_back(package->path());
+    EXPECT_EQ(loaded, (std::vector<std::string>{"pak2.package"}));
+    EXPECT_EQ(countOf(logText(), "Warning: pak4.package - not a regular file, not loaded as a package"), 1);
+    EXPECT_FALSE(fifo.heldOpenByAReader());
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
+    EXPECT_FALSE(packageFifo.stop()) << "a reader waited in open() for a writer";
+}
+
+// Sizes are 64-bit: a sparse loose file of 3 GB is measured whole and is
+// refused by a whole read for its size, named in the log, without reading.
+TEST_F(ResourceManagerTest, ALooseFileLargerThanAReadTakesIsRefusedForItsSize)
+{
+    const std::uint64_t bytes = 3ull << 30;
+    {
+        std::FILE* file = std::fopen("huge.bin", "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(file), static_cast<off_t>(bytes)), 0);
+        std::fclose(file);
+    }
+    EXPECT_EQ(ResourceManager::size("huge.bin"), bytes);
+    char* untouched = reinterpret_cast<char*>(0x1);
+    EXPECT_EQ(ResourceManager::read("huge.bin", untouched), 0u);
+    EXPECT_EQ(untouched, reinterpret_cast<char*>(0x1));
+    EXPECT_EQ(countOf(logText(), "Error: huge.bin - 3221225472 bytes, more than the 1073741824 read at once, refused"),
+              1);
+    writeFile("small.bin", "twelve bytes");
+    EXPECT_EQ(ResourceManager::read("small.bin", untouched, 11), 0u) << "a caller's own limit";
+    EXPECT_EQ(countOf(logText(), "small.bin - 12 bytes, more than the 11 read at once"), 1);
+    std::string start;
+    EXPECT_TRUE(ResourceManager::readStart("small.bin", start, 6));
+    EXPECT_EQ(start, "twelve");
 }
 
 TEST_F(ResourceManagerTest, EmptyPackedFileReadsAsNothing)

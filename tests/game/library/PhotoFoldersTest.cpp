@@ -1,10 +1,22 @@
 #include "game/library/PhotoFolders.h"
 
+#include "game/library/BrowserItem.h"
+#include "game/library/CDirEnumeration.h"
+#include "game/library/MainMenuDlg.h"
+#include "game/library/PictureBrowser.h"
+#include "game/library/PictureBrowserFactoryHelper.h"
+
+#include "../../Core/Files/FifoWatchdog.h"
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/ResourceManager.h"
+#include "Core/MaintLog.h"
+#include "DialogRun.h"
+#include "GameDataFixture.h"
 #include "Graphics/SurfaceFitting.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"
+#include "UI/Font.h"
+#include "UI/IniDialogHelper.h"
 #include "UI/List.h"
 
 #include <SDL.h>
@@ -12,6 +24,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +156,151 @@ TEST_F(PhotoFoldersOnDisk, WithoutAPicturesFolderThereAreNoPhotoFolders)
     List packages;
     addPhotoFolders(packages);
     EXPECT_TRUE(packages.items.empty());
+}
+
+int occurrences(const std::string& text, const std::string& piece)
+{
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++count;
+    return count;
+}
+
+/// The Warning line that names a left-out entry.
+std::string skipped(const std::string& folder, const std::string& name)
+{
+    return "Warning: pictures\\" + folder + "\\" + name + " - not a regular file, skipped";
+}
+
+/// The photo folder where a FIFO a.jpg (the watchdog's), a photo b.jpg, a
+/// link c.jpg to it and a link x.jpg to a device lie, and a folder that
+/// holds a FIFO only.
+void writeFolderWithOddEntries(const std::string& folder, FifoWatchdog& fifo)
+{
+    namespace fs = std::filesystem;
+    const std::string path = "pictures/" + folder + "/";
+    fs::create_directories("pictures/Pipes only");
+    writeFile(path + "b.jpg", photoFile("b.jpg", 40, 30, rgba(200, 120, 40), rgba(200, 120, 40)));
+    fs::create_symlink("b.jpg", path + "c.jpg");
+    fs::create_symlink("/dev/null", path + "x.jpg");
+    ASSERT_EQ(::mkfifo("pictures/Pipes only/only.png", 0644), 0);
+    ASSERT_TRUE(fifo.made());
+}
+
+/// A FIFO named like a photo is no photo: it is listed nowhere and named in
+/// one Warning line; a device behind a link likewise; a link to a photo is a
+/// photo that plays.
+TEST_F(PhotoFoldersOnDisk, OnlyRegularFilesAreListedAsPhotos)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+    std::filesystem::create_directories("pictures/Holiday");
+    FifoWatchdog fifo("pictures/Holiday/a.jpg");
+    writeFolderWithOddEntries("Holiday", fifo);
+
+    EXPECT_EQ(findPhotoFolders(), (Names{"Holiday"})) << "a folder of FIFOs holds no photos";
+    EXPECT_EQ(occurrences(logText(), "not a regular file"), 0) << "finding the folders names nothing";
+    EXPECT_EQ(loadPhotoFolder("Holiday"), (Names{"pictures\\Holiday\\b.jpg", "pictures\\Holiday\\c.jpg"}));
+    EXPECT_EQ(loadPhotoFolder("Holiday").size(), 2u);
+    const std::string log = logText();
+    EXPECT_EQ(occurrences(log, skipped("Holiday", "a.jpg")), 1) << log;
+    EXPECT_EQ(occurrences(log, skipped("Holiday", "x.jpg")), 1) << log;
+
+    SDL_Surface* linked = loadFittedSurface("pictures\\Holiday\\c.jpg", 400, 300);
+    ASSERT_NE(linked, nullptr) << "the linked photo plays";
+    EXPECT_EQ(linked->w, 400);
+    SDL_FreeSurface(linked);
+    EXPECT_EQ(loadFittedSurface("pictures\\Holiday\\a.jpg", 400, 300), nullptr) << "asked for by name all the same";
+    EXPECT_FALSE(fifo.heldOpenByAReader());
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
+}
+
+/// The search for picture packages meets folders and files only: a FIFO
+/// named like a package is left out with a Warning line.
+TEST_F(PhotoFoldersOnDisk, FolderSearchesLeaveOutWhatIsNeitherFileNorFolder)
+{
+    MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+    std::filesystem::create_directories("packs/c.picpak");
+    writeFile("packs/a.picpak", "skpk");
+    FifoWatchdog fifo("packs/b.picpak");
+    ASSERT_TRUE(fifo.made());
+    std::filesystem::create_symlink("/dev/null", "packs/d.picpak");
+
+    CDirEnumeration search("packs", "*.picpak");
+    Names found;
+    while (search.hasMore())
+        found.push_back(search.next());
+    EXPECT_EQ(found, (Names{"a.picpak", "c.picpak"}));
+    const std::string log = logText();
+    EXPECT_EQ(occurrences(log, "Warning: packs\\b.picpak - not a regular file, skipped"), 1) << log;
+    EXPECT_EQ(occurrences(log, "Warning: packs\\d.picpak - not a regular file, skipped"), 1) << log;
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
+}
+
+/// The main menu over the game's data, with a photo folder that holds a FIFO.
+class PhotoFolderMenuTest : public GameDataFixture {
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, &helper);
+    }
+
+    void TearDown() override
+    {
+        menu.reset();
+        registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
+        GameDataFixture::TearDown();
+    }
+
+    /// Clicks the package's row in the list.
+    std::function<void()> choosePackage(const std::string& package)
+    {
+        return [this, package] {
+            List& list = *menu->packageList;
+            const auto found = std::find_if(list.items.begin(), list.items.end(),
+                                            [&](const List::Item& item) { return item.text == package; });
+            ASSERT_NE(found, list.items.end()) << package;
+            const int row = static_cast<int>(found - list.items.begin());
+            const int height = list.getFont().get()->getHeight();
+            const Rect at = list.getAbsoluteRect();
+            pushClick(at.x + 20, at.y + list.margin + row * height + height / 2);
+        };
+    }
+
+    PictureBrowserFactoryHelper helper;
+    std::unique_ptr<MainMenuDlg> menu;
+};
+
+/// The FIFO used to hold the thumbnail maker in open() and with it the whole
+/// menu. Now the menu lists the other photos, makes their thumbnails frame
+/// after frame and never opens the FIFO; should it regress, the watchdog
+/// lets the reader go at its deadline and the test fails.
+TEST_F(PhotoFolderMenuTest, AFifoAmongThePhotosHoldsNothingUp)
+{
+    std::filesystem::create_directories("pictures/Trip");
+    FifoWatchdog fifo("pictures/Trip/a.jpg");
+    writeFolderWithOddEntries("Trip", fifo);
+    menu = std::make_unique<MainMenuDlg>(dialogs.get(), "dlg_MainMenu", uiContext());
+    menu->show();
+    PictureBrowser& browser = *menu->browser;
+
+    std::vector<std::function<void()>> steps = {choosePackage("Trip"), [] {}};
+    for (int i = 0; i < 4; ++i)
+        steps.push_back([] { now += ZK_Game::kThinkInterval; });
+    bool checked = false;
+    steps.push_back([&] {
+        EXPECT_EQ(browser.names, (Names{"pictures\\Trip\\b.jpg", "pictures\\Trip\\c.jpg"}));
+        for (const BrowserItem* item : browser.items)
+            EXPECT_TRUE(item->hasThumbnail()) << item->name;
+        checked = true;
+        clickOn(*menu, MainMenuDlg::kQuitName);
+    });
+    ModalScript script(*menu, std::move(steps));
+    EXPECT_EQ(runDialogScreen(*menu, &script), MainMenuDlg::kQuit);
+    EXPECT_TRUE(checked) << "frames ran through every step";
+    EXPECT_EQ(occurrences(logText(), skipped("Trip", "a.jpg")), 1) << logText();
+    EXPECT_FALSE(fifo.heldOpenByAReader());
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
 }
 
 } // namespace
