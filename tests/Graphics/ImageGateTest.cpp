@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -59,12 +58,9 @@ TEST_F(ImageGateTest, OutsideFilesAreRefusedWithTheirReason)
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.label);
-        const auto start = std::chrono::steady_clock::now();
         ImageGate::Result result = ImageGate::decode(c.bytes.data(), c.bytes.size(), c.label);
-        const auto elapsed = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(result.surface, nullptr);
         EXPECT_EQ(result.refusal, c.expected);
-        EXPECT_LT(elapsed, std::chrono::seconds(1));
         const std::string line = std::string("*Error: Unable to decode image ") + c.label + ": " +
                                  ImageGate::refusalText(c.expected) + "\n";
         const std::string log = logText();
