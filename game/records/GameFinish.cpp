@@ -25,11 +25,11 @@ GameRecord recordOf(const SavedGame& game, const std::string& date)
 }
 
 bool finish(RecordBook& records, const SavedGameStore* saves, const SavedGame& game, const GameRecord& record,
-            const std::function<void()>& betweenSteps)
+            const std::function<void()>& betweenSteps, std::string* reason)
 {
     if (saves)
         saves->save(game);
-    if (!records.add(record))
+    if (!records.add(record, reason))
         return false;
     if (betweenSteps)
         betweenSteps();

@@ -21,9 +21,10 @@ GameRecord recordOf(const SavedGame& game, const std::string& date);
 /// Runs the three steps for game with record; betweenSteps, when given, runs
 /// after the record is written and before the save is deleted (a test stops
 /// the process there). saves may be null (no save is kept). False when the
-/// record could not be written; the save is then left for the next start.
+/// record could not be written, the cause in words then in reason (if
+/// given); the save is then left for the next start.
 bool finish(RecordBook& records, const SavedGameStore* saves, const SavedGame& game, const GameRecord& record,
-            const std::function<void()>& betweenSteps = {});
+            const std::function<void()>& betweenSteps = {}, std::string* reason = nullptr);
 
 /// Turns every save of a solved game into its record (once) and deletes
 /// it; unsolved saves are left alone. Returns the number of records added.

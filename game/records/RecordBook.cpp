@@ -37,6 +37,7 @@ const char* const kSetAsideFailedMessage = "%s - not a records file and cannot b
 const char* const kSkippedMessage = "%s - %s; the other records are kept";
 const char* const kCopiedMessage = "%s - damaged parts kept in %s before the file is written again";
 const char* const kUnreadableMessage = "%s - cannot be read; the record is not written";
+const char* const kUnreadableReason = "the records file cannot be read";
 const char* const kLockFailedMessage = "%s - cannot be locked: %s; writing without the lock";
 
 std::string strip(const std::string& text)
@@ -207,7 +208,7 @@ void RecordBook::load()
         maintLog(Error, kSetAsideFailedMessage, path_.c_str());
 }
 
-bool RecordBook::add(const GameRecord& record)
+bool RecordBook::add(const GameRecord& record, std::string* reason)
 {
     FileLayout::current().makeFolderFor(path_);
     const FileLock lock(path_ + kLockSuffix);
@@ -217,6 +218,8 @@ bool RecordBook::add(const GameRecord& record)
     if (!readFile(onDisk, text, damaged)) {
         records_.push_back(record);
         maintLog(Error, kUnreadableMessage, path_.c_str());
+        if (reason)
+            *reason = kUnreadableReason;
         return false;
     }
     if (!damaged.empty()) {
@@ -226,7 +229,7 @@ bool RecordBook::add(const GameRecord& record)
     }
     onDisk.push_back(record);
     records_ = onDisk;
-    return zel::writeFileAtomically(path_, format(records_));
+    return zel::writeFileAtomically(path_, format(records_), reason);
 }
 
 bool RecordBook::holds(const GameRecord& record) const

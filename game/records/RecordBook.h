@@ -72,9 +72,9 @@ public:
     void load();
     /// Under the lock: reads the file again, adds record and writes the
     /// merged book; the book then holds what the file holds. False (with an
-    /// Error line) when the file cannot be read or written; the book keeps
-    /// the record either way.
-    bool add(const GameRecord& record);
+    /// Error line) when the file cannot be read or written, the cause in
+    /// words then in reason (if given); the book keeps the record either way.
+    bool add(const GameRecord& record, std::string* reason = nullptr);
     /// True when a record of the same picture, mode, difficulty, time,
     /// moves and hints is in the book (the date is not compared).
     bool holds(const GameRecord& record) const;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 const char* const kPlaceSuffix = "-place";
@@ -16,6 +18,7 @@ const char* const kSwapSuffix = "-swap";
 const char* const kDroppedMessage = "%s - saved game dropped: %s";
 const char* const kPictureChanged = "its picture changed";
 const char* const kPictureVanished = "its picture is gone";
+const char* const kFolderFailedMessage = "%s - the folder cannot be made: %s";
 const char* const kDeleteFailedMessage = "%s - the saved game cannot be deleted: %s";
 const char* const kWrongFile = "it belongs to another picture or mode";
 
@@ -47,11 +50,22 @@ std::string SavedGameStore::pathFor(const std::string& picture, bool placeMode) 
                                              kExtension);
 }
 
-bool SavedGameStore::save(const SavedGame& game) const
+bool SavedGameStore::save(const SavedGame& game, std::string* reason) const
 {
     const std::string path = pathFor(game.picture, game.placeMode);
-    FileLayout::current().makeFolderFor(path);
-    return zel::writeFileAtomically(path, game.encode());
+    if (!FileLayout::current().makeFolderFor(path)) {
+        // The folder cannot be made: the cause lies with the one that holds it.
+        const std::size_t slash = folder_.find_last_of("/\\");
+        const std::string holder = slash == std::string::npos ? "." : folder_.substr(0, slash + 1);
+        if (::access(zel::resolvePath(holder).c_str(), W_OK) != 0) {
+            const int error = errno;
+            maintLog(Error, kFolderFailedMessage, folder_.c_str(), std::strerror(error));
+            if (reason)
+                *reason = zel::writeFailureInWords(error);
+            return false;
+        }
+    }
+    return zel::writeFileAtomically(path, game.encode(), reason);
 }
 
 bool SavedGameStore::read(const std::string& path, SavedGame& game) const

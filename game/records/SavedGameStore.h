@@ -24,8 +24,9 @@ public:
     static std::string defaultFolder();
 
     std::string pathFor(const std::string& picture, bool placeMode) const;
-    /// Keeps game, replacing the earlier one of its picture and mode.
-    bool save(const SavedGame& game) const;
+    /// Keeps game, replacing the earlier one of its picture and mode; false
+    /// when it cannot be written, the cause in words then in reason (if given).
+    bool save(const SavedGame& game, std::string* reason = nullptr) const;
     /// True when there is a sound saved game of picture in the mode for the
     /// image with fingerprint; an unsound one is dropped.
     bool load(const std::string& picture, bool placeMode, std::uint64_t fingerprint,

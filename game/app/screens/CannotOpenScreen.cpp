@@ -3,6 +3,7 @@
 #include "UI/IniBasedDialog.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/screens/FlowContext.h"
+#include "UI/ScreenStack.h"
 #include "game/puzzle/Picture.h"
 
 #include <memory>
@@ -13,12 +14,11 @@ namespace {
 const char* const kCannotOpenSection = "dlg_CannotOpen";
 const char* const kCannotOpenMessageName = "lbl_CannotOpen_Message";
 
-std::unique_ptr<IniBasedDialog> buildDialog(FlowContext& flow, const std::string& pictureName,
-                                            const std::string& failure)
+std::unique_ptr<IniBasedDialog> buildDialog(FlowContext& flow, const std::string& text)
 {
     auto dialog = std::make_unique<IniBasedDialog>(flow.dialogs.get(), kCannotOpenSection, flow.services);
     if (UIThing* message = dialog->control<UIThing>(kCannotOpenMessageName))
-        message->setText(kCannotOpenText + Picture::failureInWords(pictureName, failure));
+        message->setText(text);
     return dialog;
 }
 
@@ -26,6 +26,23 @@ std::unique_ptr<IniBasedDialog> buildDialog(FlowContext& flow, const std::string
 
 CannotOpenScreen::CannotOpenScreen(FlowContext& flow, const std::string& pictureName,
                                    const std::string& failure, Completion done)
-    : DialogScreen(buildDialog(flow, pictureName, failure), std::move(done))
+    : DialogScreen(buildDialog(flow, kCannotOpenText + Picture::failureInWords(pictureName, failure)),
+                   std::move(done))
 {
+}
+
+MessageScreen::MessageScreen(FlowContext& flow, const std::string& message, Completion done)
+    : DialogScreen(buildDialog(flow, message), std::move(done))
+{
+}
+
+void MessageScreen::showUntold(FlowContext& flow, ScreenStack& stack)
+{
+    if (FlowContext::stopping()) {
+        flow.untoldFailures.clear();
+        return;
+    }
+    for (auto message = flow.untoldFailures.rbegin(); message != flow.untoldFailures.rend(); ++message)
+        stack.push(std::make_unique<MessageScreen>(flow, *message));
+    flow.untoldFailures.clear();
 }

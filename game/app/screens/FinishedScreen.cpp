@@ -47,12 +47,13 @@ FinishedScreen::FinishedScreen(FlowContext& flow, const Picture& picture, const 
         hints->setText(Layout::hintsText(game.hintHalves));
 }
 
-void FinishedScreen::showRecords(FlowContext& flow, int bestSeconds, int bestMoves, bool newBest)
+void FinishedScreen::showRecords(FlowContext& flow, const RecordBook::Best& best, bool newBest)
 {
     if (Label* bestTime = finishedControl<Label>(flow, kFinishedBestTimeName))
-        bestTime->setText((boost::format(kBestTimeFormat) % GameDialog::formatTime(bestSeconds)).str());
-    if (Label* best = finishedControl<Label>(flow, kFinishedBestMovesName))
-        best->setText((boost::format(kBestMovesFormat) % bestMoves).str());
+        bestTime->setText(best.solved ? (boost::format(kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str()
+                                      : std::string());
+    if (Label* bestMoves = finishedControl<Label>(flow, kFinishedBestMovesName))
+        bestMoves->setText(best.solved ? (boost::format(kBestMovesFormat) % best.moves).str() : std::string());
     if (Label* newBestLabel = finishedControl<Label>(flow, kFinishedNewBestName)) {
         newBestLabel->visible = newBest;
         newBestLabel->setDirty(true);

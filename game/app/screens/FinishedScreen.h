@@ -1,6 +1,7 @@
 #pragma once
 
 #include "UI/DialogScreen.h"
+#include "game/records/RecordBook.h"
 
 #include <string>
 
@@ -24,8 +25,9 @@ public:
     FinishedScreen(FlowContext& flow, const Picture& picture, const FinishedGame& game, Completion done);
 
     /// Shows the picture's best time and moves in the mode on the finished
-    /// screen, and "new best" when the game's time beat the best before.
-    static void showRecords(FlowContext& flow, int bestSeconds, int bestMoves, bool newBest);
+    /// screen (nothing for a best that is not solved), and "new best" when
+    /// the game's time beat the best before.
+    static void showRecords(FlowContext& flow, const RecordBook::Best& best, bool newBest);
 
 protected:
     void afterHide() override;

@@ -82,3 +82,10 @@ void FlowContext::stopTitleMusic()
     Mix_FadeOutMusic(kMusicFadeOutMs);
     titleMusic.reset();
 }
+
+void FlowContext::tellWriteFailure(const std::string& what, const std::string& reason)
+{
+    const std::string message = what + ": " + reason + ".";
+    if (toldFailures.insert(message).second)
+        untoldFailures.push_back(message);
+}

@@ -3,6 +3,9 @@
 #include "UI/UIContext.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 class IniBasedDialog;
 class IniFile;
@@ -39,6 +42,11 @@ struct FlowContext {
     void stopTitleMusic();
     /// A stop was requested (QuitRequest): screens leave without effects.
     static bool stopping();
+    /// Something of the player's could not be written: what (the message's
+    /// start, "Your record could not be saved") and reason (in words) are
+    /// queued as one message in untoldFailures, once for each what and
+    /// reason in a run.
+    void tellWriteFailure(const std::string& what, const std::string& reason);
 
     ZK_Game* game = nullptr;
     /// The asset manager, the UI system whose screen stack runs the flow, and
@@ -56,4 +64,8 @@ struct FlowContext {
     std::unique_ptr<IniBasedDialog> leaveGameConfirmation;
     std::unique_ptr<IniBasedDialog> rules;
     std::unique_ptr<MusicTrack> titleMusic;
+    /// Write failures waiting for the message dialog (MessageScreen), and
+    /// every one queued in this run.
+    std::vector<std::string> untoldFailures;
+    std::set<std::string> toldFailures;
 };

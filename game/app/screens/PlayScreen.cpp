@@ -19,6 +19,8 @@ namespace {
 const char* const kPlayScreenSection = "dlg_PlayScreen";
 const char* const kGameStartedMessage = "playing: ";
 const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
+const char* const kRecordNotSaved = "Your record could not be saved";
+const char* const kGameNotKept = "Your game could not be kept";
 
 } // namespace
 
@@ -74,10 +76,16 @@ void PlayScreen::recordResult()
         return;
     }
     const RecordBook::Best before = flow_.records->best(result.picture, result.mode);
-    GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result);
+    std::string reason;
+    if (!GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result, {}, &reason)) {
+        // The book holds the game for this run, but the player is not told
+        // of a best that the file did not keep.
+        FinishedScreen::showRecords(flow_, before, false);
+        flow_.tellWriteFailure(kRecordNotSaved, reason);
+        return;
+    }
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
-    FinishedScreen::showRecords(flow_, best.seconds, best.moves,
-                                before.solved && result.seconds < before.seconds);
+    FinishedScreen::showRecords(flow_, best, before.solved && result.seconds < before.seconds);
 }
 
 void PlayScreen::leave(ScreenStack&)
@@ -93,7 +101,9 @@ void PlayScreen::leave(ScreenStack&)
         finished.moves = playScreen_->board()->moves();
         finished.hintHalves = playScreen_->board()->hintHalves();
     } else if (flow_.saves) {
-        flow_.saves->save(playScreen_->keep(pictureName_));
+        std::string reason;
+        if (!flow_.saves->save(playScreen_->keep(pictureName_), &reason))
+            flow_.tellWriteFailure(kGameNotKept, reason);
     }
     if (done_)
         done_(solved ? &finished : nullptr);

@@ -91,8 +91,11 @@ void PreviewScreen::played(ScreenStack& stack, const FinishedGame* finished)
 {
     if (!finished || FlowContext::stopping()) {
         stack.pop(this);
+        MessageScreen::showUntold(flow_, stack);
         return;
     }
-    stack.push(std::make_unique<FinishedScreen>(flow_, *picture_, *finished,
-                                                [this, &stack](int) { stack.pop(this); }));
+    stack.push(std::make_unique<FinishedScreen>(flow_, *picture_, *finished, [this, &stack](int) {
+        stack.pop(this);
+        MessageScreen::showUntold(flow_, stack);
+    }));
 }

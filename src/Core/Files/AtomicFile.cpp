@@ -48,7 +48,23 @@ void syncFolderOf(const std::string& path)
 
 } // namespace
 
-bool writeFileAtomically(const std::string& path, const std::string& bytes)
+std::string writeFailureInWords(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return "the disk is full";
+    case EROFS:
+        return "the disk is read-only";
+    case EACCES:
+    case EPERM:
+        return "the folder may not be written";
+    default:
+        return std::strerror(error);
+    }
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string* reason)
 {
     const std::string target = resolvePath(path);
     std::ostringstream temporaryName;
@@ -56,16 +72,27 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
     const std::string temporary = temporaryName.str();
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
-        maintLog(Error, kWriteFailedMessage, path.c_str(), std::strerror(errno));
+        const int error = errno;
+        maintLog(Error, kWriteFailedMessage, path.c_str(), std::strerror(error));
+        if (reason)
+            *reason = writeFailureInWords(error);
         return false;
     }
     bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeError = errno;
-    written = ::close(fd) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = written ? errno : writeError;
+    int error = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         std::remove(temporary.c_str());
         maintLog(Error, kWriteFailedMessage, path.c_str(), std::strerror(error));
+        if (reason)
+            *reason = writeFailureInWords(error);
         return false;
     }
     syncFolderOf(target);

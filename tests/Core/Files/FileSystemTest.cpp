@@ -1,4 +1,5 @@
 #include "Core/Files/FileSystem.h"
+#include "Core/Files/AtomicFile.h"
 
 #include "Core/MaintLog.h"
 #include "FifoWatchdog.h"
@@ -6,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 using testing_support::FifoWatchdog;
 using testing_support::logText;
@@ -157,3 +160,39 @@ TEST(FileSystem, OnlyRegularFilesAreOpenedForReading)
 }
 
 } // namespace
+
+TEST(FileSystem, AFailedWriteIsToldInTheWordsOfItsCause)
+{
+    const struct {
+        int error;
+        std::string words;
+    } cases[] = {
+        {ENOSPC, "the disk is full"},
+        {EDQUOT, "the disk is full"},
+        {EROFS, "the disk is read-only"},
+        {EACCES, "the folder may not be written"},
+        {EPERM, "the folder may not be written"},
+        {EIO, std::strerror(EIO)},
+        {ENAMETOOLONG, std::strerror(ENAMETOOLONG)},
+    };
+    for (const auto& tried : cases)
+        EXPECT_EQ(zel::writeFailureInWords(tried.error), tried.words) << tried.error;
+}
+
+TEST(FileSystem, AWriteIntoAReadOnlyFolderGivesItsCauseAndLeavesTheOldFile)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    std::filesystem::create_directory("locked");
+    ASSERT_TRUE(zel::writeFileAtomically("locked/kept.txt", "old"));
+    std::filesystem::permissions("locked", std::filesystem::perms(0500));
+    std::string reason;
+    const bool written = zel::writeFileAtomically("locked/kept.txt", "new", &reason);
+    std::filesystem::permissions("locked", std::filesystem::perms(0700));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(reason, "the folder may not be written");
+    std::string bytes;
+    ASSERT_TRUE(zel::readWholeFile("locked/kept.txt", bytes));
+    EXPECT_EQ(bytes, "old");
+    std::filesystem::remove_all("locked");
+}

@@ -23,6 +23,7 @@
 #include "game/puzzle/Picture.h"
 #include "game/records/SavedGameStore.h"
 
+#include "Core/Files/AtomicFile.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Loop/DrawListener.h"
 #include "Core/Audio/MusicTrack.h"
@@ -40,6 +41,7 @@
 #include "UI/ToggleButton.h"
 
 #include <SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -1256,6 +1258,88 @@ TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesB
     EXPECT_EQ(dialogPixel, textureColourAt(panel, px - 120, py - 150)) << "the dialog is on the screen";
     EXPECT_NE(dialogPixel, menuPixel);
     EXPECT_EQ(menuAgain, menuPixel) << "the menu is back as it was";
+}
+
+
+/// In a folder that may not be written: a game left by Quit says once that
+/// it could not be kept, though it is left twice; a finished game shows the
+/// best of the records file without itself, after the finished screen says
+/// that its record could not be saved, and the records file stays whole.
+TEST_F(ScreenFlowTest, WhatCannotBeWrittenIsToldOnceAndNoBestTimeIsAnnouncedThatWasNotKept)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    std::string oldRecords;
+    std::vector<std::string> messages;
+    bool newBestShown = true;
+    std::string bestTime;
+    auto clickFirstPicture = [&] {
+        PictureBrowser* browser = screenFlow().mainMenu->browser;
+        if (oldRecords.empty()) {
+            GameRecord slow;
+            slow.picture = browser->names.at(0);
+            slow.mode = RecordBook::kPlaceMode;
+            slow.seconds = 5000;
+            slow.moves = 7;
+            slow.date = "2026-12-20 09:00";
+            oldRecords = RecordBook::format({slow});
+            writeFile(RecordBook::kFileName, oldRecords);
+            screenFlow().records->load();
+            std::filesystem::permissions(".", std::filesystem::perms(0500));
+        }
+        const Rect at = browser->getAbsoluteRect();
+        pushClick(at.x + at.w / browser->columns() / 2, at.y + at.h / browser->rows() / 2);
+    };
+    auto readMessage = [&] {
+        messages.push_back(control(front(), "lbl_CannotOpen_Message")->getText());
+        clickOn(front(), "btn_CannotOpen_Ok");
+    };
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu")};
+    for (int left = 0; left < 2; ++left) {
+        steps.push_back({"dlg_MainMenu", clickFirstPicture});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        steps.push_back({kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }});
+        steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
+        if (left == 0)
+            steps.push_back({"dlg_CannotOpen", readMessage});
+    }
+    steps.push_back({"dlg_MainMenu", clickFirstPicture});
+    steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+    bool finishing = false;
+    steps.push_back({kPlayScreen, [&] {
+                         DrivenCalendar::now += 100;
+                         finishing = true;
+                     }});
+    steps.push_back({"dlg_Finished", [&] {
+                         newBestShown = finishedControl<Label>("lbl_Finished_NewBest")->visible;
+                         bestTime = finishedControl<Label>("lbl_Finished_BestTime")->getText();
+                         clickOn(front(), "btn_Finished_Continue");
+                     }});
+    steps.push_back({"dlg_CannotOpen", readMessage});
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(ui(), steps);
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kPlayScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        GameDialog& screen = *playing();
+        if (finishing && !screen.board()->isSolved())
+            clickOn(screen, GameDialog::kHintName);
+    };
+    runFlow(script);
+    std::filesystem::permissions(".", std::filesystem::perms(0700));
+
+    EXPECT_EQ(messages, (std::vector<std::string>{"Your game could not be kept: the folder may not be written.",
+                                                  "Your record could not be saved: the folder may not be written."}));
+    EXPECT_FALSE(newBestShown) << "the game's time is not a kept best";
+    EXPECT_EQ(bestTime, "best 1:23:20");
+    std::string onDisk;
+    ASSERT_TRUE(zel::readWholeFile(RecordBook::kFileName, onDisk));
+    EXPECT_EQ(onDisk, oldRecords);
+    EXPECT_NE(logText().find("Screen shown: dlg_CannotOpen"), std::string::npos);
 }
 
 } // namespace
