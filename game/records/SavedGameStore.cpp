@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 
 #include <unistd.h>
 
@@ -57,7 +58,8 @@ bool SavedGameStore::save(const SavedGame& game, std::string* reason) const
         // The folder cannot be made: the cause lies with the one that holds it.
         const std::size_t slash = folder_.find_last_of("/\\");
         const std::string holder = slash == std::string::npos ? "." : folder_.substr(0, slash + 1);
-        if (::access(zel::resolvePath(holder).c_str(), W_OK) != 0) {
+        // Asked with the effective ids, which the writes use.
+        if (::faccessat(AT_FDCWD, zel::resolvePath(holder).c_str(), W_OK, AT_EACCESS) != 0) {
             const int error = errno;
             maintLog(Error, kFolderFailedMessage, folder_.c_str(), std::strerror(error));
             if (reason)

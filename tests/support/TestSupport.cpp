@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -68,6 +71,35 @@ std::string gamePath()
 std::string sourcePath(const std::string& relative)
 {
     return std::string(PIXAROON_SOURCE_DIR) + "/" + relative;
+}
+
+namespace {
+
+/// The ordinary user and group a test run by root acts as.
+const uid_t kPlayerUser = 65534;
+const gid_t kPlayerGroup = 65534;
+
+} // namespace
+
+ActingAsPlayer::ActingAsPlayer()
+{
+    if (::geteuid() != 0)
+        return;
+    std::error_code error;
+    bool given = ::lchown(".", kPlayerUser, kPlayerGroup) == 0;
+    for (std::filesystem::recursive_directory_iterator entry(".", error), end; !error && entry != end;
+         entry.increment(error))
+        given = ::lchown(entry->path().c_str(), kPlayerUser, kPlayerGroup) == 0 && given;
+    ok_ = given && !error && ::setegid(kPlayerGroup) == 0 && ::seteuid(kPlayerUser) == 0;
+    switched_ = ::geteuid() == kPlayerUser;
+}
+
+ActingAsPlayer::~ActingAsPlayer()
+{
+    if (!switched_)
+        return;
+    if (::seteuid(0) != 0 || ::setegid(0) != 0)
+        std::abort();
 }
 
 } // namespace testing_support

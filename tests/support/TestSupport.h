@@ -32,4 +32,24 @@ std::string packageToolPath();
 std::string gamePath();
 std::string sourcePath(const std::string& relative);
 
+/// While it lives, a test run by root acts as an ordinary user (nobody), so
+/// that folder permissions refuse it as they refuse a player; the test's
+/// working folder is given to that user first. Run by anyone else it
+/// changes nothing. Each test runs in a process of its own, so nothing else
+/// runs meanwhile.
+class ActingAsPlayer {
+public:
+    ActingAsPlayer();
+    ~ActingAsPlayer();
+    ActingAsPlayer(const ActingAsPlayer&) = delete;
+    ActingAsPlayer& operator=(const ActingAsPlayer&) = delete;
+
+    /// False when root could not become the ordinary user.
+    bool ok() const { return ok_; }
+
+private:
+    bool switched_ = false;
+    bool ok_ = true;
+};
+
 } // namespace testing_support

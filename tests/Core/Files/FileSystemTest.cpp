@@ -181,8 +181,8 @@ TEST(FileSystem, AFailedWriteIsToldInTheWordsOfItsCause)
 
 TEST(FileSystem, AWriteIntoAReadOnlyFolderGivesItsCauseAndLeavesTheOldFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
+    const testing_support::ActingAsPlayer player;
+    ASSERT_TRUE(player.ok()) << "root writes into a read-only folder";
     std::filesystem::create_directory("locked");
     ASSERT_TRUE(zel::writeFileAtomically("locked/kept.txt", "old"));
     std::filesystem::permissions("locked", std::filesystem::perms(0500));

@@ -1267,9 +1267,9 @@ TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesB
 /// that its record could not be saved, and the records file stays whole.
 TEST_F(ScreenFlowTest, WhatCannotBeWrittenIsToldOnceAndNoBestTimeIsAnnouncedThatWasNotKept)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    const testing_support::ActingAsPlayer player;
+    ASSERT_TRUE(player.ok()) << "root writes into a read-only folder";
     std::string oldRecords;
     std::vector<std::string> messages;
     bool newBestShown = true;
