@@ -51,6 +51,6 @@ int main(int argc, char** argv)
     assetsDocument.reset();
     commandLine.reset();
     version.reset();
-    maintLog(Inform, kShutDownMessage);
+    maintLog(Inform, "%s", kShutDownMessage);
     return 0;
 }
