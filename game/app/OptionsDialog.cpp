@@ -112,7 +112,9 @@ void OptionsDialog::fireAccepted()
     if (musicSlider)
         options.section(kSoundSection).value(kMusicVolumeKey) = intToString(musicSlider->getValue());
     options.section(kVideoSection).value(kFullscreenKey) = isWindowed() ? kWindowedValue : kFullscreenValue;
-    saveOptions(options);
+    saveFailure.clear();
+    if (!saveOptions(options, &saveFailure) && saveFailure.empty())
+        saveFailure = "the file cannot be written";
     IniBasedDialog::fireAccepted();
 }
 

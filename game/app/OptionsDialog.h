@@ -35,7 +35,8 @@ public:
     void beginModal() override;
     /// Writes the volumes and the window mode to the options file, keeping
     /// its other keys, then accepts the dialog. A file that cannot be
-    /// written leaves the settings in effect for this run.
+    /// written leaves the settings in effect for this run and its cause in
+    /// saveFailure.
     void fireAccepted() override;
     /// Restores the volumes and the window mode remembered by beginModal, then
     /// cancels the dialog.
@@ -43,6 +44,10 @@ public:
     /// Shows "btn_Fullscreen" in a window and "btn_Windowed" in full
     /// screen, and hides the other.
     virtual void updateModeButtons();
+
+    /// Empty unless the last accept could not write the options file: the
+    /// cause in words.
+    std::string saveFailure;
 
     // ActionListener
     /// The volume steps and the mode switches by id; any other action as in

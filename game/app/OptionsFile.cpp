@@ -5,6 +5,7 @@
 #include "Core/Files/ResourceManager.h"
 
 const char* const kDefaultOptionsFileName = "options-default.ini";
+const char* const kSettingsNotSaved = "Your settings could not be saved";
 
 IniFile loadOptions()
 {
@@ -20,8 +21,8 @@ IniFile loadOptions()
     return options;
 }
 
-bool saveOptions(const IniFile& options)
+bool saveOptions(const IniFile& options, std::string* reason)
 {
     FileLayout::current().makeFolderFor(options.fileName());
-    return options.save(options.fileName());
+    return options.save(options.fileName(), reason);
 }

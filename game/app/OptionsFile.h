@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 class IniFile;
 
 /// The player's options file, which start-up, the options dialog and the
@@ -10,6 +12,9 @@ class IniFile;
 /// The read-only defaults shipped with the game's data, read while the
 /// player has no options file of their own; never written.
 extern const char* const kDefaultOptionsFileName;
+/// What the player is told when the options cannot be written, before the
+/// cause.
+extern const char* const kSettingsNotSaved;
 
 /// The player's options: their options file, or while they have none the
 /// shipped defaults. The document is named after the player's file either
@@ -19,5 +24,6 @@ IniFile loadOptions();
 
 /// Saves the document as the player's options file, making its folder
 /// first when it is missing. False when it cannot be written (the failure
-/// is logged by IniFile::save).
-bool saveOptions(const IniFile& options);
+/// is logged by IniFile::save), with its cause in words in reason when one is
+/// given.
+bool saveOptions(const IniFile& options, std::string* reason = nullptr);

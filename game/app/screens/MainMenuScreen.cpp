@@ -2,6 +2,7 @@
 
 #include "UI/DialogScreen.h"
 #include "UI/ScreenStack.h"
+#include "game/app/screens/CannotOpenScreen.h"
 #include "game/app/screens/CreditsScreen.h"
 #include "game/app/screens/FlowContext.h"
 #include "game/app/screens/OptionsScreen.h"
@@ -43,7 +44,7 @@ void MainMenuScreen::chosen(ScreenStack& stack, int choice)
     } else if (choice == MainMenuDlg::kCredits) {
         stack.push(std::make_unique<CreditsScreen>(flow_));
     } else if (choice == MainMenuDlg::kOptions) {
-        stack.push(std::make_unique<OptionsScreen>(flow_));
+        stack.push(std::make_unique<OptionsScreen>(flow_, [this, &stack](int) { MessageScreen::showUntold(flow_, stack); }));
     } else {
         stack.push(std::make_unique<PreviewScreen>(flow_, flow_.mainMenu->chosenPicture()));
     }

@@ -1,6 +1,7 @@
 #include "game/app/screens/OptionsScreen.h"
 
 #include "game/app/OptionsDialog.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/screens/FlowContext.h"
 
 #include <memory>
@@ -14,6 +15,14 @@ const char* const kOptionsSection = "dlg_Options";
 
 OptionsScreen::OptionsScreen(FlowContext& flow, Completion done)
     : DialogScreen(std::make_unique<OptionsDialog>(flow.dialogs.get(), kOptionsSection, flow.game, flow.services),
-                   std::move(done))
+                   std::move(done)),
+      flow_(flow)
 {
+}
+
+void OptionsScreen::afterHide()
+{
+    const std::string& failure = static_cast<OptionsDialog&>(dialog()).saveFailure;
+    if (!failure.empty())
+        flow_.tellWriteFailure(kSettingsNotSaved, failure);
 }

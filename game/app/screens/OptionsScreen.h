@@ -9,4 +9,12 @@ struct FlowContext;
 class OptionsScreen : public DialogScreen {
 public:
     OptionsScreen(FlowContext& flow, Completion done = {});
+
+protected:
+    /// An options file that could not be written is to be told to the
+    /// player (FlowContext::tellWriteFailure).
+    void afterHide() override;
+
+private:
+    FlowContext& flow_;
 };

@@ -31,7 +31,7 @@ ToggleButton* dontShowToggle(DialogBox& rules)
 } // namespace
 
 RulesScreen::RulesScreen(FlowContext& flow, int modeId, Completion done)
-    : DialogScreen(*flow.rules, std::move(done)), placeMode_(modeId == ChooseModeDlg::kPlaceModeId)
+    : DialogScreen(*flow.rules, std::move(done)), flow_(flow), placeMode_(modeId == ChooseModeDlg::kPlaceModeId)
 {
     if (flow.services.assets) {
         flow.rules->background = flow.services.assets->getSkin(placeMode_ ? kPlaceRulesSkin : kSwapRulesSkin);
@@ -55,5 +55,7 @@ void RulesScreen::afterHide()
         return;
     IniFile options = loadOptions();
     options.section(kShowRulesSection).value(dontShowKey(placeMode_)) = kRulesSwitchedOff;
-    saveOptions(options);
+    std::string failure;
+    if (!saveOptions(options, &failure))
+        flow_.tellWriteFailure(kSettingsNotSaved, failure);
 }

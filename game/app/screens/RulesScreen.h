@@ -20,5 +20,6 @@ protected:
     void afterHide() override;
 
 private:
+    FlowContext& flow_;
     bool placeMode_ = true;
 };

@@ -1,5 +1,6 @@
 #include "Core/Files/IniFile.h"
 
+#include "Core/Files/AtomicFile.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/MaintLog.h"
 #include "Core/Files/ResourceManager.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -142,15 +145,19 @@ int IniFile::getInt(const std::string& sectionName, const std::string& key)
     return std::atoi(section(sectionName).value(key).c_str());
 }
 
-bool IniFile::save(const std::string& fileName) const
+bool IniFile::save(const std::string& fileName, std::string* reason) const
 {
     const std::string target = zel::resolvePath(fileName);
     const std::string temporary = target + ".saving";
-    std::FILE* file = std::fopen(temporary.c_str(), "w");
-    if (!file) {
+    const auto failed = [&](int error) {
+        if (reason)
+            *reason = zel::writeFailureInWords(error);
         maintLog(Error, "%s - cannot be written", fileName.c_str());
         return false;
-    }
+    };
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return failed(errno);
     bool written = true;
     for (const auto& [sectionName, sectionData] : sections_) {
         written = written && std::fprintf(file, "\n[%s]\n", sectionName.c_str()) >= 0;
@@ -158,11 +165,18 @@ bool IniFile::save(const std::string& fileName) const
             written = written && std::fprintf(file, "%s = %s\n", key.c_str(), value.c_str()) >= 0;
     }
     written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    int error = written ? 0 : errno;
+    if (std::fclose(file) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    if (written && std::rename(temporary.c_str(), target.c_str()) != 0) {
+        written = false;
+        error = errno;
+    }
+    if (!written) {
         std::remove(temporary.c_str());
-        maintLog(Error, "%s - cannot be written", fileName.c_str());
-        return false;
+        return failed(error);
     }
     return true;
 }

@@ -57,7 +57,10 @@ public:
 
     /// Writes the whole document to a temporary file beside fileName and
     /// renames it over fileName, so a failed save leaves the old file intact.
-    bool save(const std::string& fileName) const;
+    /// Writes the document to fileName through a temporary file beside it;
+    /// false when it cannot be written (logged at Error), with the cause in
+    /// words in reason when one is given.
+    bool save(const std::string& fileName, std::string* reason = nullptr) const;
 
     const std::map<std::string, IniSection, IniNameLess>& sections() const { return sections_; }
     const std::string& fileName() const { return fileNames_.front(); }

@@ -1343,4 +1343,38 @@ TEST_F(ScreenFlowTest, WhatCannotBeWrittenIsToldOnceAndNoBestTimeIsAnnouncedThat
 }
 
 } // namespace
+/// Options accepted in a folder that may not be written: the player is told
+/// once the options close, over the main menu, and the options file stays
+/// as it was.
+TEST_F(ScreenFlowTest, SettingsThatCannotBeWrittenAreToldOverTheMainMenu)
+{
+    const std::string before = "[Sound]\nFXVolume=10\nMusicVolume=20\n";
+    writeFile("options.ini", before);
+    const testing_support::ActingAsPlayer player;
+    ASSERT_TRUE(player.ok()) << "root writes into a read-only folder";
+    std::string message;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] {
+             std::filesystem::permissions(".", std::filesystem::perms(0500));
+             clickOn(front(), "btn_MainMenu_Options");
+         }},
+        click("dlg_Options", "btn_Options_Ok"),
+        {"dlg_CannotOpen", [&] {
+             message = control(front(), "lbl_CannotOpen_Message")->getText();
+             clickOn(front(), "btn_CannotOpen_Ok");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+    std::filesystem::permissions(".", std::filesystem::perms(0700));
+
+    EXPECT_EQ(message, "Your settings could not be saved: the folder may not be written.");
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Options dlg_CannotOpen dlg_MainMenu dlg_AreYouSure");
+    std::string onDisk;
+    ASSERT_TRUE(zel::readWholeFile("options.ini", onDisk));
+    EXPECT_EQ(onDisk, before);
+}
+
 } // namespace testing_support
