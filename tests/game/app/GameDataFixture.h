@@ -6,11 +6,14 @@
 #include "Core/Files/IniFile.h"
 #include "Core/Files/ResourceManager.h"
 #include "GameFixture.h"
+#include "UI/Font.h"
 #include "UI/IniBasedDialog.h"
+#include "UI/List.h"
 #include "UI/ModalFrameListener.h"
 
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -107,6 +110,19 @@ protected:
         ASSERT_NE(target, nullptr) << name;
         const Rect at = target->getAbsoluteRect();
         pushClick(at.x + at.w / 2, at.y + at.h / 2);
+    }
+
+    /// Queues a left click on the row of the list that shows text, for the
+    /// next frame.
+    static void clickRow(List& list, const std::string& text)
+    {
+        const auto found = std::find_if(list.items.begin(), list.items.end(),
+                                        [&](const List::Item& item) { return item.text == text; });
+        ASSERT_NE(found, list.items.end()) << text;
+        const int row = static_cast<int>(found - list.items.begin());
+        const int height = list.getFont().get()->getHeight();
+        const Rect at = list.getAbsoluteRect();
+        pushClick(at.x + 20, at.y + list.margin + row * height + height / 2);
     }
 
     static constexpr const char* kCaption = "Pixaroon!";

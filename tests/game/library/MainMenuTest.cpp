@@ -90,16 +90,7 @@ protected:
     /// Clicks the package's row in the list.
     std::function<void()> choosePackage(const std::string& package)
     {
-        return [this, package] {
-            List& list = *menu->packageList;
-            const auto found = std::find_if(list.items.begin(), list.items.end(),
-                                            [&](const List::Item& item) { return item.text == package; });
-            ASSERT_NE(found, list.items.end()) << package;
-            const int row = static_cast<int>(found - list.items.begin());
-            const int height = list.getFont().get()->getHeight();
-            const Rect at = list.getAbsoluteRect();
-            pushClick(at.x + 20, at.y + list.margin + row * height + height / 2);
-        };
+        return [this, package] { clickRow(*menu->packageList, package); };
     }
 
     /// Clicks the middle of the browser's hit cell of the page in view.
