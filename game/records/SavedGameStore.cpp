@@ -8,9 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-
-#include <unistd.h>
 
 namespace {
 
@@ -54,18 +51,12 @@ std::string SavedGameStore::pathFor(const std::string& picture, bool placeMode) 
 bool SavedGameStore::save(const SavedGame& game, std::string* reason) const
 {
     const std::string path = pathFor(game.picture, game.placeMode);
-    if (!FileLayout::current().makeFolderFor(path)) {
-        // The folder cannot be made: the cause lies with the one that holds it.
-        const std::size_t slash = folder_.find_last_of("/\\");
-        const std::string holder = slash == std::string::npos ? "." : folder_.substr(0, slash + 1);
-        // Asked with the effective ids, which the writes use.
-        if (::faccessat(AT_FDCWD, zel::resolvePath(holder).c_str(), W_OK, AT_EACCESS) != 0) {
-            const int error = errno;
-            maintLog(Error, kFolderFailedMessage, folder_.c_str(), std::strerror(error));
-            if (reason)
-                *reason = zel::writeFailureInWords(error);
-            return false;
-        }
+    int error = 0;
+    if (!FileLayout::current().makeFolderFor(path, &error)) {
+        maintLog(Error, kFolderFailedMessage, folder_.c_str(), std::strerror(error));
+        if (reason)
+            *reason = zel::writeFailureInWords(error);
+        return false;
     }
     return zel::writeFileAtomically(path, game.encode(), reason);
 }

@@ -261,7 +261,7 @@ bool FileLayout::isPlayerPath(const std::string& path) const
     return false;
 }
 
-bool FileLayout::makeFolder(const std::string& folder) const
+bool FileLayout::makeFolder(const std::string& folder, int* error) const
 {
     const std::string target = normalised(folder);
     for (const std::string& base : baseFolders_) {
@@ -272,17 +272,26 @@ bool FileLayout::makeFolder(const std::string& folder) const
         for (const std::string& component : components.tokens()) {
             accumulated += "/" + component;
             if (!isDirectory(accumulated) && ::mkdir(accumulated.c_str(), kBaseFolderMode) != 0 &&
-                errno != EEXIST)
+                errno != EEXIST) {
+                if (error)
+                    *error = errno;
                 return false;
+            }
         }
     }
-    return makeDirectories(folder) && isDirectory(folder);
+    if (!makeDirectories(folder, error))
+        return false;
+    if (isDirectory(folder))
+        return true;
+    if (error)
+        *error = ENOTDIR;
+    return false;
 }
 
-bool FileLayout::makeFolderFor(const std::string& file) const
+bool FileLayout::makeFolderFor(const std::string& file, int* error) const
 {
     const std::string folder = parentOf(file);
-    return folder == "." || makeFolder(folder);
+    return folder == "." || makeFolder(folder, error);
 }
 
 std::string FileLayout::inFolder(const std::string& folder, const std::string& name)

@@ -95,10 +95,11 @@ public:
 
     /// Creates folder with every missing parent. Missing XDG base folders
     /// are created with mode 0700, the folders below them with 0755. True
-    /// when the folder exists afterwards.
-    bool makeFolder(const std::string& folder) const;
+    /// when the folder exists afterwards; otherwise the errno of the folder
+    /// that could not be made in error, when one is given.
+    bool makeFolder(const std::string& folder, int* error = nullptr) const;
     /// makeFolder for the folder that holds file.
-    bool makeFolderFor(const std::string& file) const;
+    bool makeFolderFor(const std::string& file, int* error = nullptr) const;
 
     /// name inside folder; "." adds nothing, so portable paths stay as the
     /// game always named them.

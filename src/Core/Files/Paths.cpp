@@ -18,7 +18,7 @@ bool isDirectory(const std::string& path)
     return status.exists && status.directory;
 }
 
-bool makeDirectoryChain(const std::string& path)
+bool makeDirectoryChain(const std::string& path, int* error)
 {
     StringTokenizer components(path, kSeparators);
     if (!components.hasMoreTokens())
@@ -28,14 +28,20 @@ bool makeDirectoryChain(const std::string& path)
     int lastResult = 0;
     while (components.hasMoreTokens()) {
         accumulated += "/" + components.nextToken();
-        if (accumulated.size() > kMaxChainLength)
+        if (accumulated.size() > kMaxChainLength) {
+            if (error)
+                *error = ENAMETOOLONG;
             return false;
+        }
         lastResult = zel::createDirectory(accumulated.substr(1));
     }
-    return lastResult == 0 || lastResult == EEXIST;
+    const bool made = lastResult == 0 || lastResult == EEXIST;
+    if (!made && error)
+        *error = lastResult;
+    return made;
 }
 
-bool makeDirectories(const std::string& path)
+bool makeDirectories(const std::string& path, int* error)
 {
     if (isDirectory(path))
         return true;
@@ -62,7 +68,7 @@ bool makeDirectories(const std::string& path)
         for (std::size_t i = existing; i < components.size(); ++i)
             rest += components[i] + "\\";
     }
-    bool result = makeDirectoryChain(rest);
+    bool result = makeDirectoryChain(rest, error);
     zel::setCurrentDirectory(saved);
     return result;
 }
