@@ -7,7 +7,9 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 Display* Display::current = nullptr;
 
@@ -117,7 +119,7 @@ int Display::loadTexture(const std::string& name)
     return id;
 }
 
-int Display::prepareTexture(SDL_Surface* surface, const std::string& name)
+int Display::prepareTexture(SDL_Surface* surface, const std::string& name, double density)
 {
     const std::string key =
         name.empty() ? (boost::format(kPreparedNameFormat) % preparedCounter++).str() : name;
@@ -126,9 +128,33 @@ int Display::prepareTexture(SDL_Surface* surface, const std::string& name)
         ++found->second.count;
         return found->second.textureId;
     }
-    const int id = createTexture(surface);
+    const int id = createTexture(surface, density);
     registerName(key, id);
     return id;
+}
+
+int Display::createTexture(SDL_Surface* surface, double density)
+{
+    const int id = createTexture(surface);
+    auto texture = textures.find(id);
+    if (texture == textures.end() || density <= 0 || density == 1.0)
+        return id;
+    TextureRecord& record = texture->second;
+    record.density = density;
+    record.size.width = std::max(1, static_cast<int>(std::lround(record.size.width / density)));
+    record.size.height = std::max(1, static_cast<int>(std::lround(record.size.height / density)));
+    return id;
+}
+
+double Display::textureDensity(int textureId) const
+{
+    auto found = textures.find(textureId);
+    return found == textures.end() ? 1.0 : found->second.density;
+}
+
+double Display::scale() const
+{
+    return 1.0;
 }
 
 void Display::registerName(const std::string& name, int textureId)
@@ -159,7 +185,7 @@ int Display::addTexture(int width, int height)
 {
     const int id = nextTextureId;
     nextTextureId = nextTextureId == INT_MAX ? 1 : nextTextureId + 1;
-    textures[id] = TextureRecord{TextureSize{width, height}, std::string()};
+    textures[id] = TextureRecord{TextureSize{width, height}, 1.0, std::string()};
     return id;
 }
 

@@ -16,7 +16,7 @@ struct TextureRef {
     int count = 0;
 };
 
-/// Size of a texture as it is drawn, in display pixels.
+/// Size of a texture as it is drawn, in units of the logical plane.
 struct TextureSize {
     int width = 0;
     int height = 0;
@@ -87,13 +87,25 @@ public:
     /// every presented frame must be drawn whole (a swapped GL buffer).
     virtual bool keepsFrame() const;
 
+    /// Makes a texture from pixels drawn at density source pixels per unit
+    /// of the logical plane (2 for a picture made at twice the plane's
+    /// size): the texture is drawn at the surface's size divided by density,
+    /// rounded, and textureSize gives that size. A density of 0 or below
+    /// counts as 1. 0 on failure.
+    int createTexture(SDL_Surface* surface, double density);
+    /// Source pixels per logical unit of a live texture; 1 for an unknown id.
+    double textureDensity(int textureId) const;
+    /// Device pixels per logical unit: the window shows the 640 x 480
+    /// logical plane at this scale. 1 here.
+    virtual double scale() const;
+
     /// The texture registered under name, loaded on first use; each call
     /// counts one more user. A failed load stays registered with id 0.
     int loadTexture(const std::string& name);
     /// The texture registered under name, made from surface when the name
     /// is new (the surface is not looked at otherwise and stays the
     /// caller's). An empty name becomes "Prepared001", "Prepared002", ...
-    int prepareTexture(SDL_Surface* surface, const std::string& name);
+    int prepareTexture(SDL_Surface* surface, const std::string& name, double density = 1.0);
     /// Counts one user less; the last release frees the texture and drops
     /// its name. Ids that are not registered, 0 among them, are ignored.
     void releaseTexture(int textureId);
@@ -162,6 +174,7 @@ private:
     /// One live texture.
     struct TextureRecord {
         TextureSize size;
+        double density = 1.0;
         /// Empty while the texture is not registered under a name.
         std::string name;
     };

@@ -65,6 +65,7 @@ public:
     /// power-of-two tiles. Colour-keyed pixels become transparent. The
     /// texture is drawn at the surface's own size. 0 for a null or empty
     /// surface.
+    using Display::createTexture;
     int createTexture(SDL_Surface* surface) override;
     int loadTextureFile(const std::string& name) override;
     void freeTexture(int textureId) override;

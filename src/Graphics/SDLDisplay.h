@@ -46,6 +46,7 @@ public:
     void drawHLine(int x, int y, int length, int r, int g, int b, int a) override;
     void fillRect(int x, int y, int w, int h, int r, int g, int b, int a) override;
     void drawLine(int x1, int y1, int x2, int y2, int r, int g, int b, int a) override;
+    using Display::createTexture;
     int createTexture(SDL_Surface* surface) override;
     int loadTextureFile(const std::string& name) override;
     void freeTexture(int textureId) override;

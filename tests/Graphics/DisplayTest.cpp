@@ -2,6 +2,7 @@
 
 #include "DisplayFixture.h"
 #include "Graphics/SDLDisplay.h"
+#include "Graphics/ScaleVariants.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"
 
@@ -202,6 +203,44 @@ TEST_F(DisplayTest, TextureSizeIsTheDrawnSizeAndZeroForIdsTheDisplayDoesNotHold)
     display->releaseTexture(loaded);
     EXPECT_EQ(display->textureCount(), 0u);
     EXPECT_EQ(display->registeredNameCount(), 1u) << "the failed load stays registered";
+}
+
+TEST_F(DisplayTest, ATextureOfDenserPixelsIsDrawnAtItsLogicalSize)
+{
+    open(32);
+    SDL_Surface* picture = makeRgbSurface(1600, 1200);
+    SDL_Surface* odd = makeRgbSurface(7, 5);
+    const int dense = display->prepareTexture(picture, "dense", 4.0);
+    const int halved = display->createTexture(odd, 2.0);
+    const int plain = display->createTexture(odd, 0.0);
+    SDL_FreeSurface(picture);
+    SDL_FreeSurface(odd);
+
+    EXPECT_EQ(display->textureSize(dense).width, 400);
+    EXPECT_EQ(display->textureSize(dense).height, 300);
+    EXPECT_DOUBLE_EQ(display->textureDensity(dense), 4.0);
+    EXPECT_EQ(display->textureSize(halved).width, 4) << "3.5 rounds away from zero";
+    EXPECT_EQ(display->textureSize(halved).height, 3);
+    EXPECT_EQ(display->textureSize(plain).width, 7) << "a density of 0 counts as 1";
+    EXPECT_DOUBLE_EQ(display->textureDensity(plain), 1.0);
+    EXPECT_DOUBLE_EQ(display->textureDensity(dense + 1000), 1.0);
+    display->releaseTexture(dense);
+    display->freeTexture(halved);
+    display->freeTexture(plain);
+}
+
+TEST(ScaleVariantsTest, VariantsAreNamedBeforeTheExtensionAndChosenAtOrAboveTheScale)
+{
+    EXPECT_EQ(zel::scaleVariantName("UI/Button.png", 1), "UI/Button.png");
+    EXPECT_EQ(zel::scaleVariantName("UI/Button.png", 3), "UI/Button@3x.png");
+    EXPECT_EQ(zel::scaleVariantName("UI/v1.2/Button", 2), "UI/v1.2/Button@2x");
+    EXPECT_EQ(zel::scaleVariantName("images\\v1.2\\Board", 2), "images\\v1.2\\Board@2x");
+    EXPECT_EQ(zel::scaleVariantName("Fonts\\Title.bmp", 4), "Fonts\\Title@4x.bmp");
+    const std::pair<double, int> factors[] = {{0.5, 1}, {1.0, 1}, {1.0000001, 1}, {1.2, 2},
+                                              {2.0, 2}, {2.25, 3}, {3.0, 3}, {3.5, 4},
+                                              {4.0, 4}, {6.0, 4}};
+    for (const auto& [scale, factor] : factors)
+        EXPECT_EQ(zel::scaleVariantFactor(scale), factor) << scale;
 }
 
 TEST_F(DisplayTest, TextureIdsAreNeverReusedByALaterDisplay)
