@@ -21,6 +21,8 @@ bool contains(const Rect& area, int x, int y)
 
 } // namespace
 
+UIThing* UISystem::captured_ = nullptr;
+
 UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 {
     name = kRootName;
@@ -30,6 +32,8 @@ UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 
 UISystem::~UISystem()
 {
+    if (captured_ && captured_->root() == this)
+        captured_ = nullptr;
     if (game_ && game_->frameClient() == this)
         game_->setFrameClient(nullptr);
 }
@@ -119,6 +123,17 @@ DialogBox* UISystem::topModal() const
     return modals_.top();
 }
 
+void UISystem::capturePointer(UIThing* widget)
+{
+    captured_ = widget;
+}
+
+void UISystem::widgetDestroyed(UIThing* widget)
+{
+    if (captured_ == widget)
+        captured_ = nullptr;
+}
+
 void UISystem::setCarriedImage(int textureId)
 {
     carriedImage = textureId;
@@ -155,14 +170,28 @@ UIThing* UISystem::widgetAt(int x, int y) const
 
 void UISystem::mousePressed(const MouseEvent& event)
 {
-    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
         pressTargets_[event.button] = widgetAt(event.x, event.y);
+        heldButtons_ |= 1u << event.button;
+    }
     if (!routeToModal(event, &UIThing::mousePressed))
         Container::mousePressed(event);
 }
 
 void UISystem::mouseReleased(const MouseEvent& event)
 {
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
+        heldButtons_ &= ~(1u << event.button);
+    if (UIThing* holder = captured_) {
+        // The capture ends with the last button let go; the release itself
+        // still goes to the holder.
+        if (heldButtons_ == 0)
+            captured_ = nullptr;
+        holder->mouseReleased(event);
+        if (!captured_)
+            refreshHover();
+        return;
+    }
     if (!routeToModal(event, &UIThing::mouseReleased))
         Container::mouseReleased(event);
 }
@@ -187,6 +216,10 @@ void UISystem::mouseDoubleClicked(const MouseEvent& event)
 
 void UISystem::mouseMoved(const MouseEvent& event)
 {
+    if (captured_) {
+        captured_->mouseMoved(event);
+        return;
+    }
     if (!routeToModal(event, &UIThing::mouseMoved))
         Container::mouseMoved(event);
 }

@@ -75,6 +75,18 @@ public:
     /// back when it is answered. The hover is not looked at again.
     void swapModals(ModalStack& aside);
 
+    /// From now until no mouse button is held, every motion and release goes
+    /// to widget, wherever the pointer is (over another widget, outside a
+    /// modal dialog, outside the window); a click after the release still
+    /// reaches only the widget under the pointer that took the press. After
+    /// the capture ends, the widget under the pointer is hovered again. Null
+    /// ends a capture.
+    void capturePointer(UIThing* widget);
+    /// The widget holding the pointer, or null.
+    UIThing* pointerCapture() const { return captured_; }
+    /// A widget being destroyed gives up the capture it holds.
+    static void widgetDestroyed(UIThing* widget);
+
     /// A texture the pointer carries in place of the cursor, centred on it;
     /// 0 for none. Repaints nothing by itself.
     void setCarriedImage(int textureId);
@@ -149,6 +161,11 @@ private:
 
     /// The widget each button's last press went to, kept until its click.
     UIThing* pressTargets_[8] = {};
+    /// One bit per mouse button whose press was seen and not its release.
+    unsigned heldButtons_ = 0;
+    /// The widget holding the pointer; one for the whole program, like the
+    /// hovered widget.
+    static UIThing* captured_;
     /// The next render paints every screen, not only the one shown last.
     bool repaintAll_ = false;
     /// Not owned; may be null.

@@ -80,6 +80,7 @@ UIThing::~UIThing()
     if (hoveredWidget == this)
         hoveredWidget = nullptr;
     FocusHandler::widgetDestroyed(this);
+    UISystem::widgetDestroyed(this);
     if (savedBackground)
         SDL_FreeSurface(savedBackground);
     savedBackground = nullptr;
@@ -488,6 +489,12 @@ void UIThing::saveBackground(Display& display)
     if (savedBackground)
         SDL_FreeSurface(savedBackground);
     savedBackground = copy;
+}
+
+void UIThing::capturePointer()
+{
+    if (UISystem* ui = root())
+        ui->capturePointer(this);
 }
 
 void UIThing::addMouseListener(MouseListener* listener)

@@ -46,8 +46,8 @@ Rect rectFromText(const std::string& text);
 class UIThing {
 public:
     UIThing();
-    /// Clears hoveredWidget when it points here, makes the focus handlers
-    /// forget the widget and frees the saved
+    /// Clears hoveredWidget when it points here, ends a pointer capture it
+    /// holds, makes the focus handlers forget the widget and frees the saved
     /// background. Does not leave the parent's list: the owner removes the
     /// widget first.
     virtual ~UIThing();
@@ -161,6 +161,10 @@ public:
     /// Copies the area of the display's surface under the widget into a new
     /// surface of the widget's size, which the widget keeps.
     void saveBackground(Display& display);
+    /// From now until the release of the last mouse button, every motion and
+    /// release goes to this widget wherever the pointer is (see
+    /// UISystem::capturePointer); nothing without a root.
+    void capturePointer();
 
     /// Listeners are not owned; a listener added twice is notified once.
     void addMouseListener(MouseListener* listener);
