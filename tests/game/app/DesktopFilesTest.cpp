@@ -170,6 +170,11 @@ TEST(DebianPackage, CarriesTheGameItsDataAndItsDesktopFiles)
         EXPECT_NE(contents.find(file), std::string::npos) << file;
     EXPECT_EQ(contents.find("/usr/local"), std::string::npos);
     EXPECT_EQ(contents.find("-rwxrwx"), std::string::npos) << "no file writable by the group";
+
+    if (!haveTool("lintian"))
+        return;
+    EXPECT_EQ(runCommand("lintian --fail-on error '" + deb + "'", "lintian.txt"), 0) << readFile("lintian.txt");
+    EXPECT_EQ(("\n" + readFile("lintian.txt")).find("\nE: "), std::string::npos) << readFile("lintian.txt");
 }
 
 } // namespace
