@@ -234,11 +234,24 @@ bool MainMenuDlg::photoFolderSelected() const
         return false;
     const int index = packageList->selected;
     return index < static_cast<int>(packageList->items.size()) &&
-           packageList->items[index].data == kPhotoFolderItemData;
+           (packageList->items[index].data == kPhotoFolderItemData ||
+            packageList->items[index].data == kOpenedFolderItemData);
+}
+
+void MainMenuDlg::openFolder(const std::string& path)
+{
+    if (!packageList || path.empty())
+        return;
+    openedFolder_ = path;
+    const std::size_t slash = path.find_last_of('/');
+    packageList->addItem(kOpenedFolderItemData, slash == std::string::npos ? path : path.substr(slash + 1));
+    packageList->setSelected(static_cast<int>(packageList->items.size()) - 1);
 }
 
 std::vector<std::string> MainMenuDlg::selectedPictures() const
 {
+    if (photoFolderSelected() && packageList->items[packageList->selected].data == kOpenedFolderItemData)
+        return loadPhotosIn(openedFolder_);
     if (photoFolderSelected())
         return loadPhotoFolder(packageList->getSelectedText());
     return loadManifest(packageList->getSelectedText());
