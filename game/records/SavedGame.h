@@ -96,9 +96,9 @@ struct SavedGame {
     static constexpr int kPieces = 48;
     /// The most sectors a board can have (six per block at difficulty 2).
     static constexpr int kMostSectors = 72;
-    /// The widest table a jigsaw game keeps, and how far beyond it a piece
-    /// may lie.
-    static constexpr int kLargestTable = 1 << 16;
+    /// The widest and highest table a jigsaw game keeps (ten times the
+    /// picture's width), and how far beyond it a piece may lie.
+    static constexpr int kLargestTable = 1 << 14;
     /// The longest picture name kept.
     static constexpr std::size_t kLongestName = 1024;
 
