@@ -151,7 +151,7 @@ void JigsawBoard::deal(std::uint32_t seed)
     fixed_.assign(static_cast<std::size_t>(count), false);
     stacking_ = order;
     held_ = selected_ = touched_ = hintTarget_ = -1;
-    heldMoved_ = false;
+    heldMoved_ = selectedMoved_ = false;
     moves_ = hintHalves_ = 0;
     toldSolved_ = false;
     // A piece may have been dealt onto its own place.
@@ -215,7 +215,7 @@ bool JigsawBoard::restore(const std::vector<Place>& places, const std::vector<in
         fixed_[static_cast<std::size_t>(piece)] = key.turn == 0 && key.x == home.x && key.y == home.y;
     }
     held_ = selected_ = touched_ = hintTarget_ = -1;
-    heldMoved_ = false;
+    heldMoved_ = selectedMoved_ = false;
     moves_ = moves;
     hintHalves_ = hintHalves;
     toldSolved_ = isSolved();
@@ -540,6 +540,7 @@ int JigsawBoard::selectNext(bool backward)
         selected_ = after == keys.end() ? keys.front() : *after;
     }
     touched_ = selected_;
+    selectedMoved_ = false;
     return selected_;
 }
 
@@ -551,6 +552,7 @@ void JigsawBoard::stepSelected(int columnSteps, int rowSteps)
     raise(group);
     moveGroup(group, columnSteps * quarter_, rowSteps * quarter_);
     touched_ = selected_;
+    selectedMoved_ = selectedMoved_ || columnSteps != 0 || rowSteps != 0;
 }
 
 void JigsawBoard::dropSelected()
@@ -558,7 +560,9 @@ void JigsawBoard::dropSelected()
     if (selected_ < 0)
         return;
     const int piece = selected_;
-    ++moves_;
+    if (selectedMoved_)
+        ++moves_;
+    selectedMoved_ = false;
     settle(piece);
     selected_ = isFixed(piece) ? -1 : groupKey(piece);
 }

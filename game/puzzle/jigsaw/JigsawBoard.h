@@ -130,8 +130,9 @@ public:
     int selectedPiece() const { return selected_; }
     /// Moves the selected group by steps of a quarter piece and lays it on top.
     void stepSelected(int columnSteps, int rowSteps);
-    /// Lets the selected group settle where it is, as release does; the
-    /// selection stays on its group unless it went home.
+    /// Lets the selected group settle where it is, as release does (a move
+    /// when it was stepped since the last drop); the selection stays on its
+    /// group unless it went home.
     void dropSelected();
     /// The length of a keyboard step and the join tolerance: a quarter of the
     /// smaller side of a cell.
@@ -166,6 +167,7 @@ private:
     int held_ = -1;
     bool heldMoved_ = false;
     int selected_ = -1;
+    bool selectedMoved_ = false;
     int touched_ = -1;
     int moves_ = 0;
     int hintHalves_ = 0;

@@ -351,6 +351,11 @@ TEST_F(JigsawBoardTest, AGamePlayedByKeysWalksTheLooseGroupsAndEndsSolved)
     EXPECT_EQ(board.place(0).x, before.x + 2 * step);
     EXPECT_EQ(board.place(0).y, before.y - step);
     EXPECT_EQ(board.stacking().back(), 0);
+    board.dropSelected();
+    EXPECT_EQ(board.moves(), 1);
+    board.dropSelected();
+    EXPECT_EQ(board.moves(), 1) << "a drop without a step is no move";
+    EXPECT_EQ(board.selectedPiece(), 0);
 
     int drops = 0;
     while (!board.isSolved() && drops < 100) {
@@ -367,7 +372,7 @@ TEST_F(JigsawBoardTest, AGamePlayedByKeysWalksTheLooseGroupsAndEndsSolved)
     }
     EXPECT_TRUE(board.isSolved());
     EXPECT_EQ(drops, cut.pieceCount());
-    EXPECT_EQ(board.moves(), drops);
+    EXPECT_EQ(board.moves(), drops + 1);
     EXPECT_EQ(trace.text.str().find("solved"), trace.text.str().size() - 7);
 }
 
@@ -414,6 +419,7 @@ TEST_F(JigsawBoardTest, TheGradedHintFirstShowsTheHomeThenFliesThePieceThere)
             EXPECT_EQ(board.heldPiece(), -1);
             EXPECT_EQ(trace.text.str(), "home:9\n");
             EXPECT_EQ(board.joinedCount(), 1);
+            EXPECT_EQ(board.stacking().front(), 9) << "a piece home lies under the loose ones";
         }
     }
 }
