@@ -253,7 +253,8 @@ bool jigsawIsSound(const SavedGame& game, std::string& why)
         return refuse(why, "a piece is missing or twice");
     std::vector<const SavedGame::JigsawSpot*> byPiece(count, nullptr);
     for (const SavedGame::JigsawSpot& spot : jigsaw.pieces) {
-        if (spot.piece < 0 || static_cast<std::size_t>(spot.piece) >= count || byPiece[static_cast<std::size_t>(spot.piece)])
+        if (spot.piece < 0 || static_cast<std::size_t>(spot.piece) >= count ||
+            byPiece[static_cast<std::size_t>(spot.piece)])
             return refuse(why, "a piece is missing or twice");
         byPiece[static_cast<std::size_t>(spot.piece)] = &spot;
     }

@@ -284,7 +284,8 @@ TEST(SavedGame, JigsawPiecesThatDescribeNoPlayableGameAreRefusedWithWhy)
          "a group's pieces lie otherwise"},
         {"half a group home", [&](SavedGame::Jigsaw& j) { spotOf(j, 1).home = false; spotOf(j, 1).turn = 0; },
          "a group's pieces lie otherwise"},
-        {"a piece beyond the table's reach", [&](SavedGame::Jigsaw& j) { spotOf(j, 9).x = -SavedGame::kLargestTable - 1; },
+        {"a piece beyond the table's reach",
+         [&](SavedGame::Jigsaw& j) { spotOf(j, 9).x = -SavedGame::kLargestTable - 1; },
          "pieces cut short or trailing bytes"},
     };
     for (const Case& c : cases) {

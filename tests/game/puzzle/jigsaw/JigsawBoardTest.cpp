@@ -44,6 +44,11 @@ std::vector<int> inOrder(int count)
     return order;
 }
 
+bool boxesMeet(const PixelBox& p, const PixelBox& q)
+{
+    return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
+}
+
 /// Where piece's box lies in the picture turned clockwise turn times.
 PixelBox turnedInPicture(const JigsawCut& cut, int piece, int turn)
 {
@@ -186,7 +191,8 @@ TEST_F(JigsawBoardTest, APressInATransparentCornerReachesThePieceBelow)
         int width = upright.width, height = upright.height;
         for (int v = 0; v < height; ++v)
             for (int u = 0; u < width; ++u)
-                turned[static_cast<std::size_t>(v * width + u)] = cut.mask(above).contains(upright.x + u, upright.y + v);
+                turned[static_cast<std::size_t>(v * width + u)] =
+                    cut.mask(above).contains(upright.x + u, upright.y + v);
         for (int n = 0; n < turn; ++n) {
             std::vector<bool> next(turned.size());
             for (int j = 0; j < height; ++j)
@@ -243,12 +249,9 @@ TEST_F(JigsawBoardTest, TheDealSpreadsThePiecesAroundTheFrameWithoutOverlap)
             EXPECT_GE(box.y, 0);
             EXPECT_LE(box.x + box.width, table.width);
             EXPECT_LE(box.y + box.height, table.height);
-            auto meets = [](const PixelBox& p, const PixelBox& q) {
-                return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
-            };
-            EXPECT_FALSE(meets(box, frame)) << count << ": " << a;
+            EXPECT_FALSE(boxesMeet(box, frame)) << count << ": " << a;
             for (int b = a + 1; b < count; ++b)
-                EXPECT_FALSE(meets(box, board.boxOnTable(b))) << count << ": " << a << " and " << b;
+                EXPECT_FALSE(boxesMeet(box, board.boxOnTable(b))) << count << ": " << a << " and " << b;
         }
         EXPECT_EQ(turns.size(), 4u) << count;
         EXPECT_EQ(board.joinedCount(), 0);
@@ -286,12 +289,8 @@ TEST_F(JigsawBoardTest, EdgesGathersExactlyTheBorderPiecesToTheLeftOfAllOthers)
         EXPECT_LE(bordersRight, innersLeft) << count;
         // The table has a slot for every piece: none overlaps another.
         for (int a = 0; a < count; ++a)
-            for (int b = a + 1; b < count; ++b) {
-                const PixelBox p = board.boxOnTable(a), q = board.boxOnTable(b);
-                const bool meet = p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height &&
-                                  q.y < p.y + p.height;
-                        EXPECT_FALSE(meet) << count << ": " << a << " and " << b << " at " << p.x << "," << p.y << " and " << q.x << "," << q.y;
-            }
+            for (int b = a + 1; b < count; ++b)
+                EXPECT_FALSE(boxesMeet(board.boxOnTable(a), board.boxOnTable(b))) << count << ": " << a << " and " << b;
     }
 }
 

@@ -80,7 +80,8 @@ TEST_F(JigsawSaveTest, AKeptGameResumesAsItWasAndPlaysToTheEnd)
         if (resumed.isFixed(piece))
             continue;
         ASSERT_TRUE(resumed.grab(piece));
-        resumed.drag(resumed.homeBox(piece).x - resumed.place(piece).x, resumed.homeBox(piece).y - resumed.place(piece).y);
+        resumed.drag(resumed.homeBox(piece).x - resumed.place(piece).x,
+                     resumed.homeBox(piece).y - resumed.place(piece).y);
         resumed.release();
     }
     EXPECT_TRUE(resumed.isSolved());
