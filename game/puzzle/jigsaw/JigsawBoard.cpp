@@ -79,8 +79,9 @@ JigsawBoard::Table JigsawBoard::roomyTable(const JigsawCut& cut)
 JigsawBoard::JigsawBoard(const JigsawCut& cut, const Table& table, bool turning)
     : cut_(cut), table_(table), turning_(turning)
 {
-    quarter_ = std::max(1, static_cast<int>(std::min(cut.cellWidth(), cut.cellHeight()) / 4));
     const int count = cut.pieceCount();
+    if (count > 0)
+        quarter_ = std::max(1, static_cast<int>(std::min(cut.cellWidth(), cut.cellHeight()) / 4));
     places_.resize(static_cast<std::size_t>(count));
     fixed_.assign(static_cast<std::size_t>(count), true);
     for (int piece = 0; piece < count; ++piece) {

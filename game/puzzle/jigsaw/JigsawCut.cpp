@@ -75,7 +75,8 @@ bool JigsawCut::gridFor(int count, int& columns, int& rows)
 
 JigsawCut::JigsawCut(int width, int height, int columns, int rows, std::uint32_t seed) : seed_(seed)
 {
-    if (width <= 0 || height <= 0 || columns <= 0 || rows <= 0 || columns > width || rows > height)
+    if (width <= 0 || height <= 0 || columns <= 0 || rows <= 0 || width / columns < kSmallestCell ||
+        height / rows < kSmallestCell)
         return;
     width_ = width;
     height_ = height;

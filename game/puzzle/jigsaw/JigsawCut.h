@@ -51,7 +51,7 @@ struct PieceMask {
 /// masks of all pieces tile the picture: every pixel in exactly one piece.
 ///
 /// A picture or grid that cannot be cut (a size or count of 0 or less, or
-/// more columns or rows than pixels) gives a cut without pieces.
+/// cells narrower or lower than kSmallestCell) gives a cut without pieces.
 class JigsawCut {
 public:
     /// The piece counts offered, smallest first, and their grids on a 4:3
@@ -67,6 +67,9 @@ public:
 
     /// The grid for count; false when count is not one of kCounts.
     static bool gridFor(int count, int& columns, int& rows);
+    /// The smallest cell side in pixels: every piece then keeps the middle
+    /// of its cell, whatever the tabs around it.
+    static constexpr int kSmallestCell = 8;
 
     JigsawCut(int width, int height, int columns, int rows, std::uint32_t seed);
 

@@ -423,6 +423,22 @@ TEST_F(JigsawBoardTest, TheGradedHintFirstShowsTheHomeThenFliesThePieceThere)
     }
 }
 
+TEST_F(JigsawBoardTest, ABoardOverACutWithoutPiecesHasNothingToDo)
+{
+    const JigsawCut none(0, 0, 6, 4, 1);
+    JigsawBoard board(none, JigsawBoard::roomyTable(none), true);
+    board.deal(3);
+    board.gatherEdges();
+    EXPECT_EQ(board.pieceAt(0, 0), -1);
+    EXPECT_FALSE(board.grab(0));
+    EXPECT_EQ(board.hint(0).kind, JigsawBoard::Hint::None);
+    EXPECT_EQ(board.selectNext(false), -1);
+    EXPECT_EQ(board.joinedCount(), 0);
+    EXPECT_FALSE(board.isSolved());
+    EXPECT_TRUE(board.restore({}, {}, 0, 0));
+    EXPECT_FALSE(board.restore({{0, 0, 0, 0}}, {0}, 0, 0));
+}
+
 TEST_F(JigsawBoardTest, AKeptTableComesBackAsItWasAndABrokenOneIsRefused)
 {
     JigsawBoard board(cut, JigsawBoard::roomyTable(cut), true);

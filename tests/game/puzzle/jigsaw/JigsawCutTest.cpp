@@ -75,6 +75,8 @@ TEST(JigsawCut, TheMasksOfEveryCountTileThePictureExactly)
         {kWidth, kHeight, 24, 1},  {kWidth, kHeight, 48, 2},   {kWidth, kHeight, 96, 3},
         {kWidth, kHeight, 150, 4}, {kWidth, kHeight, 216, 5},  {kWidth, kHeight, 294, 6},
         {333, 251, 24, 7},         {1601, 1199, 294, 8},       {400, 300, 294, 0xffffffffu},
+        // The smallest cells, and cells far wider than high.
+        {168, 112, 294, 10},       {1600, 80, 150, 11},
     };
     for (const Case& c : cases) {
         int columns = 0, rows = 0;
@@ -190,11 +192,12 @@ TEST(JigsawCut, AShapeThatCannotBeCutGivesNoPieces)
 {
     const struct Case {
         int width, height, columns, rows;
-    } cases[] = {{0, 1200, 6, 4}, {1600, -1, 6, 4}, {1600, 1200, 0, 4}, {5, 1200, 6, 4}, {1600, 3, 6, 4}};
+    } cases[] = {{0, 1200, 6, 4},  {1600, -1, 6, 4},  {1600, 1200, 0, 4},
+                 {5, 1200, 6, 4},  {1600, 3, 6, 4},   {167, 112, 21, 14}, {168, 111, 21, 14}};
     for (const Case& c : cases)
         EXPECT_EQ(JigsawCut(c.width, c.height, c.columns, c.rows, 1).pieceCount(), 0)
             << c.width << " x " << c.height << " in " << c.columns << " x " << c.rows;
-    EXPECT_EQ(JigsawCut(6, 4, 6, 4, 1).pieceCount(), 24);
+    EXPECT_EQ(JigsawCut(48, 32, 6, 4, 1).pieceCount(), 24);
 }
 
 } // namespace
