@@ -580,6 +580,11 @@ int JigsawBoard::joinedCount() const
     return joined;
 }
 
+std::string JigsawBoard::joinedText() const
+{
+    return std::to_string(joinedCount()) + " / " + std::to_string(pieceCount());
+}
+
 bool JigsawBoard::isSolved() const
 {
     return pieceCount() > 0 && std::find(fixed_.begin(), fixed_.end(), false) == fixed_.end();

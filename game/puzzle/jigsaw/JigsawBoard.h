@@ -3,6 +3,7 @@
 #include "game/puzzle/jigsaw/JigsawCut.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class JigsawListener;
@@ -138,8 +139,10 @@ public:
     /// smaller side of a cell.
     int quarterPiece() const { return quarter_; }
 
-    /// Pieces that are joined to another or home, for "37 / 150".
+    /// Pieces that are joined to another or home.
     int joinedCount() const;
+    /// The joined pieces out of all, for the counter: "37 / 150".
+    std::string joinedText() const;
     int moves() const { return moves_; }
     int hintHalves() const { return hintHalves_; }
     bool isSolved() const;

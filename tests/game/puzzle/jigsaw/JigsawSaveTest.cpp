@@ -35,6 +35,7 @@ protected:
         ASSERT_EQ(board.groupOf(20), (std::vector<int>{20, 21, 29}));
         board.hint(1000);
         ASSERT_EQ(board.joinedCount(), 7);
+        ASSERT_EQ(board.joinedText(), "7 / 48");
     }
 
     void moveTo(int piece, int x, int y)
@@ -68,7 +69,7 @@ TEST_F(JigsawSaveTest, AKeptGameResumesAsItWasAndPlaysToTheEnd)
     EXPECT_EQ(resumed.stacking(), board.stacking());
     EXPECT_EQ(resumed.moves(), board.moves());
     EXPECT_EQ(resumed.hintHalves(), 1);
-    EXPECT_EQ(resumed.joinedCount(), 7);
+    EXPECT_EQ(resumed.joinedText(), "7 / 48");
     for (int piece = 0; piece < cut.pieceCount(); ++piece)
         EXPECT_EQ(resumed.isFixed(piece), board.isFixed(piece)) << piece;
 
@@ -85,6 +86,7 @@ TEST_F(JigsawSaveTest, AKeptGameResumesAsItWasAndPlaysToTheEnd)
         resumed.release();
     }
     EXPECT_TRUE(resumed.isSolved());
+    EXPECT_EQ(resumed.joinedText(), "48 / 48");
     SavedGame solved;
     solved.picture = game.picture;
     SavedGameJigsaw::keep(resumed, solved);
