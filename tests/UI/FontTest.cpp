@@ -82,13 +82,21 @@ TEST_F(FontTest, GlyphsAreCutFromTheMarkerRow)
     EXPECT_EQ(font.byteSize(), font.image()->pitch * 5);
     EXPECT_EQ(font.glyphStarts(), (std::vector<int>{0, 4, 8, 10, 12}));
     std::vector<int> widths;
-    for (const Glyph& glyph : font.glyphs()) {
+    for (std::size_t i = 0; i < font.glyphs().size(); ++i) {
+        const Glyph& glyph = font.glyphs()[i];
         widths.push_back(glyph.width);
-        EXPECT_EQ(glyph.texture, 0);
+        EXPECT_EQ(glyph.y, 0);
+        // Every glyph is drawn as a texture of its own, on this display too.
+        ASSERT_NE(glyph.texture, 0);
+        EXPECT_EQ(display->textureName(glyph.texture), std::string(kFontName) + " " + std::to_string(i));
+        EXPECT_EQ(display->textureSize(glyph.texture).width, glyph.width);
+        EXPECT_EQ(display->textureDensity(glyph.texture), 1.0);
     }
     // The last column always ends the list as a glyph of its own.
     EXPECT_EQ(widths, (std::vector<int>{2, 3, 1, 2, 1}));
     EXPECT_EQ(font.image()->format->colorkey, SDL_MapRGB(font.image()->format, 0, 200, 200));
+    // Without a character list the glyphs stand for 33, 34, ...
+    EXPECT_EQ(font.characters(), (std::u32string{U'!', U'"', U'#', U'$', U'%'}));
 }
 
 TEST_F(FontTest, WidthsAddGlyphWidthsWithSpacesAsWideAsTheFirstGlyph)
@@ -98,11 +106,14 @@ TEST_F(FontTest, WidthsAddGlyphWidthsWithSpacesAsWideAsTheFirstGlyph)
         std::string text;
         int first, count, width;
     };
+    // Characters without a glyph (and invalid bytes, read as the replacement
+    // character) are as wide as the box drawn for them: 2, the median glyph
+    // width; control characters count nothing.
     const Case cases[] = {
         {"", 0, 0, 0},          {"!", 0, 1, 2},        {"!\"#$", 0, 4, 8},
         {"   ", 0, 3, 6},       {"! !", 0, 3, 6},      {"!\"#$", 1, 2, 4},
         {"!\"#$", 3, 10, 2},    {"!\"#$", 9, 2, 0},    {"!\"", -1, 2, 2},
-        {"\x01!\n\xc8&\xff", 0, 6, 2},
+        {"\x01!\n\xc8&\xff", 0, 6, 8}, {"\xc2\xa0!", 0, 3, 4},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(font.textWidth(c.text, c.first, c.count), c.width)
@@ -143,16 +154,41 @@ TEST_F(FontTest, CentredTextIsPlacedAroundThePoint)
               (std::vector<std::string>{"1,1", "2,1", "4,1", "1,2", "2,2", "4,2", "1,3"}));
 }
 
-TEST_F(FontTest, CharactersWithoutGlyphAreSkipped)
+TEST_F(FontTest, ControlCharactersAreSkipped)
 {
     Font font(kFontName, display);
-    const int pen = font.drawText(display, "\x01!\n\xc8&\xff", 10, 10, false);
-    EXPECT_EQ(pen, 12);
-    const std::vector<std::string> skipped = inkIn(0, 0, 40, 20);
+    EXPECT_EQ(font.drawText(display, "\x01!\n\x7f\xc2\x85", 10, 10, false), 12);
+    const std::vector<std::string> drawn = inkIn(0, 0, 40, 20);
     display->clear();
     font.drawText(display, "!", 10, 10, false);
-    EXPECT_EQ(inkIn(0, 0, 40, 20), skipped);
-    EXPECT_EQ(skipped.size(), 3u);
+    EXPECT_EQ(inkIn(0, 0, 40, 20), drawn);
+    EXPECT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(logText().find("Warning"), std::string::npos);
+}
+
+TEST_F(FontTest, ACharacterWithoutGlyphIsABoxWithOneWarningPerFont)
+{
+    writePackage({{kFontName, fontImage()}, {"fonts\\other.png", fontImage()}});
+    Font font(kFontName, display);
+    Font other("fonts\\other.png", display);
+    for (int time = 0; time < 3; ++time) {
+        display->clear();
+        // The box is as wide as the median glyph (2) and spans the rows
+        // between the font's top and bottom rows, in the colour most glyph
+        // pixels have (orange).
+        EXPECT_EQ(font.drawText(display, "\xc3\xa9!", 10, 10, false), 14);
+        EXPECT_EQ(inkIn(10, 10, 2, 5), (std::vector<std::string>{"0,1", "1,1", "0,2", "1,2", "0,3", "1,3"}));
+        EXPECT_EQ(at(10, 11), kOrange);
+        EXPECT_EQ(at(11, 13), kOrange);
+        EXPECT_EQ(at(13, 11), kYellow) << "the glyph after the box";
+        other.drawText(display, "\xc3\xa9\xc3\xa9", 100, 10, false);
+    }
+    const std::string log = logText();
+    for (const char* name : {kFontName, "fonts\\other.png"}) {
+        const std::string line = std::string("Warning: The font ") + name + " has no glyph for U+00E9";
+        ASSERT_NE(log.find(line), std::string::npos) << name;
+        EXPECT_EQ(log.find(line), log.rfind(line)) << name;
+    }
 }
 
 TEST_F(FontTest, UnreadableFontLogsOnceAndAnswersMinusOne)
