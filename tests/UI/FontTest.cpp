@@ -3,6 +3,7 @@
 #include "DisplayFixture.h"
 #include "Graphics/SDLDisplay.h"
 #include "UI/FontText.h"
+#include "UI/List.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"
 
@@ -393,6 +394,33 @@ TEST_F(FontTest, AFontWithoutVariantsDrawsItsOwnGlyphsOnAScaledDisplay)
     EXPECT_EQ(scaled.textureDensity(font.glyphs()[0].texture), 1.0);
     EXPECT_EQ(font.drawText(&scaled, "!\"", 0, 0, false), 5);
     EXPECT_EQ(logText().find("Warning"), std::string::npos) << "a missing variant is no fault";
+}
+
+TEST_F(FontTest, ListRowsCutLongNamesAfterWholeCharacters)
+{
+    writePackage({{kListedName, listedImage(1)}, {"fonts\\listed.chars", kListedCharacters}});
+    Font font(kListedName, display);
+    // zhe 2, e acute 3, alternating; the dots have no glyph and are boxes
+    // of 2, so "..." is 6 wide.
+    const std::string name = "\xd0\xb6\xc3\xa9\xd0\xb6\xc3\xa9\xd0\xb6\xc3\xa9";
+    ASSERT_EQ(font.textWidth(name), 15);
+    struct Case {
+        int width;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {15, name},
+        {14, "\xd0\xb6\xc3\xa9\xd0\xb6..."},
+        {13, "\xd0\xb6\xc3\xa9\xd0\xb6..."},
+        {12, "\xd0\xb6\xc3\xa9..."},
+        {10, "\xd0\xb6..."},
+        {8, "\xd0\xb6..."},
+        {7, "..."},
+        {0, "..."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(List::fitted(font, name, c.width), c.shown) << c.width;
+    EXPECT_EQ(List::fitted(font, "\xd0\xb6 \xc3\xa9\xc3\xa9\xc3\xa9", 10), "\xd0\xb6...") << "blanks before the dots go";
 }
 
 } // namespace
