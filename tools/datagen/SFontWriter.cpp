@@ -1,6 +1,7 @@
 #include "SFontWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,7 +10,49 @@ const Colour kSFontTransparent{0, 0, 0, 0};
 
 namespace {
 
-Image glyphCell(const TrueTypeFont& face, const std::string& text, const SFontStyle& style)
+/// The halo of shadow around its glyph, all at once: each cell pixel is
+/// covered by the shadow shifted by every offset within the radius but
+/// (0, 0), one over the other, which leaves the shadow's colour at an alpha
+/// of 1 minus the product of (1 - alpha) over those shifts. The product is
+/// a sum of logarithms over a square window, taken one direction at a time.
+void paintHalo(Image& cell, const Image& shadow, int left, int top, int radius, Colour colour)
+{
+    const int w = cell.width(), h = cell.height();
+    // Per cell pixel, the logarithm of (1 - alpha) of the unshifted shadow.
+    std::vector<double> logs(static_cast<std::size_t>(w) * h, 0.0);
+    for (int y = 0; y < shadow.height(); ++y)
+        for (int x = 0; x < shadow.width(); ++x) {
+            const int cx = left + x, cy = top + y;
+            if (cx < 0 || cy < 0 || cx >= w || cy >= h)
+                continue;
+            const double alpha = shadow.pixel(x, y).a / 255.0;
+            logs[static_cast<std::size_t>(cy) * w + cx] = std::log(std::max(1e-9, 1.0 - alpha));
+        }
+    std::vector<double> rows(logs.size(), 0.0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int dx = -radius; dx <= radius; ++dx)
+                if (x - dx >= 0 && x - dx < w)
+                    sum += logs[static_cast<std::size_t>(y) * w + x - dx];
+            rows[static_cast<std::size_t>(y) * w + x] = sum;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double sum = 0;
+            for (int dy = -radius; dy <= radius; ++dy)
+                if (y - dy >= 0 && y - dy < h)
+                    sum += rows[static_cast<std::size_t>(y - dy) * w + x];
+            const std::size_t at = static_cast<std::size_t>(y) * w + x;
+            const double alpha = 1.0 - std::exp(sum - logs[at]);
+            if (alpha > 0.5 / 255.0)
+                cell.setPixel(x, y, Colour{colour.r, colour.g, colour.b,
+                                           static_cast<std::uint8_t>(std::lround(std::min(1.0, alpha) * 255.0))});
+        }
+}
+
+Image glyphCell(const TrueTypeFont& face, const std::string& text, const SFontStyle& style,
+                bool quickHalo = false)
 {
     const Image fill = face.render(text, style.colour);
     const bool shadowed = style.shadow.a > 0;
@@ -23,7 +66,9 @@ Image glyphCell(const TrueTypeFont& face, const std::string& text, const SFontSt
     Image cell(width, height, kSFontTransparent);
     if (shadowed) {
         const Image shadow = face.render(text, style.shadow);
-        if (style.halo) {
+        if (style.halo && quickHalo) {
+            paintHalo(cell, shadow, margin, offset, offset, style.shadow);
+        } else if (style.halo) {
             for (int dy = -offset; dy <= offset; ++dy)
                 for (int dx = -offset; dx <= offset; ++dx)
                     if (dx != 0 || dy != 0)
@@ -227,7 +272,9 @@ SFontSet makeSFontSet(const std::string& facePath, int pointSize, const SFontSty
                 if (factor == 1) {
                     placeInk(image, cells[index], x, top + 1 - inkTop, x + cellWidth, top, top + height);
                 } else {
-                    const Image cell = glyphCell(drawn, utf8Of(characters[index]), scaled);
+                    // The factor-1 halo is the classic one, shift by shift;
+                    // the larger ones are summed at once, to the same look.
+                    const Image cell = glyphCell(drawn, utf8Of(characters[index]), scaled, true);
                     const int y = top + factor * baseline - fillTop(scaled) - drawn.ascent();
                     placeInk(image, cell, x, y, x + cellWidth, top, top + height);
                 }
