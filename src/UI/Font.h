@@ -14,7 +14,8 @@ class Display;
 
 /// One glyph of a font image: columns x to x + width - 1 of the rows of its
 /// band, which starts at row y. texture is the glyph's display texture, 0
-/// until the font has drawn at that glyph's factor.
+/// until the font makes the textures of its factor: at load for the
+/// display's scale, else when it first draws at that factor.
 struct Glyph {
     int texture = 0;
     int x = 0;

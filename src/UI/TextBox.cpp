@@ -172,7 +172,7 @@ void TextBox::type(const KeyEvent& event)
     if (character != 0) {
         // What the keyboard layout gives, shift and all; control characters
         // and what the font cannot draw are not typed.
-        const bool control = character < kFirstPrintable || (character >= kDeleteKey && character < 0xA0);
+        const bool control = character < kFirstPrintable || (character >= 0x7F && character < 0xA0);
         const FontHandle handle = getFont();
         const Font* font = handle.get();
         if (control || (character >= 0xD800 && character <= 0xDFFF) ||
