@@ -27,6 +27,8 @@ void UISystem::inputEvent(const SDL_Event& event, std::uint16_t key, std::uint16
         pressed.key = key;
         pressed.rawKey = static_cast<std::uint16_t>(event.key.keysym.sym);
         if (event.type == SDL_KEYDOWN)
+            pressed.character = event.key.keysym.unicode;
+        if (event.type == SDL_KEYDOWN)
             keyPressed(pressed);
         else
             keyReleased(pressed);

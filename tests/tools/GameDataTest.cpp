@@ -11,6 +11,7 @@
 #include "Core/Files/PakFile.h"
 #include "Core/Files/ResourceManager.h"
 #include "Core/StringTokenizer.h"
+#include "UI/FontText.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ const std::string kGameDataPackage = kRunFolder + "/pak1.package";
 const char* const kAssetsFile = "Assets_Demo.ini";
 const int kGlyphCount = 94;
 const int kSkinCacheBudget = 512000;
-const int kFontCacheBudget = 1024000;
+const int kFontCacheBudget = 6000000;
 const Colour kSFontMarker{255, 0, 255, 255};
 const char* const kTitleMusic = "assets\\audio\\music\\Title.ogg";
 const double kShortestTitleMusicSeconds = 30;
@@ -86,12 +88,12 @@ std::string value(const std::string& section, const std::string& key)
     return gameAssets().section(section).value(key);
 }
 
-int countGlyphs(const Image& strip)
+int countGlyphs(const Image& strip, int row)
 {
     int runs = 0;
     bool inRun = false;
     for (int x = 0; x < strip.width(); ++x) {
-        const bool marker = strip.pixel(x, 0) == kSFontMarker;
+        const bool marker = strip.pixel(x, row) == kSFontMarker;
         if (!marker && !inRun)
             ++runs;
         inRun = !marker;
@@ -116,7 +118,29 @@ TEST_P(AssetTest, NamedDataIsPackedAndDecodes)
         ASSERT_TRUE(gameData().contains(file)) << file;
         const DecodedImage font = decodeImage(packedBytes(gameData(), file));
         ASSERT_TRUE(font.valid) << file;
-        EXPECT_EQ(countGlyphs(font.pixels), kGlyphCount) << file;
+        // One line of the character list per band of glyphs; the first band
+        // starts with 33 to 126, and a band's marker row may end in a
+        // padding glyph past its characters.
+        const std::string listName = file.substr(0, file.rfind('.')) + ".chars";
+        ASSERT_TRUE(gameData().contains(listName)) << listName;
+        std::istringstream list(packedBytes(gameData(), listName));
+        std::vector<std::string> bands;
+        for (std::string line; std::getline(list, line);)
+            bands.push_back(line);
+        ASSERT_FALSE(bands.empty());
+        ASSERT_EQ(font.height % static_cast<int>(bands.size()), 0) << file;
+        std::string ascii;
+        for (int c = 33; c < 33 + kGlyphCount; ++c)
+            ascii += static_cast<char>(c);
+        EXPECT_EQ(bands[0].substr(0, ascii.size()), ascii) << file;
+        for (const char* written : {"\xc3\xa9", "\xce\xbb", "\xd0\xb6"})
+            EXPECT_NE(packedBytes(gameData(), listName).find(written), std::string::npos) << written;
+        for (std::size_t band = 0; band < bands.size(); ++band) {
+            const int runs = countGlyphs(font.pixels, static_cast<int>(band) * font.height / static_cast<int>(bands.size()));
+            const int characters = static_cast<int>(zel::characterCount(bands[band]));
+            EXPECT_GE(runs, characters) << file << " band " << band;
+            EXPECT_LE(runs, characters + 1) << file << " band " << band;
+        }
         EXPECT_EQ(font.pixels.pixel(0, font.height - 1).a, 0) << "bottom-left pixel is not transparent";
         EXPECT_LE(font.decodedBytes, kFontCacheBudget);
     } else if (type == "Skin") {

@@ -11,6 +11,7 @@
 #include "TrueTypeFont.h"
 #include "UiArt.h"
 
+#include "Graphics/ScaleVariants.h"
 #include "OggEncoder.h"
 #include "Pcm16.h"
 #include "WaveEncoder.h"
@@ -155,15 +156,21 @@ bool ContentGenerator::writeFonts()
         // The captions of disabled controls: dimmed, still readable.
         {"fonts\\ExpoDim.png", kSansBold, 13, {Colour{168, 172, 184}, kTextShadow, 1, false, 0}},
     };
+    const std::u32string extra = sfontExtraCharacters();
     for (const FontRecipe& recipe : fonts) {
-        TrueTypeFont face(fontPath(recipe.face), recipe.pointSize);
-        const Image strip = makeSFont(face, recipe.style);
-        if (strip.width() == 0 || !png(recipe.resourceName, strip)) {
+        const SFontSet set = makeSFontSet(fontPath(recipe.face), recipe.pointSize, recipe.style, extra);
+        bool written = !set.images.empty() &&
+                       writeContent(sfontCharacterListName(recipe.resourceName), set.characterList);
+        for (std::size_t index = 0; written && index < set.images.size(); ++index)
+            written = png(zel::scaleVariantName(recipe.resourceName, static_cast<int>(index) + 1),
+                          set.images[index]);
+        if (!written) {
             std::fprintf(stderr, "cannot make the font %s\n", recipe.resourceName);
             return false;
         }
+        const int bands = static_cast<int>(std::count(set.characterList.begin(), set.characterList.end(), '\n'));
         if (std::string(recipe.resourceName) == kDefaultFont)
-            listItemHeight_ = strip.height();
+            listItemHeight_ = set.images[0].height() / std::max(1, bands);
     }
     return true;
 }

@@ -75,6 +75,8 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
 
     Display* display = Display::create(width, height, bpp, displayType, flags);
     SDL_EnableKeyRepeat(kKeyRepeatDelay, kKeyRepeatInterval);
+    // Key presses carry the character they type, for text entry.
+    SDL_EnableUNICODE(1);
     ZK_Game* game = new ZK_Game(display);
     game->icon = icon;
     return true;
