@@ -32,6 +32,8 @@ public:
     /// A hint blink turns on and off every this many ticks, for as long as
     /// a highlight stays.
     static constexpr int kBlinkTicks = 5;
+    /// How long the mark of a refused request stays, in think ticks.
+    static constexpr int kRefusalTicks = 12;
 
     using Cell = PlaceBoard::Cell;
 
@@ -60,6 +62,20 @@ public:
     virtual void actAtCursor(int button);
     /// The cursor's frame in board coordinates.
     virtual Rect cursorRect() const;
+
+    /// Answers a request the board refuses (a piece that cannot turn, a
+    /// taken cell, a hint the screen cannot queue): the refusal sound, and
+    /// for kRefusalTicks a red frame just inside where (board coordinates).
+    void refuse(const Rect& where);
+    /// The refusal mark in board coordinates; all zero while none is shown.
+    const Rect& refusalRect() const { return refusalRect_; }
+    /// Whether a hint highlight or blink is on the board now; the screen
+    /// keeps further hints waiting until it is gone.
+    bool hintShowing() const { return isHintShown(); }
+    /// Draws texture (0: none) over the cursor's place, for the piece in
+    /// hand while the keys carry it: it moves with the cursor.
+    void setPieceAtCursor(int texture);
+    int pieceAtCursor() const { return pieceAtCursor_; }
 
     /// The arrows move the cursor; Enter and Space act there as a left
     /// click. Other keys go nowhere (the play screen takes its own).
@@ -125,6 +141,9 @@ protected:
     /// cursor since the last click, a bright frame, two pixels wide, just
     /// inside cursorRect. A click hides it, so mouse play looks as always.
     void drawCursor(Display& display) const;
+    /// The refusal mark, and the piece carried by the keys at the cursor;
+    /// both inside the board.
+    void drawMarks(Display& display) const;
     void hideCursor() { cursorShown_ = false; }
     /// The four grid lines around (x, y, w, h) in screen coordinates: from
     /// (x, y) and (x, y + h) across, from (x, y) and (x + w, y) down.
@@ -146,6 +165,8 @@ private:
     /// The blink's think: turns the highlight on or off, and clears it after
     /// kHighlightTicks.
     void blinkStep();
+    /// The refusal timer's think: takes the mark away.
+    void clearRefusal();
 
     PlaceBoard placeBoard_;
     BoardScore score_;
@@ -154,6 +175,9 @@ private:
     bool solvedTold_ = false;
     TypeThinkDelegate<Layout> highlightTimer_;
     TypeThinkDelegate<Layout> blinkTimer_;
+    TypeThinkDelegate<Layout> refusalTimer_;
+    Rect refusalRect_;
+    int pieceAtCursor_ = 0;
     int blinkSteps_ = 0;
     bool highlightOn_ = true;
 };

@@ -6,6 +6,7 @@
 const char* const kButtonSound = "snd_Button";
 const char* const kNotHereSound = "snd_NotHere";
 const char* const kOnPuzzleSound = "snd_OnPuzzle";
+const char* const kRefusalSound = kNotHereSound;
 
 void playPlaceSound(const UIThing& widget, const char* name)
 {

@@ -222,8 +222,10 @@ void UISystem::keyPressed(const KeyEvent& event)
         focusHandler.enterScope(scope);
         const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
-        const bool arrowMovesFocus =
-            arrow && FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
+        // A screen that takes the arrows itself (the play screen's board
+        // cursor) keeps them whatever control has the focus.
+        const bool arrowMovesFocus = arrow && !target->takesArrowKeys() &&
+                                     FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
         if (event.key == kTabKey || arrowMovesFocus) {
             const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
                                                         : event.key == SDLK_UP || event.key == SDLK_LEFT;

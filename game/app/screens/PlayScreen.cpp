@@ -37,6 +37,7 @@ void PlayScreen::enter(ScreenStack&)
 {
     playScreen_ = std::make_unique<GameDialog>(flow_.dialogs.get(), kPlayScreenSection, &preview_, flow_.services);
     playScreen_->quitConfirmation = flow_.leaveGameConfirmation.get();
+    playScreen_->watchWindow(flow_.game);
     if (!resumed_ || !playScreen_->resume(&picture_, *resumed_)) {
         if (resumed_)
             maintLog(Warning, kResumeFailedMessage, pictureName_.c_str());

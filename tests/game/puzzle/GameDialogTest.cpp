@@ -420,7 +420,12 @@ TEST_F(GameDialogTest, AHintForTheHeldPieceBlinksItsHomeForASecondThenASecondOne
     clickControl(GameDialog::kHintName);
     EXPECT_EQ(screen->heldPiece(), next);
     EXPECT_EQ(text(GameDialog::kHintsName), "2");
+    // Asked while the home blinks, the second half waits for the blink's end.
     clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->waitingHints(), 1);
+    EXPECT_EQ(screen->heldPiece(), next);
+    runTicks(Layout::kHighlightTicks + 1);
+    EXPECT_EQ(screen->waitingHints(), 0);
     EXPECT_EQ(screen->board()->pieceAt(next->homeColumn(), next->homeRow()), next);
     EXPECT_EQ(text(GameDialog::kHintsName), "2 1/2");
     EXPECT_EQ(screen->board()->hintHalves(), 5);
@@ -445,6 +450,7 @@ TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
 
     clickControl(GameDialog::kHintName);
     clickControl(GameDialog::kHintName);
+    runTicks(Layout::kHighlightTicks + 1);
     EXPECT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), first);
     EXPECT_EQ(screen->heldPiece(), second) << "the piece that sat there is in the hand";
     EXPECT_EQ(ui().carriedImage, second->currentTexture());
@@ -472,6 +478,7 @@ TEST_F(GameDialogTest, InSwapModeTheSelectedPieceIsTheOneTheGradedHintIsFor)
     EXPECT_EQ(away->piece(), piece) << "the first hint only shows the home";
     EXPECT_EQ(board->hintRect().w, piece->homeSector()->rect().w);
     clickControl(GameDialog::kHintName);
+    runTicks(Layout::kHighlightTicks + 1);
     EXPECT_EQ(piece->homeSector()->piece(), piece);
     EXPECT_EQ(piece->rotation(), 0);
     EXPECT_EQ(board->selected(), nullptr);
@@ -844,7 +851,8 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     const int rotation = shown->rotation();
     press(SDLK_r);
     EXPECT_EQ(shown->rotation(), (rotation + 1) % 4) << "R turns the piece in hand";
-    EXPECT_EQ(ui().carriedImage, shown->currentTexture());
+    EXPECT_EQ(screen->board()->pieceAtCursor(), shown->currentTexture()) << "carried at the cursor, turned";
+    EXPECT_EQ(ui().carriedImage, 0) << "not at the pointer";
     press(SDLK_RETURN);
     EXPECT_EQ(screen->board()->pieceAt(1, 1), shown) << "Enter drops it at the cursor";
     EXPECT_EQ(text(GameDialog::kMovesName), "1");
@@ -880,14 +888,14 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     screen->quitConfirmation = nullptr;
 }
 
-/// The focus stops of the play screen: the board and the buckets keep the
-/// arrows, the buttons and the grid toggle pass the focus on with them.
-TEST_F(GameDialogTest, TheBoardAndTheBucketsKeepTheArrowsTheButtonsPassThemOn)
+/// The arrows belong to the board cursor on the play screen, whatever
+/// control has the focus; Tab still walks the controls.
+TEST_F(GameDialogTest, TheArrowsMoveTheBoardCursorWhateverControlHasTheFocus)
 {
     start();
     const struct Case {
         UIThing* control;
-        bool keepsArrows;
+        bool takesArrowsItself;
     } cases[] = {
         {screen->board(), true},
         {named<PieceBucket>("cus_PlayScreen_OnDeck2"), true},
@@ -895,17 +903,43 @@ TEST_F(GameDialogTest, TheBoardAndTheBucketsKeepTheArrowsTheButtonsPassThemOn)
         {named<Button>("btn_PlayScreen_Hint"), false},
         {named<ToggleButton>(GameDialog::kShowGridName), false},
     };
+    int row = 0;
     for (const Case& c : cases) {
         ASSERT_NE(c.control, nullptr);
         SCOPED_TRACE(c.control->name);
-        EXPECT_EQ(c.control->takesArrowKeys(), c.keepsArrows);
-        EXPECT_EQ(c.control->isButton(), !c.keepsArrows);
+        EXPECT_EQ(c.control->takesArrowKeys(), c.takesArrowsItself);
         ASSERT_TRUE(ui().focusHandler.focus(c.control));
         pushKey(true, SDLK_DOWN);
         frame();
-        EXPECT_EQ(c.control->hasFocus(), c.keepsArrows);
-        EXPECT_NE(ui().focusHandler.focusedWidget(), nullptr) << "the focus stays on the screen";
+        row = std::min(row + 1, BoardGrid::kRows - 1);
+        EXPECT_TRUE(screen->board()->hasFocus()) << "the arrow gives the board the focus";
+        EXPECT_EQ(screen->board()->cursorRect().y, 50 * row) << "and moves its cursor";
     }
+    pushKey(true, SDLK_TAB);
+    frame();
+    EXPECT_FALSE(screen->board()->hasFocus()) << "Tab walks on to the next control";
+    EXPECT_NE(ui().focusHandler.focusedWidget(), nullptr);
+}
+
+/// A click on Hint leaves the focus on the button; the next arrows still
+/// show and move the cursor on the board, as the player sees it.
+TEST_F(GameDialogTest, AfterAClickOnHintTheArrowsShowAndMoveTheBoardCursor)
+{
+    start();
+    clickControl(GameDialog::kHintName);
+    ASSERT_EQ(text(GameDialog::kHintsName), "1");
+    runTicks(Layout::kHighlightTicks + 1);
+    const std::uint32_t kCursor = 0xffff00;
+    pushKey(true, SDLK_RIGHT);
+    frame();
+    pushKey(true, SDLK_RIGHT);
+    frame();
+    pushKey(true, SDLK_DOWN);
+    frame();
+    frame();
+    EXPECT_EQ(frameAt(kBoardX + 100, kBoardY + 50 + 20), kCursor) << "the cursor's left edge at (2, 1)";
+    EXPECT_EQ(frameAt(kBoardX + 149, kBoardY + 50 + 20), kCursor) << "and its right edge";
+    EXPECT_EQ(control(*screen, GameDialog::kHintName)->hasFocus(), false);
 }
 
 TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchanges)
