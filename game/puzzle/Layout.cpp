@@ -129,7 +129,7 @@ void Layout::keyPressed(const KeyEvent& event)
 
 void Layout::refuse(const Rect& where)
 {
-    playPlaceSound(*this, kRefusalSound);
+    playRefusalSound(*this);
     refusalRect_ = where;
     setDirty(true);
     ThinkScheduler::instance().unschedule(&refusalTimer_);

@@ -76,7 +76,7 @@ void PieceBucket::act(int button)
     switch (board_->actOnBucket(contents_, action)) {
     case PlaceBoard::Outcome::PickedUp:
     case PlaceBoard::Outcome::Stored: playPlaceSound(*this, kButtonSound); break;
-    case PlaceBoard::Outcome::Refused: playPlaceSound(*this, kRefusalSound); break;
+    case PlaceBoard::Outcome::Refused: playRefusalSound(*this); break;
     default: break;
     }
 }

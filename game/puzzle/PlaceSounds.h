@@ -12,3 +12,7 @@ extern const char* const kRefusalSound;
 /// Plays the named sound asset once through the asset manager of widget's
 /// context; nothing without one or for a name it does not define.
 void playPlaceSound(const UIThing& widget, const char* name);
+/// Plays kRefusalSound as playPlaceSound does, unless it is sounding
+/// already: a burst of refused presses sounds once and leaves the other
+/// channels to the game's other sounds.
+void playRefusalSound(const UIThing& widget);

@@ -86,7 +86,7 @@ void PlayScreen::recordResult()
         return;
     }
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
-    FinishedScreen::showRecords(flow_, best, before.solved && result.seconds < before.seconds);
+    FinishedScreen::showRecords(flow_, best, before.solved && RecordBook::beats(result, before));
 }
 
 void PlayScreen::leave(ScreenStack&)

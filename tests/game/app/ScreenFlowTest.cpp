@@ -40,6 +40,8 @@
 #include "UI/List.h"
 #include "UI/ToggleButton.h"
 
+#include "Core/Audio/SoundEffect.h"
+
 #include <SDL_mixer.h>
 #include <unistd.h>
 
@@ -740,7 +742,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
 {
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
     const int secondsPerGame[] = {3725, 4000, 100};
-    std::vector<bool> newBestShown;
+    std::vector<bool> newBestShown, successSounding, goldShown;
     std::vector<std::string> bestTimes, bestMoves;
     std::vector<std::uint32_t> ribbonPixels;
     std::string pictureName, recordLine;
@@ -767,6 +769,17 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         steps.push_back({"dlg_Finished", [&] {
                              newBestShown.push_back(finishedControl<Label>("lbl_Finished_NewBest")->visible);
                              EXPECT_EQ(finishedControl<Label>("lbl_Finished_NewBest")->getText(), "New best time!");
+                             SoundEffect* success = assets->getSoundEffect("snd_Solved").get();
+                             successSounding.push_back(success && success->channel() >= 0 &&
+                                                       Mix_Playing(success->channel()));
+                             // The line in the title's gold, on the frame shown.
+                             const Rect line = control(front(), "lbl_Finished_NewBest")->getAbsoluteRect();
+                             int goldPixels = 0;
+                             for (int y = line.y; y < line.y + line.h; ++y)
+                                 for (int x = line.x; x < line.x + line.w; ++x)
+                                     goldPixels += nearColour(frameAt(x, y), 0xffde78, 24);
+                             goldShown.push_back(goldPixels > 100);
+                             Mix_HaltChannel(-1);
                              bestTimes.push_back(finishedControl<Label>("lbl_Finished_BestTime")->getText());
                              bestMoves.push_back(finishedControl<Label>("lbl_Finished_BestMoves")->getText());
                              clickOn(front(), "btn_Finished_Continue");
@@ -797,8 +810,10 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
 
     EXPECT_EQ(newBestShown, (std::vector<bool>{false, false, true}))
         << "only a game that beats an earlier best time says so";
+    EXPECT_EQ(goldShown, newBestShown) << "large, in gold";
+    EXPECT_EQ(successSounding, newBestShown) << "with the success sound";
     EXPECT_EQ(bestTimes, (std::vector<std::string>{"best 1:02:05", "best 1:02:05", "best 0:01:40"}));
-    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0", "best 0", "best 0"}));
+    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0 moves", "best 0 moves", "best 0 moves"}));
     const std::uint32_t gold = 0xe6b41e;
     ASSERT_EQ(ribbonPixels.size(), 4u);
     EXPECT_NE(ribbonPixels[0], gold) << "no ribbon before the picture is solved";
