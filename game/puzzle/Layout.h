@@ -82,6 +82,8 @@ public:
     void keyPressed(const KeyEvent& event) override;
     /// The arrows move the cursor.
     bool takesArrowKeys() const override;
+    /// The cursor shows the focus.
+    bool showsFocusFrame() const override { return false; }
 
     /// The cell under the screen position (x, y), by integer division from
     /// the board's absolute corner. Positions inside the board give 0...7 x

@@ -155,6 +155,7 @@ UIThing* UISystem::widgetAt(int x, int y) const
 
 void UISystem::mousePressed(const MouseEvent& event)
 {
+    focusHandler.setKeysSteer(false);
     if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
         pressTargets_[event.button] = widgetAt(event.x, event.y);
     if (!routeToModal(event, &UIThing::mousePressed))
@@ -213,6 +214,7 @@ UIThing* UISystem::keyTarget() const
 
 void UISystem::keyPressed(const KeyEvent& event)
 {
+    focusHandler.setKeysSteer(true);
     UIThing::keyPressed(event);
     UIThing* target = keyTarget();
     if (!target)

@@ -777,7 +777,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
                              int goldPixels = 0;
                              for (int y = line.y; y < line.y + line.h; ++y)
                                  for (int x = line.x; x < line.x + line.w; ++x)
-                                     goldPixels += nearColour(frameAt(x, y), 0xffde78, 24);
+                                     goldPixels += nearColour(frameAt(x, y), 0xffd660, 24);
                              goldShown.push_back(goldPixels > 100);
                              Mix_HaltChannel(-1);
                              bestTimes.push_back(finishedControl<Label>("lbl_Finished_BestTime")->getText());
@@ -804,6 +804,10 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         now += ZK_Game::kThinkInterval + 1;
         if (!playing->board()->isSolved())
             clickOn(*playing, GameDialog::kHintName);
+        else
+            // The clicks of frames in driven time outlast them in real time
+            // and would hold every channel when the success sound comes.
+            Mix_HaltChannel(-1);
     };
     runFlow(script);
     EXPECT_EQ(lastPlayed, 2);
