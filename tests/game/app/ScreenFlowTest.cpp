@@ -804,10 +804,13 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         now += ZK_Game::kThinkInterval + 1;
         if (!playing->board()->isSolved())
             clickOn(*playing, GameDialog::kHintName);
-        else
+        else {
             // The clicks of frames in driven time outlast them in real time
             // and would hold every channel when the success sound comes.
             Mix_HaltChannel(-1);
+            // The celebration takes a second a frame: none of it is recorded.
+            DrivenCalendar::now += 1;
+        }
     };
     runFlow(script);
     EXPECT_EQ(lastPlayed, 2);
@@ -832,7 +835,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
     EXPECT_EQ(written.records()[0].mode, RecordBook::kPlaceMode);
     EXPECT_EQ(written.records()[0].seconds, 3725);
     EXPECT_EQ(written.records()[0].hintHalves, 96);
-    EXPECT_EQ(written.records()[2].seconds, 100);
+    EXPECT_EQ(written.records()[2].seconds, 100) << "the time of the solving move";
 }
 
 /// A place game left by Quit is kept: the menu marks its picture "in
