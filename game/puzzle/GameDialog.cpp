@@ -209,6 +209,8 @@ bool GameDialog::resume(Picture* picture, const SavedGame& game)
     if (hintsLabel_)
         hintsLabel_->setText(Layout::hintsText(game.hintHalves));
     clock_.start(game.seconds);
+    if (boardSolved_)
+        clock_.hold(PlayClock::kSolved);
     if (timeLabel_)
         timeLabel_->setText(timeText());
     setDirty(true);
@@ -280,9 +282,10 @@ void GameDialog::showHeldPiece()
     Piece* piece = heldPiece();
     const int texture = piece ? piece->currentTexture() : 0;
     const bool atCursor = keysCarry_ && placeBoard_;
+    // The paused board hides the piece in hand too.
     if (UISystem* ui = context().ui)
-        ui->setCarriedImage(atCursor ? 0 : texture);
-    board_->setPieceAtCursor(atCursor ? texture : 0);
+        ui->setCarriedImage(atCursor || paused_ ? 0 : texture);
+    board_->setPieceAtCursor(atCursor && !paused_ ? texture : 0);
 }
 
 void GameDialog::mouseMoved(const MouseEvent& event)
@@ -364,8 +367,9 @@ bool GameDialog::pausedUnder(const MouseEvent& event, bool click)
     if (!paused_)
         return false;
     const Rect at = board_->getAbsoluteRect();
-    if (click && event.x >= at.x && event.x < at.x + at.w && event.y >= at.y && event.y < at.y + at.h) {
-        playOn();
+    if (event.x >= at.x && event.x < at.x + at.w && event.y >= at.y && event.y < at.y + at.h) {
+        if (click)
+            playOn();
         return true;
     }
     UIThing* under = findChildAt(event.x - rect.x, event.y - rect.y);
@@ -512,8 +516,7 @@ void GameDialog::pause(PauseCause cause)
         pauseCauseLabel_->setText(why);
         pauseCauseLabel_->visible = true;
     }
-    if (UISystem* ui = context().ui)
-        ui->setCarriedImage(0);
+    showHeldPiece();
     setDirty(true);
     maintLog(Inform, kPausedMessage, why);
 }

@@ -218,7 +218,7 @@ private:
     /// or at the board's cursor while the keys carry it.
     void showHeldPiece();
     /// True when the event must not reach the control under it: a bucket or
-    /// the board's place while paused (a click there plays on).
+    /// the board's place while paused; a click on the board's place plays on.
     bool pausedUnder(const MouseEvent& event, bool click);
     /// The watch delegate's think, every tick: holds the clock while a
     /// question is up, pauses on a lost window focus and gives the waiting
