@@ -704,6 +704,44 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
     EXPECT_EQ(written.section("ShowRules").value("DontShowPlace"), "1");
 }
 
+/// The game's window losing the keyboard focus pauses the game on the play
+/// screen the flow shows; the kept game has only the time played before.
+TEST_F(ScreenFlowTest, TheWindowLosingTheFocusPausesTheGameOnThePlayScreen)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    bool pausedAfter = false;
+    int secondsAfter = -1;
+    const auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", clickFirstPicture},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [] {
+             DrivenCalendar::now += 9;
+             SDL_Event lost{};
+             lost.type = SDL_ACTIVEEVENT;
+             lost.active.gain = 0;
+             lost.active.state = SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+             SDL_PushEvent(&lost);
+         }},
+        {kPlayScreen, [] {}},
+        {kPlayScreen, [&] {
+             DrivenCalendar::now += 40;
+             pausedAfter = playing()->isPaused();
+             secondsAfter = playing()->elapsedSeconds();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    // Think ticks run on the driven clock, a tick a frame.
+    script.everyFrame = [&](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(script);
+    EXPECT_TRUE(pausedAfter);
+    EXPECT_EQ(secondsAfter, 9) << "the paused clock stood still";
+}
+
 /// Back from the preview: neither rules nor a game; quitting the game: no
 /// finished screen.
 TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
