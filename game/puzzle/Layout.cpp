@@ -7,7 +7,6 @@
 #include "game/puzzle/BoardListener.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
-#include "game/puzzle/PlaceSounds.h"
 
 #include <SDL.h>
 
@@ -26,8 +25,6 @@ const RGBAColor kGridLine = {100, 100, 100, 127};
 const RGBAColor kHighlight = {255, 0, 0, 127};
 const RGBAColor kCursor = {255, 255, 0, 255};
 const int kCursorWidth = 2;
-const RGBAColor kRefusal = {230, 30, 30, 255};
-const int kRefusalWidth = 3;
 const int kLeftButton = 1;
 
 /// The display fills both corners inclusive; one less in each direction
@@ -43,7 +40,7 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 
 Layout::Layout()
     : highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep),
-      refusalTimer_(this, &Layout::clearRefusal)
+      refusal_(*this)
 {
 }
 
@@ -129,17 +126,7 @@ void Layout::keyPressed(const KeyEvent& event)
 
 void Layout::refuse(const Rect& where)
 {
-    playRefusalSound(*this);
-    refusalRect_ = where;
-    setDirty(true);
-    ThinkScheduler::instance().unschedule(&refusalTimer_);
-    ThinkScheduler::instance().schedule(&refusalTimer_, kRefusalTicks);
-}
-
-void Layout::clearRefusal()
-{
-    refusalRect_ = Rect{};
-    setDirty(true);
+    refusal_.show(where);
 }
 
 void Layout::setPieceAtCursor(int texture)
@@ -157,17 +144,7 @@ void Layout::drawMarks(Display& display) const
         const Rect at = cursorRect();
         display.draw(pieceAtCursor_, area.x + at.x, area.y + at.y);
     }
-    for (int inset = 0; inset < kRefusalWidth && refusalRect_.w > 2 * inset && refusalRect_.h > 2 * inset;
-         ++inset) {
-        const int x = area.x + refusalRect_.x + inset;
-        const int y = area.y + refusalRect_.y + inset;
-        const int w = refusalRect_.w - 2 * inset;
-        const int h = refusalRect_.h - 2 * inset;
-        display.drawHLine(x, y, w, kRefusal.r, kRefusal.g, kRefusal.b, kRefusal.a);
-        display.drawHLine(x, y + h - 1, w, kRefusal.r, kRefusal.g, kRefusal.b, kRefusal.a);
-        display.drawVLine(x, y, h, kRefusal.r, kRefusal.g, kRefusal.b, kRefusal.a);
-        display.drawVLine(x + w - 1, y, h, kRefusal.r, kRefusal.g, kRefusal.b, kRefusal.a);
-    }
+    refusal_.draw(display);
 }
 
 void Layout::drawCursor(Display& display) const

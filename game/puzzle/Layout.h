@@ -7,6 +7,7 @@
 #include "game/puzzle/BoardGrid.h"
 #include "game/puzzle/BoardScore.h"
 #include "game/puzzle/PlaceBoard.h"
+#include "game/puzzle/RefusalMark.h"
 
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ public:
     /// a highlight stays.
     static constexpr int kBlinkTicks = 5;
     /// How long the mark of a refused request stays, in think ticks.
-    static constexpr int kRefusalTicks = 12;
+    static constexpr int kRefusalTicks = RefusalMark::kTicks;
 
     using Cell = PlaceBoard::Cell;
 
@@ -68,7 +69,7 @@ public:
     /// for kRefusalTicks a red frame just inside where (board coordinates).
     void refuse(const Rect& where);
     /// The refusal mark in board coordinates; all zero while none is shown.
-    const Rect& refusalRect() const { return refusalRect_; }
+    const Rect& refusalRect() const { return refusal_.rect(); }
     /// Whether a hint highlight or blink is on the board now; the screen
     /// keeps further hints waiting until it is gone.
     bool hintShowing() const { return isHintShown(); }
@@ -167,8 +168,6 @@ private:
     /// The blink's think: turns the highlight on or off, and clears it after
     /// kHighlightTicks.
     void blinkStep();
-    /// The refusal timer's think: takes the mark away.
-    void clearRefusal();
 
     PlaceBoard placeBoard_;
     BoardScore score_;
@@ -177,8 +176,7 @@ private:
     bool solvedTold_ = false;
     TypeThinkDelegate<Layout> highlightTimer_;
     TypeThinkDelegate<Layout> blinkTimer_;
-    TypeThinkDelegate<Layout> refusalTimer_;
-    Rect refusalRect_;
+    RefusalMark refusal_;
     int pieceAtCursor_ = 0;
     int blinkSteps_ = 0;
     bool highlightOn_ = true;

@@ -7,6 +7,7 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/RefusalMark.h"
 #include "game/records/SavedGame.h"
 #include "game/records/SavedGameStore.h"
 #include "game/puzzle/Sector.h"
@@ -241,7 +242,7 @@ protected:
     /// its frame at the left edge and the middle of its top edge of cell.
     bool refusalShownAt(int column, int row)
     {
-        const std::uint32_t kRefusal = 0xe61e1e;
+        const std::uint32_t kRefusal = RefusalMark::kColour;
         return frameAt(kBoardX + 50 * column + 1, kBoardY + 50 * row + 25) == kRefusal &&
                frameAt(kBoardX + 50 * column + 25, kBoardY + 50 * row + 1) == kRefusal;
     }
@@ -1222,6 +1223,26 @@ TEST_F(GameDialogTest, RefusalsOnTheBoardSoundNoAndMarkTheSquareBriefly)
     frame();
     EXPECT_TRUE(sounding("snd_NotHere")) << "the piece cannot turn: the game was started without turning";
     EXPECT_TRUE(refusalShownAt(0, 0));
+
+    // A full bucket refuses the piece in hand, marked on the bucket.
+    auto* full = named<PieceBucket>("cus_PlayScreen_OnDeck2");
+    ASSERT_EQ(full->count(), full->maxCount());
+    pushKey(true, SDLK_3);
+    frame();
+    ASSERT_NE(screen->heldPiece(), nullptr);
+    Mix_HaltChannel(-1);
+    pushKey(true, SDLK_2);
+    frame();
+    frame();
+    EXPECT_NE(screen->heldPiece(), nullptr);
+    EXPECT_TRUE(sounding("snd_NotHere"));
+    const Rect bucketAt = full->getAbsoluteRect();
+    EXPECT_EQ(frameAt(bucketAt.x + 1, bucketAt.y + 25), RefusalMark::kColour);
+    EXPECT_EQ(frameAt(bucketAt.x + 25, bucketAt.y + bucketAt.h - 2), RefusalMark::kColour);
+    runTicks(RefusalMark::kTicks + 1);
+    frame();
+    EXPECT_EQ(full->refusalRect().w, 0);
+    EXPECT_NE(frameAt(bucketAt.x + 1, bucketAt.y + 25), RefusalMark::kColour) << "the mark is brief";
 }
 
 } // namespace
