@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kModeRecordFormat = "%s: best %s, %d moves";
+const char* const kModeRecordFormat = "%s: best %s, %s";
 const char* const kRecordSeparator = "   ";
 const char* const kPlaceModeTitle = "Place";
 const char* const kSwapModeTitle = "Swap";
@@ -124,7 +124,7 @@ std::string MainMenuDlg::recordText(const std::string& pictureName) const
         if (!line.empty())
             line += kRecordSeparator;
         line += (boost::format(kModeRecordFormat) % title % GameDialog::formatTime(best.seconds) %
-                 best.moves)
+                 RecordBook::movesText(best.moves))
                     .str();
     }
     return line;

@@ -186,6 +186,7 @@ void LayoutSwapper2::actOnSector(Sector* sector, int button)
     switch (rules_.actOnSector(sector, action)) {
     case SwapBoard::Outcome::Selected: playSound(kSelectSound); break;
     case SwapBoard::Outcome::Deselected: playSound(kDeselectSound); break;
+    case SwapBoard::Outcome::Refused: refuse(sector->rect()); break;
     case SwapBoard::Outcome::Exchanged:
         playSound(kSwapSound);
         keepGrowing();
@@ -263,6 +264,7 @@ void LayoutSwapper2::draw(Display& display)
     }
     drawHintHighlight(display);
     drawCursor(display);
+    drawMarks(display);
 }
 
 void LayoutSwapper2::exchange(Sector* first, Sector* second)

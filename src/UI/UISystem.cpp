@@ -170,6 +170,7 @@ UIThing* UISystem::widgetAt(int x, int y) const
 
 void UISystem::mousePressed(const MouseEvent& event)
 {
+    focusHandler.setKeysSteer(false);
     if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
         pressTargets_[event.button] = widgetAt(event.x, event.y);
         heldButtons_ |= 1u << event.button;
@@ -246,6 +247,7 @@ UIThing* UISystem::keyTarget() const
 
 void UISystem::keyPressed(const KeyEvent& event)
 {
+    focusHandler.setKeysSteer(true);
     UIThing::keyPressed(event);
     UIThing* target = keyTarget();
     if (!target)
@@ -255,8 +257,10 @@ void UISystem::keyPressed(const KeyEvent& event)
         focusHandler.enterScope(scope);
         const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
-        const bool arrowMovesFocus =
-            arrow && FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
+        // A screen that takes the arrows itself (the play screen's board
+        // cursor) keeps them whatever control has the focus.
+        const bool arrowMovesFocus = arrow && !target->takesArrowKeys() &&
+                                     FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
         if (event.key == kTabKey || arrowMovesFocus) {
             const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
                                                         : event.key == SDLK_UP || event.key == SDLK_LEFT;

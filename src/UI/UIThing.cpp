@@ -6,6 +6,7 @@
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/FocusFrame.h"
 #include "UI/FocusHandler.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
@@ -189,6 +190,11 @@ void UIThing::loseFocus()
 }
 
 bool UIThing::canFocus() const
+{
+    return true;
+}
+
+bool UIThing::showsFocusFrame() const
 {
     return true;
 }
@@ -471,6 +477,7 @@ void UIThing::paint(Display& display)
         display.fillRect(absolute.x, absolute.y, absolute.w - 1, absolute.h - 1, backgroundColor.r,
                          backgroundColor.g, backgroundColor.b, backgroundColor.a);
     draw(display);
+    FocusFrame::drawFor(display, *this);
     // A container may make itself dirty while it draws (and then draws
     // everything), so its own flag is looked at before and after.
     // The display's boxes and lines include their end points, so drawing

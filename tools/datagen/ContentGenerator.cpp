@@ -152,6 +152,8 @@ bool ContentGenerator::writeFonts()
         {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{28, 22, 10}, Colour{0, 0, 0, 0}, 1, false, 0}},
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
+        // Announcements such as a new best time: large, in the title's gold.
+        {"fonts\\Gold.png", kSansBold, 20, {Colour{255, 214, 96}, kTextShadow, 2, false, 0}},
         {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},
         // The captions of disabled controls: dimmed, still readable.
         {"fonts\\ExpoDim.png", kSansBold, 13, {Colour{168, 172, 184}, kTextShadow, 1, false, 0}},

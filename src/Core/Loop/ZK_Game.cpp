@@ -230,6 +230,8 @@ void ZK_Game::dispatchEvents()
             // The pointer leaving the window takes the drawn cursor with it.
             if (event.active.state & SDL_APPMOUSEFOCUS)
                 pointerInWindow = event.active.gain != 0;
+            if (!event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
+                ++focusLosses;
             break;
         case SDL_QUIT:
             QuitRequest::requestClose();

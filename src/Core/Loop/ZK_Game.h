@@ -78,7 +78,8 @@ public:
     /// client (refreshInput pumps them from the window system first). A
     /// button release whose press was seen is marked as a click; the
     /// window's close request becomes a QuitRequest close request. The pointer leaving or entering the window
-    /// sets pointerInWindow; other window events are ignored.
+    /// sets pointerInWindow; the window losing the keyboard focus or being
+    /// minimized counts in focusLosses; other window events are ignored.
     void dispatchEvents();
 
     /// Keypad digits become '0'...'9' and keypad Enter Return; every other
@@ -131,6 +132,9 @@ public:
     /// False while the pointer is outside the window, where no cursor is
     /// drawn.
     bool pointerInWindow = true;
+    /// How often the window lost the keyboard focus or was minimized since
+    /// the start; a game compares it with the count it saw last.
+    std::uint32_t focusLosses = 0;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
     /// Asked when the window system wants the window closed; optional, not
