@@ -704,6 +704,33 @@ TEST_P(PicturePackageTest, ManifestListsDistinctPuzzlePictures)
                 << pictures[a] << " and " << pictures[b] << " look alike";
 }
 
+TEST_P(PicturePackageTest, EveryPictureHasItsDetailedVariantAt1600By1200)
+{
+    const std::string& name = GetParam();
+    const std::string path = kRunFolder + "/" + name + ".picpak";
+    const PakFile package(path);
+    IniFile manifest(name + "\\manifest.ini");
+    ResourceManager::addPackage(path);
+    manifest.load();
+    StringTokenizer files(manifest.section("Package").value("Files"), " ,\r\n\t");
+    ASSERT_GE(files.tokens().size(), 8u);
+    for (const std::string& picture : files.tokens()) {
+        const std::string variant = zel::scaleVariantName(picture, 4);
+        EXPECT_EQ(std::find(files.tokens().begin(), files.tokens().end(), variant), files.tokens().end())
+            << "the manifest lists only the pictures themselves";
+        ASSERT_TRUE(package.contains(variant)) << variant;
+        const DecodedImage detailed = decodeImage(packedBytes(package, variant));
+        ASSERT_TRUE(detailed.valid) << variant;
+        ASSERT_EQ(detailed.width, 1600) << variant;
+        ASSERT_EQ(detailed.height, 1200) << variant;
+        EXPECT_TRUE(hasDetailWithinBlocks(detailed.pixels, 4)) << variant << " is a blown-up copy";
+        const DecodedImage plain = decodeImage(packedBytes(package, picture));
+        ASSERT_TRUE(plain.valid) << picture;
+        // The same picture: shrunk back, it is close to the 400 x 300 one.
+        EXPECT_LT(meanDifference(shrunk(detailed.pixels, 4), 0, 0, plain.pixels, 0, 0, 400, 300), 12.0) << variant;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Packages, PicturePackageTest, ::testing::ValuesIn(picturePackages()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return testName(info.param); });
 

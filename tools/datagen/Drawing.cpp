@@ -205,4 +205,20 @@ float artCoordinate(const Image& image, int pixel)
     return (pixel + 0.5f) / static_cast<float>(image.scale()) - 0.5f;
 }
 
+float artEdgeAfter(const Image& image, int pixel)
+{
+    return (pixel + 1) / static_cast<float>(image.scale());
+}
+
+int firstPixelAt(const Image& image, float art)
+{
+    return static_cast<int>(art * image.scale());
+}
+
+void fillRect(Image& image, int x, int y, int w, int h, Colour colour)
+{
+    const int s = image.scale();
+    image.fillRect(x * s, y * s, w * s, h * s, colour);
+}
+
 } // namespace draw

@@ -2,6 +2,7 @@
 
 #include "Image.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -63,5 +64,23 @@ void verticalGradient(Image& image, int x, int y, int w, int h, Colour top, Colo
 /// pixel: the pixel's own index at scale 1, the centre of the pixel's span
 /// at larger scales.
 float artCoordinate(const Image& image, int pixel);
+/// The art coordinate of the far edge of a pixel column or row: pixel + 1
+/// at scale 1.
+float artEdgeAfter(const Image& image, int pixel);
+/// The first pixel column or row whose art coordinate is at or after art
+/// (rounded toward zero, as an int cast of art is at scale 1).
+int firstPixelAt(const Image& image, float art);
+/// Calls visit(px, py, x, y) for every pixel of the art area [x0, x1) ×
+/// [y0, y1), with (x, y) the pixel's art coordinates.
+template <class Visit>
+void forEachPixel(Image& image, int x0, int y0, int x1, int y1, Visit visit)
+{
+    const int s = image.scale();
+    for (int py = std::max(0, y0 * s); py < std::min(image.height(), y1 * s); ++py)
+        for (int px = std::max(0, x0 * s); px < std::min(image.width(), x1 * s); ++px)
+            visit(px, py, artCoordinate(image, px), artCoordinate(image, py));
+}
+/// Image::fillRect with the rectangle in art units.
+void fillRect(Image& image, int x, int y, int w, int h, Colour colour);
 
 } // namespace draw
