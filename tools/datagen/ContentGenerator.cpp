@@ -21,6 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <utility>
 
 const char* const kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 
@@ -84,8 +87,14 @@ ContentGenerator::ContentGenerator(std::string outputFolder, std::string fontFol
 bool ContentGenerator::run()
 {
     written_.clear();
-    return clearEarlierOutput() && writeFonts() && writeWidgets() && writeScreens() && writeSounds() &&
-           writeMusic() && writePictures() && writeIcons();
+    if (!clearEarlierOutput())
+        return false;
+    // The picture packages go to folders of their own: they are made while
+    // the content is.
+    std::future<bool> pictures = std::async(std::launch::async, [this] { return writePictures(); });
+    const bool content = writeFonts() && writeWidgets() && writeScreens() && writeSounds() && writeMusic();
+    const bool packages = pictures.get();
+    return content && packages && writeIcons();
 }
 
 bool ContentGenerator::clearEarlierOutput() const
@@ -130,22 +139,12 @@ bool ContentGenerator::png(const std::string& resourceName, const Image& image)
     return writeContent(resourceName, encodePng(image));
 }
 
-bool ContentGenerator::palettePng(const std::string& resourceName, const Image& image)
-{
-    return writeContent(resourceName, encodePng(quantize(image, kGameTransparent)));
-}
-
 bool ContentGenerator::skin(const std::string& resourceName, const std::function<Image(int scale)>& paint)
 {
     for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
         if (!png(zel::scaleVariantName(resourceName, scale), paint(scale)))
             return false;
     return true;
-}
-
-bool ContentGenerator::jpeg(const std::string& resourceName, const Image& image, int quality)
-{
-    return writeContent(resourceName, encodeJpeg(image, quality));
 }
 
 bool ContentGenerator::wav(const std::string& resourceName, const std::vector<float>& samples)
@@ -257,41 +256,59 @@ bool ContentGenerator::writeScreens()
         "When pieces can turn, a right click turns a piece a quarter turn.",
         "Hint sends one piece home. Put every piece in its place to win!"};
 
+    struct Faces {
+        std::unique_ptr<TrueTypeFont> logo, bannerLogo, heading, subtitle, body;
+    };
+    // The faces are all opened here, one scale after another; each scale's
+    // screens are then painted and encoded side by side with the others'.
+    std::vector<Faces> faces;
     for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale) {
-        TrueTypeFont logo(fontPath(kSerifBold), 64 * scale);
-        TrueTypeFont bannerLogo(fontPath(kSerifBold), 40 * scale);
-        TrueTypeFont heading(fontPath(kSerifBold), 22 * scale);
-        TrueTypeFont subtitle(fontPath(kSansBold), 20 * scale);
-        TrueTypeFont body(fontPath(kSans), 13 * scale);
-        if (!logo.isOpen() || !bannerLogo.isOpen() || !heading.isOpen() || !subtitle.isOpen() || !body.isOpen())
-            return false;
-        const ScreenFonts screens{logo, heading, body, scale};
-        const ScreenFonts banner{bannerLogo, heading, body, scale};
-        // The splash is shown once, before the window's scale is known: it has no variants.
-        if (scale == 1 && !jpeg("Splash.jpg", screen_art::splash(ScreenFonts{logo, subtitle, body}, 640, 480), 92))
-            return false;
-        auto screen = [&](const char* name, const Image& image) {
-            return palettePng(zel::scaleVariantName(name, scale), image);
-        };
-        if (!(screen("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens)) &&
-              screen("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true)) &&
-              screen("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false)) &&
-              screen("images\\backgrounds\\Preview.png", screen_art::preview(screens)) &&
-              screen("images\\backgrounds\\Finished.png", screen_art::finished(screens)) &&
-              screen("images\\backgrounds\\RulesPlace.png",
-                     screen_art::panel(screens, 480, 360, "Place mode", placeRules)) &&
-              screen("images\\backgrounds\\RulesSwap.png",
-                     screen_art::panel(screens, 480, 360, "Swap mode", swapRules)) &&
-              screen("images\\backgrounds\\Credits.png", screen_art::credits(screens)) &&
-              screen("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
-              screen("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
-              screen("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&
-              screen("images\\backgrounds\\CannotOpen.png",
-                     screen_art::panel(screens, 400, 180, "Picture not opened")) &&
-              screen("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300))))
-            return false;
+        Faces opened{std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 64 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 40 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 22 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSansBold), 20 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSans), 13 * scale)};
+        for (const auto* face : {&opened.logo, &opened.bannerLogo, &opened.heading, &opened.subtitle, &opened.body})
+            if (!(*face)->isOpen())
+                return false;
+        faces.push_back(std::move(opened));
     }
-    return true;
+    using Encoded = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::future<Encoded>> painting;
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
+        painting.push_back(std::async(std::launch::async, [&, scale] {
+            const Faces& f = faces[static_cast<std::size_t>(scale - 1)];
+            const ScreenFonts screens{*f.logo, *f.heading, *f.body, scale};
+            const ScreenFonts banner{*f.bannerLogo, *f.heading, *f.body, scale};
+            Encoded files;
+            auto screen = [&](const char* name, const Image& image) {
+                files.emplace_back(zel::scaleVariantName(name, scale), encodePng(quantize(image, kGameTransparent)));
+            };
+            // The splash is shown once, before the window's scale is known: it has no variants.
+            if (scale == 1)
+                files.emplace_back("Splash.jpg",
+                                   encodeJpeg(screen_art::splash(ScreenFonts{*f.logo, *f.subtitle, *f.body}, 640, 480),
+                                              92));
+            screen("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens));
+            screen("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true));
+            screen("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false));
+            screen("images\\backgrounds\\Preview.png", screen_art::preview(screens));
+            screen("images\\backgrounds\\Finished.png", screen_art::finished(screens));
+            screen("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules));
+            screen("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules));
+            screen("images\\backgrounds\\Credits.png", screen_art::credits(screens));
+            screen("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options"));
+            screen("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?"));
+            screen("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game"));
+            screen("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened"));
+            screen("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
+            return files;
+        }));
+    bool written = true;
+    for (std::future<Encoded>& scale : painting)
+        for (const auto& [name, bytes] : scale.get())
+            written = writeContent(name, bytes) && written;
+    return written;
 }
 
 bool ContentGenerator::writeIcons()
@@ -328,9 +345,17 @@ bool ContentGenerator::writePictures() const
     const fs::path packages = fs::path(outputFolder_) / kPackageFolder;
     std::error_code error;
     fs::create_directories(packages, error);
-    for (const PicturePackageRecipe& recipe : picturePackages())
-        if (!writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
-                                 (packages / (recipe.name + kPicturePackageExtension)).string()))
-            return false;
-    return true;
+    // Each package paints and writes files of its own, so they are made side
+    // by side; the output does not depend on the order they finish in.
+    const std::vector<PicturePackageRecipe> recipes = picturePackages();
+    std::vector<std::future<bool>> done;
+    for (const PicturePackageRecipe& recipe : recipes)
+        done.push_back(std::async(std::launch::async, [&, this] {
+            return writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
+                                       (packages / (recipe.name + kPicturePackageExtension)).string());
+        }));
+    bool written = true;
+    for (std::future<bool>& package : done)
+        written = package.get() && written;
+    return written;
 }

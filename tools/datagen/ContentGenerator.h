@@ -35,6 +35,9 @@ private:
     bool clearEarlierOutput() const;
     bool writeFonts();
     bool writeWidgets();
+    /// The screen pictures, written as palette PNGs (a quarter of the
+    /// decoded size of RGBA; pixels with alpha below 128 take the game's
+    /// transparent colour), and the splash.
     bool writeScreens();
     bool writeSounds();
     bool writeMusic();
@@ -48,10 +51,6 @@ private:
     /// Writes a resource's encoded bytes below content/ and records its name.
     bool writeContent(const std::string& resourceName, const std::string& bytes);
     bool png(const std::string& resourceName, const Image& image);
-    /// Writes the picture as a palette PNG (a quarter of the decoded size of
-    /// RGBA); pixels with alpha below 128 take the game's transparent colour.
-    bool palettePng(const std::string& resourceName, const Image& image);
-    bool jpeg(const std::string& resourceName, const Image& image, int quality);
     /// Writes a skin image at every scale variant factor, each painted anew
     /// at that scale, under its variant name.
     bool skin(const std::string& resourceName, const std::function<Image(int scale)>& paint);
