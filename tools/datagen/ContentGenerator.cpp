@@ -87,12 +87,13 @@ ContentGenerator::ContentGenerator(std::string outputFolder, std::string fontFol
 bool ContentGenerator::run()
 {
     written_.clear();
-    if (!clearEarlierOutput())
+    // Without its faces the generator stops at once, before anything slow.
+    if (!clearEarlierOutput() || !writeFonts())
         return false;
     // The picture packages go to folders of their own: they are made while
     // the content is.
     std::future<bool> pictures = std::async(std::launch::async, [this] { return writePictures(); });
-    const bool content = writeFonts() && writeWidgets() && writeScreens() && writeSounds() && writeMusic();
+    const bool content = writeWidgets() && writeScreens() && writeSounds() && writeMusic();
     const bool packages = pictures.get();
     return content && packages && writeIcons();
 }
