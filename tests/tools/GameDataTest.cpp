@@ -5,13 +5,16 @@
 
 #include "TestSupport.h"
 
+#include "Core/Assets/AssetManager.h"
 #include "Core/Audio/Audio.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Audio/MusicTrack.h"
 #include "Core/Files/PakFile.h"
 #include "Core/Files/ResourceManager.h"
 #include "Core/StringTokenizer.h"
+#include "Graphics/SDLDisplay.h"
 #include "Graphics/ScaleVariants.h"
+#include "Graphics/SharedSkinHandle.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -303,6 +306,43 @@ TEST(GameData, EverySkinImageIsPackedAtEveryScaleFactorDrawnAtThatSize)
         }
         EXPECT_FALSE(gameData().contains(zel::scaleVariantName(file, zel::kLargestScaleVariant + 1))) << file;
     }
+}
+
+/// An SDL display whose scale a test sets, as a window of another size has.
+class ScaledDisplay : public SDLDisplay {
+public:
+    explicit ScaledDisplay(double scale) : SDLDisplay(640, 480, 32, 0), scaleValue(scale) {}
+    double scale() const override { return scaleValue; }
+    double scaleValue;
+};
+
+TEST(GameData, EverySkinOfTheGameDrawsFromItsVariantAtTheWindowsScale)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        gameData();
+        ScaledDisplay display(1.0);
+        AssetManager assets(gameAssets(), &display);
+        int skins = 0;
+        for (const std::string& asset : assetNames()) {
+            if (value(asset, "Type") != "Skin")
+                continue;
+            ++skins;
+            const DecodedImage own = decodeImage(packedBytes(gameData(), value(asset, "Frame01")));
+            ASSERT_TRUE(own.valid) << asset;
+            SharedSkinHandle skin = assets.getSkin(asset);
+            for (double scale : {1.0, 2.0, 2.5, 4.0}) {
+                display.scaleValue = scale;
+                const int texture = skin.currentTexture();
+                ASSERT_NE(texture, 0) << asset << " at " << scale;
+                EXPECT_EQ(display.textureDensity(texture), zel::scaleVariantFactor(scale)) << asset << " at " << scale;
+                EXPECT_EQ(display.textureSize(texture).width, own.width) << asset << " at " << scale;
+                EXPECT_EQ(display.textureSize(texture).height, own.height) << asset << " at " << scale;
+            }
+        }
+        EXPECT_GT(skins, 40);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 /// FNV-1a of bytes, 64 bits.
