@@ -70,10 +70,11 @@ void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
     }
     Display& display = picture->display();
     for (const Rect& area : rects) {
-        SDL_Surface* surface = display.createSurface(area.w, area.h);
+        const int density = picture->density();
+        SDL_Surface* surface = display.createSurface(area.w * density, area.h * density);
         picture->copyRegion(surface, area.x, area.y, area.w, area.h);
-        rules_.addSector(area, [this, &display, surface](Sector& home) {
-            return std::make_unique<SwapPiece>(&display, &home, surface, rotatable_);
+        rules_.addSector(area, [this, &display, surface, density](Sector& home) {
+            return std::make_unique<SwapPiece>(&display, &home, surface, rotatable_, density);
         });
         if (surface)
             SDL_FreeSurface(surface);

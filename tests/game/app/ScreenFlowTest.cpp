@@ -292,11 +292,14 @@ protected:
         pushClick(at.x + (cell % browser.columns()) * w + w / 2, at.y + (cell / browser.columns()) * h + h / 2);
     }
 
-    /// The colour at (x, y) of a texture of the display, as 0xRRGGBB.
+    /// The colour at (x, y), in the texture's own logical units, of a
+    /// texture of the display, as 0xRRGGBB.
     static std::uint32_t textureColourAt(int texture, int x, int y)
     {
         const TextureInfo* info = SDLDisplay::findTexture(texture);
-        return info ? colourAt(info->surface, x, y) : 0xdeadbeef;
+        const double density = Display::current ? Display::current->textureDensity(texture) : 1.0;
+        return info ? colourAt(info->surface, static_cast<int>(x * density), static_cast<int>(y * density))
+                    : 0xdeadbeef;
     }
 
     static bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance = 16)
