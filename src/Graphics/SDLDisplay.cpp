@@ -155,7 +155,6 @@ std::vector<Rect> SDLDisplay::marginRects() const
 
 void SDLDisplay::paintMargins()
 {
-    marginsPending = false;
     if (!drawSurface)
         return;
     const SDL_Color colour = marginColour();
@@ -196,6 +195,7 @@ void SDLDisplay::present(const std::vector<Rect>& damage)
     const bool margins = marginsPending && !mapping().identity();
     if (margins)
         paintMargins();
+    marginsPending = false;
     if (wholeFrame) {
         flip();
         countPresent(static_cast<long long>(screen->w) * screen->h);
@@ -312,8 +312,6 @@ SDL_Surface* SDLDisplay::surface()
 
 bool SDLDisplay::setWindowed(bool windowed)
 {
-    if (windowed == isWindowed() && screen)
-        return true;
     std::uint32_t modeFlags = flags & ~static_cast<std::uint32_t>(SDL_FULLSCREEN);
     int modeWidth = windowedWidth_;
     int modeHeight = windowedHeight_;
