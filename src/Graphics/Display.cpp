@@ -190,6 +190,11 @@ double Display::scale() const
     return mapping_.scale();
 }
 
+void Display::drawShifted(int textureId, int x, int y, int, int)
+{
+    draw(textureId, x, y);
+}
+
 bool Display::resizeWindow(int, int)
 {
     return false;

@@ -109,6 +109,11 @@ public:
     /// every presented frame must be drawn whole (a swapped GL buffer).
     virtual bool keepsFrame() const;
 
+    /// draw, moved on the window by (deviceDx, deviceDy) device pixels,
+    /// less than one logical unit: what follows the pointer sits on its
+    /// exact device pixel. This base ignores the shift.
+    virtual void drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy);
+
     /// Makes a texture from pixels drawn at density source pixels per unit
     /// of the logical plane (2 for a picture made at twice the plane's
     /// size): the texture is drawn at the surface's size divided by density,

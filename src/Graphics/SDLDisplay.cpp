@@ -263,17 +263,22 @@ SDL_Surface* SDLDisplay::pixelsAt(TextureInfo& texture, int deviceWidth, int dev
 
 void SDLDisplay::draw(int textureId, int x, int y)
 {
+    drawShifted(textureId, x, y, 0, 0);
+}
+
+void SDLDisplay::drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy)
+{
     auto found = textureTable().find(textureId);
     if (found == textureTable().end() || !drawSurface)
         return;
     TextureInfo& texture = found->second;
     if (mapping().identity() && textureDensity(textureId) == 1.0) {
-        blitAt(texture.surface, x, y);
+        blitAt(texture.surface, x + deviceDx, y + deviceDy);
         return;
     }
     const TextureSize size = textureSize(textureId);
     const Rect device = mapping().toDevice(Rect{x, y, size.width, size.height});
-    blitAt(pixelsAt(texture, device.w, device.h), device.x, device.y);
+    blitAt(pixelsAt(texture, device.w, device.h), device.x + deviceDx, device.y + deviceDy);
 }
 
 void SDLDisplay::drawScaled(int textureId, const Rect& rect)

@@ -42,6 +42,7 @@ public:
     void clear() override;
     void flip() override;
     void draw(int textureId, int x, int y) override;
+    void drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy) override;
     /// A 0 x 0 rectangle draws nothing. On a 1:1 plane a texture of
     /// density 1 is drawn as is at its own size and scaled without
     /// smoothing to any other; otherwise the rectangle is mapped onto the
