@@ -3,6 +3,7 @@
 #include "Core/MaintLog.h"
 #include "Core/Loop/QuitRequest.h"
 #include "Core/Loop/ZK_Game.h"
+#include "Graphics/Display.h"
 #include "UI/UISystem.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
@@ -32,6 +33,9 @@ int main(int argc, char** argv)
     const StartUpSettings settings = readStartUpSettings(*options, *commandLine);
 
     startEngine(settings);
+    ZK_Game* engine = ZK_Game::instance();
+    const int startWidth = engine->display ? engine->display->windowedWidth() : 0;
+    const int startHeight = engine->display ? engine->display->windowedHeight() : 0;
     startAudio(settings);
     // The root of the widget tree lives for the run; the screens, dialogs
     // and controls get it handed down.
@@ -47,6 +51,10 @@ int main(int argc, char** argv)
 
     ZK_Game* game = ZK_Game::instance();
     runScreenFlow(*game, UIContext{game->assets, ui.get(), game->display});
+    // A window the player gave another size opens at that size next time.
+    if (game->display && game->display->ready &&
+        (game->display->windowedWidth() != startWidth || game->display->windowedHeight() != startHeight))
+        keepWindowSize(game->display->windowedWidth(), game->display->windowedHeight());
 
     assetsDocument.reset();
     commandLine.reset();
