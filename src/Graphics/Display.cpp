@@ -91,8 +91,6 @@ Display* Display::create(int width, int height, int bpp, int type, std::uint32_t
     display->flags = flags;
     display->bpp = bpp;
     display->type = type;
-    display->desktopWidth = screenWidth;
-    display->desktopHeight = screenHeight;
     current = display;
     return display;
 }
@@ -212,6 +210,13 @@ void Display::mapOnto(int deviceWidth, int deviceHeight)
 {
     mapping_ = PlaneMapping::fit(width, height, deviceWidth, deviceHeight);
     marginsPending = true;
+}
+
+void Display::readDesktopSize()
+{
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    desktopWidth = info ? std::max(0, info->current_w) : 0;
+    desktopHeight = info ? std::max(0, info->current_h) : 0;
 }
 
 void Display::applyWindowIcon() const

@@ -207,6 +207,9 @@ protected:
     /// Maps the plane onto a window of deviceWidth x deviceHeight; the
     /// margins are due to be painted.
     void mapOnto(int deviceWidth, int deviceHeight);
+    /// Reads the screen's size into desktopWidth and desktopHeight while no
+    /// mode of this display is set (SDL gives the current mode after).
+    void readDesktopSize();
     /// Sets the window icon, when there is one, before a mode is set.
     void applyWindowIcon() const;
     /// The margins have not been painted in their colour since the plane

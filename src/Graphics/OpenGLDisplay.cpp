@@ -179,9 +179,14 @@ OpenGLDisplay::OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags
     lastBoundTexture = 0;
     windowedWidth_ = windowWidth > 0 ? windowWidth : width;
     windowedHeight_ = windowHeight > 0 ? windowHeight : height;
+    readDesktopSize();
+    // Full screen at the screen's own size, so that the monitor keeps its mode.
+    const bool ownSize = (flags & SDL_FULLSCREEN) && desktopWidth > 0 && desktopHeight > 0;
+    const int modeWidth = ownSize ? desktopWidth : windowedWidth_;
+    const int modeHeight = ownSize ? desktopHeight : windowedHeight_;
 
     applyWindowIcon();
-    screen = SDL_SetVideoMode(windowedWidth_, windowedHeight_, bpp, flags | SDL_OPENGL);
+    screen = SDL_SetVideoMode(modeWidth, modeHeight, bpp, flags | SDL_OPENGL);
     if (!screen)
         return;
     ready = true;

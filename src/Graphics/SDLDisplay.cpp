@@ -61,9 +61,14 @@ SDLDisplay::SDLDisplay(int width, int height, int bpp, std::uint32_t flags, int 
     type = kSDLDisplayType;
     windowedWidth_ = windowWidth > 0 ? windowWidth : width;
     windowedHeight_ = windowHeight > 0 ? windowHeight : height;
+    readDesktopSize();
+    // Full screen at the screen's own size, so that the monitor keeps its mode.
+    const bool ownSize = (flags & SDL_FULLSCREEN) && desktopWidth > 0 && desktopHeight > 0;
+    const int modeWidth = ownSize ? desktopWidth : windowedWidth_;
+    const int modeHeight = ownSize ? desktopHeight : windowedHeight_;
 
     applyWindowIcon();
-    screen = SDL_SetVideoMode(windowedWidth_, windowedHeight_, bpp, flags);
+    screen = SDL_SetVideoMode(modeWidth, modeHeight, bpp, flags);
     if (!screen) {
         maintLog(Error, "%s", kVideoFailedMessage);
         return;
