@@ -341,6 +341,16 @@ bool SDLDisplay::setWindowed(bool windowed)
     const bool pointerInWindow = (SDL_GetAppState() & SDL_APPMOUSEFOCUS) != 0;
     const int planeX = mapping().logicalX(pointerX);
     const int planeY = mapping().logicalY(pointerY);
+    // A window made anew, as at start-up: switching the mode of the window
+    // in place leaves a window manager's frame between where SDL reads the
+    // pointer and where it shows the picture, and the picture under SDL's
+    // full-screen window.
+    if (drawSurface && drawSurface != screen)
+        SDL_FreeSurface(drawSurface);
+    drawSurface = nullptr;
+    screen = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (!setMode(modeWidth, modeHeight, modeFlags))
         return false;
     SDL_ShowCursor(0);

@@ -48,6 +48,53 @@ protected:
     /// Checks the window at its size: the mapping of the plane onto it, a
     /// click on Quit's device position, the menu behind the question, the
     /// drawn pointer and the icon.
+    /// Moves the pointer away and then onto (atX, atY) of view, which shows
+    /// the plane as map says, over a part that does not change under the
+    /// pointer: the pointer's image appears there, starting within two
+    /// logical units above and left of it (the hot spot), nowhere else.
+    void checkPointer(unsigned long window, const PlaneMapping& map, int atX, int atY)
+    {
+        const int scale = std::max(1, static_cast<int>(map.scale()));
+        const int pointerX = atX + scale / 2;
+        const int pointerY = atY + scale / 2;
+        const std::vector<int> around = {pointerX - 30 * scale, pointerY - 30 * scale, 60 * scale, 60 * scale};
+        const std::string awayX = std::to_string(map.deviceX(620));
+        const std::string awayY = std::to_string(map.deviceY(470));
+        xdotool("mousemove --window " + std::to_string(window) + " " + awayX + " " + awayY);
+        const std::vector<std::uint32_t> without = waitForStill(window, around);
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(pointerX) + " " +
+                std::to_string(pointerY));
+        ASSERT_TRUE(waitForChange(window, around, without)) << "the pointer is drawn";
+        const std::vector<std::uint32_t> with = waitForStill(window, around);
+        ASSERT_EQ(with.size(), without.size());
+        int left = INT_MAX, top = INT_MAX;
+        for (std::size_t i = 0; i < with.size(); ++i)
+            if (with[i] != without[i]) {
+                left = std::min(left, around[0] + static_cast<int>(i % around[2]));
+                top = std::min(top, around[1] + static_cast<int>(i / around[2]));
+            }
+        int x = 0, y = 0;
+        ASSERT_TRUE(client().pointerIn(window, x, y));
+        EXPECT_EQ(x, pointerX);
+        EXPECT_EQ(y, pointerY);
+        EXPECT_GE(left, x - 2 * scale - 1);
+        EXPECT_LE(left, x + 1);
+        EXPECT_GE(top, y - 2 * scale - 1);
+        EXPECT_LE(top, y + 1);
+    }
+
+    /// Most of the pixels of area in view are not black.
+    void expectPainted(unsigned long view, const std::vector<int>& area, const char* what)
+    {
+        auto painted = [&] {
+            const std::vector<std::uint32_t> shown = grab(view, area);
+            return !shown.empty() && std::count_if(shown.begin(), shown.end(), [](std::uint32_t c) {
+                                         return c != 0;
+                                     }) > static_cast<long>(shown.size()) / 2;
+        };
+        EXPECT_TRUE(waitUntil(painted)) << what;
+    }
+
     /// view is what the window shows through: the window itself, or the
     /// screen's root for the game's own full screen, which SDL shows in a
     /// window of its own.
@@ -58,7 +105,6 @@ protected:
             window = view;
         SCOPED_TRACE(testing::Message() << "window " << size.width << " x " << size.height);
         const PlaneMapping map = PlaneMapping::fit(640, 480, size.width, size.height);
-        const int scale = std::max(1, static_cast<int>(map.scale()));
 
         // The menu, repainted whole at the new size: settled, not black.
         const Rect plane = map.planeOnDevice();
@@ -85,36 +131,10 @@ protected:
                   static_cast<long>(behind.size()) / 2)
             << "nothing behind the question is black";
 
-        // The pointer drawn at the X pointer, over the question's empty
-        // panel: its image starts within two logical units above and left
-        // of it (the hot spot), not anywhere else.
-        const int pointerX = panelX + scale / 2;
-        const int pointerY = panelY + scale / 2;
-        const std::vector<int> around = {pointerX - 30 * scale, pointerY - 30 * scale, 60 * scale, 60 * scale};
+        // The pointer drawn at the X pointer, over the question's empty panel.
+        checkPointer(window, map, panelX, panelY);
         const std::string awayX = std::to_string(map.deviceX(620));
         const std::string awayY = std::to_string(map.deviceY(470));
-        xdotool("mousemove --window " + std::to_string(window) + " " + awayX + " " + awayY);
-        const std::vector<std::uint32_t> without = waitForStill(window, around);
-        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(pointerX) + " " +
-                std::to_string(pointerY));
-        ASSERT_TRUE(waitForChange(window, around, without)) << "the pointer is drawn";
-        const std::vector<std::uint32_t> with = waitForStill(window, around);
-        ASSERT_EQ(with.size(), without.size());
-        int left = INT_MAX, top = INT_MAX;
-        for (std::size_t i = 0; i < with.size(); ++i)
-            if (with[i] != without[i]) {
-                left = std::min(left, around[0] + static_cast<int>(i % around[2]));
-                top = std::min(top, around[1] + static_cast<int>(i / around[2]));
-            }
-        int x = 0, y = 0;
-        ASSERT_TRUE(client().pointerIn(window, x, y));
-        EXPECT_EQ(x, pointerX);
-        EXPECT_EQ(y, pointerY);
-        EXPECT_GE(left, x - 2 * scale - 1);
-        EXPECT_LE(left, x + 1);
-        EXPECT_GE(top, y - 2 * scale - 1);
-        EXPECT_LE(top, y + 1);
-
         xdotool("mousemove --window " + std::to_string(window) + " " + awayX + " " + awayY);
         xdotool("key Escape");
         ASSERT_TRUE(waitUntil([&] { return grab(window, probe) == probeInMenu; })) << "the question went";
@@ -191,6 +211,51 @@ TEST_F(WindowSizesTest, StartedInFullScreenItFillsTheScreenAtItsOwnSizeAndFollow
     EXPECT_EQ(size.width, 4096);
     EXPECT_EQ(size.height, 2304);
     checkWindow(window, size, client().rootWindow());
+}
+
+TEST_F(WindowSizesTest, TheGamesOwnFullScreenKeepsTheDialogThePointerAndTheIcon)
+{
+    ASSERT_TRUE(startWindowManager()) << readFile("openbox.txt");
+    writeFile("options.ini", "[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n");
+    launch("");
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+    const X11Client::Size windowed = settledSize(window);
+    ASSERT_EQ(windowed.width, 1000);
+    const unsigned long root = client().rootWindow();
+
+    PlaneMapping map = PlaneMapping::fit(640, 480, windowed.width, windowed.height);
+    const std::pair<int, int> options = middleOf("dlg_MainMenu", "btn_MainMenu_Options");
+    clickAt(window, map.deviceX(options.first), map.deviceY(options.second));
+    ASSERT_TRUE(waitForScreen("dlg_Options")) << readFile("Maintenance.log");
+    const std::vector<int> dialog = positionOf("dlg_Options");
+    const std::pair<int, int> toggle = middleOf("dlg_Options", "btn_Fullscreen");
+
+    // Full screen at the screen's own size: the dialog painted, the pointer
+    // where X has it over the dialog's plain panel, clicks where they are
+    // drawn.
+    const int panelX = dialog[0] + 12;
+    const int panelY = dialog[1] + dialog[3] / 2 + 20;
+    clickAt(window, map.deviceX(toggle.first), map.deviceY(toggle.second));
+    ASSERT_TRUE(waitForLog("Full screen at the screen's own 4096 x 2304")) << readFile("Maintenance.log");
+    map = PlaneMapping::fit(640, 480, 4096, 2304);
+    expectPainted(root, {map.deviceX(dialog[0] + 8), map.deviceY(panelY), map.deviceX(dialog[2] - 16) - map.deviceX(0), 1},
+                  "the dialog is painted");
+    checkPointer(root, map, map.deviceX(panelX), map.deviceY(panelY));
+    EXPECT_GT(client().icon(window).width, 0) << "the icon stays after the switch";
+
+    // Back into the window, through the same place of the dialog.
+    const std::pair<int, int> back = middleOf("dlg_Options", "btn_Windowed");
+    clickAt(root, map.deviceX(back.first), map.deviceY(back.second));
+    const X11Client::Size again = settledSize(window, X11Client::Size{4096, 2304});
+    EXPECT_EQ(again.width, 1000) << "the window comes back at its size";
+    EXPECT_EQ(again.height, 700);
+    map = PlaneMapping::fit(640, 480, again.width, again.height);
+    expectPainted(window, {map.deviceX(dialog[0] + 8), map.deviceY(panelY), map.deviceX(dialog[2] - 16) - map.deviceX(0), 1},
+                  "the dialog is painted");
+    checkPointer(window, map, map.deviceX(panelX), map.deviceY(panelY));
+    EXPECT_GT(client().icon(window).width, 0) << "the icon stays after the switch back";
 }
 
 } // namespace
