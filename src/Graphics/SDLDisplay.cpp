@@ -334,29 +334,14 @@ bool SDLDisplay::setWindowed(bool windowed)
         }
         maintLog(Inform, kOwnModeMessage, modeWidth, modeHeight);
     }
-    // The pointer stays over the same point of the plane.
-    int pointerX = 0;
-    int pointerY = 0;
-    SDL_GetMouseState(&pointerX, &pointerY);
-    const bool pointerInWindow = (SDL_GetAppState() & SDL_APPMOUSEFOCUS) != 0;
-    const int planeX = mapping().logicalX(pointerX);
-    const int planeY = mapping().logicalY(pointerY);
-    // A window made anew, as at start-up: switching the mode of the window
-    // in place leaves a window manager's frame between where SDL reads the
-    // pointer and where it shows the picture, and the picture under SDL's
-    // full-screen window.
-    if (drawSurface && drawSurface != screen)
-        SDL_FreeSurface(drawSurface);
-    drawSurface = nullptr;
-    screen = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    // The same window changes its mode: it keeps its icon, caption and
+    // key repeat.
     if (!setMode(modeWidth, modeHeight, modeFlags))
         return false;
+    // SDL's pointer is not warped back: a warp into a window the window
+    // system has not placed yet leaves SDL's idea of the pointer off by the
+    // window's frame. It is right again with the pointer's next motion.
     SDL_ShowCursor(0);
-    if (pointerInWindow && screen->w > 0 && screen->h > 0)
-        SDL_WarpMouse(static_cast<Uint16>(std::clamp(mapping().deviceX(planeX), 0, screen->w - 1)),
-                      static_cast<Uint16>(std::clamp(mapping().deviceY(planeY), 0, screen->h - 1)));
     return true;
 }
 
