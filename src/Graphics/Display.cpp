@@ -193,6 +193,10 @@ void Display::drawShifted(int textureId, int x, int y, int, int)
     draw(textureId, x, y);
 }
 
+void Display::matchMarginsTo(int)
+{
+}
+
 bool Display::resizeWindow(int, int)
 {
     return false;

@@ -127,6 +127,11 @@ public:
     virtual double scale() const;
     /// How the logical plane lies on the window now.
     const PlaneMapping& mapping() const { return mapping_; }
+    /// Gives the margins the average colour along the edges of a texture
+    /// (the background picture of the screen shown), so that the picture
+    /// seems to reach the window's edges. This base, which keeps no pixels
+    /// it can read, leaves the colour as it is.
+    virtual void matchMarginsTo(int textureId);
     /// Gives the window a new size (the window system resized it), keeping
     /// the textures; the plane is mapped anew and the next frame must be
     /// drawn whole. False when the display cannot resize (full screen, no

@@ -345,6 +345,15 @@ bool SDLDisplay::setWindowed(bool windowed)
     return true;
 }
 
+void SDLDisplay::matchMarginsTo(int textureId)
+{
+    const TextureInfo* texture = findTexture(textureId);
+    if (!texture)
+        return;
+    const SDL_Color edge = averageEdgeColour(texture->surface);
+    setMarginColour(edge.r, edge.g, edge.b);
+}
+
 bool SDLDisplay::resizeWindow(int windowWidth, int windowHeight)
 {
     if (!screen || !isWindowed() || windowWidth <= 0 || windowHeight <= 0)

@@ -56,6 +56,7 @@ public:
     /// the mode.
     bool setWindowed(bool windowed) override;
     bool resizeWindow(int windowWidth, int windowHeight) override;
+    void matchMarginsTo(int textureId) override;
     /// Whether a list of screen modes as SDL_ListModes gives it holds one of
     /// width x height: null holds none, (SDL_Rect**) -1 every size.
     static bool offersMode(SDL_Rect** modes, int width, int height);

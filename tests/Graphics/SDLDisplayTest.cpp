@@ -385,6 +385,33 @@ TEST_F(ScaledDisplayTest, AdjacentBoxesMeetAtAFractionalScale)
     EXPECT_EQ(at(map.deviceX(0) - 1, map.deviceY(4)), kBlack) << "the margin is not drawn on";
 }
 
+TEST_F(ScaledDisplayTest, MarginsTakeTheAverageColourOfAPicturesEdges)
+{
+    openWindow(1000, 700);
+    // Edges half (40, 80, 120) and half (60, 100, 140), a middle that does not count.
+    SDL_Surface* picture = makeRgbSurface(10, 6);
+    fillPixels(picture, 0, 0, 10, 6, rgba(250, 250, 250));
+    for (int x = 0; x < 10; ++x) {
+        putPixel(picture, x, 0, rgba(40, 80, 120));
+        putPixel(picture, x, 5, rgba(60, 100, 140));
+    }
+    for (int y = 1; y < 5; ++y) {
+        putPixel(picture, 0, y, rgba(40, 80, 120));
+        putPixel(picture, 9, y, rgba(60, 100, 140));
+    }
+    const int id = display->createTexture(picture);
+    SDL_FreeSurface(picture);
+    display->matchMarginsTo(id);
+    EXPECT_EQ(display->marginColour().r, 50);
+    EXPECT_EQ(display->marginColour().g, 90);
+    EXPECT_EQ(display->marginColour().b, 130);
+    display->present({});
+    EXPECT_EQ(at(0, 0), rgba(50, 90, 130));
+    display->matchMarginsTo(0);
+    EXPECT_EQ(display->marginColour().r, 50) << "an unknown texture changes nothing";
+    display->releaseTexture(id);
+}
+
 TEST_F(ScaledDisplayTest, MarginsShowTheirColourAndOnlyDamageAndNewMarginsArePresented)
 {
     openWindow(1000, 700);

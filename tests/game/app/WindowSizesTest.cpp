@@ -106,8 +106,14 @@ protected:
         SCOPED_TRACE(testing::Message() << "window " << size.width << " x " << size.height);
         const PlaneMapping map = PlaneMapping::fit(640, 480, size.width, size.height);
 
-        // The menu, repainted whole at the new size: settled, not black.
+        // The menu, repainted whole at the new size: settled, not black,
+        // and the margins in a colour of its background.
         const Rect plane = map.planeOnDevice();
+        if (plane.x > 0) {
+            const std::vector<int> margin = {plane.x / 2, size.height / 2, 1, 1};
+            EXPECT_TRUE(waitUntil([&] { return grab(window, margin) != std::vector<std::uint32_t>{0}; }))
+                << "the margin is not black";
+        }
         const std::vector<int> band = {plane.x, plane.y + plane.h / 2, plane.w, 1};
         const std::vector<std::uint32_t> menu = waitForStill(window, band);
         ASSERT_FALSE(menu.empty());
