@@ -36,18 +36,24 @@ SDL_Surface* copyScreenArea(Display& display, int x, int y, int w, int h)
     SDL_Surface* surface = display.surface();
     if (!surface || w <= 0 || h <= 0)
         return nullptr;
-    SDL_Surface* copy = makeCopySurface(display, surface, w, h);
+    const Rect device = display.mapping().toDevice(Rect{x, y, w, h});
+    if (device.w <= 0 || device.h <= 0)
+        return nullptr;
+    SDL_Surface* copy = makeCopySurface(display, surface, device.w, device.h);
     if (!copy)
         return nullptr;
-    SDL_Rect area = {coordinate(x), coordinate(y), extent(w), extent(h)};
+    SDL_Rect area = {coordinate(device.x), coordinate(device.y), extent(device.w), extent(device.h)};
     SDL_BlitSurface(surface, &area, copy, nullptr);
     return copy;
 }
 
-bool copyScreenAreaInto(Display& display, const Rect& area, SDL_Surface*& reused)
+bool copyScreenAreaInto(Display& display, const Rect& logicalArea, SDL_Surface*& reused)
 {
     SDL_Surface* surface = display.surface();
-    if (!surface || area.w <= 0 || area.h <= 0)
+    if (!surface || logicalArea.w <= 0 || logicalArea.h <= 0)
+        return false;
+    const Rect area = display.mapping().toDevice(logicalArea);
+    if (area.w <= 0 || area.h <= 0)
         return false;
     const bool fits = reused && reused->w >= area.w && reused->h >= area.h &&
                       reused->format->BitsPerPixel == surface->format->BitsPerPixel &&
@@ -67,11 +73,12 @@ bool copyScreenAreaInto(Display& display, const Rect& area, SDL_Surface*& reused
     return true;
 }
 
-void restoreScreenArea(Display& display, SDL_Surface* copy, const Rect& area)
+void restoreScreenArea(Display& display, SDL_Surface* copy, const Rect& logicalArea)
 {
     SDL_Surface* surface = display.surface();
     if (!surface || !copy)
         return;
+    const Rect area = display.mapping().toDevice(logicalArea);
     SDL_Rect from = {0, 0, extent(area.w), extent(area.h)};
     SDL_Rect at = {coordinate(area.x), coordinate(area.y), 0, 0};
     SDL_BlitSurface(copy, &from, surface, &at);
@@ -82,6 +89,6 @@ void restoreScreenArea(Display& display, SDL_Surface* copy, int x, int y)
     SDL_Surface* surface = display.surface();
     if (!surface || !copy)
         return;
-    SDL_Rect at = {coordinate(x), coordinate(y), 0, 0};
+    SDL_Rect at = {coordinate(display.mapping().deviceX(x)), coordinate(display.mapping().deviceY(y)), 0, 0};
     SDL_BlitSurface(copy, nullptr, surface, &at);
 }

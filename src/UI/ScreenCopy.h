@@ -6,6 +6,9 @@
 
 class Display;
 
+// Areas and positions are in the logical plane; the copies hold the device
+// pixels the display shows there.
+
 /// A copy of the w x h area at (x, y) of the display's surface, made with
 /// Display::createSurface and without colour key or alpha, so that putting
 /// it back restores the area exactly. Parts outside the surface stay blank.

@@ -309,6 +309,14 @@ PointerLayer::Image UISystem::pointerImage(Display& display)
     }
     image.area.x = pointer.x - hotX;
     image.area.y = pointer.y - hotY;
+    if (game_) {
+        // Drawn at the pointer's own device pixel, not its logical one's corner.
+        const PlaneMapping& map = display.mapping();
+        const int shiftX = game_->mouseDeviceX - map.deviceX(pointer.x);
+        const int shiftY = game_->mouseDeviceY - map.deviceY(pointer.y);
+        image.shiftX = shiftX > 0 && shiftX < map.deviceX(pointer.x + 1) - map.deviceX(pointer.x) ? shiftX : 0;
+        image.shiftY = shiftY > 0 && shiftY < map.deviceY(pointer.y + 1) - map.deviceY(pointer.y) ? shiftY : 0;
+    }
     return image;
 }
 
