@@ -8,9 +8,14 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -197,8 +202,17 @@ ImageRefusal inspectBmp(const unsigned char* data, std::size_t size, std::uint64
     return ImageRefusal::None;
 }
 
+/// SDL_image counts its users of each format in plain variables, so its
+/// loaders run one at a time.
+std::mutex& loaderLock()
+{
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
 SDL_Surface* decodeWithOwnLoader(ImageType type, const void* data, std::size_t size)
 {
+    std::lock_guard<std::mutex> serialised(loaderLock());
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)
         return nullptr;
@@ -217,6 +231,75 @@ SDL_Surface* decodeWithOwnLoader(ImageType type, const void* data, std::size_t s
         break;
     }
     SDL_RWclose(stream);
+    return surface;
+}
+
+const int kLargestJpegDivisor = 8;
+
+/// libjpeg's error manager with a way back out of the decode.
+struct JpegErrorExit {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+void leaveJpegDecode(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorExit*>(info->err)->back, 1);
+}
+
+/// Warnings (a file cut short, extra bytes) are not errors: the decode goes
+/// on as SDL_image's does.
+void ignoreJpegMessage(j_common_ptr, int)
+{
+}
+
+/// Decodes a JPEG at 1/divisor into a 24-bit surface with SDL_image's
+/// colour masks; null when libjpeg gives up or the image is not 1 or 3
+/// colour components (which decodeWithOwnLoader then treats). No object
+/// with a destructor lives here, since an error leaves by longjmp.
+SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int divisor)
+{
+    jpeg_decompress_struct info;
+    JpegErrorExit error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = leaveJpegDecode;
+    error.manager.emit_message = ignoreJpegMessage;
+    SDL_Surface* volatile surface = nullptr;
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components != 1 && info.num_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(divisor);
+    jpeg_start_decompress(&info);
+    surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(info.output_width),
+                                   static_cast<int>(info.output_height), 24,
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+                                   0x0000ff, 0x00ff00, 0xff0000,
+#else
+                                   0xff0000, 0x00ff00, 0x0000ff,
+#endif
+                                   0);
+    if (!surface) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) + info.output_scanline * surface->pitch;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
     return surface;
 }
 
@@ -326,6 +409,45 @@ ImageGate::Result ImageGate::load(const std::string& resourceName)
         return result;
     result = decode(bytes, size, resourceName);
     std::free(bytes);
+    return result;
+}
+
+int ImageGate::jpegScaledSide(int side, int divisor)
+{
+    return divisor > 0 ? (side + divisor - 1) / divisor : side;
+}
+
+int ImageGate::jpegScaleDivisor(int imageWidth, int imageHeight, int width, int height)
+{
+    for (int divisor = kLargestJpegDivisor; divisor > 1; divisor /= 2)
+        if (jpegScaledSide(imageWidth, divisor) >= width && jpegScaledSide(imageHeight, divisor) >= height)
+            return divisor;
+    return 1;
+}
+
+ImageGate::Result ImageGate::decodeCovering(const void* data, std::size_t size, const std::string& name, int width,
+                                            int height)
+{
+    Result result;
+    result.refusal = inspect(data, size, result.header);
+    const int divisor = result.refusal == ImageRefusal::None && result.header.type == ImageType::Jpeg
+                            ? jpegScaleDivisor(result.header.width, result.header.height, width, height)
+                            : 1;
+    if (divisor == 1)
+        return decode(data, size, name);
+    result.surface = decodeJpegScaled(static_cast<const unsigned char*>(data), size, divisor);
+    if (result.surface && (result.surface->w != jpegScaledSide(result.header.width, divisor) ||
+                           result.surface->h != jpegScaledSide(result.header.height, divisor))) {
+        SDL_FreeSurface(result.surface);
+        result.surface = nullptr;
+        result.refusal = ImageRefusal::Corrupt;
+        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
+        return result;
+    }
+    // libjpeg gave up, or the colours are of a kind only the full decode
+    // knows: that decode has the last word.
+    if (!result.surface)
+        return decode(data, size, name);
     return result;
 }
 

@@ -248,14 +248,17 @@ SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int hei
 SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,
                                  int height, FitFailure* failure)
 {
-    SDL_Surface* decoded = ImageGate::decode(bytes, size, name).surface;
+    const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
+    // A turned photo covers the size with its stored rows as columns.
+    const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+    SDL_Surface* decoded =
+        ImageGate::decodeCovering(bytes, size, name, turned ? height : width, turned ? width : height).surface;
     if (!decoded) {
         if (failure)
             *failure = FitFailure::Undecodable;
         return nullptr;
     }
     setTransparentKey(decoded);
-    const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
     SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
     if (failure)
         *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
