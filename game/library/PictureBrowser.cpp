@@ -1,6 +1,5 @@
 #include "game/library/PictureBrowser.h"
 
-#include "Core/Loop/Clock.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
@@ -45,6 +44,7 @@ PictureBrowser::~PictureBrowser()
 {
     clear();
 }
+
 
 int PictureBrowser::columns() const
 {
@@ -334,7 +334,22 @@ void PictureBrowser::addActionListener(ActionListener* listener)
 void PictureBrowser::setPaused(bool pause)
 {
     paused = pause;
+    if (paused)
+        cancelRequests();
     scheduleWork();
+}
+
+void PictureBrowser::setWorkerPool(zel::WorkerPool& pool)
+{
+    cancelRequests();
+    pool_ = &pool;
+    scheduleWork();
+}
+
+void PictureBrowser::cancelRequests()
+{
+    for (BrowserItem* item : items)
+        item->cancelThumbnail();
 }
 
 void PictureBrowser::scheduleWork()
@@ -351,20 +366,23 @@ bool PictureBrowser::pageHasWork() const
     return false;
 }
 
+int PictureBrowser::thumbnailsWaited() const
+{
+    int waited = 0;
+    for (int i = pageStart(); i < pageEnd(); ++i)
+        if (items[i]->waitsForThumbnail())
+            ++waited;
+    return waited;
+}
+
 void PictureBrowser::think()
 {
+    if (pool_->deliver() > 0)
+        setDirty(true);
     if (paused)
         return;
-    const std::uint32_t start = zel::milliseconds();
-    for (int i = pageStart(); i < pageEnd(); ++i) {
-        BrowserItem* item = items[i];
-        if (item->hasThumbnail() || item->failed)
-            continue;
-        item->makeThumbnail();
-        setDirty(true);
-        if (zel::milliseconds() - start >= static_cast<std::uint32_t>(kThumbnailBudgetMs))
-            break;
-    }
+    for (int i = pageStart(); i < pageEnd(); ++i)
+        items[i]->requestThumbnail(*pool_);
     if (pageHasWork())
         ThinkScheduler::instance().schedule(&thinker, kNextTick);
 }

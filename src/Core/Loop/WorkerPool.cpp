@@ -117,6 +117,13 @@ bool WorkerPool::waitForFinished(int timeoutMs)
     return !finished_.empty();
 }
 
+bool WorkerPool::waitUntilDone(int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    return ended_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                           [this] { return waiting_.empty() && running_.empty(); });
+}
+
 std::size_t WorkerPool::outstanding() const
 {
     std::lock_guard<std::mutex> guard(lock_);

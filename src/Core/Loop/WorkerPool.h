@@ -71,6 +71,9 @@ public:
     /// Waits until a job is ready to deliver or none is outstanding, at most
     /// timeoutMs; true when one is ready.
     bool waitForFinished(int timeoutMs);
+    /// Waits until no job waits or runs, at most timeoutMs; true when so.
+    /// The finished ones are still to be delivered.
+    bool waitUntilDone(int timeoutMs);
     /// Jobs submitted and neither delivered nor cancelled.
     std::size_t outstanding() const;
     int threadCount() const { return static_cast<int>(threads_.size()); }
