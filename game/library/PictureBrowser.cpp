@@ -314,6 +314,7 @@ void PictureBrowser::previousPage()
 
 void PictureBrowser::releaseThumbnails()
 {
+    cancelRequests();
     for (BrowserItem* item : items)
         item->releaseThumbnail();
     setDirty(true);
@@ -348,6 +349,9 @@ void PictureBrowser::setWorkerPool(zel::WorkerPool& pool)
 
 void PictureBrowser::cancelRequests()
 {
+    // What has been made is taken first: a picture that failed keeps its
+    // mark and is not tried again.
+    pool_->deliver();
     for (BrowserItem* item : items)
         item->cancelThumbnail();
 }

@@ -97,6 +97,8 @@ bool WorkerPool::cancel(Ticket ticket)
 
 int WorkerPool::deliver()
 {
+    if (settled_)
+        waitUntilDone(kSettleTimeoutMs);
     std::deque<Entry> ready;
     {
         std::lock_guard<std::mutex> guard(lock_);

@@ -66,8 +66,14 @@ public:
     /// it ends. False for a ticket that is done or unknown.
     bool cancel(Ticket ticket);
     /// Finishes the jobs that have run, in the order they ended; returns
-    /// how many.
+    /// how many. With settled delivery it first waits (at most
+    /// kSettleTimeoutMs) until no job waits or runs.
     int deliver();
+    /// Makes delivery wait for the jobs submitted before it, so that what a
+    /// tick asked for arrives in the next tick, however busy the machine:
+    /// for whoever counts frames (a test fixture, a recording).
+    void setSettledDelivery(bool settled) { settled_ = settled; }
+    static constexpr int kSettleTimeoutMs = 10000;
     /// Waits until a job is ready to deliver or none is outstanding, at most
     /// timeoutMs; true when one is ready.
     bool waitForFinished(int timeoutMs);
@@ -93,6 +99,7 @@ private:
     std::vector<Entry> running_;
     std::deque<Entry> finished_;
     bool stopping_ = false;
+    std::atomic<bool> settled_{false};
     Ticket next_ = 1;
     std::vector<std::thread> threads_;
 };
