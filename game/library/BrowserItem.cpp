@@ -185,15 +185,19 @@ int BrowserItem::thumbnailHeight(int factor)
     return PictureBrowser::kThumbnailHeight * std::max(factor, 1);
 }
 
-SDL_Surface* BrowserItem::thumbnailSurface(const std::string& pictureName, int factor)
+SDL_Surface* BrowserItem::cachedThumbnailSurface(const std::string& pictureName, int factor)
 {
     const std::string file = cacheFile(pictureName, factor);
-    const int w = thumbnailWidth(factor);
-    const int h = thumbnailHeight(factor);
-    const bool stale = ResourceManager::modified(pictureName) > ResourceManager::modified(file);
-    if (!stale)
-        if (SDL_Surface* cached = validCacheFile(file, w, h))
-            return cached;
+    if (ResourceManager::modified(pictureName) > ResourceManager::modified(file))
+        return nullptr;
+    return validCacheFile(file, thumbnailWidth(factor), thumbnailHeight(factor));
+}
+
+SDL_Surface* BrowserItem::thumbnailSurface(const std::string& pictureName, int factor)
+{
+    if (SDL_Surface* cached = cachedThumbnailSurface(pictureName, factor))
+        return cached;
+    const std::string file = cacheFile(pictureName, factor);
     const std::string bytes = writeCacheFile(pictureName, factor, file);
     if (bytes.empty())
         return nullptr;
@@ -213,6 +217,20 @@ void BrowserItem::makeThumbnail()
     takeThumbnail(surface);
     if (surface)
         SDL_FreeSurface(surface);
+}
+
+bool BrowserItem::takeCachedThumbnail()
+{
+    if (thumbnail != 0)
+        return true;
+    if (ticket_ != 0 || failed || !display_)
+        return false;
+    SDL_Surface* cached = cachedThumbnailSurface(name, factor());
+    if (!cached)
+        return false;
+    takeThumbnail(cached);
+    SDL_FreeSurface(cached);
+    return thumbnail != 0;
 }
 
 void BrowserItem::requestThumbnail(zel::WorkerPool& pool)

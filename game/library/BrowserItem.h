@@ -40,6 +40,11 @@ public:
     /// Drops the request made last, if it has not been delivered.
     void cancelThumbnail();
     bool waitsForThumbnail() const { return ticket_ != 0; }
+    /// Takes the thumbnail from a valid cache file at once, decoding it once
+    /// (a few hundred microseconds for the small BMP): true when it did or the
+    /// item has a thumbnail. False, with nothing done, when there is no valid
+    /// cache file or the picture is newer.
+    bool takeCachedThumbnail();
     /// Releases the thumbnail texture, if any, and drops a request. The
     /// failed mark stays.
     void releaseThumbnail();
@@ -58,6 +63,9 @@ public:
     /// the picture cannot be loaded or scaled or the cache file cannot be
     /// written. Touches no item and no display, so any thread may call it.
     static SDL_Surface* thumbnailSurface(const std::string& pictureName, int factor);
+    /// The decoded cache file of the named picture at factor when it is
+    /// valid and not older than the picture; null otherwise. Any thread.
+    static SDL_Surface* cachedThumbnailSurface(const std::string& pictureName, int factor);
     /// Makes the thumbnail texture from surface (which stays the caller's)
     /// at the item's factor, shared under the cache file's name; null marks
     /// the item failed. Ends a request.

@@ -167,6 +167,9 @@ void MainMenuDlg::beginModal()
             inProgress_.insert(game.picture);
     if (browser) {
         browser->setPaused(false);
+        // Thumbnails in the disk cache show in the menu's first frame; the
+        // others are asked of the workers now rather than a tick later.
+        browser->think();
         browser->setDirty(true);
     }
     IniBasedDialog::beginModal();

@@ -381,12 +381,21 @@ int PictureBrowser::thumbnailsWaited() const
 
 void PictureBrowser::think()
 {
-    if (pool_->deliver() > 0)
+    bool changed = pool_->deliver() > 0;
+    if (!paused) {
+        // Thumbnails from the disk cache are small and taken at once; the
+        // rest are made by the workers.
+        for (int i = pageStart(); i < pageEnd(); ++i) {
+            BrowserItem& item = *items[i];
+            const bool had = item.hasThumbnail();
+            if (item.takeCachedThumbnail())
+                changed = changed || !had;
+            else
+                item.requestThumbnail(*pool_);
+        }
+        if (pageHasWork())
+            ThinkScheduler::instance().schedule(&thinker, kNextTick);
+    }
+    if (changed)
         setDirty(true);
-    if (paused)
-        return;
-    for (int i = pageStart(); i < pageEnd(); ++i)
-        items[i]->requestThumbnail(*pool_);
-    if (pageHasWork())
-        ThinkScheduler::instance().schedule(&thinker, kNextTick);
 }

@@ -121,8 +121,9 @@ public:
     /// The thumbnail work of one think tick: the worker pool hands over the
     /// thumbnails that are ready (each becomes a texture here, on the main
     /// thread) and, unless paused, every picture of the page in view that
-    /// has no thumbnail, has not failed to get one and is not waited for is
-    /// asked of the pool, in display order. So a page fills as the workers
+    /// has no thumbnail, has not failed to get one and is not waited for
+    /// takes it from its valid cache file at once or else is asked of the
+    /// pool, in display order. So a page fills as the workers
     /// finish, and no frame waits for a decode. The work schedules itself
     /// for the next tick only while the page waits for thumbnails and the
     /// browser runs; setPaused (false), a page turn, new pictures and

@@ -434,7 +434,9 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     browser->previousPage();
     EXPECT_EQ(browser->page, 0);
     EXPECT_EQ(thumbnailsMade(*browser), 0);
-    thinkTicks(2);
+    thinkTicks(1);
+    EXPECT_EQ(thumbnailsMade(*browser), 6) << "cached thumbnails are taken in the tick itself";
+    EXPECT_EQ(browser->thumbnailsWaited(), 0) << "without asking the workers";
     game->update();
     for (int cell = 0; cell < 6; ++cell)
         EXPECT_EQ(drawnAt(cell), kColours[cell]) << "the first page comes back from the cache: " << cell;
