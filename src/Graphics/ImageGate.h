@@ -88,6 +88,20 @@ public:
     /// size. Safe to call from any thread.
     static Result decodeCovering(const void* data, std::size_t size, const std::string& name, int width,
                                  int height);
+    /// The start of the named resource (at most kHeaderBytes) with its size,
+    /// checked as read checks it before reading the whole: None, or the
+    /// refusal (logged unless quiet, a missing resource never).
+    static ImageRefusal readStart(const std::string& resourceName, std::string& start, std::uint64_t& fileSize,
+                                  Header& header, bool quiet = false);
+    /// A JPEG resource whose start passed readStart, decoded as
+    /// decodeCovering decodes it but read from the resource a few kilobytes
+    /// at a time, so the file is never held whole; the decode reads at most
+    /// fileSize bytes. Corrupt when libjpeg gives up, the colours are of a
+    /// kind only the whole decode knows or the size disagrees with the
+    /// header; Missing when the resource cannot be opened. Writes nothing to
+    /// the log: the caller has the whole decode give the verdict. Any thread.
+    static Result streamJpegCovering(const std::string& resourceName, std::uint64_t fileSize,
+                                     const Header& header, int width, int height);
     /// The divisor (1, 2, 4 or 8) decodeCovering uses for a JPEG of
     /// imageWidth x imageHeight that has to cover width x height.
     static int jpegScaleDivisor(int imageWidth, int imageHeight, int width, int height);

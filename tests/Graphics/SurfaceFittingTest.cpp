@@ -1,5 +1,6 @@
 #include "Graphics/SurfaceFitting.h"
 
+#include "Core/Files/ResourceManager.h"
 #include "Graphics/ImageGate.h"
 
 #include "ImageFiles.h"
@@ -368,6 +369,66 @@ TEST(SurfaceFittingTest, OnlyJpegsAreDecodedAtAScaleAndADamagedOneIsRefusedAsByT
         SDL_FreeSurface(damaged.surface);
     } else {
         EXPECT_NE(damaged.refusal, ImageRefusal::None);
+    }
+}
+
+/// A JPEG that shrinks is read from its file or package entry a little at a
+/// time; what comes of it is what decoding the bytes in memory gives, and
+/// the entry after it in a package is never taken for part of it.
+TEST(SurfaceFittingTest, AJpegReadFromItsStreamFitsAsTheSameBytesInMemory)
+{
+    struct Case {
+        const char* name;
+        int w, h, orientation;
+    };
+    const Case cases[] = {
+        {"Camera\\wide.jpg", 1700, 1200, 1},
+        {"Camera\\phone.jpg", 1200, 1700, 6},
+        {"Camera\\small.jpg", 500, 380, 3},  // no scale covers: read whole
+    };
+    PackageFiles files;
+    std::vector<std::string> jpegs;
+    for (const Case& c : cases) {
+        SDL_Surface* photo = gradientPhoto(c.w, c.h);
+        jpegs.push_back(withExifOrientation(encodeJpeg(photo, 88), c.orientation));
+        SDL_FreeSurface(photo);
+        files.emplace_back(c.name, jpegs.back());
+        // Bytes right after each photo that would spoil it if read as its
+        // continuation.
+        files.emplace_back(std::string(c.name) + ".after", std::string(5000, '\x5a'));
+    }
+    writePackage(files, "Camera.picpak");
+    ResourceManager::addPackage("Camera.picpak");
+    writeFile("loose.jpg", jpegs[0]);
+
+    const std::pair<std::string, std::size_t> named[] = {
+        {cases[0].name, 0}, {cases[1].name, 1}, {cases[2].name, 2}, {"loose.jpg", 0}};
+    for (const auto& [name, index] : named) {
+        SCOPED_TRACE(name);
+        FitFailure failure = FitFailure::Unfittable;
+        SDL_Surface* streamed = loadFittedSurface(name, 400, 300, &failure);
+        SDL_Surface* inMemory = decodeFittedSurface(jpegs[index].data(), jpegs[index].size(), name, 400, 300);
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(inMemory, nullptr);
+        EXPECT_EQ(failure, FitFailure::None);
+        const Difference difference = differenceOf(streamed, inMemory);
+        EXPECT_EQ(difference.largest, 0);
+        SDL_FreeSurface(streamed);
+        SDL_FreeSurface(inMemory);
+    }
+
+    // A package entry cut short ends where the entry ends: the photo is
+    // decoded as far as it goes, never from the bytes after it.
+    const std::string cut = jpegs[0].substr(0, jpegs[0].size() * 2 / 3);
+    writePackage({{"Cut\\photo.jpg", cut}, {"Cut\\next.jpg", jpegs[1]}}, "Cut.picpak");
+    ResourceManager::addPackage("Cut.picpak");
+    SDL_Surface* fromStream = loadFittedSurface("Cut\\photo.jpg", 400, 300);
+    SDL_Surface* fromBytes = decodeFittedSurface(cut.data(), cut.size(), "cut", 400, 300);
+    ASSERT_EQ(fromStream != nullptr, fromBytes != nullptr);
+    if (fromStream) {
+        EXPECT_EQ(differenceOf(fromStream, fromBytes).largest, 0);
+        SDL_FreeSurface(fromStream);
+        SDL_FreeSurface(fromBytes);
     }
 }
 
