@@ -262,7 +262,7 @@ struct StreamSource {
     jpeg_source_mgr manager;
     std::FILE* file;
     std::uint64_t left;
-    JOCTET buffer[16384];
+    JOCTET buffer[65536];
 };
 
 void startStream(j_decompress_ptr)

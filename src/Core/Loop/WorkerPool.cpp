@@ -2,10 +2,6 @@
 
 #include "Core/MaintLog.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -16,9 +12,6 @@ namespace zel {
 namespace {
 
 const int kMostThreads = 4;
-/// Workers yield the processor to the frame loop: their niceness is this
-/// much above the process's.
-const int kWorkerNiceness = 5;
 const char* const kJobFailedMessage = "A background job failed: %s";
 
 template <typename Entries>
@@ -145,9 +138,6 @@ std::size_t WorkerPool::outstanding() const
 
 void WorkerPool::work()
 {
-    // Linux keeps a niceness per thread; a failure leaves the worker as it is.
-    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
-    ::setpriority(PRIO_PROCESS, thread, ::getpriority(PRIO_PROCESS, thread) + kWorkerNiceness);
     std::unique_lock<std::mutex> guard(lock_);
     while (true) {
         wake_.wait(guard, [this] { return stopping_ || !waiting_.empty(); });
