@@ -273,8 +273,12 @@ SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, F
     std::string start;
     std::uint64_t fileSize = 0;
     ImageGate::Header header;
-    if (ImageGate::readStart(name, start, fileSize, header, true) == ImageRefusal::None &&
-        header.type == ImageType::Jpeg) {
+    if (ImageGate::readStart(name, start, fileSize, header) != ImageRefusal::None) {
+        if (failure)
+            *failure = FitFailure::Undecodable;
+        return nullptr;
+    }
+    if (header.type == ImageType::Jpeg) {
         const int orientation = exifOrientation(reinterpret_cast<const unsigned char*>(start.data()), start.size());
         const bool turned = orientation >= 5 && orientation <= kLastOrientation;
         const int coverW = turned ? height : width;
