@@ -228,6 +228,38 @@ TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
     EXPECT_FALSE(std::filesystem::exists("cache"));
 }
 
+/// A thumbnail is made at the pixels it is drawn with: each display factor
+/// has a cache file of its own, side by side, and one made before is read
+/// back as it was written.
+TEST_F(PictureBrowserTest, EachFactorHasACacheFileOfItsOwnPixelSize)
+{
+    const Names names = animals(1);
+    struct Case {
+        int factor;
+        const char* file;
+        int w, h;
+    };
+    const Case cases[] = {{1, "small.bmp", 100, 75}, {2, "small@2x.bmp", 200, 150}, {3, "small@3x.bmp", 300, 225}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        EXPECT_EQ(BrowserItem::cacheFile(names[0], c.factor), BrowserItem::cacheFolder(names[0]) + c.file);
+        EXPECT_EQ(BrowserItem::cachedThumbnailSurface(names[0], c.factor), nullptr) << "not made yet";
+        SDL_Surface* made = BrowserItem::thumbnailSurface(names[0], c.factor);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->w, c.w);
+        EXPECT_EQ(made->h, c.h);
+        EXPECT_EQ(testing_support::colourAt(made, c.w / 2, c.h / 2), kColours[0]);
+        SDL_Surface* cached = BrowserItem::cachedThumbnailSurface(names[0], c.factor);
+        ASSERT_NE(cached, nullptr);
+        EXPECT_EQ(cached->w, c.w);
+        EXPECT_EQ(testing_support::colourAt(cached, c.w / 2, c.h / 2), testing_support::colourAt(made, c.w / 2, c.h / 2));
+        SDL_FreeSurface(made);
+        SDL_FreeSurface(cached);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(zel::resolvePath(BrowserItem::cacheFile(names[0], 1))))
+        << "the other factors left the first one alone";
+}
+
 TEST_F(PictureBrowserTest, TheGridFollowsTheSizeAndTheMargin)
 {
     struct Case {
