@@ -94,6 +94,7 @@ bench: build
 
 measure: build data
 	python3 tools/measure/measure_idle.py --build $(BUILD_DIR)
+	python3 tools/measure/measure_instant.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -78,8 +78,30 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section,
     }
 }
 
+void MainMenuDlg::setCover(std::unique_ptr<MenuCover> cover)
+{
+    cover_ = std::move(cover);
+    setDirty(true);
+}
+
+bool MainMenuDlg::continueModal()
+{
+    if (cover_)
+        setDirty(true);
+    return IniBasedDialog::continueModal();
+}
+
+void MainMenuDlg::mousePressed(const MouseEvent& event)
+{
+    if (cover_)
+        setCover(nullptr);
+    IniBasedDialog::mousePressed(event);
+}
+
 void MainMenuDlg::keyPressed(const KeyEvent& event)
 {
+    if (cover_)
+        setCover(nullptr);
     if (event.key == SDLK_ESCAPE) {
         endModal(kQuit);
         return;
@@ -145,6 +167,9 @@ void MainMenuDlg::beginModal()
             inProgress_.insert(game.picture);
     if (browser) {
         browser->setPaused(false);
+        // Thumbnails in the disk cache show in the menu's first frame; the
+        // others are asked of the workers now rather than a tick later.
+        browser->think();
         browser->setDirty(true);
     }
     IniBasedDialog::beginModal();
@@ -194,6 +219,8 @@ void MainMenuDlg::draw(Display& display)
             recordLabel->setText(line);
     }
     IniBasedDialog::draw(display);
+    if (cover_ && !cover_->draw(display))
+        cover_.reset();
 }
 
 void MainMenuDlg::actionPerformed(const ActionEvent& event)

@@ -1,6 +1,5 @@
 #include "game/library/PictureBrowser.h"
 
-#include "Core/Loop/Clock.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
@@ -45,6 +44,7 @@ PictureBrowser::~PictureBrowser()
 {
     clear();
 }
+
 
 int PictureBrowser::columns() const
 {
@@ -314,6 +314,7 @@ void PictureBrowser::previousPage()
 
 void PictureBrowser::releaseThumbnails()
 {
+    cancelRequests();
     for (BrowserItem* item : items)
         item->releaseThumbnail();
     setDirty(true);
@@ -334,7 +335,25 @@ void PictureBrowser::addActionListener(ActionListener* listener)
 void PictureBrowser::setPaused(bool pause)
 {
     paused = pause;
+    if (paused)
+        cancelRequests();
     scheduleWork();
+}
+
+void PictureBrowser::setWorkerPool(zel::WorkerPool& pool)
+{
+    cancelRequests();
+    pool_ = &pool;
+    scheduleWork();
+}
+
+void PictureBrowser::cancelRequests()
+{
+    // What has been made is taken first: a picture that failed keeps its
+    // mark and is not tried again.
+    pool_->deliver();
+    for (BrowserItem* item : items)
+        item->cancelThumbnail();
 }
 
 void PictureBrowser::scheduleWork()
@@ -351,20 +370,32 @@ bool PictureBrowser::pageHasWork() const
     return false;
 }
 
+int PictureBrowser::thumbnailsWaited() const
+{
+    int waited = 0;
+    for (int i = pageStart(); i < pageEnd(); ++i)
+        if (items[i]->waitsForThumbnail())
+            ++waited;
+    return waited;
+}
+
 void PictureBrowser::think()
 {
-    if (paused)
-        return;
-    const std::uint32_t start = zel::milliseconds();
-    for (int i = pageStart(); i < pageEnd(); ++i) {
-        BrowserItem* item = items[i];
-        if (item->hasThumbnail() || item->failed)
-            continue;
-        item->makeThumbnail();
-        setDirty(true);
-        if (zel::milliseconds() - start >= static_cast<std::uint32_t>(kThumbnailBudgetMs))
-            break;
+    bool changed = pool_->deliver() > 0;
+    if (!paused) {
+        // Thumbnails from the disk cache are small and taken at once; the
+        // rest are made by the workers.
+        for (int i = pageStart(); i < pageEnd(); ++i) {
+            BrowserItem& item = *items[i];
+            const bool had = item.hasThumbnail();
+            if (item.takeCachedThumbnail())
+                changed = changed || !had;
+            else
+                item.requestThumbnail(*pool_);
+        }
+        if (pageHasWork())
+            ThinkScheduler::instance().schedule(&thinker, kNextTick);
     }
-    if (pageHasWork())
-        ThinkScheduler::instance().schedule(&thinker, kNextTick);
+    if (changed)
+        setDirty(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Loop/WorkerPool.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Loop/FrameWait.h"
 #include "Core/MaintLog.h"
@@ -220,6 +221,9 @@ protected:
     {
         zel::setMillisecondSource(&GameFixture::fakeClock);
         FrameWait::replace(&GameFixture::noWait);
+        // Frames are counted here: what the workers were asked for in one
+        // think tick arrives in the next.
+        zel::WorkerPool::shared().setSettledDelivery(true);
         if (!ZK_Game::instance()) {
             MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
             ASSERT_TRUE(ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0));

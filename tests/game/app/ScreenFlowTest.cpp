@@ -117,9 +117,10 @@ public:
             trace += (trace.empty() ? "" : " ") + front;
             last_ = front;
         }
-        // The game's clock stands still but for the splash, which holds by a
-        // timer: driven time lets it go after a few frames.
-        if (front == kSplash && gameClock)
+        // The game's clock stands still but for the splash, whose fade over
+        // the menu runs by the clock: driven time lets it go.
+        auto* menu = dynamic_cast<MainMenuDlg*>(ui_.topModal());
+        if ((front == kSplash || (menu && menu->covered())) && gameClock)
             *gameClock += kSplashFrameMs;
         if (everyFrame)
             everyFrame(front);
@@ -482,8 +483,9 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayClose
 }
 
 /// The splash is the first screen: one frame shows it, the screens are
-/// loaded under it, and once it has held the main menu comes up.
-TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndHandsOverToTheMainMenu)
+/// loaded under it, and in the next frame the main menu runs under the
+/// splash, which fades out over SplashFade::kFadeMs.
+TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndFadesOutOverTheRunningMenu)
 {
     const int flipsBefore = display->flips;
     flow_ = std::make_unique<ScreenFlow>(game, uiContext());
@@ -491,23 +493,94 @@ TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndHandsOverToTheMainMenu)
     flow_->start();
     ui().screens.applyRequests();
     EXPECT_EQ(screenFlow().mainMenu, nullptr);
+    ASSERT_EQ(ui().children.size(), 1u);
+    auto* splash = dynamic_cast<SplashPicture*>(ui().children.back());
+    ASSERT_NE(splash, nullptr);
+    // A point of the splash where the menu below looks different.
+    const int x = 320, y = 240;
+    const std::uint32_t splashColour = textureColourAt(splash->texture, x, y);
     game->update();
     EXPECT_EQ(display->flips, flipsBefore + 1) << "one frame shows the splash";
-    ASSERT_EQ(ui().children.size(), 1u);
-    EXPECT_NE(dynamic_cast<SplashPicture*>(ui().children.back()), nullptr);
-    EXPECT_NE(frameAt(320, 240), 0u) << "the splash picture is on the screen";
-    EXPECT_NE(screenFlow().mainMenu, nullptr) << "loaded right after the frame that showed the splash";
-    EXPECT_EQ(ui().topModal(), nullptr) << "the splash holds";
-    EXPECT_EQ(display->flips, flipsBefore + 1) << "loading draws nothing";
-    now += kSplashSeconds * 1000 - 1;
+    EXPECT_EQ(frameAt(x, y), splashColour) << "the splash picture is on the screen";
+    ASSERT_NE(screenFlow().mainMenu, nullptr) << "loaded right after the frame that showed the splash";
+    MainMenuDlg& menu = *screenFlow().mainMenu;
+    EXPECT_EQ(ui().topModal(), &menu) << "the menu runs right after";
+    EXPECT_EQ(ui().children.front(), &menu) << "the splash screen is gone";
+
     game->update();
-    EXPECT_EQ(ui().topModal(), nullptr) << "a millisecond before it is due the splash still holds";
-    now += 1;
+    EXPECT_TRUE(menu.covered());
+    EXPECT_EQ(frameAt(x, y), splashColour) << "the splash starts opaque over the menu";
+
+    now += SplashFade::kFadeMs / 2;
     game->update();
-    EXPECT_EQ(ui().topModal(), screenFlow().mainMenu.get());
-    EXPECT_EQ(dynamic_cast<SplashPicture*>(ui().children.front()), nullptr) << "the splash is gone";
+    const std::uint32_t halfway = frameAt(x, y);
+    EXPECT_NE(halfway, splashColour) << "half faded";
+
+    now += SplashFade::kFadeMs / 2;
+    game->update();
+    EXPECT_FALSE(menu.covered()) << "faded out";
+    game->update();
+    const std::uint32_t menuColour = frameAt(x, y);
+    EXPECT_NE(menuColour, splashColour);
+    EXPECT_NE(menuColour, halfway);
+    // Half way the splash and the menu are mixed about half and half.
+    for (int shift : {0, 8, 16}) {
+        const int s = static_cast<int>(splashColour >> shift & 0xff), m = static_cast<int>(menuColour >> shift & 0xff);
+        const int h = static_cast<int>(halfway >> shift & 0xff);
+        EXPECT_NEAR(h, (s + m) / 2, 24) << "channel at bit " << shift;
+    }
     flow_->shutDown();
     EXPECT_TRUE(ui().screens.empty());
+}
+
+TEST_F(ScreenFlowTest, TheFadeSpansItsTimeInSteps)
+{
+    struct Case {
+        std::uint32_t elapsed;
+        int opacity;
+    };
+    const Case cases[] = {{0, 255}, {1, 244}, {SplashFade::kFadeMs / 2, 127}, {SplashFade::kFadeMs - 1, 0},
+                          {SplashFade::kFadeMs, 0}, {SplashFade::kFadeMs * 10, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SplashFade::opacityAfter(c.elapsed), c.opacity) << c.elapsed;
+}
+
+/// Any key or click while the splash fades ends it at once and acts on the
+/// menu under it: Escape asks to quit, a click on Credits shows them.
+TEST_F(ScreenFlowTest, AKeyOrAClickDuringTheFadeEndsItAndReachesTheMenu)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Escape", [] { pushKey(true, SDLK_ESCAPE); pushKey(false, SDLK_ESCAPE); }, "dlg_AreYouSure"},
+        {"a click on Credits",
+         [this] { clickOn(*screenFlow().mainMenu, MainMenuDlg::kCreditsName); }, "dlg_Credits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        flow_ = std::make_unique<ScreenFlow>(game, uiContext());
+        currentFlow() = flow_.get();
+        flow_->start();
+        ui().screens.applyRequests();
+        game->update();
+        game->update();
+        ASSERT_NE(screenFlow().mainMenu, nullptr);
+        MainMenuDlg& menu = *screenFlow().mainMenu;
+        ASSERT_TRUE(menu.covered());
+        c.input();
+        game->update();
+        EXPECT_FALSE(menu.covered()) << "the input ended the splash";
+        game->update();
+        auto* shown = dynamic_cast<IniBasedDialog*>(ui().topModal());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->sectionName, c.shown) << "and reached the menu";
+        flow_->shutDown();
+        flow_.reset();
+        currentFlow() = nullptr;
+    }
 }
 
 TEST_F(ScreenFlowTest, TitleMusicPlaysUntilStopped)

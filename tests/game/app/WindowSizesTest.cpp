@@ -155,7 +155,7 @@ TEST_F(WindowSizesTest, EveryWindowSizeAndFullScreenShowTheMenuAndTakeClicksWher
     writeFile("options.ini", "[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n");
     launch("");
     const unsigned long window = gameWindow();
-    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_NE(window, 0u) << whatHappened();
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
 
     X11Client::Size size = settledSize(window);
@@ -211,7 +211,7 @@ TEST_F(WindowSizesTest, StartedInFullScreenItFillsTheScreenAtItsOwnSizeAndFollow
     writeFile("options.ini", "[Video]\nFullscreen=1\n");
     launch("");
     const unsigned long window = gameWindow();
-    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_NE(window, 0u) << whatHappened();
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
     const X11Client::Size size = settledSize(window);
     EXPECT_EQ(size.width, 4096);
@@ -225,7 +225,7 @@ TEST_F(WindowSizesTest, TheGamesOwnFullScreenKeepsTheDialogThePointerAndTheIcon)
     writeFile("options.ini", "[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n");
     launch("");
     const unsigned long window = gameWindow();
-    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_NE(window, 0u) << whatHappened();
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
     const X11Client::Size windowed = settledSize(window);
     ASSERT_EQ(windowed.width, 1000);
