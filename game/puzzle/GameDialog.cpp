@@ -310,6 +310,10 @@ void GameDialog::mousePressed(const MouseEvent& event)
 {
     if (!closedBoardUnder(event))
         IniBasedDialog::mousePressed(event);
+    // A piece dragged out of a bucket hears its release wherever it comes,
+    // outside the window too, so the drag always ends.
+    if (pieceDragged())
+        capturePointer();
 }
 
 void GameDialog::mouseReleased(const MouseEvent& event)

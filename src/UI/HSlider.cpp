@@ -177,10 +177,13 @@ void HSlider::mousePressed(const MouseEvent& event)
 {
     if (!mouseEnabled)
         return;
-    if (event.button == kLeftButton)
+    if (event.button == kLeftButton) {
+        // The drag goes on wherever the pointer goes until the release.
+        capturePointer();
         followPointer(event);
-    else
+    } else {
         UIThing::mousePressed(event);
+    }
 }
 
 bool HSlider::takesArrowKeys() const

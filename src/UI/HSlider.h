@@ -59,7 +59,9 @@ public:
     /// The track, then the knob with its top-left corner at value / (high -
     /// low) of the slider's width less the knob's, counted from value 0.
     void draw(Display& display) override;
-    /// With mouseEnabled, a left press sets the value under the pointer.
+    /// With mouseEnabled, a left press sets the value under the pointer and
+    /// holds the pointer until the release, so that a drag past either end
+    /// reaches the bound.
     void mousePressed(const MouseEvent& event) override;
     /// With mouseEnabled, a left click sets the value under the pointer and
     /// other buttons are handled as by any widget; without it the slider

@@ -1,9 +1,12 @@
 #include "UI/UISystem.h"
 
 #include "Core/Loop/ZK_Game.h"
+#include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/DialogBox.h"
+#include "UI/Screen.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -21,6 +24,8 @@ bool contains(const Rect& area, int x, int y)
 
 } // namespace
 
+UIThing* UISystem::captured_ = nullptr;
+
 UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 {
     name = kRootName;
@@ -30,6 +35,8 @@ UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 
 UISystem::~UISystem()
 {
+    if (captured_ && captured_->root() == this)
+        captured_ = nullptr;
     if (game_ && game_->frameClient() == this)
         game_->setFrameClient(nullptr);
 }
@@ -47,6 +54,7 @@ void UISystem::popModal()
 {
     if (modals_.empty())
         return;
+    damageArea(modals_.top()->getAbsoluteRect());
     modals_.pop();
     if (DialogBox* top = modals_.top())
         top->setDirty(true);
@@ -81,6 +89,7 @@ void UISystem::removeModal(DialogBox* dialog)
         popModal();
         return;
     }
+    damageArea(dialog->getAbsoluteRect());
     modals_.remove(dialog);
     refreshHover();
 }
@@ -107,7 +116,7 @@ void UISystem::refreshHover()
 
 void UISystem::repaintAll()
 {
-    repaintAll_ = true;
+    damageArea(Rect{0, 0, rect.w, rect.h});
     for (UIThing* child : children)
         child->setDirty(true);
     for (DialogBox* dialog : modals_)
@@ -117,6 +126,23 @@ void UISystem::repaintAll()
 DialogBox* UISystem::topModal() const
 {
     return modals_.top();
+}
+
+void UISystem::damageArea(const Rect& area)
+{
+    if (area.w > 0 && area.h > 0)
+        pendingDamage_.push_back(area);
+}
+
+void UISystem::capturePointer(UIThing* widget)
+{
+    captured_ = widget;
+}
+
+void UISystem::widgetDestroyed(UIThing* widget)
+{
+    if (captured_ == widget)
+        captured_ = nullptr;
 }
 
 void UISystem::setCarriedImage(int textureId)
@@ -155,14 +181,28 @@ UIThing* UISystem::widgetAt(int x, int y) const
 
 void UISystem::mousePressed(const MouseEvent& event)
 {
-    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
         pressTargets_[event.button] = widgetAt(event.x, event.y);
+        heldButtons_ |= 1u << event.button;
+    }
     if (!routeToModal(event, &UIThing::mousePressed))
         Container::mousePressed(event);
 }
 
 void UISystem::mouseReleased(const MouseEvent& event)
 {
+    if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_)))
+        heldButtons_ &= ~(1u << event.button);
+    if (UIThing* holder = captured_) {
+        // The capture ends with the last button let go; the release itself
+        // still goes to the holder.
+        if (heldButtons_ == 0)
+            captured_ = nullptr;
+        holder->mouseReleased(event);
+        if (!captured_)
+            refreshHover();
+        return;
+    }
     if (!routeToModal(event, &UIThing::mouseReleased))
         Container::mouseReleased(event);
 }
@@ -187,6 +227,10 @@ void UISystem::mouseDoubleClicked(const MouseEvent& event)
 
 void UISystem::mouseMoved(const MouseEvent& event)
 {
+    if (captured_) {
+        captured_->mouseMoved(event);
+        return;
+    }
     if (!routeToModal(event, &UIThing::mouseMoved))
         Container::mouseMoved(event);
 }
@@ -278,8 +322,8 @@ PointerLayer::Image UISystem::pointerImage(Display& display)
 bool UISystem::anyPaintedDirty() const
 {
     // Dirty controls of the screens below count only through a frame that
-    // happens anyway (see render): they may stay covered for good.
-    if (repaintAll_)
+    // happens anyway (see collectDamage): they may stay covered for good.
+    if (!pendingDamage_.empty())
         return true;
     if (!children.empty() && children.back()->visible && children.back()->isDirty())
         return true;
@@ -299,60 +343,49 @@ void UISystem::forgetPresented()
     presenter_.forgetPresented();
 }
 
-void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display)
+void UISystem::collectDamage(DamageList& damage)
 {
-    if (FocusHandler::isGrouping(widget)) {
-        for (UIThing* child : static_cast<Container&>(widget).children)
-            paintUncovered(*child, above, display);
+    for (const Rect& area : pendingDamage_)
+        damage.add(area);
+    pendingDamage_.clear();
+    if (!children.empty())
+        children.back()->collectDamage(damage);
+    for (const DialogBox* dialog : modals_)
+        dialog->collectDamage(damage);
+    if (!damage.empty())
+        for (std::size_t i = 0; i + 1 < children.size(); ++i)
+            children[i]->collectDamage(damage);
+    if (damage.empty())
         return;
+    for (UIThing* child : children)
+        child->markClean();
+    for (DialogBox* dialog : modals_)
+        dialog->markClean();
+}
+
+void UISystem::paintLayers(Display& display)
+{
+    // What the screens of the stack leave on view behind the ones above
+    // them, bottom first, unless it is shown anyway.
+    for (std::size_t i = 0; Screen* screen = screens.at(i); ++i) {
+        UIThing* behind = screen->backdrop();
+        if (behind && std::find(children.begin(), children.end(), behind) == children.end())
+            behind->paint(display);
     }
-    if (!widget.visible || !widget.isDirty() || !widget.savedBackground)
-        return;
-    const Rect area = widget.getAbsoluteRect();
-    for (const Rect& cover : above)
-        if (area.x < cover.x + cover.w && cover.x < area.x + area.w && area.y < cover.y + cover.h &&
-            cover.y < area.y + area.h)
-            return;
-    widget.paint(display);
+    // A screen may be taken away while another one paints.
+    for (UIThing* child : std::vector<UIThing*>(children))
+        child->paint(display);
+    for (DialogBox* dialog : modals_)
+        dialog->paint(display);
 }
 
 void UISystem::render(Display& display)
 {
     const PointerLayer::Image pointer = pointerImage(display);
-    if (!display.keepsFrame()) {
-        if (!presenter_.pointerChanged(pointer) && !anyPaintedDirty())
-            return;
-        // The buffer drawn in holds an older frame: this one is drawn whole.
-        display.clear();
-        if (!children.empty())
-            children.back()->setDirty(true);
-        for (DialogBox* dialog : modals_)
-            dialog->setDirty(true);
-    }
-    presenter_.present(display, pointer, [this, &display] { paintScreens(display); });
-}
-
-void UISystem::paintScreens(Display& display)
-{
-    // After a change of video mode every screen is painted, bottom first;
-    // otherwise the screen shown last covers the others.
-    if (repaintAll_) {
-        for (UIThing* child : std::vector<UIThing*>(children))
-            child->paint(display);
-        repaintAll_ = false;
-    } else if (!children.empty()) {
-        // Controls of the screens below that changed (a hover or focus lost
-        // when a dialog opened above them) are repainted where nothing
-        // above covers them.
-        std::vector<Rect> above;
-        for (DialogBox* dialog : modals_)
-            above.push_back(dialog->getAbsoluteRect());
-        for (std::size_t i = children.size() - 1; i-- > 0;) {
-            above.push_back(children[i + 1]->getAbsoluteRect());
-            paintUncovered(*children[i], above, display);
-        }
-        children.back()->paint(display);
-    }
-    for (DialogBox* dialog : modals_)
-        dialog->paint(display);
+    const bool whole = !display.keepsFrame();
+    if (whole && !presenter_.pointerChanged(pointer) && !anyPaintedDirty())
+        return;
+    presenter_.present(
+        display, pointer, whole, [this](DamageList& damage) { collectDamage(damage); },
+        [this, &display] { paintLayers(display); });
 }

@@ -9,7 +9,6 @@
 #include "UI/FocusHandler.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
-#include "UI/ScreenCopy.h"
 #include "UI/UISystem.h"
 
 #include <cstdlib>
@@ -68,8 +67,24 @@ Rect rectFromText(const std::string& text)
     return Rect{parts[0], parts[1], parts[2], parts[3]};
 }
 
+namespace {
+
+/// The widget's area with the pixel past its right and bottom edge that the
+/// display's inclusive boxes and lines reach.
+Rect paintedArea(const UIThing& widget)
+{
+    const Rect absolute = widget.getAbsoluteRect();
+    return Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1};
+}
+
+bool overlap(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+} // namespace
+
 UIThing* UIThing::hoveredWidget = nullptr;
-DamageList* UIThing::frameDamage = nullptr;
 
 UIThing::UIThing() : name(kDefaultName)
 {
@@ -80,9 +95,7 @@ UIThing::~UIThing()
     if (hoveredWidget == this)
         hoveredWidget = nullptr;
     FocusHandler::widgetDestroyed(this);
-    if (savedBackground)
-        SDL_FreeSurface(savedBackground);
-    savedBackground = nullptr;
+    UISystem::widgetDestroyed(this);
     mouseListeners.clear();
     keyListeners.clear();
 }
@@ -153,6 +166,10 @@ void UIThing::show()
 void UIThing::hide()
 {
     setDirty(true);
+    // What lay under the widget shows again in the next frame.
+    UISystem* ui = root();
+    if (ui && visible)
+        ui->damageArea(paintedArea(*this));
     Container* target = parent ? parent : root();
     if (target)
         target->removeChild(this);
@@ -454,40 +471,54 @@ Rect UIThing::getAbsoluteRect() const
     return absolute;
 }
 
+
 void UIThing::paint(Display& display)
 {
-    if (!isContainer() && !savedBackground)
-        saveBackground(display);
-    if (!visible || !isDirty())
+    if (!visible)
+        return;
+    // A container is walked whatever its rectangle: its children may lie
+    // outside it.
+    if (!isContainer() && !display.clipStack.empty() && !overlap(paintedArea(*this), display.clipStack.back()))
         return;
     const Rect absolute = getAbsoluteRect();
-    const bool madeDirty = dirty;
-    if (savedBackground)
-        restoreScreenArea(display, savedBackground, absolute.x, absolute.y);
     // The display fills both corners inclusive; the last row and column are
     // left out so the fill stays within the widget.
     if (backgroundColor.a != 0 && absolute.w > 0 && absolute.h > 0)
         display.fillRect(absolute.x, absolute.y, absolute.w - 1, absolute.h - 1, backgroundColor.r,
                          backgroundColor.g, backgroundColor.b, backgroundColor.a);
     draw(display);
-    // A container may make itself dirty while it draws (and then draws
-    // everything), so its own flag is looked at before and after.
-    // The display's boxes and lines include their end points, so drawing
-    // may reach one pixel past the right and bottom edge.
-    if (frameDamage && (!isContainer() || madeDirty || dirty || backgroundColor.a != 0))
-        frameDamage->add(Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1});
-    setDirty(false);
 }
 
-void UIThing::saveBackground(Display& display)
+void UIThing::collectDamage(DamageList& damage) const
 {
-    const Rect absolute = getAbsoluteRect();
-    SDL_Surface* copy = copyScreenArea(display, absolute.x, absolute.y, absolute.w, absolute.h);
-    if (!copy)
+    if (!visible)
         return;
-    if (savedBackground)
-        SDL_FreeSurface(savedBackground);
-    savedBackground = copy;
+    if (!isContainer()) {
+        if (isDirty())
+            damage.add(paintedArea(*this));
+        return;
+    }
+    // The container's own flag: a dirty child alone does not damage the rest.
+    if (dirty)
+        damage.add(paintedArea(*this));
+    for (const UIThing* child : static_cast<const Container*>(this)->children)
+        child->collectDamage(damage);
+}
+
+void UIThing::markClean()
+{
+    if (!visible)
+        return;
+    setDirty(false);
+    if (isContainer())
+        for (UIThing* child : static_cast<Container*>(this)->children)
+            child->markClean();
+}
+
+void UIThing::capturePointer()
+{
+    if (UISystem* ui = root())
+        ui->capturePointer(this);
 }
 
 void UIThing::addMouseListener(MouseListener* listener)
