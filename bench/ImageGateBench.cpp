@@ -2,6 +2,8 @@
 // guessing the type) and through the gate (signature, header and chunk checks,
 // then the format's own loader), for a JPEG and a PNG. Compare the medians:
 //   image_gate_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// refuseAnOversizedFile loads a sparse 1.9 GB "big.jpg": the gate refuses it
+// by its size before reading, so the load costs microseconds, not a stall.
 
 #include "Graphics/ImageGate.h"
 #include "JpegEncoder.h"
@@ -12,6 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,7 +79,28 @@ void decodeThroughTheGate(benchmark::State& state)
     state.SetLabel(state.range(0) == 1 ? "PNG" : "JPEG");
 }
 
+void refuseAnOversizedFile(benchmark::State& state)
+{
+    const char* const path = "big.jpg";
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file || ::ftruncate(::fileno(file), static_cast<off_t>(1900) << 20) != 0) {
+        state.SkipWithError("no sparse file");
+        if (file)
+            std::fclose(file);
+        return;
+    }
+    std::fclose(file);
+    for (auto _ : state) {
+        ImageGate::Result result = ImageGate::load(path);
+        if (result.surface || result.refusal != ImageRefusal::FileTooLarge)
+            state.SkipWithError("the file was not refused by its size");
+        SDL_FreeSurface(result.surface);
+    }
+    std::remove(path);
+}
+
 BENCHMARK(decodeGuessingTheType)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(decodeThroughTheGate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(refuseAnOversizedFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -100,6 +103,49 @@ ActingAsPlayer::~ActingAsPlayer()
         return;
     if (::seteuid(0) != 0 || ::setegid(0) != 0)
         std::abort();
+}
+
+FullDisk::FullDisk(const std::string& folder) : folder_(folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    mounted_ = ::geteuid() == 0 && ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k,mode=0755") == 0;
+}
+
+FullDisk::~FullDisk()
+{
+    if (mounted_)
+        ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+bool FullDisk::written(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    return ::close(fd) == 0 && whole;
+}
+
+bool FullDisk::fill()
+{
+    const std::string filler = folder_ + "/filler";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const std::string block(4096, 'x');
+    int lastError = 0;
+    for (;;) {
+        const ssize_t wrote = ::write(fd, block.data(), block.size());
+        if (wrote < 0) {
+            lastError = errno;
+            break;
+        }
+        if (wrote < static_cast<ssize_t>(block.size()))
+            continue;
+    }
+    ::close(fd);
+    return lastError == ENOSPC;
 }
 
 } // namespace testing_support

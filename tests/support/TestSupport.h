@@ -52,4 +52,28 @@ private:
     bool ok_ = true;
 };
 
+/// A small tmpfs mounted on folder (made when missing) and filled to the
+/// last byte, for the length of a test: writes there fail as on a full
+/// disk. Mounting needs root; elsewhere ok() is false and the test skips.
+/// A few bytes of the files to keep are written first, with written().
+class FullDisk {
+public:
+    explicit FullDisk(const std::string& folder);
+    ~FullDisk();
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool ok() const { return mounted_; }
+    /// Writes path (inside the folder) before the disk is filled; false when
+    /// that fails.
+    bool written(const std::string& path, const std::string& bytes);
+    /// Fills what is left with one file; true when a write then failed
+    /// with ENOSPC.
+    bool fill();
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
 } // namespace testing_support

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -195,4 +196,24 @@ TEST(FileSystem, AWriteIntoAReadOnlyFolderGivesItsCauseAndLeavesTheOldFile)
     ASSERT_TRUE(zel::readWholeFile("locked/kept.txt", bytes));
     EXPECT_EQ(bytes, "old");
     std::filesystem::remove_all("locked");
+}
+
+TEST(FileSystem, AWriteOntoAFullDiskGivesItsCauseAndLeavesTheOldFileAndNoTemporaryOne)
+{
+    testing_support::FullDisk disk("full");
+    if (!disk.ok())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    ASSERT_TRUE(disk.written("full/kept.txt", "old"));
+    ASSERT_TRUE(disk.fill());
+    std::string reason;
+    EXPECT_FALSE(zel::writeFileAtomically("full/kept.txt", std::string(64 * 1024, 'n'), &reason));
+    EXPECT_EQ(reason, "the disk is full");
+    std::string bytes;
+    ASSERT_TRUE(zel::readWholeFile("full/kept.txt", bytes));
+    EXPECT_EQ(bytes, "old");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator("full"))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"filler", "kept.txt"}));
 }

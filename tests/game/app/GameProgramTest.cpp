@@ -2,6 +2,7 @@
 // game's data as the build packed it, played through the X server's input:
 // the pointer clicks Quit in the main menu and Enter confirms.
 
+#include "../../Core/Files/FifoWatchdog.h"
 #include "GameProgramFixture.h"
 #include "ImageFiles.h"
 #include "MalformedImages.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 
 namespace testing_support {
 namespace {
@@ -151,6 +153,42 @@ TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
     const std::string log = readFile("Maintenance.log");
     const std::string tall = "Unable to decode image Aardvark\\tall.png";
     EXPECT_EQ(log.find(tall), log.rfind(tall)) << "a failed thumbnail is not tried again";
+}
+
+/// A FIFO named like a photo used to hold the menu in open() for ever. The
+/// photo folder that holds one is listed, chosen with the keyboard, and its
+/// one real photo answers a click with its preview; should the FIFO be
+/// opened again, the watchdog lets the reader go at its deadline and the
+/// test fails instead of hanging.
+TEST_F(GameProgramTest, APhotoFolderWithAFifoLeavesTheMenuAnswering)
+{
+    std::filesystem::create_directories("pictures/Trip");
+    FifoWatchdog fifo("pictures/Trip/a.jpg");
+    ASSERT_TRUE(fifo.made());
+    writeFile("pictures/Trip/b.jpg", photoFile("b.jpg", 400, 300, rgbaFromRgb(0xC87828), rgbaFromRgb(0x2878C8)));
+
+    launch("");
+    const unsigned long window = gameWindow();
+    ASSERT_NE(window, 0u) << readFile("output.txt");
+    ASSERT_TRUE(waitForMainMenu()) << whatHappened();
+    // The four shipped packages come first, then the photo folder.
+    const std::vector<int> list = rectangleOf("dlg_MainMenu", "lst_MainMenu_PakList");
+    clickAt(window, list[0] + 20, list[1] + 8);
+    for (int row = 0; row < 4; ++row)
+        xdotool("key Down");
+    ASSERT_TRUE(waitForText("output.txt", "Warning: pictures\\Trip\\a.jpg - not a regular file, skipped\n"))
+        << whatHappened();
+
+    const std::vector<int> browser = rectangleOf("dlg_MainMenu", "cus_MainMenu_Browser");
+    const auto clicked = std::chrono::steady_clock::now();
+    clickAt(window, browser[0] + 40, browser[1] + 40);
+    ASSERT_TRUE(waitForLog("picture is: pictures\\Trip\\b.jpg\n")) << whatHappened();
+    const auto answered = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - clicked);
+    RecordProperty("ClickAnsweredAfterMs", static_cast<int>(answered.count()));
+    ASSERT_TRUE(waitForScreen("dlg_Preview")) << whatHappened();
+    xdotool("key Escape");
+    EXPECT_EQ(quitThroughTheMenu(), 0) << whatHappened();
+    EXPECT_FALSE(fifo.stop()) << "a reader waited in open() for a writer";
 }
 
 } // namespace

@@ -184,6 +184,48 @@ TEST_F(OptionsDialogTest, KnobsFollowTheMouseAndTheArrowKeysAndShowTheVolumeInPe
     EXPECT_EQ(musicVolume(), 0);
 }
 
+TEST_F(OptionsDialogTest, AKnobDraggedQuicklyPastEitherEndReachesTheBound)
+{
+    // One motion carries the pointer from the knob far past the end, out of
+    // the dialog or the window, where the button is let go: no click.
+    const int fxY = 177, musicY = 235;
+    const struct {
+        const char* label;
+        int pressX, pressY, toX, toY;
+        const char* expected;
+        bool music;
+    } cases[] = {
+        {"music past the left end, out of the dialog", 300, musicY, 20, 250, "0%", true},
+        {"music past the left end, above the dialog", 300, musicY, 150, 10, "0%", true},
+        {"effects past the right end, out of the window", 260, fxY, 700, 170, "100%", false},
+        {"effects past the left end, below the window", 380, fxY, 100, 530, "0%", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        writeFile(kOptionsFile, "[Sound]\nFXVolume=64\nMusicVolume=64\n");
+        std::unique_ptr<OptionsDialog> dialog = build();
+        const char* percentLabel = c.music ? "lbl_Options_MusicPercent" : "lbl_Options_FXPercent";
+        std::string shown;
+        int volume = -1;
+        ModalScript script(*dialog, {
+            [&] {
+                pushButton(true, c.pressX, c.pressY);
+                pushMotion(c.toX, c.toY, c.toX - c.pressX, c.toY - c.pressY, SDL_BUTTON(SDL_BUTTON_LEFT));
+                pushButton(false, c.toX, c.toY);
+            },
+            [&] { now += 150; },
+            [&] {
+                shown = control(*dialog, percentLabel)->getText();
+                volume = c.music ? musicVolume() : fxVolume();
+                clickOn(*dialog, "btn_Options_Cancel");
+            },
+        });
+        EXPECT_EQ(testing_support::runDialogScreen(*dialog, &script), 0);
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(volume, std::string(c.expected) == "0%" ? 0 : 128);
+    }
+}
+
 TEST_F(OptionsDialogTest, AcceptingWritesTheSettingsAndKeepsEveryOtherKey)
 {
     writeFile(kOptionsFile, "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n"

@@ -90,11 +90,12 @@ protected:
     /// finished screen shown; false when that does not happen within
     /// kGameLimit. After a hint is counted, the next H waits until the
     /// board changes: its highlight has gone.
-    bool hintUntilFinished()
+    bool hintUntilFinished(const std::string& recordsPath = RecordBook::kFileName)
     {
         const std::vector<int> hints = rectangleOf(kPlayScreen, "lbl_PlayScreen_Hints");
         const std::vector<int> board = rectangleOf(kPlayScreen, "cvs_PlayScreen_Layout");
-        const auto finished = [] { return std::filesystem::exists(RecordBook::kFileName); };
+        const std::size_t recordsBefore = records(recordsPath).size();
+        const auto finished = [&] { return records(recordsPath).size() > recordsBefore; };
         const bool done = waitUntil(
             [&] {
                 if (finished())
@@ -111,6 +112,20 @@ protected:
         return done && waitForScreen("dlg_Finished");
     }
 
+    /// The finished game's picture chosen anew from the main menu: its first
+    /// picture as a swap game, hinted to its end; back in the menu after.
+    void playASwapGameToTheEnd(const std::string& recordsPath)
+    {
+        ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+        keys(kChooseSwapAndPlay);
+        ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
+        ASSERT_TRUE(hintUntilFinished(recordsPath)) << whatHappened();
+        keys("Return");
+        ASSERT_TRUE(waitForMainMenu()) << whatHappened();
+    }
+
+    static constexpr const char* kChooseSwapAndPlay = "Tab Tab space shift+Tab shift+Tab Return";
+
     /// From the finished screen back to the menu, then quit with Escape and
     /// Enter; the exit status.
     int continueAndQuit()
@@ -125,9 +140,9 @@ protected:
         return exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait));
     }
 
-    static std::vector<GameRecord> records()
+    static std::vector<GameRecord> records(const std::string& path = RecordBook::kFileName)
     {
-        RecordBook book(RecordBook::kFileName);
+        RecordBook book(path);
         book.load();
         return book.records();
     }
@@ -170,7 +185,6 @@ TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
 
 /// Place mode, swap mode, choose it with Space, back over place mode to
 /// Play (the focus wraps around) and Enter: a swap game.
-const char* const kChooseSwapAndPlay = "Tab Tab space shift+Tab shift+Tab Return";
 
 TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
 {
@@ -301,6 +315,78 @@ TEST_F(ProgramPlayTest, AGameStoppedBySigtermIsKeptWithThePieceInHandPutBack)
         onBoard += spot.bucket == SavedGame::kOnBoard ? 1 : 0;
     EXPECT_EQ(saved[0].pieces.size(), 48u) << "the piece in hand is back in a bucket";
     EXPECT_EQ(onBoard, 1);
+}
+
+/// A second copy of the game beside the test's own: its own X server and
+/// its own folder for its output, the game data of the test's folder.
+class SecondCopy : public ProgramPlayTest {
+public:
+    void TestBody() override {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.start(640, 480)) << server.error();
+        std::filesystem::create_directories("second");
+        testFolder = std::filesystem::current_path().string() + "/second";
+    }
+    using ProgramPlayTest::TearDown;
+    using ProgramPlayTest::exitStatusWithin;
+    using ProgramPlayTest::gameWindow;
+    using ProgramPlayTest::keys;
+    using ProgramPlayTest::launch;
+    using ProgramPlayTest::playASwapGameToTheEnd;
+    using ProgramPlayTest::waitForMainMenu;
+    using ProgramPlayTest::waitForScreen;
+    using ProgramPlayTest::whatHappened;
+    using ProgramPlayTest::window;
+};
+
+/// Two copies of the game run at once on the player's shared folders (the
+/// installed layout: one configuration folder, which holds the records, and
+/// a state folder each for the log and the saves), each in its own window. Both have read the
+/// records before either finishes; both finish a game. The records file
+/// keeps both results.
+TEST_F(ProgramPlayTest, TwoCopiesOfTheGameFinishingGamesKeepBothRecords)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories("work");
+    fs::create_directories("home");
+    fs::create_directories("shared");
+    fs::create_directory_symlink(testFolder, "shared/pixaroon");
+    const std::string xdg = testFolder + "/xdg";
+    fs::create_directories(xdg + "/config/pixaroon");
+    writeFile(xdg + "/config/pixaroon/options.ini", "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n");
+    const std::string recordsPath = xdg + "/config/pixaroon/" + RecordBook::kFileName;
+    const auto startIn = [&](auto& copy, const std::string& own) {
+        copy.launch("", gamePath(),
+                    "HOME=" + testFolder + "/home XDG_CONFIG_HOME=" + xdg + "/config XDG_DATA_HOME=" + xdg +
+                        "/data XDG_CACHE_HOME=" + xdg + "/cache-" + own + " XDG_STATE_HOME=" + xdg + "/state-" + own +
+                        " XDG_DATA_DIRS=" + testFolder + "/shared",
+                    testFolder + "/work", xdg + "/state-" + own + "/pixaroon/Maintenance.log");
+        copy.window = copy.gameWindow();
+        ASSERT_NE(copy.window, 0ul) << copy.whatHappened();
+        ASSERT_TRUE(copy.waitForMainMenu()) << copy.whatHappened();
+    };
+    SecondCopy second;
+    ASSERT_NO_FATAL_FAILURE(second.SetUp());
+    ASSERT_NO_FATAL_FAILURE(startIn(*this, "first"));
+    ASSERT_NO_FATAL_FAILURE(startIn(second, "second"));
+
+    ASSERT_NO_FATAL_FAILURE(playASwapGameToTheEnd(recordsPath));
+    ASSERT_EQ(records(recordsPath).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(second.playASwapGameToTheEnd(recordsPath));
+    EXPECT_EQ(records(recordsPath).size(), 2u) << "the second copy kept the first one's record";
+
+    const auto quit = [](auto& copy) {
+        copy.keys("Escape");
+        ASSERT_TRUE(copy.waitForScreen("dlg_AreYouSure")) << copy.whatHappened();
+        copy.keys("Return");
+        EXPECT_EQ(copy.exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0)
+            << copy.whatHappened();
+    };
+    quit(*this);
+    quit(second);
+    second.TearDown();
+    EXPECT_EQ(records(recordsPath).size(), 2u);
 }
 
 } // namespace

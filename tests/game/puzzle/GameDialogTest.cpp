@@ -530,6 +530,48 @@ TEST_F(GameDialogTest, APieceDraggedFromABucketDropsOnTheCellUnderTheRelease)
     EXPECT_EQ(text(GameDialog::kMovesName), "3");
 }
 
+TEST_F(GameDialogTest, APieceDragReleasedOutsideTheWindowDropsNothingAndKeepsThePieceInHand)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    auto* bucket = named<PieceBucket>("cus_PlayScreen_OnDeck1");
+    const Rect from = bucket->getAbsoluteRect();
+    const struct {
+        const char* where;
+        int x, y;
+    } outside[] = {{"right of the window", 700, 200}, {"below the window", 300, 520}, {"far beyond", 2000, 1500}};
+    Piece* held = nullptr;
+    for (const auto& place : outside) {
+        SCOPED_TRACE(place.where);
+        // The first drag takes the piece out of the bucket; later ones start
+        // with it in hand from the same bucket.
+        if (!held) {
+            pushButton(true, from.x + 25, from.y + 25);
+            frame();
+            held = screen->heldPiece();
+            ASSERT_NE(held, nullptr);
+            ASSERT_TRUE(screen->pieceDragged());
+        } else {
+            pushButton(true, from.x + 25, from.y + 25);
+            frame();
+        }
+        pushMotion(place.x, place.y, 0, 0, SDL_BUTTON(SDL_BUTTON_LEFT));
+        pushButton(false, place.x, place.y);
+        frame();
+        EXPECT_EQ(screen->heldPiece(), held);
+        EXPECT_FALSE(screen->pieceDragged()) << "the drag heard its release";
+        EXPECT_NE(ui().carriedImage, 0);
+        EXPECT_EQ(text(GameDialog::kMovesName), "0");
+        for (int column = 0; column < 8; ++column)
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(screen->board()->pieceAt(column, row), nullptr);
+    }
+    // Back over the board, the click way drops it.
+    click(kBoardX + 25, kBoardY + 25);
+    EXPECT_EQ(screen->heldPiece(), nullptr);
+    EXPECT_EQ(text(GameDialog::kMovesName), "1");
+}
+
 TEST_F(GameDialogTest, DraggingOneSwapPieceOntoAnotherExchangesThem)
 {
     choose(ChooseModeDlg::kSwapModeId);

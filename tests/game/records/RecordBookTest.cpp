@@ -1,5 +1,6 @@
 #include "game/records/RecordBook.h"
 
+#include "Core/Files/AtomicFile.h"
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/FileSystem.h"
 #include "Core/MaintLog.h"
@@ -292,6 +293,28 @@ TEST(RecordBook, TwoCopiesOfTheGameFinishingAtOnceKeepBothRecords)
 {
     writeFile(RecordBook::kFileName, RecordBook::format({record("earlier.jpg", RecordBook::kPlaceMode, 1, 1)}));
     addAtOnce(2, 1, 1);
+}
+
+/// On a full disk a record cannot be added: the book says why, keeps the
+/// record for this run, and the file on the disk stays as it was.
+TEST(RecordBook, ARecordOnAFullDiskIsRefusedWithItsCauseAndTheFileStaysWhole)
+{
+    testing_support::FullDisk disk("full");
+    if (!disk.ok())
+        GTEST_SKIP() << "mounting a small disk needs root";
+    const std::string path = std::string("full/") + RecordBook::kFileName;
+    const std::string before = RecordBook::format({record("earlier.jpg", RecordBook::kPlaceMode, 1, 1)});
+    ASSERT_TRUE(disk.written(path, before));
+    ASSERT_TRUE(disk.fill());
+    RecordBook book(path);
+    book.load();
+    std::string reason;
+    EXPECT_FALSE(book.add(record(std::string(8000, 'p') + ".jpg", RecordBook::kSwapMode, 2, 3), &reason));
+    EXPECT_EQ(reason, "the disk is full");
+    EXPECT_EQ(book.records().size(), 2u) << "kept for this run";
+    std::string onDisk;
+    ASSERT_TRUE(zel::readWholeFile(path, onDisk));
+    EXPECT_EQ(onDisk, before);
 }
 
 TEST(RecordBook, TwentyWritersAtOnceKeepEveryRecord)
