@@ -34,8 +34,11 @@ void FramePresenter::present(Display& display, const PointerLayer::Image& pointe
         damage.add(Rect{0, 0, display.width, display.height});
     pointer_.addDamage(pointer, damage);
     collect(damage);
-    if (damage.empty())
+    if (damage.empty()) {
+        // Nothing to draw: the screen shows this pointer already.
+        pointer_.presented(pointer);
         return;
+    }
     if (whole)
         display.clear();
     repaint(display, damage.rects(), whole, pointer, paint);

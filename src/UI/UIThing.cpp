@@ -69,14 +69,6 @@ Rect rectFromText(const std::string& text)
 
 namespace {
 
-/// The widget's area with the pixel past its right and bottom edge that the
-/// display's inclusive boxes and lines reach.
-Rect paintedArea(const UIThing& widget)
-{
-    const Rect absolute = widget.getAbsoluteRect();
-    return Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1};
-}
-
 bool overlap(const Rect& a, const Rect& b)
 {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -169,7 +161,7 @@ void UIThing::hide()
     // What lay under the widget shows again in the next frame.
     UISystem* ui = root();
     if (ui && visible)
-        ui->damageArea(paintedArea(*this));
+        ui->damageArea(paintedArea());
     Container* target = parent ? parent : root();
     if (target)
         target->removeChild(this);
@@ -471,6 +463,11 @@ Rect UIThing::getAbsoluteRect() const
     return absolute;
 }
 
+Rect UIThing::paintedArea() const
+{
+    const Rect absolute = getAbsoluteRect();
+    return Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1};
+}
 
 void UIThing::paint(Display& display)
 {
@@ -478,7 +475,7 @@ void UIThing::paint(Display& display)
         return;
     // A container is walked whatever its rectangle: its children may lie
     // outside it.
-    if (!isContainer() && !display.clipStack.empty() && !overlap(paintedArea(*this), display.clipStack.back()))
+    if (!isContainer() && !display.clipStack.empty() && !overlap(paintedArea(), display.clipStack.back()))
         return;
     const Rect absolute = getAbsoluteRect();
     // The display fills both corners inclusive; the last row and column are
@@ -495,12 +492,12 @@ void UIThing::collectDamage(DamageList& damage) const
         return;
     if (!isContainer()) {
         if (isDirty())
-            damage.add(paintedArea(*this));
+            damage.add(paintedArea());
         return;
     }
     // The container's own flag: a dirty child alone does not damage the rest.
     if (dirty)
-        damage.add(paintedArea(*this));
+        damage.add(paintedArea());
     for (const UIThing* child : static_cast<const Container*>(this)->children)
         child->collectDamage(damage);
 }

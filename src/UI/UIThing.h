@@ -148,15 +148,19 @@ public:
     Rect getAbsoluteRect() const;
 
     /// Draws the widget from its sources into the display's current clip
-    /// rectangle: nothing for an invisible widget or a leaf whose rectangle
-    /// (with the pixel past its right and bottom edge that the display's
-    /// inclusive boxes and lines reach) misses the clip; otherwise its
+    /// rectangle: nothing for an invisible widget or a leaf whose painted
+    /// area misses the clip; otherwise its
     /// background colour, when it has one, then draw. The dirty flags are
     /// neither asked nor changed: a frame repaints every widget that covers
     /// a damaged rectangle.
     void paint(Display& display);
-    /// Adds to damage the rectangle, with the pixel past its right and bottom
-    /// edge, of every visible widget of this subtree that needs a repaint: a
+    /// The area, in logical coordinates, that paint may draw on: the
+    /// rectangle with the pixel past its right and bottom edge that the
+    /// display's inclusive boxes and lines reach. A widget that draws beyond
+    /// its rectangle widens it, so that its damage and its repaint cover
+    /// what it draws.
+    virtual Rect paintedArea() const;
+    /// Adds to damage the painted area of every visible widget of this subtree that needs a repaint: a
     /// dirty leaf, or a container made dirty itself. Invisible widgets and
     /// their children add nothing.
     void collectDamage(DamageList& damage) const;
