@@ -25,6 +25,7 @@ bool contains(const Rect& area, int x, int y)
 } // namespace
 
 UIThing* UISystem::captured_ = nullptr;
+std::vector<UIThing*> UISystem::coveredHover_;
 
 UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 {
@@ -100,15 +101,34 @@ void UISystem::refreshHover()
     UIThing* under = widgetAt(pointer.x, pointer.y);
     if (under == this)
         under = nullptr;
-    if (under == hoveredWidget)
-        return;
     MouseEvent change;
     change.modifiers = game_ ? game_->modifiers : 0;
     change.x = kNowhere;
     change.y = kNowhere;
+    // A covered widget on view again: still hovered when the pointer is
+    // over it, else it hears the exit it was spared.
+    for (std::size_t i = 0; i < coveredHover_.size();) {
+        UIThing* covered = coveredHover_[i];
+        if (covered->root() != this || !onView(covered)) {
+            ++i;
+            continue;
+        }
+        coveredHover_.erase(coveredHover_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (covered == under && hoveredWidget != under) {
+            hoveredWidget = under;
+            continue;
+        }
+        if (covered != hoveredWidget)
+            covered->mouseExited(change);
+    }
+    if (under == hoveredWidget)
+        return;
     UIThing* left = hoveredWidget;
     hoveredWidget = under;
-    if (left)
+    // A widget whose screen or dialog left the view keeps the look it had.
+    if (left && left->root() == this && !onView(left))
+        coveredHover_.push_back(left);
+    else if (left)
         left->mouseExited(change);
     if (under)
         under->mouseEntered(change);
@@ -143,6 +163,32 @@ void UISystem::widgetDestroyed(UIThing* widget)
 {
     if (captured_ == widget)
         captured_ = nullptr;
+    coveredHover_.erase(std::remove(coveredHover_.begin(), coveredHover_.end(), widget), coveredHover_.end());
+}
+
+const UIThing* UISystem::layerOf(const UIThing* widget) const
+{
+    const UIThing* layer = widget;
+    while (layer && layer->parent && layer->parent != this)
+        layer = layer->parent;
+    return layer;
+}
+
+bool UISystem::onView(const UIThing* widget) const
+{
+    const UIThing* layer = layerOf(widget);
+    if (!layer)
+        return false;
+    // A hidden widget keeps its parent for when it is shown again.
+    if (layer->parent == this && std::find(children.begin(), children.end(), layer) != children.end())
+        return true;
+    return std::find(modals_.begin(), modals_.end(), layer) != modals_.end();
+}
+
+bool UISystem::takesKeys(const UIThing* widget) const
+{
+    const UIThing* target = keyTarget();
+    return target && layerOf(widget) == target;
 }
 
 void UISystem::setCarriedImage(int textureId)

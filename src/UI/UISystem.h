@@ -86,6 +86,9 @@ public:
     /// the capture ends, the widget under the pointer is hovered again. Null
     /// ends a capture.
     void capturePointer(UIThing* widget);
+    /// True when widget lies in the dialog or screen that key presses go to:
+    /// the top modal dialog, else the screen shown last.
+    bool takesKeys(const UIThing* widget) const;
     /// The widget holding the pointer, or null.
     UIThing* pointerCapture() const { return captured_; }
     /// A widget being destroyed gives up the capture it holds.
@@ -173,6 +176,15 @@ private:
     /// The widget holding the pointer; one for the whole program, like the
     /// hovered widget.
     static UIThing* captured_;
+    /// Widgets that were hovered when their screen or dialog left the view:
+    /// they keep their hover look while covered and hear the exit when they
+    /// are on view again without the pointer over them.
+    static std::vector<UIThing*> coveredHover_;
+    /// The screen or dialog widget lies in: its ancestor just below the UI
+    /// system, or its topmost ancestor when it is not in the tree.
+    const UIThing* layerOf(const UIThing* widget) const;
+    /// widget lies in a screen or modal dialog that is shown.
+    bool onView(const UIThing* widget) const;
     /// Not owned; may be null.
     ZK_Game* game_ = nullptr;
     ModalStack modals_;

@@ -185,7 +185,12 @@ bool UIThing::isInside(const UIThing* other) const
 bool UIThing::hasFocus() const
 {
     const FocusHandler* handler = FocusHandler::of(this);
-    return handler && handler->focusedWidget() == this;
+    if (!handler || handler->focusedWidget() != this)
+        return false;
+    // Only the dialog or screen that takes the keys shows a focus; one
+    // covered or put aside keeps the look it had without it.
+    const UISystem* ui = root();
+    return !ui || ui->takesKeys(this);
 }
 
 void UIThing::gainFocus()

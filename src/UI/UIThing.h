@@ -75,8 +75,9 @@ public:
     virtual bool isObscured() const;
     /// True when this widget's absolute rectangle lies wholly within other's.
     virtual bool isInside(const UIThing* other) const;
-    /// True while this widget is the control with the keyboard focus; the
-    /// focus handler the widget belongs to answers (FocusHandler::of).
+    /// True while this widget is the control with the keyboard focus (the
+    /// focus handler the widget belongs to answers, FocusHandler::of) and
+    /// lies in the dialog or screen that takes the keys.
     virtual bool hasFocus() const;
     /// Told by the focus handler when the widget gains or loses the focus;
     /// both do nothing here.
