@@ -109,7 +109,7 @@ void UISystem::refreshHover()
     // over it, else it hears the exit it was spared.
     for (std::size_t i = 0; i < coveredHover_.size();) {
         UIThing* covered = coveredHover_[i];
-        if (covered->root() != this || !onView(covered)) {
+        if (!onView(covered)) {
             ++i;
             continue;
         }
@@ -126,7 +126,7 @@ void UISystem::refreshHover()
     UIThing* left = hoveredWidget;
     hoveredWidget = under;
     // A widget whose screen or dialog left the view keeps the look it had.
-    if (left && left->root() == this && !onView(left))
+    if (left && takenOffView(left))
         coveredHover_.push_back(left);
     else if (left)
         left->mouseExited(change);
@@ -185,10 +185,10 @@ bool UISystem::onView(const UIThing* widget) const
     return std::find(modals_.begin(), modals_.end(), layer) != modals_.end();
 }
 
-bool UISystem::takesKeys(const UIThing* widget) const
+bool UISystem::takenOffView(const UIThing* widget) const
 {
-    const UIThing* target = keyTarget();
-    return target && layerOf(widget) == target;
+    const UIThing* layer = layerOf(widget);
+    return layer && layer->parent == this && !onView(widget);
 }
 
 void UISystem::setCarriedImage(int textureId)

@@ -86,9 +86,9 @@ public:
     /// the capture ends, the widget under the pointer is hovered again. Null
     /// ends a capture.
     void capturePointer(UIThing* widget);
-    /// True when widget lies in the dialog or screen that key presses go to:
-    /// the top modal dialog, else the screen shown last.
-    bool takesKeys(const UIThing* widget) const;
+    /// True when widget lies in a screen or dialog that was shown here and
+    /// is hidden now.
+    bool takenOffView(const UIThing* widget) const;
     /// The widget holding the pointer, or null.
     UIThing* pointerCapture() const { return captured_; }
     /// A widget being destroyed gives up the capture it holds.
@@ -176,7 +176,8 @@ private:
     /// The widget holding the pointer; one for the whole program, like the
     /// hovered widget.
     static UIThing* captured_;
-    /// Widgets that were hovered when their screen or dialog left the view:
+    /// Widgets that were hovered when their screen left the view (see
+    /// takenOffView):
     /// they keep their hover look while covered and hear the exit when they
     /// are on view again without the pointer over them.
     static std::vector<UIThing*> coveredHover_;

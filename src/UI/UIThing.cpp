@@ -187,10 +187,10 @@ bool UIThing::hasFocus() const
     const FocusHandler* handler = FocusHandler::of(this);
     if (!handler || handler->focusedWidget() != this)
         return false;
-    // Only the dialog or screen that takes the keys shows a focus; one
-    // covered or put aside keeps the look it had without it.
+    // A screen taken off view keeps the look it had before the click that
+    // closed it focused one of its controls.
     const UISystem* ui = root();
-    return !ui || ui->takesKeys(this);
+    return !ui || !ui->takenOffView(this);
 }
 
 void UIThing::gainFocus()

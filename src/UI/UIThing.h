@@ -77,7 +77,7 @@ public:
     virtual bool isInside(const UIThing* other) const;
     /// True while this widget is the control with the keyboard focus (the
     /// focus handler the widget belongs to answers, FocusHandler::of) and
-    /// lies in the dialog or screen that takes the keys.
+    /// its screen or dialog has not been hidden since it was shown.
     virtual bool hasFocus() const;
     /// Told by the focus handler when the widget gains or loses the focus;
     /// both do nothing here.
