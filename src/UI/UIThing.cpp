@@ -471,6 +471,9 @@ Rect UIThing::getAbsoluteRect() const
 Rect UIThing::paintedArea() const
 {
     const Rect absolute = getAbsoluteRect();
+    // A widget without an area draws nothing.
+    if (absolute.w <= 0 || absolute.h <= 0)
+        return Rect{absolute.x, absolute.y, 0, 0};
     return Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1};
 }
 
