@@ -401,12 +401,16 @@ void UISystem::collectDamage(DamageList& damage)
     if (!damage.empty())
         for (std::size_t i = 0; i + 1 < children.size(); ++i)
             children[i]->collectDamage(damage);
+    // What was asked for is seen to, even when it covers no pixel; the
+    // screens below stay dirty for a frame that shows them.
+    if (!children.empty())
+        children.back()->markClean();
+    for (DialogBox* dialog : modals_)
+        dialog->markClean();
     if (damage.empty())
         return;
     for (UIThing* child : children)
         child->markClean();
-    for (DialogBox* dialog : modals_)
-        dialog->markClean();
 }
 
 void UISystem::paintLayers(Display& display)
