@@ -148,6 +148,52 @@ TEST_F(UISystemTest, PoppingTheLastModalDialogMarksNothingDirty)
     EXPECT_EQ(ui().topModal(), nullptr);
 }
 
+TEST_F(UISystemTest, AScreenTakenOffViewKeepsItsHoverUntilItIsShownAgain)
+{
+    struct Case {
+        const char* name;
+        int pointerX, pointerY;
+        const char* whenShownAgain;
+        bool stillHovered;
+    };
+    const Case cases[] = {
+        {"the pointer went elsewhere", 20, 20, "exited:btn_Lower\n", false},
+        {"the pointer stayed on the button", 150, 150, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lower.show();
+        ui().pushModal(&lower);
+        warpPointer(150, 150);
+        game->update();
+        ASSERT_EQ(UIThing::hoveredWidget, &lowerButton);
+
+        // Hidden first and then closed, as a screen of the stack leaves.
+        trace.clear();
+        lower.hide();
+        ui().popModal();
+        ui().pushModal(&upper);
+        EXPECT_EQ(trace.str(), "") << "covering the screen is no exit";
+        EXPECT_NE(UIThing::hoveredWidget, &lowerButton);
+        EXPECT_TRUE(ui().takenOffView(&lowerButton));
+        ui().popModal();
+        warpPointer(c.pointerX, c.pointerY);
+        game->update();
+        EXPECT_EQ(trace.str().find("btn_Lower"), std::string::npos)
+            << "moves elsewhere do not reach the covered button";
+
+        trace.clear();
+        lower.show();
+        EXPECT_FALSE(ui().takenOffView(&lowerButton));
+        ui().pushModal(&lower);
+        EXPECT_EQ(trace.str(), c.whenShownAgain);
+        EXPECT_EQ(UIThing::hoveredWidget == &lowerButton, c.stillHovered);
+        lower.hide();
+        ui().popModal();
+        trace.clear();
+    }
+}
+
 TEST_F(UISystemTest, WithoutChildrenOrModalDialogsAKeyReachesOnlyTheRoot)
 {
     pushKey(true, SDLK_RETURN);
