@@ -4,13 +4,15 @@
 #              FUZZ_SECONDS (new inputs in build-fuzz/corpus, faults in
 #              build-fuzz/findings; FUZZ_WORK names the folder they work in)
 # make install PREFIX=/usr/local - build, then install the game below PREFIX
+# make deb   - build, then make the Debian package pixaroon_VERSION_ARCH.deb here
 
 DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libsdl-gfx1.2-dev \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libexif-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3 \
+	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3 openbox \
+	dpkg-dev lintian appstream man-db groff-base xdg-utils \
 	clang libclang-rt-dev
 
 JOBS ?= $(shell nproc)
@@ -26,7 +28,7 @@ FUZZ_WORK ?= $(FUZZ_ROOT)/work
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX ?= /usr/local
 
-.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench measure install clean
+.PHONY: play test setup build build-sanitize build-fuzz fuzz data bench measure install deb clean
 
 play: build data
 	cd $(BUILD_DIR)/run && ../game/app/pixaroon
@@ -78,6 +80,14 @@ data: build
 
 install: build data
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The package is made from the build's installation below /usr; lintian
+# looks at it when it is installed.
+deb: build data
+	rm -f $(BUILD_DIR)/pixaroon_*.deb
+	cd $(BUILD_DIR) && cpack -G DEB
+	cp $(BUILD_DIR)/pixaroon_*.deb .
+	@if command -v lintian >/dev/null; then lintian --fail-on error pixaroon_*.deb; fi
 
 bench: build
 	cd $(BUILD_DIR)/bench && for b in ./*_bench; do $$b; done

@@ -57,7 +57,7 @@ void ScreenFlow::start()
     splashUp_ = true;
     ui_->screens.push(std::make_unique<SplashScreen>(context_, [this](ScreenStack& stack) {
         splashUp_ = false;
-        stack.push(std::make_unique<MainMenuScreen>(context_));
+        stack.push(std::make_unique<MainMenuScreen>(context_, opened_));
         // A close asked for during the splash is asked over the main menu,
         // in its first frame.
         if (closeWaiting_) {
@@ -111,9 +111,10 @@ void ScreenFlow::shutDown()
     context_.close();
 }
 
-void runScreenFlow(ZK_Game& game, const UIContext& services)
+void runScreenFlow(ZK_Game& game, const UIContext& services, const OpenedAtStart& opened)
 {
     ScreenFlow flow(&game, services);
+    flow.openAtStart(opened);
     flow.start();
     game.run();
     flow.shutDown();

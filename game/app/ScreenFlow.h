@@ -2,6 +2,7 @@
 
 #include "Core/Loop/CloseListener.h"
 #include "game/app/screens/FlowContext.h"
+#include "game/app/screens/MainMenuScreen.h"
 
 class UISystem;
 class ZK_Game;
@@ -43,6 +44,10 @@ public:
     /// screens run on the screen stack of services.ui, and every dialog of
     /// the flow is built with services.
     ScreenFlow(ZK_Game* game, const UIContext& services);
+
+    /// What the main menu opens at once when it first shows; set before
+    /// start.
+    void openAtStart(const OpenedAtStart& opened) { opened_ = opened; }
     ~ScreenFlow() override;
 
     ScreenFlow(const ScreenFlow&) = delete;
@@ -69,11 +74,13 @@ private:
     ZK_Game* game_ = nullptr;
     UISystem* ui_ = nullptr;
     FlowContext context_;
+    OpenedAtStart opened_;
     bool splashUp_ = false;
     bool closeWaiting_ = false;
 };
 
 /// Runs the whole flow in game's frame loop, on the UI system of services
 /// (which start-up made game's frame client); returns once the player has
-/// confirmed quitting or a stop was requested, with the music stopped.
-void runScreenFlow(ZK_Game& game, const UIContext& services);
+/// confirmed quitting or a stop was requested, with the music stopped. The
+/// main menu opens opened first.
+void runScreenFlow(ZK_Game& game, const UIContext& services, const OpenedAtStart& opened = {});

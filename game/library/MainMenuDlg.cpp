@@ -20,7 +20,7 @@
 
 namespace {
 
-const char* const kModeRecordFormat = "%s: best %s, %d moves";
+const char* const kModeRecordFormat = "%s: best %s, %s";
 const char* const kRecordSeparator = "   ";
 const char* const kPlaceModeTitle = "Place";
 const char* const kSwapModeTitle = "Swap";
@@ -124,7 +124,7 @@ std::string MainMenuDlg::recordText(const std::string& pictureName) const
         if (!line.empty())
             line += kRecordSeparator;
         line += (boost::format(kModeRecordFormat) % title % GameDialog::formatTime(best.seconds) %
-                 best.moves)
+                 RecordBook::movesText(best.moves))
                     .str();
     }
     return line;
@@ -237,11 +237,24 @@ bool MainMenuDlg::photoFolderSelected() const
         return false;
     const int index = packageList->selected;
     return index < static_cast<int>(packageList->items.size()) &&
-           packageList->items[index].data == kPhotoFolderItemData;
+           (packageList->items[index].data == kPhotoFolderItemData ||
+            packageList->items[index].data == kOpenedFolderItemData);
+}
+
+void MainMenuDlg::openFolder(const std::string& path)
+{
+    if (!packageList || path.empty())
+        return;
+    openedFolder_ = path;
+    const std::size_t slash = path.find_last_of('/');
+    packageList->addItem(kOpenedFolderItemData, slash == std::string::npos ? path : path.substr(slash + 1));
+    packageList->setSelected(static_cast<int>(packageList->items.size()) - 1);
 }
 
 std::vector<std::string> MainMenuDlg::selectedPictures() const
 {
+    if (photoFolderSelected() && packageList->items[packageList->selected].data == kOpenedFolderItemData)
+        return loadPhotosIn(openedFolder_);
     if (photoFolderSelected())
         return loadPhotoFolder(packageList->getSelectedText());
     return loadManifest(packageList->getSelectedText());

@@ -80,6 +80,11 @@ public:
     /// dialog.
     void keyPressed(const KeyEvent& event) override;
 
+    /// Lists the folder of photos at path (the command line's) after the
+    /// other entries, named after its last component, and selects it. Its
+    /// photos are read again at each run, as a photo folder's are.
+    void openFolder(const std::string& path);
+
     /// The picture the player clicked last; empty before the first.
     const std::string& chosenPicture() const { return chosenPicture_; }
 
@@ -112,6 +117,8 @@ private:
     /// whole dialog, since an invisible control leaves its last image
     /// behind.
     void showPageButton(const char* buttonName, bool shown);
+    /// A photo folder or the opened folder is selected: its photos are
+    /// read from disk.
     bool photoFolderSelected() const;
     /// The picture names of the selected entry: a package's manifest or a
     /// photo folder's photos.
@@ -123,6 +130,8 @@ private:
     void refreshPhotoFolders();
 
     std::string chosenPicture_;
+    /// The folder openFolder listed; empty for none.
+    std::string openedFolder_;
     const RecordBook* records_ = nullptr;
     const SavedGameStore* saves_ = nullptr;
     /// The pictures with a saved game, as the last run's start found them.

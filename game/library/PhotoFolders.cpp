@@ -158,7 +158,11 @@ void addPhotoFolders(List& packageList)
 
 std::vector<std::string> loadPhotoFolder(const std::string& folderName)
 {
-    const std::string folder = folderPath(folderName);
+    return loadPhotosIn(folderPath(folderName));
+}
+
+std::vector<std::string> loadPhotosIn(const std::string& folder)
+{
     std::vector<std::string> files = photoFilesOf(folder, true);
     for (std::string& name : files)
         name = folder + kSeparator + name;

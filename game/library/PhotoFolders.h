@@ -13,6 +13,9 @@ class List;
 
 /// The package list's item data of a photo folder; picture packages carry -1.
 constexpr int kPhotoFolderItemData = 1;
+/// The item data of a folder of photos the player opened from anywhere (the
+/// command line), listed after the others.
+constexpr int kOpenedFolderItemData = 2;
 
 /// The folder that holds the player's photo folders: "pictures" in the
 /// working directory when the game runs portable, the pictures folder of the
@@ -41,3 +44,7 @@ void addPhotoFolders(List& packageList);
 /// (findPhotoFolders counts the same ones); any other entry with a photo's
 /// name is left out, named in a Warning line the first time it is met.
 std::vector<std::string> loadPhotoFolder(const std::string& folderName);
+
+/// loadPhotoFolder for a folder given by its path rather than by its name
+/// under the pictures folder.
+std::vector<std::string> loadPhotosIn(const std::string& folder);

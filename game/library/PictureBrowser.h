@@ -69,6 +69,8 @@ public:
     void keyPressed(const KeyEvent& event) override;
     /// The arrows move the focused thumbnail.
     bool takesArrowKeys() const override;
+    /// The framed thumbnail shows the focus.
+    bool showsFocusFrame() const override { return false; }
     /// Tracks the picture under the pointer (see hoveredPicture).
     void mouseMoved(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;

@@ -34,7 +34,7 @@ bool finish(RecordBook& records, const SavedGameStore* saves, const SavedGame& g
     if (betweenSteps)
         betweenSteps();
     if (saves)
-        saves->drop(game.picture, game.placeMode);
+        saves->drop(game.picture, game.mode());
     return true;
 }
 
@@ -51,7 +51,7 @@ int recordSolvedSaves(RecordBook& records, const SavedGameStore& saves)
             maintLog(Inform, kRecordedMessage, game.picture.c_str());
             ++added;
         }
-        saves.drop(game.picture, game.placeMode);
+        saves.drop(game.picture, game.mode());
     }
     return added;
 }

@@ -247,16 +247,30 @@ RecordBook::Best RecordBook::best(const std::string& picture, const std::string&
     for (const GameRecord& record : records_) {
         if (record.picture != picture || record.mode != mode)
             continue;
-        if (!best.solved) {
-            best = Best{true, record.seconds, record.moves};
+        if (!best.solved || record.hintHalves < best.hintHalves) {
+            best = Best{true, record.seconds, record.moves, record.hintHalves};
             continue;
         }
+        if (record.hintHalves > best.hintHalves)
+            continue;
         if (record.seconds < best.seconds)
             best.seconds = record.seconds;
         if (record.moves < best.moves)
             best.moves = record.moves;
     }
     return best;
+}
+
+std::string RecordBook::movesText(int moves)
+{
+    return moves == 1 ? std::string("1 move") : std::to_string(moves) + " moves";
+}
+
+bool RecordBook::beats(const GameRecord& record, const Best& best)
+{
+    if (!best.solved || record.hintHalves != best.hintHalves)
+        return !best.solved || record.hintHalves < best.hintHalves;
+    return record.seconds < best.seconds;
 }
 
 bool RecordBook::parse(const std::string& text, std::vector<GameRecord>& records,

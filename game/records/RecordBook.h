@@ -51,11 +51,17 @@ public:
     static const char* const kPlaceMode;
     static const char* const kSwapMode;
 
-    /// The best results of one picture in one mode.
+    /// The best results of one picture in one mode. Results rank by fewest
+    /// hints first, then shortest time, then fewest moves, so that a game
+    /// played by the player always beats one finished with hints: the best
+    /// time is the time of the first-ranked result, the fewest moves are
+    /// counted among the results with the fewest hints.
     struct Best {
         bool solved = false;
         int seconds = 0;
         int moves = 0;
+        /// The fewest hints, in halves.
+        int hintHalves = 0;
     };
 
     /// A book over the file at path; nothing is read yet.
@@ -79,9 +85,14 @@ public:
     /// moves and hints is in the book (the date is not compared).
     bool holds(const GameRecord& record) const;
 
-    /// The shortest time and, on its own, the fewest moves of picture in
-    /// mode over every record; solved is false without any.
+    /// The best results of picture in mode over every record (see Best);
+    /// solved is false without any.
     Best best(const std::string& picture, const std::string& mode) const;
+    /// True when record ranks ahead of best (fewer hints, or as many in a
+    /// shorter time), and always when best is not solved.
+    static bool beats(const GameRecord& record, const Best& best);
+    /// A count of moves for the player: "1 move", "0 moves", "12 moves".
+    static std::string movesText(int moves);
     const std::vector<GameRecord>& records() const { return records_; }
     const std::string& path() const { return path_; }
 

@@ -1,6 +1,7 @@
 #include "game/records/SavedGame.h"
 
 #include "game/puzzle/BoardGrid.h"
+#include "game/puzzle/jigsaw/JigsawCut.h"
 
 #include <boost/crc.hpp>
 
@@ -9,8 +10,18 @@
 
 namespace {
 
-const char kSignature[8] = {'P', 'X', 'S', 'A', 'V', 'E', '1', '\n'};
-const std::size_t kHeaderSize = sizeof kSignature + 8;
+/// The signature without its last two bytes, the version digit and '\n'.
+const char kSignature[6] = {'P', 'X', 'S', 'A', 'V', 'E'};
+const std::size_t kSignatureSize = sizeof kSignature + 2;
+const std::size_t kHeaderSize = kSignatureSize + 8;
+/// The first version knows place and swap games, the second also jigsaws.
+const char kFirstVersion = '1';
+const char kVersion = '2';
+const int kSwapModeByte = 0;
+const int kPlaceModeByte = 1;
+const int kJigsawModeByte = 2;
+/// The turn byte of a jigsaw piece carries its home flag in this bit.
+const int kHomeBit = 0x80;
 using BoardGrid::kColumns;
 using BoardGrid::kRows;
 const int kBoardWidth = BoardGrid::kWidth;
@@ -48,6 +59,7 @@ public:
         u32(static_cast<std::uint32_t>(value));
         u32(static_cast<std::uint32_t>(value >> 32));
     }
+    void i32(int value) { u32(static_cast<std::uint32_t>(value)); }
     void text(const std::string& value)
     {
         u16(static_cast<int>(value.size()));
@@ -95,6 +107,19 @@ public:
         if (!u32(raw) || raw > static_cast<std::uint32_t>(kMostCount))
             return fail();
         value = static_cast<int>(raw);
+        return true;
+    }
+    /// A signed value within [low, high].
+    bool i32(int& value, int low, int high)
+    {
+        std::uint32_t raw = 0;
+        if (!u32(raw))
+            return false;
+        const std::int64_t signedValue =
+            raw >= 0x80000000u ? static_cast<std::int64_t>(raw) - 0x100000000ll : static_cast<std::int64_t>(raw);
+        if (signedValue < low || signedValue > high)
+            return fail();
+        value = static_cast<int>(signedValue);
         return true;
     }
     bool u64(std::uint64_t& value)
@@ -211,10 +236,53 @@ bool sectorsAreSound(const SavedGame& game, std::string& why)
     return true;
 }
 
+/// The cut has the count; every piece once, turned as the game allows, each
+/// group keyed by its lowest piece and alike in turn and home.
+bool jigsawIsSound(const SavedGame& game, std::string& why)
+{
+    const SavedGame::Jigsaw& jigsaw = game.jigsaw;
+    int columns = 0, rows = 0;
+    if (!JigsawCut::gridFor(jigsaw.count, columns, rows))
+        return refuse(why, "a piece count no jigsaw has");
+    if (jigsaw.tableWidth <= 0 || jigsaw.tableHeight <= 0 || jigsaw.tableWidth > SavedGame::kLargestTable ||
+        jigsaw.tableHeight > SavedGame::kLargestTable || jigsaw.frameX < 0 || jigsaw.frameY < 0 ||
+        jigsaw.frameX > jigsaw.tableWidth || jigsaw.frameY > jigsaw.tableHeight)
+        return refuse(why, "a table no game has");
+    const std::size_t count = static_cast<std::size_t>(jigsaw.count);
+    if (jigsaw.pieces.size() != count)
+        return refuse(why, "a piece is missing or twice");
+    std::vector<const SavedGame::JigsawSpot*> byPiece(count, nullptr);
+    for (const SavedGame::JigsawSpot& spot : jigsaw.pieces) {
+        if (spot.piece < 0 || static_cast<std::size_t>(spot.piece) >= count ||
+            byPiece[static_cast<std::size_t>(spot.piece)])
+            return refuse(why, "a piece is missing or twice");
+        byPiece[static_cast<std::size_t>(spot.piece)] = &spot;
+    }
+    for (const SavedGame::JigsawSpot* spot : byPiece) {
+        if (spot->turn < 0 || spot->turn >= kTurns || (!game.rotatable && spot->turn != 0) ||
+            (spot->home && spot->turn != 0))
+            return refuse(why, "a piece is turned beyond its turns");
+        if (spot->group < 0 || spot->group > spot->piece)
+            return refuse(why, "a group is not kept by its first piece");
+        const SavedGame::JigsawSpot* key = byPiece[static_cast<std::size_t>(spot->group)];
+        if (key->group != key->piece)
+            return refuse(why, "a group is not kept by its first piece");
+        if (key->turn != spot->turn || key->home != spot->home)
+            return refuse(why, "a group's pieces lie otherwise");
+    }
+    return true;
+}
+
 } // namespace
 
 bool SavedGame::solved() const
 {
+    if (jigsawMode) {
+        for (const JigsawSpot& spot : jigsaw.pieces)
+            if (!spot.home)
+                return false;
+        return !jigsaw.pieces.empty();
+    }
     if (placeMode) {
         for (const PieceSpot& spot : pieces)
             if (spot.bucket != kOnBoard || spot.column != spot.homeColumn || spot.row != spot.homeRow ||
@@ -233,7 +301,7 @@ std::string SavedGame::encode() const
     Writer body;
     body.text(picture.substr(0, kLongestName));
     body.u64(fingerprint);
-    body.byte(placeMode ? 1 : 0);
+    body.byte(jigsawMode ? kJigsawModeByte : placeMode ? kPlaceModeByte : kSwapModeByte);
     body.byte(difficulty);
     body.byte(rotatable ? 1 : 0);
     body.byte(guide ? 1 : 0);
@@ -241,7 +309,21 @@ std::string SavedGame::encode() const
     body.u32(static_cast<std::uint32_t>(moves));
     body.u32(static_cast<std::uint32_t>(hintHalves));
     body.u32(static_cast<std::uint32_t>(seconds));
-    if (placeMode) {
+    if (jigsawMode) {
+        body.u16(jigsaw.count);
+        body.u32(jigsaw.seed);
+        body.i32(jigsaw.tableWidth);
+        body.i32(jigsaw.tableHeight);
+        body.i32(jigsaw.frameX);
+        body.i32(jigsaw.frameY);
+        for (const JigsawSpot& spot : jigsaw.pieces) {
+            body.u16(spot.piece);
+            body.i32(spot.x);
+            body.i32(spot.y);
+            body.byte(spot.turn | (spot.home ? kHomeBit : 0));
+            body.u16(spot.group);
+        }
+    } else if (placeMode) {
         for (const PieceSpot& spot : pieces) {
             body.byte(spot.homeColumn);
             body.byte(spot.homeRow);
@@ -263,6 +345,8 @@ std::string SavedGame::encode() const
     }
     Writer whole;
     std::string bytes(kSignature, sizeof kSignature);
+    bytes += kVersion;
+    bytes += '\n';
     whole.u32(static_cast<std::uint32_t>(body.bytes().size()));
     whole.u32(crcOf(body.bytes().data(), body.bytes().size()));
     return bytes + whole.bytes() + body.bytes();
@@ -270,9 +354,13 @@ std::string SavedGame::encode() const
 
 bool SavedGame::decode(const std::string& bytes, SavedGame& game, std::string& why)
 {
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+        bytes[kSignatureSize - 1] != '\n')
         return refuse(why, "not a saved game");
-    Reader header(bytes.data() + sizeof kSignature, 8);
+    const char version = bytes[sizeof kSignature];
+    if (version < kFirstVersion || version > kVersion)
+        return refuse(why, "a version this game cannot read");
+    Reader header(bytes.data() + kSignatureSize, 8);
     std::uint32_t length = 0, crc = 0;
     header.u32(length);
     header.u32(crc);
@@ -289,11 +377,30 @@ bool SavedGame::decode(const std::string& bytes, SavedGame& game, std::string& w
                 in.byte(game.difficulty);
     read = read && in.flag(game.rotatable) && in.flag(game.guide) && in.flag(game.hintImage) &&
            in.count(game.moves) && in.count(game.hintHalves) && in.count(game.seconds);
-    if (!read || mode > 1 || game.difficulty > kMostDifficulty || game.picture.empty() ||
+    const int mostMode = version == kFirstVersion ? kPlaceModeByte : kJigsawModeByte;
+    if (!read || mode > mostMode || game.difficulty > kMostDifficulty || game.picture.empty() ||
         game.picture.size() > kLongestName)
         return refuse(why, "bad header fields");
-    game.placeMode = mode == 1;
-    if (game.placeMode) {
+    game.placeMode = mode == kPlaceModeByte;
+    game.jigsawMode = mode == kJigsawModeByte;
+    if (game.jigsawMode) {
+        Jigsaw& jigsaw = game.jigsaw;
+        read = in.u16(jigsaw.count) && in.u32(jigsaw.seed) && in.i32(jigsaw.tableWidth, 0, kLargestTable) &&
+               in.i32(jigsaw.tableHeight, 0, kLargestTable) && in.i32(jigsaw.frameX, 0, kLargestTable) &&
+               in.i32(jigsaw.frameY, 0, kLargestTable);
+        int columns = 0, rows = 0;
+        if (read && !JigsawCut::gridFor(jigsaw.count, columns, rows))
+            return refuse(why, "a piece count no jigsaw has");
+        for (int n = 0; n < jigsaw.count && read; ++n) {
+            JigsawSpot spot;
+            int turn = 0;
+            read = in.u16(spot.piece) && in.i32(spot.x, -kLargestTable, 2 * kLargestTable) &&
+                   in.i32(spot.y, -kLargestTable, 2 * kLargestTable) && in.byte(turn) && in.u16(spot.group);
+            spot.turn = turn & ~kHomeBit;
+            spot.home = (turn & kHomeBit) != 0;
+            jigsaw.pieces.push_back(spot);
+        }
+    } else if (game.placeMode) {
         for (int n = 0; n < kPieces && read; ++n) {
             PieceSpot spot;
             int bucket = 0;
@@ -314,5 +421,7 @@ bool SavedGame::decode(const std::string& bytes, SavedGame& game, std::string& w
     }
     if (!read || !in.atEnd())
         return refuse(why, "pieces cut short or trailing bytes");
+    if (game.jigsawMode)
+        return jigsawIsSound(game, why);
     return game.placeMode ? piecesAreSound(game, why) : sectorsAreSound(game, why);
 }

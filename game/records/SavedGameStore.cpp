@@ -13,6 +13,7 @@ namespace {
 
 const char* const kPlaceSuffix = "-place";
 const char* const kSwapSuffix = "-swap";
+const char* const kJigsawSuffix = "-jigsaw";
 const char* const kDroppedMessage = "%s - saved game dropped: %s";
 const char* const kPictureChanged = "its picture changed";
 const char* const kPictureVanished = "its picture is gone";
@@ -40,17 +41,24 @@ std::string SavedGameStore::defaultFolder()
     return FileLayout::current().stateFile(kFolderName);
 }
 
-std::string SavedGameStore::pathFor(const std::string& picture, bool placeMode) const
+SavedGame::Mode SavedGameStore::gridMode(bool placeMode)
+{
+    return placeMode ? SavedGame::Mode::Place : SavedGame::Mode::Swap;
+}
+
+std::string SavedGameStore::pathFor(const std::string& picture, SavedGame::Mode mode) const
 {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(nameHash(picture)));
-    return FileLayout::inFolder(folder_, std::string(hash) + (placeMode ? kPlaceSuffix : kSwapSuffix) +
-                                             kExtension);
+    const char* const suffix = mode == SavedGame::Mode::Jigsaw  ? kJigsawSuffix
+                               : mode == SavedGame::Mode::Place ? kPlaceSuffix
+                                                                : kSwapSuffix;
+    return FileLayout::inFolder(folder_, std::string(hash) + suffix + kExtension);
 }
 
 bool SavedGameStore::save(const SavedGame& game, std::string* reason) const
 {
-    const std::string path = pathFor(game.picture, game.placeMode);
+    const std::string path = pathFor(game.picture, game.mode());
     int error = 0;
     if (!FileLayout::current().makeFolderFor(path, &error)) {
         maintLog(Error, kFolderFailedMessage, folder_.c_str(), std::strerror(error));
@@ -73,13 +81,13 @@ bool SavedGameStore::read(const std::string& path, SavedGame& game) const
     return false;
 }
 
-bool SavedGameStore::load(const std::string& picture, bool placeMode, std::uint64_t fingerprint,
+bool SavedGameStore::load(const std::string& picture, SavedGame::Mode mode, std::uint64_t fingerprint,
                           SavedGame& game) const
 {
-    const std::string path = pathFor(picture, placeMode);
+    const std::string path = pathFor(picture, mode);
     if (!zel::fileStatus(path).exists || !read(path, game))
         return false;
-    if (game.picture != picture || game.placeMode != placeMode) {
+    if (game.picture != picture || game.mode() != mode) {
         dropFile(path, kWrongFile);
         return false;
     }
@@ -90,9 +98,9 @@ bool SavedGameStore::load(const std::string& picture, bool placeMode, std::uint6
     return true;
 }
 
-bool SavedGameStore::drop(const std::string& picture, bool placeMode) const
+bool SavedGameStore::drop(const std::string& picture, SavedGame::Mode mode) const
 {
-    const std::string path = pathFor(picture, placeMode);
+    const std::string path = pathFor(picture, mode);
     if (std::remove(zel::resolvePath(path).c_str()) == 0 || errno == ENOENT)
         return true;
     maintLog(Error, kDeleteFailedMessage, path.c_str(), std::strerror(errno));
@@ -107,7 +115,7 @@ std::vector<SavedGame> SavedGameStore::sweep(const std::function<bool(const std:
         SavedGame game;
         if (!read(path, game))
             continue;
-        if (pathFor(game.picture, game.placeMode) != path) {
+        if (pathFor(game.picture, game.mode()) != path) {
             dropFile(path, kWrongFile);
             continue;
         }

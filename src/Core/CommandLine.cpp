@@ -5,10 +5,40 @@
 
 #include <cstdlib>
 
+namespace {
+
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+/// "bpp=16", "sound+", "sound-": a name, then "=" and any value, or a sign
+/// that ends the argument.
+bool isSetting(const std::string& argument)
+{
+    std::size_t end = 0;
+    while (end < argument.size() && isNameCharacter(argument[end]))
+        ++end;
+    if (end == 0 || end == argument.size())
+        return false;
+    if (argument[end] == '=')
+        return true;
+    return (argument[end] == '+' || argument[end] == '-') && end + 1 == argument.size();
+}
+
+} // namespace
+
 void CommandLine::parse(int argc, char** argv)
 {
-    for (int index = 1; index < argc; ++index) {
-        std::string argument = argv[index];
+    std::vector<std::string> arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.emplace_back(argv[index]);
+    parse(arguments);
+}
+
+void CommandLine::parse(const std::vector<std::string>& arguments)
+{
+    for (const std::string& argument : arguments) {
         if (argument.size() == 2 && argument[0] == '-') {
             flags_[argument.substr(1)] = true;
             continue;
@@ -42,4 +72,24 @@ int CommandLine::getInt(const std::string& name) const
 {
     auto found = options_.find(name);
     return found == options_.end() ? 0 : std::atoi(found->second.c_str());
+}
+
+SortedArguments sortArguments(int argc, char** argv)
+{
+    SortedArguments sorted;
+    bool onlyPaths = false;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (onlyPaths)
+            sorted.paths.push_back(argument);
+        else if (argument == "--")
+            onlyPaths = true;
+        else if (argument.size() > 1 && argument[0] == '-')
+            sorted.switches.push_back(argument);
+        else if (isSetting(argument))
+            sorted.settings.push_back(argument);
+        else
+            sorted.paths.push_back(argument);
+    }
+    return sorted;
 }

@@ -104,7 +104,8 @@ int MaintLog::writeV(int severity, const char* format, va_list args)
 
     // The line is made once and written whole: one write to the file, which
     // is flushed at once so that a crash keeps every line written before
-    // it, and one to standard error, which has no buffer.
+    // it, and one to standard error, which has no buffer, when the terminal
+    // is to show lines of this severity.
     std::string line = timeStamp();
     line += " - ";
     line += severityLabel(severity);
@@ -115,7 +116,8 @@ int MaintLog::writeV(int severity, const char* format, va_list args)
         std::fwrite(line.data(), 1, line.size(), file_);
         std::fflush(file_);
     }
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    if ((severity & terminalMask) != 0 || severity == Fatal)
+        std::fwrite(line.data(), 1, line.size(), stderr);
 
     if (severity == Fatal)
         std::exit(-1);

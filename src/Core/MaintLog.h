@@ -50,8 +50,9 @@ public:
     /// deletes any file of that name left by an earlier run.
     static MaintLog& get(const std::string& fileName);
 
-    /// Writes one line if severity shares a bit with the mask (Fatal always),
-    /// to the file and to standard error. A Fatal line ends the process with
+    /// Writes one line if severity shares a bit with the mask (Fatal always)
+    /// to the file, and also to standard error when it shares a bit with
+    /// terminalMask (Fatal always). A Fatal line ends the process with
     /// status -1. Returns severity.
     int write(int severity, const char* format, ...) __attribute__((format(printf, 3, 4)));
     int writeV(int severity, const char* format, va_list args);
@@ -66,6 +67,11 @@ public:
 
     /// Severities that are written; Error | Fatal when the log is created.
     int mask = Error | Fatal;
+    /// Of the lines written, the severities that standard error shows too:
+    /// Warning and above, so a terminal stays quiet on a normal run while
+    /// the file keeps everything. kEverySeverity shows every line.
+    int terminalMask = Warning | Error | Fatal;
+    static constexpr int kEverySeverity = ~0;
 
 private:
     explicit MaintLog(const std::string& fileName);

@@ -15,4 +15,7 @@ struct KeyEvent {
     std::uint16_t key = 0;
     /// The SDL key symbol as it arrived.
     std::uint16_t rawKey = 0;
+    /// The character the key types on the player's keyboard layout, as SDL
+    /// reports it; 0 for none (key releases, keys that type nothing).
+    char32_t character = 0;
 };

@@ -5,6 +5,7 @@
 #include "Core/MaintLog.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
+#include "UI/FontText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -196,7 +197,7 @@ std::string List::fitted(const Font& font, const std::string& text, int width)
         return text;
     std::string cut = text;
     while (!cut.empty() && font.textWidth(cut + kEllipsis) > width)
-        cut.pop_back();
+        cut.resize(zel::previousCharacter(cut, cut.size()));
     while (!cut.empty() && cut.back() == ' ')
         cut.pop_back();
     return cut + kEllipsis;

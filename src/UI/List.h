@@ -36,6 +36,11 @@ public:
 
     /// The list and its bar get context.
     explicit List(const UIContext& context = UIContext());
+
+    /// The text as a row shows it in width pixels of font: whole when it
+    /// fits, else cut after a whole character, with trailing blanks removed,
+    /// and followed by "...".
+    static std::string fitted(const Font& font, const std::string& text, int width);
     /// A list with "Margin" (5 when absent or empty), "LeftMargin",
     /// "HighlightFont" and "Highlight" of section, looked up in the
     /// context's asset manager.
@@ -118,8 +123,6 @@ protected:
     /// Keeps the bar's slider at the first visible item after the list
     /// scrolled by itself.
     void syncBar();
-    /// The text cut, with "...", to fit width pixels in font.
-    static std::string fitted(const Font& font, const std::string& text, int width);
     /// The font height, or 0 without a usable font.
     int rowHeight() const;
 

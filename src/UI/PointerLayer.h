@@ -12,10 +12,16 @@ class Display;
 class PointerLayer {
 public:
     /// What the pointer shows: a texture and where it covers the screen; no
-    /// texture (0) when nothing is shown.
+    /// texture (0) when nothing is shown. The pointer's exact device pixel
+    /// may lie inside a logical one: the image is then drawn shifted by
+    /// (shiftX, shiftY) device pixels, less than one logical unit, and
+    /// covers one more logical column and row (covered).
     struct Image {
         int texture = 0;
         Rect area;
+        int shiftX = 0;
+        int shiftY = 0;
+        Rect covered() const;
         bool operator==(const Image& other) const;
         bool operator!=(const Image& other) const { return !(*this == other); }
     };

@@ -4,6 +4,7 @@
 #include "Core/MaintLog.h"
 #include "Graphics/Display.h"
 #include "UI/Font.h"
+#include "UI/FontText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -58,10 +59,15 @@ std::string TextBox::getTypeName() const
     return kTypeName;
 }
 
+std::size_t TextBox::byteOf(int index) const
+{
+    return zel::characterOffset(boxText, static_cast<std::size_t>(std::max(0, index)));
+}
+
 void TextBox::setText(const std::string& newText)
 {
-    boxText = newText.substr(0, maxSize);
-    cursor = static_cast<int>(boxText.size());
+    boxText = newText.substr(0, zel::characterOffset(newText, maxSize));
+    cursor = static_cast<int>(zel::characterCount(boxText));
     notifyTextListeners();
     setDirty(true);
 }
@@ -74,10 +80,10 @@ std::string TextBox::getText() const
 void TextBox::setMaxSize(unsigned int n)
 {
     maxSize = n;
-    if (boxText.size() > maxSize) {
-        boxText.resize(maxSize);
+    if (zel::characterCount(boxText) > maxSize) {
+        boxText.resize(zel::characterOffset(boxText, maxSize));
         // The cursor stays within the shorter text, and the cut shows.
-        cursor = std::min(cursor, static_cast<int>(boxText.size()));
+        cursor = std::min(cursor, static_cast<int>(maxSize));
         setDirty(true);
     }
 }
@@ -104,7 +110,7 @@ void TextBox::keyPressed(const KeyEvent& event)
     setDirty(true);
     UIThing::keyPressed(event);
     // A key listener may have replaced the text.
-    const int length = static_cast<int>(boxText.size());
+    const int length = static_cast<int>(zel::characterCount(boxText));
     cursor = std::max(0, std::min(cursor, length));
     switch (event.key) {
     case kLeftKey:
@@ -123,16 +129,19 @@ void TextBox::keyPressed(const KeyEvent& event)
         break;
     case kBackspaceKey:
         if (cursor > 0) {
-            boxText.erase(static_cast<std::size_t>(cursor - 1), 1);
+            const std::size_t before = byteOf(cursor - 1);
+            boxText.erase(before, byteOf(cursor) - before);
             --cursor;
         }
         break;
     case kDeleteKey:
-        if (cursor < length)
-            boxText.erase(static_cast<std::size_t>(cursor), 1);
+        if (cursor < length) {
+            const std::size_t at = byteOf(cursor);
+            boxText.erase(at, byteOf(cursor + 1) - at);
+        }
         break;
     default:
-        type(event.key, event.modifiers);
+        type(event);
         break;
     }
 }
@@ -154,14 +163,31 @@ bool TextBox::takesArrowKeys() const
     return true;
 }
 
-void TextBox::type(int key, std::uint16_t modifiers)
+void TextBox::type(const KeyEvent& event)
 {
-    if (boxText.size() >= maxSize || key < kFirstPrintable || key > kLastPrintable)
+    if (zel::characterCount(boxText) >= maxSize)
         return;
-    char typed = static_cast<char>(key);
-    if (modifiers & KMOD_SHIFT)
-        typed = shiftedCharacter(typed);
-    boxText.insert(static_cast<std::size_t>(cursor), 1, typed);
+    std::string typed;
+    const char32_t character = event.character;
+    if (character != 0) {
+        // What the keyboard layout gives, shift and all; control characters
+        // and what the font cannot draw are not typed.
+        const bool control = character < kFirstPrintable || (character >= 0x7F && character < 0xA0);
+        const FontHandle handle = getFont();
+        const Font* font = handle.get();
+        if (control || (character >= 0xD800 && character <= 0xDFFF) ||
+            (font && font->isLoaded() && character != U' ' && !font->hasGlyph(character)))
+            return;
+        typed = zel::encodeUtf8(character);
+    } else {
+        if (event.key < kFirstPrintable || event.key > kLastPrintable)
+            return;
+        char key = static_cast<char>(event.key);
+        if (event.modifiers & KMOD_SHIFT)
+            key = shiftedCharacter(key);
+        typed = std::string(1, key);
+    }
+    boxText.insert(byteOf(cursor), typed);
     ++cursor;
     notifyTextListeners();
 }
@@ -180,27 +206,27 @@ void TextBox::draw(Display& display)
     const int textX = box.x + marginLeft;
     const int textY = box.y + marginTop;
     const int blankWidth = font->textWidth(kBlank);
-    const int insertion = std::max(0, std::min(cursor, static_cast<int>(boxText.size())));
+    const int insertion = std::max(0, std::min(cursor, static_cast<int>(zel::characterCount(boxText))));
+    const std::size_t insertionByte = byteOf(insertion);
 
     // The cursor's x within the box when the text is drawn from its start.
-    int first = 0;
-    int cursorOffset = font->textWidth(boxText, 0, insertion) + blankWidth;
+    int cursorOffset = font->textWidth(boxText, 0, static_cast<int>(insertionByte)) + blankWidth;
     if (cursorOffset >= box.w) {
         // Scroll: the longest run of characters before the cursor that, with
         // the cursor after it, still fits inside the box.
-        first = insertion;
+        std::size_t first = insertionByte;
         int runWidth = 0;
         while (first > 0) {
-            const int wider = runWidth + font->textWidth(boxText, first - 1, 1);
+            const std::size_t before = zel::previousCharacter(boxText, first);
+            const int wider = runWidth + font->textWidth(boxText, static_cast<int>(before),
+                                                         static_cast<int>(first - before));
             if (wider + blankWidth >= box.w)
                 break;
             runWidth = wider;
-            --first;
+            first = before;
         }
         cursorOffset = runWidth + blankWidth;
-        font->drawText(&display, boxText.substr(static_cast<std::size_t>(first),
-                                                static_cast<std::size_t>(insertion - first)),
-                       textX, textY, false);
+        font->drawText(&display, boxText.substr(first, insertionByte - first), textX, textY, false);
     } else {
         font->drawText(&display, boxText, textX, textY, false);
     }

@@ -9,11 +9,13 @@
 
 class IniSection;
 
-/// A one-line text entry with an insertion cursor, the editing keys Left,
-/// Right, Home, End, Backspace and Delete, and typing of the printable
-/// characters 32 to 126, with a shift key giving the US layout's shifted
-/// character. The text holds at most maxSize characters. The box keeps its
-/// own text; the widget's text is not used.
+/// A one-line text entry of UTF-8 text with an insertion cursor, the
+/// editing keys Left, Right, Home, End, Backspace and Delete (all by
+/// character, never inside one), and typing: the character SDL reports for
+/// the key (any the box's font has a glyph for), or, for a key event
+/// without one, the printable characters 32 to 126 with a shift key giving
+/// the US layout's shifted character. The text holds at most maxSize
+/// characters. The box keeps its own text; the widget's text is not used.
 class TextBox : public UIThing {
 public:
     TextBox();
@@ -77,8 +79,11 @@ public:
     int cursor = 0;
 
 private:
-    /// Inserts the typed key at the cursor when the box has room and the key
-    /// is printable; with a shift modifier, its shifted partner.
-    void type(int key, std::uint16_t modifiers);
+    /// Inserts the typed character at the cursor when the box has room and
+    /// it is printable: the event's character, else the key, with a shift
+    /// modifier its shifted partner.
+    void type(const KeyEvent& event);
+    /// Byte where the character at index starts.
+    std::size_t byteOf(int index) const;
     void notifyTextListeners();
 };

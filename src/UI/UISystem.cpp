@@ -227,6 +227,7 @@ UIThing* UISystem::widgetAt(int x, int y) const
 
 void UISystem::mousePressed(const MouseEvent& event)
 {
+    focusHandler.setKeysSteer(false);
     if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
         pressTargets_[event.button] = widgetAt(event.x, event.y);
         heldButtons_ |= 1u << event.button;
@@ -303,6 +304,7 @@ UIThing* UISystem::keyTarget() const
 
 void UISystem::keyPressed(const KeyEvent& event)
 {
+    focusHandler.setKeysSteer(true);
     UIThing::keyPressed(event);
     UIThing* target = keyTarget();
     if (!target)
@@ -312,8 +314,10 @@ void UISystem::keyPressed(const KeyEvent& event)
         focusHandler.enterScope(scope);
         const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
-        const bool arrowMovesFocus =
-            arrow && FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
+        // A screen that takes the arrows itself (the play screen's board
+        // cursor) keeps them whatever control has the focus.
+        const bool arrowMovesFocus = arrow && !target->takesArrowKeys() &&
+                                     FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
         if (event.key == kTabKey || arrowMovesFocus) {
             const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
                                                         : event.key == SDLK_UP || event.key == SDLK_LEFT;
@@ -362,6 +366,14 @@ PointerLayer::Image UISystem::pointerImage(Display& display)
     }
     image.area.x = pointer.x - hotX;
     image.area.y = pointer.y - hotY;
+    if (game_) {
+        // Drawn at the pointer's own device pixel, not its logical one's corner.
+        const PlaneMapping& map = display.mapping();
+        const int shiftX = game_->mouseDeviceX - map.deviceX(pointer.x);
+        const int shiftY = game_->mouseDeviceY - map.deviceY(pointer.y);
+        image.shiftX = shiftX > 0 && shiftX < map.deviceX(pointer.x + 1) - map.deviceX(pointer.x) ? shiftX : 0;
+        image.shiftY = shiftY > 0 && shiftY < map.deviceY(pointer.y + 1) - map.deviceY(pointer.y) ? shiftY : 0;
+    }
     return image;
 }
 

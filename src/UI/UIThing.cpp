@@ -6,6 +6,7 @@
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/FocusFrame.h"
 #include "UI/FocusHandler.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
@@ -202,6 +203,11 @@ void UIThing::loseFocus()
 }
 
 bool UIThing::canFocus() const
+{
+    return true;
+}
+
+bool UIThing::showsFocusFrame() const
 {
     return true;
 }
@@ -492,6 +498,7 @@ void UIThing::paint(Display& display)
         display.fillRect(absolute.x, absolute.y, absolute.w - 1, absolute.h - 1, backgroundColor.r,
                          backgroundColor.g, backgroundColor.b, backgroundColor.a);
     draw(display);
+    FocusFrame::drawFor(display, *this);
 }
 
 void UIThing::collectDamage(DamageList& damage) const

@@ -86,6 +86,10 @@ public:
     /// The widget can take the keyboard focus (by a click or by Tab); true
     /// here, false for the decorations.
     virtual bool canFocus() const;
+    /// Whether the focus frame (FocusFrame) marks the widget while it has
+    /// the focus; true here, false for controls that show their focus in a
+    /// way of their own (a board's cursor, a framed thumbnail).
+    virtual bool showsFocusFrame() const;
     /// Marks the widget dirty, then stores the rectangle.
     virtual void setRect(const Rect& rect);
 

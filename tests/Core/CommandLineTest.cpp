@@ -59,4 +59,50 @@ TEST(CommandLine, ArgumentForms)
     EXPECT_EQ(commandLine.getInt("missing"), 0);
 }
 
+SortedArguments sort(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "pixaroon");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    return sortArguments(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(SortArguments, SwitchesSettingsAndPaths)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> switches;
+        std::vector<std::string> settings;
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {{}, {}, {}, {}},
+        {{"--help", "-h", "--bpp=16", "--no such"}, {"--help", "-h", "--bpp=16", "--no such"}, {}, {}},
+        {{"bpp=16", "sound+", "sound-", "a_1=x=y"}, {}, {"bpp=16", "sound+", "sound-", "a_1=x=y"}, {}},
+        {{"photo.jpg", "/home/me/My Photos/", "my-photo.jpg", "IMG+1.png", "a-b-", "-", "=v", "x.y=1"},
+         {},
+         {},
+         {"photo.jpg", "/home/me/My Photos/", "my-photo.jpg", "IMG+1.png", "a-b-", "-", "=v", "x.y=1"}},
+        {{"--verbose", "--", "--help", "bpp=8", "--"}, {"--verbose"}, {}, {"--help", "bpp=8", "--"}},
+        {{"; rm -rf ~", "$(reboot)", "`id`"}, {}, {}, {"; rm -rf ~", "$(reboot)", "`id`"}},
+    };
+    for (const Case& c : cases) {
+        const SortedArguments sorted = sort(c.arguments);
+        EXPECT_EQ(sorted.switches, c.switches);
+        EXPECT_EQ(sorted.settings, c.settings);
+        EXPECT_EQ(sorted.paths, c.paths);
+    }
+}
+
+TEST(CommandLine, ParsesTheSortedSettingsAsTheWholeLine)
+{
+    CommandLine commandLine;
+    commandLine.setDefault("bpp", "0");
+    commandLine.parse(sort({"photo.jpg", "bpp=24", "--window", "music-"}).settings);
+    EXPECT_EQ(commandLine.getInt("bpp"), 24);
+    EXPECT_EQ(commandLine.flags(), (std::map<std::string, bool>{{"music", false}}));
+    EXPECT_TRUE(commandLine.names().empty()) << "paths are never names of the engine's command line";
+}
+
 } // namespace

@@ -126,6 +126,68 @@ TEST_F(MaintLogTest, EveryLineIsOnDiskBeforeAKillAndLongLinesAreWhole)
     EXPECT_EQ(messages, expected) << text;
 }
 
+/// The file keeps every line the mask lets through; standard error shows
+/// those of the terminal's mask, and a Fatal line whatever it says.
+struct TerminalCase {
+    const char* name;
+    int terminalMask;
+    std::vector<std::string> onTheTerminal;
+};
+
+void PrintTo(const TerminalCase& terminal, std::ostream* out)
+{
+    *out << terminal.name;
+}
+
+class MaintLogTerminalTest : public ::testing::TestWithParam<TerminalCase> {};
+
+TEST_P(MaintLogTerminalTest, StandardErrorShowsTheTerminalsSeveritiesAndTheFileEverything)
+{
+    const TerminalCase& terminal = GetParam();
+    const std::string logName = std::string("Terminal") + terminal.name + ".log";
+    const std::string errorName = std::string("Terminal") + terminal.name + ".err";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::FILE* errors = std::freopen(errorName.c_str(), "w", stderr);
+        MaintLog& log = MaintLog::get(logName);
+        log.mask = MaintLog::kEverySeverity;
+        log.terminalMask = terminal.terminalMask;
+        log.write(Debug, "debug line");
+        log.write(Inform, "inform line");
+        *log.stream(Warning) << "warning line" << std::endl;
+        log.write(Error, "error line");
+        log.write(Fatal, "fatal line");
+        _exit(errors ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255) << "the Fatal line ends the child";
+
+    const auto messages = [](const std::string& text) {
+        const std::regex line(R"(\d\d/\d\d/\d\d \d\d:\d\d:\d\d - [^:]+: ([^\n]*)\n)");
+        std::vector<std::string> found;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it)
+            found.push_back((*it)[1]);
+        return found;
+    };
+    const std::vector<std::string> everything = {"debug line", "inform line", "warning line", "error line",
+                                                 "fatal line"};
+    EXPECT_EQ(messages(readFile(logName)), everything);
+    EXPECT_EQ(messages(readFile(errorName)), terminal.onTheTerminal) << readFile(errorName);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, MaintLogTerminalTest,
+    ::testing::Values(
+        TerminalCase{"Default", Warning | Error | Fatal,
+                     {"warning line", "error line", "fatal line"}},
+        TerminalCase{"Verbose", MaintLog::kEverySeverity,
+                     {"debug line", "inform line", "warning line", "error line", "fatal line"}},
+        TerminalCase{"Silent", 0, {"fatal line"}}),
+    [](const ::testing::TestParamInfo<TerminalCase>& info) { return std::string(info.param.name); });
+
 TEST(MaintLogRegistry, FirstRequestDeletesTheOldFileAndLaterRequestsShareTheLog)
 {
     testing_support::writeFile("Registry.log", "from an earlier run\n");
@@ -133,6 +195,7 @@ TEST(MaintLogRegistry, FirstRequestDeletesTheOldFileAndLaterRequestsShareTheLog)
     EXPECT_FALSE(std::ifstream("Registry.log").good());
     EXPECT_EQ(&first, &MaintLog::get("Registry.log"));
     EXPECT_EQ(first.mask, Error | Fatal);
+    EXPECT_EQ(first.terminalMask, Warning | Error | Fatal);
 }
 
 TEST(IntToString, PrintsLikePercentD)

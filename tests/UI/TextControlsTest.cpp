@@ -43,23 +43,39 @@ constexpr std::uint32_t kInkMark = 0x28c8;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kCursorGrey = 0x7f7f7f;
 
-/// A monospaced SFont image for the characters 33 to 126 on black (its
-/// transparent colour): a marker column, then six columns per glyph, whose
-/// ink fills columns 1 to 4 and rows 1 to 8 in the colour (code, 40, 200).
+/// Characters of the test font after 33 to 126, as its character list names
+/// them: e acute, lambda and zhe.
+const char* const kExtraCharacters = "\xc3\xa9\xce\xbb\xd0\xb6";
+constexpr int kExtraGlyphs = 3;
+
+/// A monospaced SFont image for the characters 33 to 126 and then the three
+/// extra characters, on black (its transparent colour): a marker column,
+/// then six columns per glyph, whose ink fills columns 1 to 4 and rows 1 to
+/// 8 in the colour (code, 40, 200); the extra glyphs have the codes 230 to
+/// 232.
 std::string monospacedFont()
 {
-    const int glyphCount = 126 - 33 + 1;
+    const int glyphCount = 126 - 33 + 1 + kExtraGlyphs;
     const int width = 1 + glyphCount * (kCell + 1);
     SDL_Surface* image = makeRgbSurface(width, kFontHeight);
     for (int glyph = 0; glyph <= glyphCount; ++glyph) {
         const int marker = glyph * (kCell + 1);
         putPixel(image, marker, 0, rgba(255, 0, 255));
+        const int code = glyph < 94 ? 33 + glyph : 230 + glyph - 94;
         if (glyph < glyphCount)
-            fillPixels(image, marker + 2, 1, 4, 8, rgba(static_cast<Uint8>(33 + glyph), 40, 200));
+            fillPixels(image, marker + 2, 1, 4, 8, rgba(static_cast<Uint8>(code), 40, 200));
     }
     std::string png = testing_support::encodePng(image, false);
     SDL_FreeSurface(image);
     return png;
+}
+
+std::string monospacedCharacters()
+{
+    std::string characters;
+    for (int c = 33; c <= 126; ++c)
+        characters += static_cast<char>(c);
+    return characters + kExtraCharacters + "\n";
 }
 
 /// Collects the text changes a control reports, one line each.
@@ -77,7 +93,7 @@ class TextControlsTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        writePackage({{kFontFile, monospacedFont()}});
+        writePackage({{kFontFile, monospacedFont()}, {"fonts\\mono.chars", monospacedCharacters()}});
         GameFixture::SetUp();
         writeFile("Assets_Test.ini", kAssets);
         assetsFile = std::make_unique<IniFile>("Assets_Test.ini");
@@ -130,6 +146,21 @@ protected:
             pushKey(true, key, modifiers);
             pushKey(false, key, modifiers);
         }
+        game->update();
+        game->update();
+    }
+
+    /// Presses and releases a key that types character on the player's
+    /// layout, as SDL reports it, and shows the outcome.
+    void typeCharacter(SDLKey key, char32_t character)
+    {
+        SDL_Event event = {};
+        event.type = SDL_KEYDOWN;
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.unicode = static_cast<Uint16>(character);
+        SDL_PushEvent(&event);
+        pushKey(false, key);
         game->update();
         game->update();
     }
@@ -487,6 +518,57 @@ TEST_F(TextControlsTest, TextListenersHearNewTextAndTypingButNotOtherEditing)
     area->setText("quiet");
     box->setText("q");
     EXPECT_EQ(trace.out.str(), "");
+}
+
+TEST_F(TextControlsTest, TextBoxesEditUtf8TextCharacterByCharacter)
+{
+    TextBox* box = build<TextBox>("box", "Position = 100, 100, 200, 20\n");
+    clickAt(110, 110);
+    ASSERT_TRUE(box->hasFocus());
+    const std::string start = "a\xc3\xa9\xce\xbb\xd0\xb6"; // a, e acute, lambda, zhe
+    struct Case {
+        std::vector<SDLKey> keys;
+        const char* text;
+        int cursor;
+    };
+    const Case cases[] = {
+        {{SDLK_BACKSPACE}, "a\xc3\xa9\xce\xbb", 3},
+        {{SDLK_LEFT, SDLK_BACKSPACE}, "a\xc3\xa9\xd0\xb6", 2},
+        {{SDLK_HOME, SDLK_RIGHT, SDLK_DELETE}, "a\xce\xbb\xd0\xb6", 1},
+        {{SDLK_HOME, SDLK_RIGHT, SDLK_RIGHT, SDLK_x}, "a\xc3\xa9x\xce\xbb\xd0\xb6", 3},
+        {{SDLK_LEFT, SDLK_LEFT, SDLK_LEFT, SDLK_BACKSPACE, SDLK_DELETE}, "\xce\xbb\xd0\xb6", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        box->setText(start);
+        EXPECT_EQ(box->cursor, 4) << "the cursor counts characters";
+        typeKeys(c.keys);
+        EXPECT_EQ(box->getText(), c.text);
+        EXPECT_EQ(box->cursor, c.cursor);
+    }
+
+    // Typed characters come from the keyboard layout; one the font has no
+    // glyph for, or a control character, is not typed.
+    box->setText("a");
+    typeCharacter(SDLK_e, U'\u00e9');
+    typeCharacter(SDLK_HOME, 0);
+    typeCharacter(SDLK_SEMICOLON, U'\u0436');
+    typeCharacter(SDLK_a, U'\u4e2d');
+    typeCharacter(SDLK_b, U'\u0002');
+    EXPECT_EQ(box->getText(), "\xd0\xb6" "a\xc3\xa9");
+    EXPECT_EQ(box->cursor, 1);
+    typeCharacter(SDLK_END, 0);
+    // Drawn as written: zhe, a and e acute in the first three cells.
+    EXPECT_EQ(bufferAt(105 + 2, 105 + 4), (232u << 16) | kInkMark);
+    EXPECT_EQ(shownAt(105 + kCell, 105, 1), "a");
+    EXPECT_EQ(bufferAt(105 + 2 * kCell + 2, 105 + 4), (230u << 16) | kInkMark);
+
+    // MaxSize counts characters, and a cut never splits one.
+    box->setMaxSize(2);
+    EXPECT_EQ(box->getText(), "\xd0\xb6" "a");
+    box->setText("\xc3\xa9\xce\xbb\xd0\xb6");
+    EXPECT_EQ(box->getText(), "\xc3\xa9\xce\xbb");
+    EXPECT_EQ(box->cursor, 2);
 }
 
 } // namespace

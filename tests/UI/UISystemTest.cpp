@@ -254,3 +254,51 @@ TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerAndItsOldPlaceIsRepaint
 }
 
 } // namespace
+
+namespace {
+
+/// The window resized to 1000 x 700 (the plane at scale 700 / 480, 33
+/// device pixels of margin on the left), as the window system reports it.
+void pushResize(int width, int height)
+{
+    SDL_Event event = {};
+    event.type = SDL_VIDEORESIZE;
+    event.resize.w = width;
+    event.resize.h = height;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(UISystemTest, AResizedWindowIsRepaintedAndItsDevicePixelsReachTheWidgetsDrawnThere)
+{
+    ui().addChild(&screen);
+    game->update();
+    ASSERT_EQ(screenButton.draws, 1);
+    pushResize(1000, 700);
+    // The frame after the one that took the event paints.
+    game->update();
+    ASSERT_EQ(display->surface()->w, 1000);
+    game->update();
+    EXPECT_EQ(screenButton.draws, 2) << "everything is painted again, once";
+    game->update();
+    EXPECT_EQ(screenButton.draws, 2);
+
+    const PlaneMapping& map = display->mapping();
+    // The button covers the logical columns and rows 10 to 59.
+    EXPECT_EQ(bufferAt(map.deviceX(10), map.deviceY(10)), kRed);
+    EXPECT_NE(bufferAt(map.deviceX(10) - 1, map.deviceY(10)), kRed);
+    EXPECT_EQ(bufferAt(map.deviceX(60) - 1, map.deviceY(60) - 1), kRed);
+    EXPECT_NE(bufferAt(map.deviceX(60), map.deviceY(30)), kRed);
+    trace.clear();
+    pushClick(map.deviceX(60) - 1, map.deviceY(60) - 1);
+    pushClick(map.deviceX(60), map.deviceY(30));
+    pushMotion(map.deviceX(10), map.deviceY(10), map.deviceX(10) - map.deviceX(5), 0);
+    game->update();
+    const std::string events = trace.str();
+    EXPECT_NE(events.find("pressed:btn_Screen@59,59\n"), std::string::npos) << events;
+    EXPECT_NE(events.find("clicked:btn_Screen@59,59\n"), std::string::npos) << events;
+    EXPECT_EQ(events.find("btn_Screen@60,30"), std::string::npos) << "the next device pixel lies outside it";
+    EXPECT_NE(events.find("@10,10"), std::string::npos) << "a motion is mapped too: " << events;
+    EXPECT_EQ(game->mousePosition().x, map.logicalX(game->mouseDeviceX));
+}
+
+} // namespace

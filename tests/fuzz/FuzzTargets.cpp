@@ -10,7 +10,9 @@
 #include "game/library/BrowserItem.h"
 #include "game/library/PicturePackages.h"
 #include "game/records/RecordBook.h"
+#include "game/puzzle/jigsaw/JigsawBoard.h"
 #include "game/records/SavedGame.h"
+#include "game/records/SavedGameJigsaw.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -35,6 +37,9 @@ const char* const kManifestFile = "Fuzz/manifest.ini";
 const char* const kPictureFile = "picture.png";
 const char* const kCacheFolder = "cache";
 const char* const kEveryByte = "Fuzz 09 ~";
+/// Jigsaw games are cut from a picture of the game's size.
+const int kJigsawPictureWidth = 1600;
+const int kJigsawPictureHeight = 1200;
 
 void writeBytes(const std::string& path, const char* data, std::size_t size)
 {
@@ -67,6 +72,39 @@ std::string everyByteText()
     for (int c = 0; c < 256; ++c)
         text += static_cast<char>(c);
     return text;
+}
+
+/// A jigsaw game resumed on a board of its cut and table, as the play
+/// screen resumes it, must be kept again as it was; then the board's rules
+/// run over whatever the pieces' places are.
+void resumeJigsaw(const SavedGame& game)
+{
+    int columns = 0, rows = 0;
+    if (!JigsawCut::gridFor(game.jigsaw.count, columns, rows))
+        std::abort();
+    const JigsawCut cut(kJigsawPictureWidth, kJigsawPictureHeight, columns, rows, game.jigsaw.seed);
+    const JigsawBoard::Table table{game.jigsaw.tableWidth, game.jigsaw.tableHeight, game.jigsaw.frameX,
+                                   game.jigsaw.frameY};
+    JigsawBoard board(cut, table, game.rotatable);
+    if (!SavedGameJigsaw::resume(game, board))
+        return;
+    SavedGame kept = game;
+    SavedGameJigsaw::keep(board, kept);
+    if (!(kept.jigsaw == game.jigsaw) || kept.moves != game.moves || kept.hintHalves != game.hintHalves)
+        std::abort();
+    board.gatherEdges();
+    for (int piece = 0; piece < board.pieceCount(); ++piece) {
+        board.turn(piece);
+        if (board.grab(piece)) {
+            board.drag(board.quarterPiece(), -board.quarterPiece());
+            board.release();
+        }
+        board.pieceAt(board.place(piece).x, board.place(piece).y);
+    }
+    board.hint(0);
+    board.hint(1);
+    if (board.joinedCount() > board.pieceCount())
+        std::abort();
 }
 
 } // namespace
@@ -219,6 +257,8 @@ int savedGame(const std::uint8_t* data, std::size_t size)
     SavedGame again;
     if (!SavedGame::decode(encoded, again, why) || again.encode() != encoded)
         std::abort();
+    if (game.jigsawMode)
+        resumeJigsaw(game);
     return 0;
 }
 

@@ -35,7 +35,10 @@ int manifestThumbnail(const std::uint8_t* data, std::size_t size);
 /// A difference aborts.
 int records(const std::uint8_t* data, std::size_t size);
 /// The bytes as a saved game: a game that decodes is encoded and decoded
-/// again, which must give the same bytes. A difference aborts.
+/// again, which must give the same bytes. A jigsaw game that resumes on a
+/// board of its cut (from a 1600 x 1200 picture) must be kept again the
+/// same; then the board's operations run over its pieces. A difference
+/// aborts.
 int savedGame(const std::uint8_t* data, std::size_t size);
 
 } // namespace fuzz_targets

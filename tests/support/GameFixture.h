@@ -175,12 +175,10 @@ public:
     {
         ++draws;
         const Rect at = getAbsoluteRect();
-        SDL_Surface* surface = display.surface();
-        SDL_Rect area = {static_cast<Sint16>(at.x), static_cast<Sint16>(at.y),
-                         static_cast<Uint16>(at.w), static_cast<Uint16>(at.h)};
-        SDL_FillRect(surface, &area,
-                     SDL_MapRGB(surface->format, (colour >> 16) & 0xff, (colour >> 8) & 0xff,
-                                colour & 0xff));
+        // Through the display, so that a scaled window shows it at device size.
+        if (at.w > 0 && at.h > 0)
+            display.fillRect(at.x, at.y, at.w - 1, at.h - 1, (colour >> 16) & 0xff, (colour >> 8) & 0xff,
+                             colour & 0xff, 255);
     }
     bool canFocus() const override { return focusable_; }
     void gainFocus() override

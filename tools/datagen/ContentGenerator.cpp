@@ -11,6 +11,8 @@
 #include "TrueTypeFont.h"
 #include "UiArt.h"
 
+#include "Graphics/ScaleVariants.h"
+
 #include "OggEncoder.h"
 #include "Pcm16.h"
 #include "WaveEncoder.h"
@@ -19,6 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <utility>
 
 const char* const kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 
@@ -82,8 +87,15 @@ ContentGenerator::ContentGenerator(std::string outputFolder, std::string fontFol
 bool ContentGenerator::run()
 {
     written_.clear();
-    return clearEarlierOutput() && writeFonts() && writeWidgets() && writeScreens() && writeSounds() &&
-           writeMusic() && writePictures() && writeIcons();
+    // Without its faces the generator stops at once, before anything slow.
+    if (!clearEarlierOutput() || !writeFonts())
+        return false;
+    // The picture packages go to folders of their own: they are made while
+    // the content is.
+    std::future<bool> pictures = std::async(std::launch::async, [this] { return writePictures(); });
+    const bool content = writeWidgets() && writeScreens() && writeSounds() && writeMusic();
+    const bool packages = pictures.get();
+    return content && packages && writeIcons();
 }
 
 bool ContentGenerator::clearEarlierOutput() const
@@ -128,14 +140,12 @@ bool ContentGenerator::png(const std::string& resourceName, const Image& image)
     return writeContent(resourceName, encodePng(image));
 }
 
-bool ContentGenerator::palettePng(const std::string& resourceName, const Image& image)
+bool ContentGenerator::skin(const std::string& resourceName, const std::function<Image(int scale)>& paint)
 {
-    return writeContent(resourceName, encodePng(quantize(image, kGameTransparent)));
-}
-
-bool ContentGenerator::jpeg(const std::string& resourceName, const Image& image, int quality)
-{
-    return writeContent(resourceName, encodeJpeg(image, quality));
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
+        if (!png(zel::scaleVariantName(resourceName, scale), paint(scale)))
+            return false;
+    return true;
 }
 
 bool ContentGenerator::wav(const std::string& resourceName, const std::vector<float>& samples)
@@ -151,19 +161,27 @@ bool ContentGenerator::writeFonts()
         {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{28, 22, 10}, Colour{0, 0, 0, 0}, 1, false, 0}},
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
+        // Announcements such as a new best time: large, in the title's gold.
+        {"fonts\\Gold.png", kSansBold, 20, {Colour{255, 214, 96}, kTextShadow, 2, false, 0}},
         {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},
         // The captions of disabled controls: dimmed, still readable.
         {"fonts\\ExpoDim.png", kSansBold, 13, {Colour{168, 172, 184}, kTextShadow, 1, false, 0}},
     };
+    const std::u32string extra = sfontExtraCharacters();
     for (const FontRecipe& recipe : fonts) {
-        TrueTypeFont face(fontPath(recipe.face), recipe.pointSize);
-        const Image strip = makeSFont(face, recipe.style);
-        if (strip.width() == 0 || !png(recipe.resourceName, strip)) {
+        const SFontSet set = makeSFontSet(fontPath(recipe.face), recipe.pointSize, recipe.style, extra);
+        bool written = !set.images.empty() &&
+                       writeContent(sfontCharacterListName(recipe.resourceName), set.characterList);
+        for (std::size_t index = 0; written && index < set.images.size(); ++index)
+            written = png(zel::scaleVariantName(recipe.resourceName, static_cast<int>(index) + 1),
+                          set.images[index]);
+        if (!written) {
             std::fprintf(stderr, "cannot make the font %s\n", recipe.resourceName);
             return false;
         }
+        const int bands = static_cast<int>(std::count(set.characterList.begin(), set.characterList.end(), '\n'));
         if (std::string(recipe.resourceName) == kDefaultFont)
-            listItemHeight_ = strip.height();
+            listItemHeight_ = set.images[0].height() / std::max(1, bands);
     }
     return true;
 }
@@ -194,43 +212,44 @@ bool ContentGenerator::writeWidgets()
     for (const ButtonSet& set : buttons)
         for (const auto& look : looks)
             if ((look.always || set.withFocusAndDisabled) &&
-                !png(std::string(set.prefix) + look.name + ".png",
-                     ui_art::button(set.width, set.height, look.look, set.icon)))
+                !skin(std::string(set.prefix) + look.name + ".png", [&](int scale) {
+                    return ui_art::button(set.width, set.height, look.look, set.icon, scale);
+                }))
                 return false;
 
-    return png("images\\UI\\CheckOn.png", ui_art::checkBox(true, true)) &&
-           png("images\\UI\\CheckOff.png", ui_art::checkBox(false, true)) &&
-           png("images\\UI\\CheckDisabled.png", ui_art::checkBox(false, false)) &&
-           png("images\\UI\\CheckDisabledOn.png", ui_art::checkBox(true, false)) &&
-           png("images\\UI\\RadioOn.png", ui_art::radioButton(true, true)) &&
-           png("images\\UI\\RadioOff.png", ui_art::radioButton(false, true)) &&
-           png("images\\UI\\RadioDisabled.png", ui_art::radioButton(false, false)) &&
-           png("images\\UI\\RadioDisabledOn.png", ui_art::radioButton(true, false)) &&
-           png("images\\UI\\ScrollUp.png", ui_art::scrollArrow(true)) &&
-           png("images\\UI\\ScrollDown.png", ui_art::scrollArrow(false)) &&
-           png("images\\UI\\ScrollSlider.png", ui_art::scrollKnob()) &&
-           png("images\\UI\\SliderKnob.png", ui_art::sliderKnob()) &&
-           png("images\\UI\\SliderTrack.png", ui_art::sliderTrack(200, 22)) &&
-           png("images\\UI\\ListHighlight.png", ui_art::listHighlight(150, std::max(8, listItemHeight_))) &&
-           png("images\\cursors\\Arrow.png", ui_art::arrowCursor()) &&
-           png("images\\cursors\\Hand.png", ui_art::handCursor()) &&
-           png("images\\placeholder.png", ui_art::placeholder(100, 75)) &&
-           png("images\\broken.png", ui_art::brokenPicture(100, 75));
+    const int highlightHeight = std::max(8, listItemHeight_);
+    const struct {
+        const char* name;
+        std::function<Image(int scale)> paint;
+    } parts[] = {
+        {"images\\UI\\CheckOn.png", [](int scale) { return ui_art::checkBox(true, true, scale); }},
+        {"images\\UI\\CheckOff.png", [](int scale) { return ui_art::checkBox(false, true, scale); }},
+        {"images\\UI\\CheckDisabled.png", [](int scale) { return ui_art::checkBox(false, false, scale); }},
+        {"images\\UI\\CheckDisabledOn.png", [](int scale) { return ui_art::checkBox(true, false, scale); }},
+        {"images\\UI\\RadioOn.png", [](int scale) { return ui_art::radioButton(true, true, scale); }},
+        {"images\\UI\\RadioOff.png", [](int scale) { return ui_art::radioButton(false, true, scale); }},
+        {"images\\UI\\RadioDisabled.png", [](int scale) { return ui_art::radioButton(false, false, scale); }},
+        {"images\\UI\\RadioDisabledOn.png", [](int scale) { return ui_art::radioButton(true, false, scale); }},
+        {"images\\UI\\ScrollUp.png", [](int scale) { return ui_art::scrollArrow(true, scale); }},
+        {"images\\UI\\ScrollDown.png", [](int scale) { return ui_art::scrollArrow(false, scale); }},
+        {"images\\UI\\ScrollSlider.png", [](int scale) { return ui_art::scrollKnob(scale); }},
+        {"images\\UI\\SliderKnob.png", [](int scale) { return ui_art::sliderKnob(scale); }},
+        {"images\\UI\\SliderTrack.png", [](int scale) { return ui_art::sliderTrack(200, 22, scale); }},
+        {"images\\UI\\ListHighlight.png",
+         [=](int scale) { return ui_art::listHighlight(150, highlightHeight, scale); }},
+        {"images\\cursors\\Arrow.png", [](int scale) { return ui_art::arrowCursor(scale); }},
+        {"images\\cursors\\Hand.png", [](int scale) { return ui_art::handCursor(scale); }},
+        {"images\\placeholder.png", [](int scale) { return ui_art::placeholder(100, 75, scale); }},
+        {"images\\broken.png", [](int scale) { return ui_art::brokenPicture(100, 75, scale); }},
+    };
+    for (const auto& part : parts)
+        if (!skin(part.name, part.paint))
+            return false;
+    return true;
 }
 
 bool ContentGenerator::writeScreens()
 {
-    TrueTypeFont logo(fontPath(kSerifBold), 64);
-    TrueTypeFont bannerLogo(fontPath(kSerifBold), 40);
-    TrueTypeFont heading(fontPath(kSerifBold), 22);
-    TrueTypeFont subtitle(fontPath(kSansBold), 20);
-    TrueTypeFont body(fontPath(kSans), 13);
-    if (!logo.isOpen() || !bannerLogo.isOpen() || !heading.isOpen() || !subtitle.isOpen() || !body.isOpen())
-        return false;
-    const ScreenFonts screens{logo, heading, body};
-    const ScreenFonts splashFonts{logo, subtitle, body};
-    const ScreenFonts banner{bannerLogo, heading, body};
-
     const std::vector<std::string> placeRules = {
         "The picture has been cut into 48 squares. They wait, shuffled, in the six buckets below the board.",
         "Click a bucket to pick up the piece it shows, then click an empty square of the board to put the piece "
@@ -246,20 +265,59 @@ bool ContentGenerator::writeScreens()
         "When pieces can turn, a right click turns a piece a quarter turn.",
         "Hint sends one piece home. Put every piece in its place to win!"};
 
-    return jpeg("Splash.jpg", screen_art::splash(splashFonts, 640, 480), 92) &&
-           palettePng("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens)) &&
-           palettePng("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true)) &&
-           palettePng("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false)) &&
-           palettePng("images\\backgrounds\\Preview.png", screen_art::preview(screens)) &&
-           palettePng("images\\backgrounds\\Finished.png", screen_art::finished(screens)) &&
-           palettePng("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules)) &&
-           palettePng("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules)) &&
-           palettePng("images\\backgrounds\\Credits.png", screen_art::credits(screens)) &&
-           palettePng("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options")) &&
-           palettePng("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?")) &&
-           palettePng("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game")) &&
-           palettePng("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened")) &&
-           palettePng("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
+    struct Faces {
+        std::unique_ptr<TrueTypeFont> logo, bannerLogo, heading, subtitle, body;
+    };
+    // The faces are all opened here, one scale after another; each scale's
+    // screens are then painted and encoded side by side with the others'.
+    std::vector<Faces> faces;
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale) {
+        Faces opened{std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 64 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 40 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 22 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSansBold), 20 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSans), 13 * scale)};
+        for (const auto* face : {&opened.logo, &opened.bannerLogo, &opened.heading, &opened.subtitle, &opened.body})
+            if (!(*face)->isOpen())
+                return false;
+        faces.push_back(std::move(opened));
+    }
+    using Encoded = std::vector<std::pair<std::string, std::string>>;
+    std::vector<std::future<Encoded>> painting;
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
+        painting.push_back(std::async(std::launch::async, [&, scale] {
+            const Faces& f = faces[static_cast<std::size_t>(scale - 1)];
+            const ScreenFonts screens{*f.logo, *f.heading, *f.body, scale};
+            const ScreenFonts banner{*f.bannerLogo, *f.heading, *f.body, scale};
+            Encoded files;
+            auto screen = [&](const char* name, const Image& image) {
+                files.emplace_back(zel::scaleVariantName(name, scale), encodePng(quantize(image, kGameTransparent)));
+            };
+            // The splash is shown once, before the window's scale is known: it has no variants.
+            if (scale == 1)
+                files.emplace_back("Splash.jpg",
+                                   encodeJpeg(screen_art::splash(ScreenFonts{*f.logo, *f.subtitle, *f.body}, 640, 480),
+                                              92));
+            screen("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens));
+            screen("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true));
+            screen("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false));
+            screen("images\\backgrounds\\Preview.png", screen_art::preview(screens));
+            screen("images\\backgrounds\\Finished.png", screen_art::finished(screens));
+            screen("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules));
+            screen("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules));
+            screen("images\\backgrounds\\Credits.png", screen_art::credits(screens));
+            screen("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options"));
+            screen("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?"));
+            screen("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game"));
+            screen("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened"));
+            screen("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
+            return files;
+        }));
+    bool written = true;
+    for (std::future<Encoded>& scale : painting)
+        for (const auto& [name, bytes] : scale.get())
+            written = writeContent(name, bytes) && written;
+    return written;
 }
 
 bool ContentGenerator::writeIcons()
@@ -296,9 +354,17 @@ bool ContentGenerator::writePictures() const
     const fs::path packages = fs::path(outputFolder_) / kPackageFolder;
     std::error_code error;
     fs::create_directories(packages, error);
-    for (const PicturePackageRecipe& recipe : picturePackages())
-        if (!writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
-                                 (packages / (recipe.name + kPicturePackageExtension)).string()))
-            return false;
-    return true;
+    // Each package paints and writes files of its own, so they are made side
+    // by side; the output does not depend on the order they finish in.
+    const std::vector<PicturePackageRecipe> recipes = picturePackages();
+    std::vector<std::future<bool>> done;
+    for (const PicturePackageRecipe& recipe : recipes)
+        done.push_back(std::async(std::launch::async, [&, this] {
+            return writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
+                                       (packages / (recipe.name + kPicturePackageExtension)).string());
+        }));
+    bool written = true;
+    for (std::future<bool>& package : done)
+        written = package.get() && written;
+    return written;
 }

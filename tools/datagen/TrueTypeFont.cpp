@@ -72,6 +72,12 @@ int TrueTypeFont::textWidth(const std::string& text) const
     return w;
 }
 
+bool TrueTypeFont::hasGlyph(char32_t codePoint) const
+{
+    // SDL_ttf looks glyphs up by 16-bit code.
+    return font_ && codePoint <= 0xFFFF && TTF_GlyphIsProvided(font_, static_cast<Uint16>(codePoint)) != 0;
+}
+
 Image TrueTypeFont::render(const std::string& text, Colour colour) const
 {
     if (!font_ || text.empty())

@@ -22,6 +22,8 @@ public:
     int height() const;
     int ascent() const;
     int textWidth(const std::string& text) const;
+    /// Whether the face has a glyph of its own for the code point.
+    bool hasGlyph(char32_t codePoint) const;
 
     /// The text as coverage in colour: every pixel has colour's RGB and an
     /// alpha of colour.a scaled by the glyphs' coverage. Empty when closed or

@@ -1,5 +1,6 @@
 #include "game/app/screens/MainMenuScreen.h"
 
+#include "Core/Files/FileSystem.h"
 #include "UI/DialogScreen.h"
 #include "UI/ScreenStack.h"
 #include "game/app/screens/CannotOpenScreen.h"
@@ -12,7 +13,19 @@
 
 #include <memory>
 
-MainMenuScreen::MainMenuScreen(FlowContext& flow) : flow_(flow)
+OpenedAtStart OpenedAtStart::of(const std::string& path)
+{
+    OpenedAtStart opened;
+    if (path.empty())
+        return opened;
+    if (zel::fileStatus(path).directory)
+        opened.folder = path;
+    else
+        opened.photo = path;
+    return opened;
+}
+
+MainMenuScreen::MainMenuScreen(FlowContext& flow, const OpenedAtStart& opened) : flow_(flow), opened_(opened)
 {
 }
 
@@ -22,6 +35,17 @@ void MainMenuScreen::activated(ScreenStack& stack)
         return;
     if (!flow_.mainMenu) {
         stack.pop(this);
+        return;
+    }
+    if (!opened_.folder.empty()) {
+        flow_.mainMenu->openFolder(opened_.folder);
+        opened_.folder.clear();
+    }
+    if (!opened_.photo.empty()) {
+        // As if the player had picked it: the menu shows when it is done.
+        const std::string photo = opened_.photo;
+        opened_.photo.clear();
+        stack.push(std::make_unique<PreviewScreen>(flow_, photo));
         return;
     }
     stack.push(std::make_unique<DialogScreen>(*flow_.mainMenu, [this, &stack](int choice) { chosen(stack, choice); }));

@@ -17,7 +17,7 @@ class SoundEffect;
 
 /// The budgets start-up gives the skin and font caches, in decoded bytes.
 const unsigned kSkinCacheBudget = 512000;
-const unsigned kFontCacheBudget = 1024000;
+const unsigned kFontCacheBudget = 6000000;
 
 /// Sounds, skins and fonts by their name in the assets file, an INI document
 /// in which every section but "Text" describes one asset and its "Type"

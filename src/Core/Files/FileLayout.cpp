@@ -244,12 +244,34 @@ std::string FileLayout::stateFile(const std::string& name) const
     return inFolder(stateFolder_, name);
 }
 
+namespace {
+
+std::vector<std::string>& admittedPaths()
+{
+    static auto* paths = new std::vector<std::string>;
+    return *paths;
+}
+
+} // namespace
+
+void FileLayout::admitPath(const std::string& path)
+{
+    bool escapes = false;
+    const std::string clean = normalised(path, escapes);
+    if (isAbsolute(path) && !escapes && clean != "/")
+        admittedPaths().push_back(clean);
+}
+
 bool FileLayout::isPlayerPath(const std::string& path) const
 {
     bool escapes = false;
     const std::string clean = normalised(path, escapes);
     if (escapes || clean.empty())
         return false;
+    if (isAbsolute(path))
+        for (const std::string& admitted : admittedPaths())
+            if (isWithin(clean, admitted))
+                return true;
     if (kind_ == Portable) {
         if (!isAbsolute(path))
             return true;

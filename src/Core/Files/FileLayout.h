@@ -90,8 +90,14 @@ public:
     std::string stateFile(const std::string& name) const;
 
     /// True when path lies in one of the player's folders above (config,
-    /// cache, state, data) or, when portable, in the working folder.
+    /// cache, state, data) or, when portable, in the working folder; and
+    /// for a path admitted with admitPath.
     bool isPlayerPath(const std::string& path) const;
+    /// Lets the absolute path of a file or folder the player named (on the
+    /// command line) be read as the player's own, in every layout: the path
+    /// itself and, for a folder, everything inside it. A relative path or
+    /// one with ".." is ignored. Admissions last for the process.
+    static void admitPath(const std::string& path);
 
     /// Creates folder with every missing parent. Missing XDG base folders
     /// are created with mode 0700, the folders below them with 0755. True

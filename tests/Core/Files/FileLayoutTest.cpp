@@ -230,4 +230,40 @@ TEST_F(FileLayoutTest, PlayerPaths)
         EXPECT_EQ(c.layout.isPlayerPath(c.path), c.expected) << c.path;
 }
 
+/// A photo or a folder named on the command line is readable in either
+/// layout, and nothing beside it is.
+TEST_F(FileLayoutTest, AdmittedPathsAreThePlayersOwn)
+{
+    installDataIn(root + "/prefix/share/pixaroon");
+    const FileLayout installed = FileLayout::choose(environment);
+    const FileLayout portable;
+    const std::string opened = root + "/opened";
+    FileLayout::admitPath(opened + "/Holiday");
+    FileLayout::admitPath(opened + "/one.jpg");
+    FileLayout::admitPath("relative/Folder");
+    FileLayout::admitPath("/");
+
+    struct Case {
+        std::string path;
+        bool expected;
+    };
+    const Case cases[] = {
+        {opened + "/Holiday", true},
+        {opened + "/Holiday\\IMG 2.jpg", true},
+        {opened + "/Holiday/Sub/a.png", true},
+        {opened + "/one.jpg", true},
+        {opened + "/one.jpg.bak", false},
+        {opened + "/Holidays/a.jpg", false},
+        {opened + "/Holiday/../secret.jpg", false},
+        {opened + "/two.jpg", false},
+        {"/relative/Folder/a.jpg", false},
+        {"/etc/passwd", false},
+    };
+    for (const FileLayout* layout : {&installed, &portable})
+        for (const Case& c : cases)
+            EXPECT_EQ(layout->isPlayerPath(c.path), c.expected)
+                << c.path << (layout == &installed ? " installed" : " portable");
+    EXPECT_FALSE(installed.isPlayerPath("relative/Folder/a.jpg")) << "a relative admission is ignored";
+}
+
 } // namespace

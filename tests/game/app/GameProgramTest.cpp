@@ -24,7 +24,7 @@ TEST_F(GameProgramTest, QuitConfirmedInTheMainMenuEndsTheGameWithStatusZero)
 
     const std::string log = readFile("Maintenance.log");
     const std::size_t engine =
-        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000000\n");
+        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000010\n");
     EXPECT_NE(engine, std::string::npos) << log;
     EXPECT_LT(log.find("Inform: Pixaroon! version "), engine);
     EXPECT_NE(log.find("Inform: SDLDisplay created.\n"), std::string::npos);
@@ -98,7 +98,7 @@ TEST_F(GameProgramTest, WritesTheBannerAndLeavesTheOptionsAlone)
     writeFile("Maintenance.log", "left by the previous run\n");
     const auto before = std::filesystem::last_write_time("options.ini");
 
-    launch("bpp=16 -w");
+    launch("bpp=16 --window");
     ASSERT_EQ(quitThroughTheMenu(), 0) << readFile("output.txt");
 
     const std::string log = readFile("Maintenance.log");
@@ -116,8 +116,7 @@ TEST_F(GameProgramTest, WritesTheBannerAndLeavesTheOptionsAlone)
 // are a PNG cut short after its first chunks (41 bytes) and a 1 x 40000 PNG.
 // Each once froze or crashed the menu; now the menu shows placeholders and
 // still answers a click on the bad picture (how fast is the benchmarks'
-// business). The log file is
-// buffered; its copy on standard error ("output.txt") is not.
+// business). Each line is in the log file as soon as it is written.
 TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
 {
     PackageFiles files;
@@ -137,15 +136,15 @@ TEST_F(GameProgramTest, TheMenuKeepsAnsweringWhileItShowsABadPackage)
     const unsigned long window = gameWindow();
     ASSERT_NE(window, 0u) << readFile("output.txt");
     ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
-    ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\short.png: the image file is damaged\n"))
+    ASSERT_TRUE(waitForText("Maintenance.log", "Unable to decode image Aardvark\\short.png: the image file is damaged\n"))
         << readFile("output.txt");
-    ASSERT_TRUE(waitForText("output.txt", "Unable to decode image Aardvark\\tall.png: the image is too large\n"))
+    ASSERT_TRUE(waitForText("Maintenance.log", "Unable to decode image Aardvark\\tall.png: the image is too large\n"))
         << readFile("output.txt");
 
     // The first cell of the browser (210, 84, 410 x 330; three columns, four rows).
     clickAt(window, 250, 120);
-    EXPECT_TRUE(waitForText("output.txt", "Inform: picture is: Aardvark\\short.png\n")) << readFile("output.txt");
-    EXPECT_TRUE(waitForText("output.txt", "The picture Aardvark\\short.png could not be prepared: bad picture\n"));
+    EXPECT_TRUE(waitForText("Maintenance.log", "Inform: picture is: Aardvark\\short.png\n")) << whatHappened();
+    EXPECT_TRUE(waitForText("Maintenance.log", "The picture Aardvark\\short.png could not be prepared: bad picture\n"));
     // The message that says so goes with Enter; then back in the menu, out.
     ASSERT_TRUE(waitForScreen("dlg_CannotOpen")) << readFile("output.txt");
     xdotool("key Return");

@@ -40,6 +40,8 @@
 #include "UI/List.h"
 #include "UI/ToggleButton.h"
 
+#include "Core/Audio/SoundEffect.h"
+
 #include <SDL_mixer.h>
 #include <unistd.h>
 
@@ -290,11 +292,14 @@ protected:
         pushClick(at.x + (cell % browser.columns()) * w + w / 2, at.y + (cell / browser.columns()) * h + h / 2);
     }
 
-    /// The colour at (x, y) of a texture of the display, as 0xRRGGBB.
+    /// The colour at (x, y), in the texture's own logical units, of a
+    /// texture of the display, as 0xRRGGBB.
     static std::uint32_t textureColourAt(int texture, int x, int y)
     {
         const TextureInfo* info = SDLDisplay::findTexture(texture);
-        return info ? colourAt(info->surface, x, y) : 0xdeadbeef;
+        const double density = Display::current ? Display::current->textureDensity(texture) : 1.0;
+        return info ? colourAt(info->surface, static_cast<int>(x * density), static_cast<int>(y * density))
+                    : 0xdeadbeef;
     }
 
     static bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance = 16)
@@ -749,6 +754,44 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
     EXPECT_EQ(written.section("ShowRules").value("DontShowPlace"), "1");
 }
 
+/// The game's window losing the keyboard focus pauses the game on the play
+/// screen the flow shows; the kept game has only the time played before.
+TEST_F(ScreenFlowTest, TheWindowLosingTheFocusPausesTheGameOnThePlayScreen)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    bool pausedAfter = false;
+    int secondsAfter = -1;
+    const auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", clickFirstPicture},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [] {
+             DrivenCalendar::now += 9;
+             SDL_Event lost{};
+             lost.type = SDL_ACTIVEEVENT;
+             lost.active.gain = 0;
+             lost.active.state = SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+             SDL_PushEvent(&lost);
+         }},
+        {kPlayScreen, [] {}},
+        {kPlayScreen, [&] {
+             DrivenCalendar::now += 40;
+             pausedAfter = playing()->isPaused();
+             secondsAfter = playing()->elapsedSeconds();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    // Think ticks run on the driven clock, a tick a frame.
+    script.everyFrame = [&](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(script);
+    EXPECT_TRUE(pausedAfter);
+    EXPECT_EQ(secondsAfter, 9) << "the paused clock stood still";
+}
+
 /// Back from the preview: neither rules nor a game; quitting the game: no
 /// finished screen.
 TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
@@ -787,7 +830,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
 {
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
     const int secondsPerGame[] = {3725, 4000, 100};
-    std::vector<bool> newBestShown;
+    std::vector<bool> newBestShown, successSounding, goldShown;
     std::vector<std::string> bestTimes, bestMoves;
     std::vector<std::uint32_t> ribbonPixels;
     std::string pictureName, recordLine;
@@ -814,6 +857,17 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         steps.push_back({"dlg_Finished", [&] {
                              newBestShown.push_back(finishedControl<Label>("lbl_Finished_NewBest")->visible);
                              EXPECT_EQ(finishedControl<Label>("lbl_Finished_NewBest")->getText(), "New best time!");
+                             SoundEffect* success = assets->getSoundEffect("snd_Solved").get();
+                             successSounding.push_back(success && success->channel() >= 0 &&
+                                                       Mix_Playing(success->channel()));
+                             // The line in the title's gold, on the frame shown.
+                             const Rect line = control(front(), "lbl_Finished_NewBest")->getAbsoluteRect();
+                             int goldPixels = 0;
+                             for (int y = line.y; y < line.y + line.h; ++y)
+                                 for (int x = line.x; x < line.x + line.w; ++x)
+                                     goldPixels += nearColour(frameAt(x, y), 0xffd660, 24);
+                             goldShown.push_back(goldPixels > 100);
+                             Mix_HaltChannel(-1);
                              bestTimes.push_back(finishedControl<Label>("lbl_Finished_BestTime")->getText());
                              bestMoves.push_back(finishedControl<Label>("lbl_Finished_BestMoves")->getText());
                              clickOn(front(), "btn_Finished_Continue");
@@ -838,14 +892,23 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         now += ZK_Game::kThinkInterval + 1;
         if (!playing->board()->isSolved())
             clickOn(*playing, GameDialog::kHintName);
+        else {
+            // The clicks of frames in driven time outlast them in real time
+            // and would hold every channel when the success sound comes.
+            Mix_HaltChannel(-1);
+            // The celebration takes a second a frame: none of it is recorded.
+            DrivenCalendar::now += 1;
+        }
     };
     runFlow(script);
     EXPECT_EQ(lastPlayed, 2);
 
     EXPECT_EQ(newBestShown, (std::vector<bool>{false, false, true}))
         << "only a game that beats an earlier best time says so";
+    EXPECT_EQ(goldShown, newBestShown) << "large, in gold";
+    EXPECT_EQ(successSounding, newBestShown) << "with the success sound";
     EXPECT_EQ(bestTimes, (std::vector<std::string>{"best 1:02:05", "best 1:02:05", "best 0:01:40"}));
-    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0", "best 0", "best 0"}));
+    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0 moves", "best 0 moves", "best 0 moves"}));
     const std::uint32_t gold = 0xe6b41e;
     ASSERT_EQ(ribbonPixels.size(), 4u);
     EXPECT_NE(ribbonPixels[0], gold) << "no ribbon before the picture is solved";
@@ -860,7 +923,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
     EXPECT_EQ(written.records()[0].mode, RecordBook::kPlaceMode);
     EXPECT_EQ(written.records()[0].seconds, 3725);
     EXPECT_EQ(written.records()[0].hintHalves, 96);
-    EXPECT_EQ(written.records()[2].seconds, 100);
+    EXPECT_EQ(written.records()[2].seconds, 100) << "the time of the solving move";
 }
 
 /// A place game left by Quit is kept: the menu marks its picture "in

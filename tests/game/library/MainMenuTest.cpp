@@ -3,16 +3,20 @@
 // through real SDL events while it runs as a dialog screen.
 
 #include "game/library/BrowserItem.h"
+#include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/library/PicturePackages.h"
+#include "game/puzzle/Picture.h"
 
 #include "Core/Files/FileSystem.h"
 #include "GameDataFixture.h"
 #include "ImageFiles.h"
 #include "TestSupport.h"
+#include "Graphics/SurfaceUtilities.h"
 #include "UI/Font.h"
+#include "UI/FontText.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
 #include "UI/List.h"
@@ -431,6 +435,101 @@ TEST_F(MainMenuTest, APhotoFolderIsListedAfterThePackagesAndPagedInNaturalOrder)
                                [](const std::string& file) { return file.find("IMG 12.jpg") != std::string::npos; }),
                 after.end());
     EXPECT_EQ(after, before) << "nothing in the player's folder is written";
+}
+
+/// Whether area of the buffer shows text in font somewhere: every fully
+/// opaque pixel of its glyphs, one after the other, in its own colour.
+bool showsText(SDL_Surface* buffer, const Font& font, const std::string& text, const Rect& area)
+{
+    struct Ink {
+        int x, y;
+        Uint32 colour;
+    };
+    std::vector<Ink> ink;
+    SDL_Surface* image = font.image();
+    int pen = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = zel::decodeUtf8(text, pos);
+        if (c == U' ') {
+            pen += font.glyphs()[0].width;
+            continue;
+        }
+        const std::size_t index = font.characters().find(c);
+        if (index == std::u32string::npos)
+            return false;
+        const Glyph& glyph = font.glyphs()[index];
+        for (int y = 0; y < font.getHeight(); ++y)
+            for (int x = 0; x < glyph.width; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(readPixel(image, glyph.x + x, glyph.y + y), image->format, &r, &g, &b, &a);
+                if (a == SDL_ALPHA_OPAQUE && readPixel(image, glyph.x + x, glyph.y + y) != image->format->colorkey)
+                    ink.push_back({pen + x, y, SDL_MapRGB(buffer->format, r, g, b)});
+            }
+        pen += glyph.width;
+    }
+    if (ink.size() < text.size())
+        return false;
+    for (int y = area.y; y + font.getHeight() <= area.y + area.h; ++y)
+        for (int x = area.x; x + pen <= area.x + area.w; ++x)
+            if (std::all_of(ink.begin(), ink.end(),
+                            [&](const Ink& at) { return readPixel(buffer, x + at.x, y + at.y) == at.colour; }))
+                return true;
+    return false;
+}
+
+TEST_F(MainMenuTest, PhotoFoldersInEveryScriptShowTheirNamesAsWritten)
+{
+    const Names folders = {"F\xc3\xaates d'\xc3\xa9t\xc3\xa9", "\xce\x95\xce\xbb\xce\xbb\xce\xac\xce\xb4\xce\xb1",
+                           "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0"};
+    for (const std::string& folder : folders) {
+        std::filesystem::create_directories(std::filesystem::u8path("pictures/" + folder));
+        const Uint32 colour = rgba(90, 140, 200);
+        writeFile("pictures/" + folder + "/" + folder + ".png", photoFile(folder + ".png", 48, 36, colour, colour));
+    }
+    MainMenuDlg& dialog = buildMenu();
+    List& list = *dialog.packageList;
+    Names listed;
+    for (const List::Item& item : list.items)
+        listed.push_back(item.text);
+    for (const std::string& folder : folders)
+        EXPECT_NE(std::find(listed.begin(), listed.end(), folder), listed.end()) << folder;
+
+    std::string chosen;
+    const std::string& greek = folders[1];
+    run({redraw(),
+         [&] {
+             const FontHandle handle = list.getFont();
+             ASSERT_NE(handle.get(), nullptr);
+             for (const std::string& folder : folders) {
+                 const int row = static_cast<int>(
+                     std::find(listed.begin(), listed.end(), folder) - listed.begin());
+                 ASSERT_TRUE(row >= list.first && row < list.first + list.visibleRows() && row != list.selected)
+                     << folder << " is in view and not selected";
+                 EXPECT_TRUE(showsText(display->surface(), *handle.get(), folder, list.getAbsoluteRect()))
+                     << folder;
+                 EXPECT_FALSE(showsText(display->surface(), *handle.get(), folder + "\xc3\xa9", list.getAbsoluteRect()))
+                     << "the search finds only what is there";
+             }
+         },
+         choosePackage(greek), redraw(), clickCell(0)});
+    EXPECT_EQ(testing_support::logText().find("has no glyph"), std::string::npos);
+    ASSERT_EQ(dialog.chosenPicture(), "pictures\\" + greek + "\\" + greek + ".png");
+    menu->hide();
+
+    Picture picture(*display, dialog.chosenPicture());
+    ChooseModeDlg preview(dialogs.get(), "dlg_Preview", &picture, uiContext());
+    preview.show();
+    ASSERT_NE(preview.pictureNameLabel, nullptr);
+    EXPECT_EQ(preview.pictureNameLabel->text, greek);
+    ModalScript script(preview, {redraw(), [&] {
+                                     const FontHandle handle = preview.pictureNameLabel->getFont();
+                                     ASSERT_NE(handle.get(), nullptr);
+                                     EXPECT_TRUE(showsText(display->surface(), *handle.get(), greek,
+                                                           preview.pictureNameLabel->getAbsoluteRect()));
+                                     clickOn(preview, ChooseModeDlg::kBackName);
+                                 }});
+    testing_support::runDialogScreen(preview, &script);
+    preview.hide();
 }
 
 TEST_F(MainMenuTest, WithoutPackagesTheMenuShowsAnEmptyBrowserAndStillQuits)

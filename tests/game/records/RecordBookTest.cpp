@@ -46,30 +46,67 @@ TEST(RecordBook, ResultsSurviveARestartAndGiveTheBestTimeAndTheFewestMovesPerPic
         EXPECT_TRUE(book.add(record("Animals\\cat.jpg", RecordBook::kPlaceMode, 200, 60)));
         EXPECT_TRUE(book.add(record("Animals\\cat.jpg", RecordBook::kSwapMode, 90, 20)));
         EXPECT_TRUE(book.add(record("Animals\\dog.jpg", RecordBook::kPlaceMode, 100, 48)));
+        // Finished with hints alone: faster and with no move, yet no best.
+        EXPECT_TRUE(book.add(record("Animals\\dog.jpg", RecordBook::kPlaceMode, 20, 0, 96)));
+        EXPECT_TRUE(book.add(record("Animals\\owl.jpg", RecordBook::kSwapMode, 20, 0, 40)));
+        EXPECT_TRUE(book.add(record("Animals\\owl.jpg", RecordBook::kSwapMode, 50, 9, 41)));
     }
     RecordBook book(RecordBook::kFileName);
     book.load();
-    ASSERT_EQ(book.records().size(), 4u);
+    ASSERT_EQ(book.records().size(), 7u);
     EXPECT_EQ(book.records()[0].hintHalves, 3);
     EXPECT_EQ(book.records()[0].date, "2026-12-21 01:15");
     const struct Case {
         const char* picture;
         const char* mode;
         bool solved;
-        int seconds, moves;
+        int seconds, moves, hintHalves;
     } cases[] = {
-        {"Animals\\cat.jpg", RecordBook::kPlaceMode, true, 200, 48},
-        {"Animals\\cat.jpg", RecordBook::kSwapMode, true, 90, 20},
-        {"Animals\\dog.jpg", RecordBook::kPlaceMode, true, 100, 48},
-        {"Animals\\dog.jpg", RecordBook::kSwapMode, false, 0, 0},
-        {"Animals\\CAT.jpg", RecordBook::kPlaceMode, false, 0, 0},
+        // The played game without hints ranks ahead of the faster one with
+        // fewer moves and hints.
+        {"Animals\\cat.jpg", RecordBook::kPlaceMode, true, 200, 60, 0},
+        {"Animals\\cat.jpg", RecordBook::kSwapMode, true, 90, 20, 0},
+        {"Animals\\dog.jpg", RecordBook::kPlaceMode, true, 100, 48, 0},
+        {"Animals\\owl.jpg", RecordBook::kSwapMode, true, 20, 0, 40},
+        {"Animals\\dog.jpg", RecordBook::kSwapMode, false, 0, 0, 0},
+        {"Animals\\CAT.jpg", RecordBook::kPlaceMode, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const RecordBook::Best best = book.best(c.picture, c.mode);
         EXPECT_EQ(best.solved, c.solved) << c.picture << " " << c.mode;
         EXPECT_EQ(best.seconds, c.seconds) << c.picture << " " << c.mode;
         EXPECT_EQ(best.moves, c.moves) << c.picture << " " << c.mode;
+        EXPECT_EQ(best.hintHalves, c.hintHalves) << c.picture << " " << c.mode;
     }
+}
+
+TEST(RecordBook, MoveCountsReadAsThePlayerSaysThem)
+{
+    const struct Case {
+        int moves;
+        const char* text;
+    } cases[] = {{0, "0 moves"}, {1, "1 move"}, {2, "2 moves"}, {101, "101 moves"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordBook::movesText(c.moves), c.text);
+}
+
+TEST(RecordBook, AResultBeatsTheBestWithFewerHintsOrAsManyInAShorterTime)
+{
+    const RecordBook::Best best{true, 100, 40, 2};
+    const struct Case {
+        int seconds, moves, hintHalves;
+        bool beats;
+    } cases[] = {
+        {500, 90, 1, true}, {99, 90, 2, true}, {100, 10, 2, false}, {10, 0, 3, false}, {101, 40, 2, false},
+    };
+    for (const Case& c : cases) {
+        GameRecord result;
+        result.seconds = c.seconds;
+        result.moves = c.moves;
+        result.hintHalves = c.hintHalves;
+        EXPECT_EQ(RecordBook::beats(result, best), c.beats) << c.seconds << " s, " << c.hintHalves << " halves";
+    }
+    EXPECT_TRUE(RecordBook::beats(GameRecord{}, RecordBook::Best{})) << "the first result is the best";
 }
 
 std::string section(const std::string& header, const std::string& body)

@@ -18,6 +18,7 @@
 namespace testing_support {
 namespace {
 
+using saved_games::jigsawGame;
 using saved_games::placeGame;
 using saved_games::swapGame;
 
@@ -44,18 +45,27 @@ TEST_F(SavedGameStoreTest, EachPictureAndModeHasOneFileInsideTheFolder)
 {
     const std::vector<std::string> pictures = {"Animals\\cat.jpg", "Animals\\CAT.jpg", "..\\..\\etc\\passwd",
                                                "/tmp/x.jpg", "", std::string(2000, 'p')};
+    const struct Mode {
+        SavedGame::Mode mode;
+        const char* suffix;
+    } modes[] = {
+        {SavedGame::Mode::Place, "-place"}, {SavedGame::Mode::Swap, "-swap"}, {SavedGame::Mode::Jigsaw, "-jigsaw"}};
     std::set<std::string> paths;
-    for (const std::string& picture : pictures)
-        for (bool placeMode : {true, false}) {
-            const std::string path = store.pathFor(picture, placeMode);
+    for (const std::string& picture : pictures) {
+        for (const Mode& m : modes) {
+            const std::string path = store.pathFor(picture, m.mode);
             paths.insert(path);
-            EXPECT_EQ(path, store.pathFor(picture, placeMode)) << "the same every time";
+            EXPECT_EQ(path, store.pathFor(picture, m.mode)) << "the same every time";
             const std::filesystem::path name = std::filesystem::path(path).filename();
             EXPECT_EQ(std::filesystem::path(path).parent_path(), SavedGameStore::kFolderName) << picture;
             EXPECT_EQ(name.extension(), SavedGameStore::kExtension) << picture;
-            EXPECT_EQ(name.string().size(), 16 + std::string(placeMode ? "-place" : "-swap").size() + 5) << picture;
+            EXPECT_EQ(name.string().size(), 16 + std::string(m.suffix).size() + 5) << picture;
+            EXPECT_EQ(name.string().substr(16, std::string(m.suffix).size()), m.suffix) << picture;
         }
-    EXPECT_EQ(paths.size(), pictures.size() * 2) << "no two pictures or modes share a file";
+        EXPECT_EQ(store.pathFor(picture, true), store.pathFor(picture, SavedGame::Mode::Place));
+        EXPECT_EQ(store.pathFor(picture, false), store.pathFor(picture, SavedGame::Mode::Swap));
+    }
+    EXPECT_EQ(paths.size(), pictures.size() * 3) << "no two pictures or modes share a file";
 }
 
 TEST_F(SavedGameStoreTest, AKeptGameLoadsBackUntilItIsDroppedAndANewOneReplacesIt)
@@ -90,6 +100,50 @@ TEST_F(SavedGameStoreTest, AKeptGameLoadsBackUntilItIsDroppedAndANewOneReplacesI
     store.drop(place.picture, true);
     EXPECT_TRUE(store.load(swap.picture, false, swap.fingerprint, read)) << "dropping one keeps the other";
     EXPECT_EQ(newLog().find("saved game dropped"), std::string::npos) << "dropping is no failure";
+}
+
+TEST_F(SavedGameStoreTest, AJigsawGameLiesBesideTheGridGamesOfItsPicture)
+{
+    SavedGame jigsaw = jigsawGame();
+    SavedGame swap = swapGame();
+    swap.picture = jigsaw.picture;
+    swap.fingerprint = jigsaw.fingerprint;
+    ASSERT_TRUE(store.save(swap));
+    ASSERT_TRUE(store.save(jigsaw));
+    SavedGame read;
+    ASSERT_TRUE(store.load(jigsaw.picture, SavedGame::Mode::Jigsaw, jigsaw.fingerprint, read));
+    EXPECT_TRUE(read.jigsaw == jigsaw.jigsaw);
+    ASSERT_TRUE(store.load(swap.picture, false, swap.fingerprint, read)) << "the swap game is not replaced";
+    EXPECT_TRUE(read.sectors == swap.sectors);
+    EXPECT_EQ(store.sweep(nullptr).size(), 2u);
+
+    // A jigsaw's bytes in the swap game's file belong to another mode.
+    writeFile(store.pathFor(swap.picture, false), jigsaw.encode());
+    newLog();
+    EXPECT_FALSE(store.load(swap.picture, false, swap.fingerprint, read));
+    EXPECT_NE(newLog().find("saved game dropped: it belongs to another picture or mode"), std::string::npos);
+    ASSERT_TRUE(store.drop(jigsaw.picture, SavedGame::Mode::Jigsaw));
+    EXPECT_FALSE(zel::fileStatus(store.pathFor(jigsaw.picture, SavedGame::Mode::Jigsaw)).exists);
+}
+
+TEST_F(SavedGameStoreTest, GridGamesKeptBeforeJigsawsStillLoad)
+{
+    const struct Case {
+        const char* file;
+        SavedGame game;
+    } cases[] = {{"place-v1.save", placeGame()}, {"swap-v1.save", swapGame(2)}};
+    for (const Case& c : cases) {
+        const std::string bytes = readFile(std::string(PIXAROON_SAVES_DIR) + "/" + c.file);
+        ASSERT_EQ(bytes.substr(0, 8), "PXSAVE1\n") << c.file;
+        std::filesystem::create_directories(SavedGameStore::kFolderName);
+        writeFile(store.pathFor(c.game.picture, c.game.placeMode), bytes);
+        SavedGame read;
+        ASSERT_TRUE(store.load(c.game.picture, c.game.placeMode, c.game.fingerprint, read)) << c.file;
+        EXPECT_TRUE(read.pieces == c.game.pieces) << c.file;
+        EXPECT_TRUE(read.sectors == c.game.sectors) << c.file;
+        EXPECT_EQ(read.moves, c.game.moves) << c.file;
+    }
+    EXPECT_EQ(store.sweep(nullptr).size(), 2u);
 }
 
 TEST_F(SavedGameStoreTest, AFileThatIsNotThisGameIsDeletedWithWhy)

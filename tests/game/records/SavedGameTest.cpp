@@ -1,5 +1,6 @@
 #include "game/records/SavedGame.h"
 
+#include "Core/Files/AtomicFile.h"
 #include "SavedGames.h"
 
 #include <boost/crc.hpp>
@@ -15,6 +16,7 @@ namespace {
 
 using saved_games::kColumns;
 using saved_games::kRows;
+using saved_games::jigsawGame;
 using saved_games::placeGame;
 using saved_games::swapGame;
 
@@ -23,6 +25,7 @@ void expectSameGame(const SavedGame& read, const SavedGame& written)
     EXPECT_EQ(read.picture, written.picture);
     EXPECT_EQ(read.fingerprint, written.fingerprint);
     EXPECT_EQ(read.placeMode, written.placeMode);
+    EXPECT_EQ(read.jigsawMode, written.jigsawMode);
     EXPECT_EQ(read.difficulty, written.difficulty);
     EXPECT_EQ(read.rotatable, written.rotatable);
     EXPECT_EQ(read.guide, written.guide);
@@ -32,15 +35,16 @@ void expectSameGame(const SavedGame& read, const SavedGame& written)
     EXPECT_EQ(read.seconds, written.seconds);
     EXPECT_TRUE(read.pieces == written.pieces);
     EXPECT_TRUE(read.sectors == written.sectors);
+    EXPECT_TRUE(read.jigsaw == written.jigsaw);
 }
 
-// The bytes of a saved game around body, with its length and a checksum that
-// fits: what a forger who knows the format writes.
-std::string sealed(const std::string& body)
+// The bytes of a saved game of version around body, with its length and a
+// checksum that fits: what a forger who knows the format writes.
+std::string sealed(const std::string& body, char version = '1')
 {
     boost::crc_32_type crc;
     crc.process_bytes(body.data(), body.size());
-    std::string bytes("PXSAVE1\n");
+    std::string bytes = std::string("PXSAVE") + version + "\n";
     for (std::uint32_t value : {static_cast<std::uint32_t>(body.size()), crc.checksum()})
         for (int shift = 0; shift < 32; shift += 8)
             bytes.push_back(static_cast<char>(value >> shift & 0xff));
@@ -64,6 +68,18 @@ TEST(SavedGame, EveryKindOfGameReadsBackAsItWasKept)
     plain.hintImage = true;
     for (SavedGame::PieceSpot& spot : plain.pieces)
         spot.rotation = 0;
+    SavedGame farJigsaw = jigsawGame();
+    farJigsaw.jigsaw.count = 294;
+    farJigsaw.jigsaw.seed = 0;
+    farJigsaw.jigsaw.tableWidth = farJigsaw.jigsaw.tableHeight = SavedGame::kLargestTable;
+    farJigsaw.jigsaw.frameX = SavedGame::kLargestTable;
+    for (int piece = 24; piece < 294; ++piece)
+        farJigsaw.jigsaw.pieces.push_back({piece, -SavedGame::kLargestTable, 2 * SavedGame::kLargestTable, 3, piece});
+    SavedGame solvedJigsaw = jigsawGame();
+    for (SavedGame::JigsawSpot& spot : solvedJigsaw.jigsaw.pieces) {
+        spot.home = true;
+        spot.turn = 0;
+    }
     SavedGame unusual = swapGame(2);
     unusual.picture = "Pictures\\\xc3\xa9t\xc3\xa9 = [x].jpg";
 
@@ -76,6 +92,9 @@ TEST(SavedGame, EveryKindOfGameReadsBackAsItWasKept)
         {"swap mode, twelve blocks", swapGame()},
         {"swap mode, small pieces", unusual},
         {"the largest counters", counters},
+        {"a jigsaw with groups at home and away", jigsawGame()},
+        {"the largest jigsaw at the table's far corners", farJigsaw},
+        {"a jigsaw kept as it was solved", solvedJigsaw},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +118,12 @@ TEST(SavedGame, BytesThatAreNoWholeSavedGameAreRefusedWithWhy)
     const std::string body = good.substr(kHeaderSize);
     std::string flipped = good;
     flipped[kHeaderSize + 3] ^= 0x10;
-    std::string wrongSignature = good;
-    wrongSignature[6] = '2';
+    std::string laterVersion = good;
+    laterVersion[6] = '3';
+    std::string noVersion = good;
+    noVersion[6] = '0';
+    std::string noNewline = good;
+    noNewline[7] = '\r';
 
     const auto header = [&](std::function<void(std::string&)> change) {
         std::string edited = body;
@@ -119,7 +142,9 @@ TEST(SavedGame, BytesThatAreNoWholeSavedGameAreRefusedWithWhy)
         {"nothing", "", "not a saved game"},
         {"the signature alone", good.substr(0, 8), "not a saved game"},
         {"another file", "\x89PNG\r\n\x1a\n" + std::string(40, '\0'), "not a saved game"},
-        {"another version", wrongSignature, "not a saved game"},
+        {"a later version", laterVersion, "a version this game cannot read"},
+        {"version 0", noVersion, "a version this game cannot read"},
+        {"a signature without its line end", noNewline, "not a saved game"},
         {"cut short", good.substr(0, good.size() - 1), "truncated or padded"},
         {"padded", good + '\0', "truncated or padded"},
         {"header only", good.substr(0, kHeaderSize), "truncated or padded"},
@@ -127,7 +152,8 @@ TEST(SavedGame, BytesThatAreNoWholeSavedGameAreRefusedWithWhy)
         {"an empty sealed body", sealed(""), "bad header fields"},
         {"an empty picture name", sealed(std::string(2, '\0') + body.substr(name)), "bad header fields"},
         {"a name longer than the body", header([](std::string& b) { b[1] = '\x7f'; }), "bad header fields"},
-        {"a mode of 2", header([&](std::string& b) { b[mode] = 2; }), "bad header fields"},
+        {"a jigsaw in the first version", header([&](std::string& b) { b[mode] = 2; }), "bad header fields"},
+        {"a mode of 3", sealed(body.substr(0, mode) + '\3' + body.substr(mode + 1), '2'), "bad header fields"},
         {"difficulty 3", header([&](std::string& b) { b[mode + 1] = 3; }), "bad header fields"},
         {"a flag of 2", header([&](std::string& b) { b[mode + 3] = 2; }), "bad header fields"},
         {"moves beyond any game", header([&](std::string& b) { b[mode + 8] = '\x7f'; }), "bad header fields"},
@@ -216,6 +242,113 @@ TEST(SavedGame, PiecesThatDescribeNoPlayableGameAreRefusedWithWhy)
         c.change(forged);
         EXPECT_FALSE(SavedGame::decode(forged.encode(), read, why)) << c.what;
         EXPECT_EQ(why, c.why) << c.what;
+    }
+}
+
+TEST(SavedGame, JigsawPiecesThatDescribeNoPlayableGameAreRefusedWithWhy)
+{
+    using Change = std::function<void(SavedGame::Jigsaw&)>;
+    const auto spotOf = [](SavedGame::Jigsaw& j, int piece) -> SavedGame::JigsawSpot& {
+        for (SavedGame::JigsawSpot& spot : j.pieces)
+            if (spot.piece == piece)
+                return spot;
+        return j.pieces.front();
+    };
+    const struct Case {
+        const char* what;
+        Change change;
+        const char* why;
+    } cases[] = {
+        {"a count no cut has", [](SavedGame::Jigsaw& j) { j.count = 25; }, "a piece count no jigsaw has"},
+        {"more than the largest count", [](SavedGame::Jigsaw& j) { j.count = 295; }, "a piece count no jigsaw has"},
+        {"a piece short", [](SavedGame::Jigsaw& j) { j.pieces.pop_back(); }, "pieces cut short or trailing bytes"},
+        {"a count of 48 over 24 pieces", [](SavedGame::Jigsaw& j) { j.count = 48; },
+         "pieces cut short or trailing bytes"},
+        {"no table", [](SavedGame::Jigsaw& j) { j.tableWidth = 0; }, "a table no game has"},
+        {"a table too wide", [](SavedGame::Jigsaw& j) { j.tableWidth = SavedGame::kLargestTable + 1; },
+         "pieces cut short or trailing bytes"},
+        {"a frame off the table", [](SavedGame::Jigsaw& j) { j.frameY = j.tableHeight + 1; }, "a table no game has"},
+        {"a piece twice", [&](SavedGame::Jigsaw& j) { spotOf(j, 5).piece = 6; }, "a piece is missing or twice"},
+        {"a piece past the count", [&](SavedGame::Jigsaw& j) { spotOf(j, 5).piece = 24; },
+         "a piece is missing or twice"},
+        {"a fifth turn", [&](SavedGame::Jigsaw& j) { spotOf(j, 5).turn = 4; }, "a piece is turned beyond its turns"},
+        {"a turn byte beyond the flags", [&](SavedGame::Jigsaw& j) { spotOf(j, 5).turn = 9; },
+         "a piece is turned beyond its turns"},
+        {"home but turned", [&](SavedGame::Jigsaw& j) { spotOf(j, 7).home = true; spotOf(j, 7).turn = 3; },
+         "a piece is turned beyond its turns"},
+        {"a group kept by a later piece", [&](SavedGame::Jigsaw& j) { spotOf(j, 3).group = 4; },
+         "a group is not kept by its first piece"},
+        {"a group kept by a piece of another group", [&](SavedGame::Jigsaw& j) { spotOf(j, 20).group = 14; },
+         "a group is not kept by its first piece"},
+        {"a group member turned otherwise", [&](SavedGame::Jigsaw& j) { spotOf(j, 14).turn = 2; },
+         "a group's pieces lie otherwise"},
+        {"half a group home", [&](SavedGame::Jigsaw& j) { spotOf(j, 1).home = false; spotOf(j, 1).turn = 0; },
+         "a group's pieces lie otherwise"},
+        {"a piece beyond the table's reach",
+         [&](SavedGame::Jigsaw& j) { spotOf(j, 9).x = -SavedGame::kLargestTable - 1; },
+         "pieces cut short or trailing bytes"},
+    };
+    for (const Case& c : cases) {
+        SavedGame forged = jigsawGame();
+        SavedGame read;
+        std::string why;
+        ASSERT_TRUE(SavedGame::decode(forged.encode(), read, why)) << c.what << ": " << why;
+        c.change(forged.jigsaw);
+        EXPECT_FALSE(SavedGame::decode(forged.encode(), read, why)) << c.what;
+        EXPECT_EQ(why, c.why) << c.what;
+    }
+    SavedGame upright = jigsawGame();
+    upright.rotatable = false;
+    SavedGame read;
+    std::string why;
+    EXPECT_FALSE(SavedGame::decode(upright.encode(), read, why));
+    EXPECT_EQ(why, "a piece is turned beyond its turns");
+}
+
+TEST(SavedGame, OnlyAJigsawWithEveryPieceHomeIsSolved)
+{
+    SavedGame game = jigsawGame();
+    EXPECT_FALSE(game.solved());
+    for (SavedGame::JigsawSpot& spot : game.jigsaw.pieces)
+        spot.home = true;
+    EXPECT_TRUE(game.solved());
+    game.jigsaw.pieces.clear();
+    EXPECT_FALSE(game.solved());
+    EXPECT_TRUE(jigsawGame().mode() == SavedGame::Mode::Jigsaw);
+    EXPECT_TRUE(placeGame().mode() == SavedGame::Mode::Place);
+    EXPECT_TRUE(swapGame().mode() == SavedGame::Mode::Swap);
+}
+
+std::string fixture(const char* name)
+{
+    std::string bytes;
+    EXPECT_TRUE(zel::readWholeFile(std::string(PIXAROON_SAVES_DIR) + "/" + name, bytes)) << name;
+    return bytes;
+}
+
+TEST(SavedGame, PlaceAndSwapGamesKeptInTheFirstVersionStillRead)
+{
+    const struct Case {
+        const char* file;
+        SavedGame game;
+    } cases[] = {
+        {"place-v1.save", placeGame()},
+        {"swap-v1.save", swapGame(2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string bytes = fixture(c.file);
+        ASSERT_EQ(bytes.substr(0, 8), "PXSAVE1\n");
+        SavedGame read;
+        std::string why;
+        ASSERT_TRUE(SavedGame::decode(bytes, read, why)) << why;
+        expectSameGame(read, c.game);
+        EXPECT_FALSE(read.jigsawMode);
+        // Kept again they are written in the current version, the same but
+        // for the version digit and the seal.
+        const std::string again = read.encode();
+        EXPECT_EQ(again.substr(0, 8), "PXSAVE2\n");
+        EXPECT_EQ(again.substr(16), bytes.substr(16));
     }
 }
 

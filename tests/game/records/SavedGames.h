@@ -78,4 +78,40 @@ inline SavedGame swapGame(int difficulty = 0)
     return game;
 }
 
+/// A 24-piece jigsaw game, bottom of the pile first from the last piece:
+/// pieces 0 and 1 home as one group, 8 and 14 a group turned once, the
+/// others alone and turned by their number. The records do not know the
+/// cut, so the places need only be sound in form.
+inline SavedGame jigsawGame()
+{
+    SavedGame game;
+    game.picture = "Animals\\owl.jpg";
+    game.fingerprint = 0xfeedfacecafebeefull;
+    game.placeMode = false;
+    game.jigsawMode = true;
+    game.rotatable = true;
+    game.hintImage = true;
+    game.moves = 12;
+    game.hintHalves = 1;
+    game.seconds = 300;
+    SavedGame::Jigsaw& jigsaw = game.jigsaw;
+    jigsaw.count = 24;
+    jigsaw.seed = 0xdeadbeefu;
+    jigsaw.tableWidth = 2000;
+    jigsaw.tableHeight = 1600;
+    jigsaw.frameX = 200;
+    jigsaw.frameY = 200;
+    for (int piece = 23; piece >= 0; --piece) {
+        SavedGame::JigsawSpot spot;
+        spot.piece = piece;
+        spot.group = piece == 1 ? 0 : piece == 14 ? 8 : piece;
+        spot.home = piece < 2;
+        spot.turn = spot.home ? 0 : spot.group == 8 ? 1 : piece % 4;
+        spot.x = spot.home ? 200 + piece * 40 : -30 + piece * 70;
+        spot.y = spot.home ? 200 : 1500 - piece * 3;
+        jigsaw.pieces.push_back(spot);
+    }
+    return game;
+}
+
 } // namespace saved_games
