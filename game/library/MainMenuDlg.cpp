@@ -180,7 +180,10 @@ void MainMenuDlg::finishModal()
     IniBasedDialog::finishModal();
     if (browser) {
         browser->setPaused(true);
-        browser->releaseThumbnails();
+        // Credits, options and the quit question show over the menu, which
+        // stays on view behind them as it was; a game takes its place.
+        if (result == kPlay)
+            browser->releaseThumbnails();
     }
 }
 

@@ -71,7 +71,8 @@ public:
     /// Reads the photo folders and the games in progress again and lets the
     /// browser make thumbnails while the menu runs. See DialogBox::beginModal.
     void beginModal() override;
-    /// Pauses the browser and releases its thumbnails. See
+    /// Pauses the browser; a run that ends with kPlay also releases its
+    /// thumbnails, the others leave the menu on view as it is. See
     /// DialogBox::finishModal.
     void finishModal() override;
     /// Shows the page number (from 1) and the page count, shows each page

@@ -301,8 +301,18 @@ std::size_t Display::registeredNameCount() const
 
 void Display::pushClipRect(const Rect& rect)
 {
-    clipStack.push_back(rect);
-    setClipRect(rect.x, rect.y, rect.w, rect.h);
+    // A clip inside another never reaches past the outer one.
+    Rect clip = rect;
+    if (!clipStack.empty()) {
+        const Rect& outer = clipStack.back();
+        const int left = std::max(clip.x, outer.x);
+        const int top = std::max(clip.y, outer.y);
+        const int right = std::min(clip.x + clip.w, outer.x + outer.w);
+        const int bottom = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    }
+    clipStack.push_back(clip);
+    setClipRect(clip.x, clip.y, clip.w, clip.h);
 }
 
 void Display::popClipRect()

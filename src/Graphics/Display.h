@@ -179,7 +179,8 @@ public:
     /// Names registered, failed loads among them.
     std::size_t registeredNameCount() const;
 
-    /// Pushes rect on the clip stack and clips to it.
+    /// Pushes the part of rect that lies within the clip on top of the
+    /// stack, and clips to it.
     void pushClipRect(const Rect& rect);
     /// Removes the top of the clip stack, never the whole-screen bottom
     /// entry, and clips to the new top.

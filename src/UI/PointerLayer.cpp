@@ -2,7 +2,6 @@
 
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
-#include "UI/ScreenCopy.h"
 
 bool PointerLayer::Image::operator==(const Image& other) const
 {
@@ -16,37 +15,27 @@ Rect PointerLayer::Image::covered() const
     return Rect{area.x, area.y, area.w + (shiftX != 0 ? 1 : 0), area.h + (shiftY != 0 ? 1 : 0)};
 }
 
-PointerLayer::~PointerLayer()
-{
-    if (background_)
-        SDL_FreeSurface(background_);
-}
-
 void PointerLayer::forget()
 {
     shown_ = Image();
     shown_.texture = -1;
 }
 
-void PointerLayer::drawOver(Display& display, const Image& image, DamageList& damage)
+void PointerLayer::addDamage(const Image& image, DamageList& damage) const
 {
-    const bool moved = changed(image);
-    saved_ = false;
-    const Rect covered = image.covered();
-    if (image.texture != 0 && (moved || damage.intersects(covered))) {
-        if (display.keepsFrame())
-            saved_ = copyScreenAreaInto(display, covered, background_);
-        display.drawShifted(image.texture, image.area.x, image.area.y, image.shiftX, image.shiftY);
-        damage.add(covered);
-    }
-    if (moved)
+    if (!changed(image))
+        return;
+    if (shown_.texture != 0)
         damage.add(shown_.covered());
+    if (image.texture != 0)
+        damage.add(image.covered());
 }
 
-void PointerLayer::takeOut(Display& display, const Image& image)
+void PointerLayer::drawWithin(Display& display, const Image& image, const Rect& area)
 {
-    if (saved_)
-        restoreScreenArea(display, background_, image.covered());
-    saved_ = false;
-    shown_ = image;
+    if (image.texture == 0)
+        return;
+    const Rect at = image.covered();
+    if (at.x < area.x + area.w && area.x < at.x + at.w && at.y < area.y + area.h && area.y < at.y + at.h)
+        display.drawShifted(image.texture, image.area.x, image.area.y, image.shiftX, image.shiftY);
 }

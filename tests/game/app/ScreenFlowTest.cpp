@@ -455,7 +455,8 @@ TEST_F(ScreenFlowTest, AfterCreditsAndOptionsOnlyTheFocusedButtonShowsTheFocus)
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Credits dlg_MainMenu dlg_Options dlg_MainMenu dlg_AreYouSure");
     // Compared as a whole; the pixel strings are too long to print.
     EXPECT_TRUE(creditsWhileOpen == creditsAtRest) << "Credits shows neither hover nor focus below the options";
-    EXPECT_TRUE(optionsWhileOpen != optionsAtRest) << "Options, clicked last, has the focus";
+    EXPECT_TRUE(optionsWhileOpen != optionsAtRest)
+        << "Options, pointed at and clicked last, looks below the options as when they opened";
     EXPECT_NE(focusedAfter, credits);
     EXPECT_TRUE(creditsAfter == creditsAtRest) << "Credits shows no focus frame after Escape";
     EXPECT_EQ(optionsAfter != optionsAtRest, focusedAfter == options)
@@ -714,6 +715,52 @@ TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
 
 /// The first picture of the first package, through the preview, the rules
 /// and a place game solved with hints, to the finished screen and back.
+/// The menu stays on view below the options, credits and quit question as
+/// it was, thumbnails included; a picture chosen to play releases them.
+TEST_F(ScreenFlowTest, TheMenuKeepsItsThumbnailsBelowItsDialogsAndReleasesThemForAGame)
+{
+    const auto thumbnails = [] {
+        int count = 0;
+        for (const BrowserItem* item : screenFlow().mainMenu->browser->items)
+            count += item->hasThumbnail() ? 1 : 0;
+        return count;
+    };
+    int loaded = -1, belowOptions = -1, belowCredits = -1, inPreview = -1;
+    std::vector<Step> steps{stillClock("dlg_MainMenu")};
+    // The thumbnails are made on think ticks, which the clock brings.
+    for (int frame = 0; frame < 60; ++frame)
+        steps.push_back({"dlg_MainMenu", [] { *FlowScript::gameClock += 50; }});
+    steps.push_back({"dlg_MainMenu", [&] {
+                         loaded = thumbnails();
+                         clickOn(front(), "btn_MainMenu_Options");
+                     }});
+    steps.push_back({"dlg_Options", [&] {
+                         belowOptions = thumbnails();
+                         clickOn(front(), "btn_Options_Cancel");
+                     }});
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Credits"));
+    steps.push_back({"dlg_Credits", [&] {
+                         belowCredits = thumbnails();
+                         pushKey(true, SDLK_RETURN);
+                         pushKey(false, SDLK_RETURN);
+                     }});
+    steps.push_back({"dlg_MainMenu", clickFirstPicture});
+    steps.push_back({"dlg_Preview", [&] {
+                         inPreview = thumbnails();
+                         clickOn(front(), "btn_Preview_Back");
+                     }});
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(ui(), steps);
+    runFlow(script);
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Options dlg_MainMenu dlg_Credits dlg_MainMenu dlg_Preview "
+                            "dlg_MainMenu dlg_AreYouSure");
+    EXPECT_GT(loaded, 0) << "the first page's thumbnails were made";
+    EXPECT_EQ(belowOptions, loaded);
+    EXPECT_EQ(belowCredits, loaded);
+    EXPECT_EQ(inPreview, 0) << "the chosen picture's preview holds no thumbnails of the menu";
+}
+
 TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu)
 {
     std::string finishedTime, finishedMoves, finishedHints;
