@@ -167,8 +167,11 @@ void MainMenuDlg::beginModal()
             inProgress_.insert(game.picture);
     if (browser) {
         browser->setPaused(false);
-        // Thumbnails in the disk cache show in the menu's first frame; the
-        // others are asked of the workers now rather than a tick later.
+        // Thumbnails kept while a dialog covered the menu are made again
+        // from the disk cache, so a photo changed meanwhile shows as it is
+        // now. Those in the cache show in the menu's first frame; the others
+        // are asked of the workers now rather than a tick later.
+        browser->releaseThumbnails();
         browser->think();
         browser->setDirty(true);
     }
