@@ -257,7 +257,9 @@ void UISystem::keyPressed(const KeyEvent& event)
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
         const bool arrowMovesFocus =
             arrow && FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
-        if (event.key == kTabKey || arrowMovesFocus) {
+        const UIThing* focused = focusHandler.focusedWidget();
+        const bool tabMovesFocus = event.key == kTabKey && !(focused && focused->takesTabKey());
+        if (tabMovesFocus || arrowMovesFocus) {
             const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
                                                         : event.key == SDLK_UP || event.key == SDLK_LEFT;
             const bool moved = backwards ? focusHandler.focusPrevious(scope)
