@@ -325,7 +325,7 @@ void JigsawTableView::draw(Display& display)
         outline(Rect{left, top, right - left, bottom - top}, kHintedHome);
     }
     const int selected = board_.selectedPiece();
-    if (selected >= 0 && !board_.isFixed(selected))
+    if (keyboardFrame_ && selected >= 0 && !board_.isFixed(selected))
         outline(groupFrame(selected), kSelection);
     display.popClipRect();
 }
@@ -373,6 +373,10 @@ void JigsawTableView::mousePressed(const MouseEvent& event)
 void JigsawTableView::mouseMoved(const MouseEvent& event)
 {
     UIThing::mouseMoved(event);
+    if (keyboardFrame_) {
+        keyboardFrame_ = false;
+        setDirty(true);
+    }
     if (dragging_) {
         // The whole way from the press in table pixels, so that no rounding
         // is lost over many small motions.
@@ -413,6 +417,11 @@ void JigsawTableView::keyPressed(const KeyEvent& event)
         return;
     }
     const int steps = 1;
+    const bool boardKey = event.key == SDLK_TAB || event.key == SDLK_LEFT || event.key == SDLK_RIGHT ||
+                          event.key == SDLK_UP || event.key == SDLK_DOWN || event.key == SDLK_RETURN ||
+                          event.key == SDLK_SPACE || event.key == SDLK_r;
+    if (boardKey)
+        keyboardFrame_ = true;
     switch (event.key) {
     case SDLK_TAB:
         board_.selectNext((event.modifiers & KMOD_SHIFT) != 0);

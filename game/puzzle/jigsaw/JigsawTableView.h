@@ -20,7 +20,7 @@ class Picture;
 /// a piece (by its mask) takes its group, which follows the pointer wherever
 /// it goes (pointer capture) and is let go on release; a right click turns
 /// the piece under the pointer. Keys: Tab and Shift-Tab walk the loose
-/// groups, shown with a frame; the arrows step the chosen one by a quarter
+/// groups, the chosen one framed until the pointer moves; the arrows step the chosen one by a quarter
 /// piece; Enter or Space drops it; R turns it. Hints and gathering the edges
 /// come from the play screen through hint and gatherEdges.
 ///
@@ -106,6 +106,8 @@ private:
     int draggedY_ = 0;
     double panFromX_ = 0;
     double panFromY_ = 0;
+    /// The keyboard's frame shows from its keys until the pointer moves.
+    bool keyboardFrame_ = false;
     /// The home shown by the last hint, until the next move.
     bool showingHome_ = false;
     PixelBox shownHome_;

@@ -205,6 +205,45 @@ TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
     EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
+/// Place mode, swap mode, the jigsaw (its default 24 pieces): chosen with
+/// Space, back over the modes to Play and Enter. On the table Tab picks the
+/// first loose piece, Right steps it, Enter drops it: one move; then H, asked
+/// twice for each piece (its home shown, then flown there), ends the game.
+TEST_F(ProgramPlayTest, AJigsawPlayedWithTheKeyboardOnly)
+{
+    const char* const jigsawScreen = "dlg_JigsawPlay";
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys("Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return");
+    ASSERT_TRUE(waitForScreen(jigsawScreen)) << whatHappened();
+    ASSERT_TRUE(waitForLog("playing a jigsaw of 24 pieces: ")) << whatHappened();
+    ASSERT_NO_FATAL_FAILURE(keysChanging("Tab Right Return", rectangleOf(jigsawScreen, "lbl_JigsawPlay_Moves")));
+    const std::vector<int> joined = rectangleOf(jigsawScreen, "lbl_JigsawPlay_Joined");
+    const auto finished = [&] { return !records().empty(); };
+    const bool done = waitUntil(
+        [&] {
+            if (finished())
+                return true;
+            const std::vector<std::uint32_t> count = grab(window, joined);
+            keys("h h");
+            waitUntil([&] { return finished() || grab(window, joined) != count; }, kHighlightLimit);
+            return false;
+        },
+        std::chrono::duration_cast<milliseconds>(kGameLimit));
+    ASSERT_TRUE(done) << whatHappened();
+    ASSERT_TRUE(waitForScreen("dlg_Finished")) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
+
+    const std::vector<GameRecord> book = records();
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(book[0].mode, RecordBook::kJigsawMode);
+    EXPECT_EQ(book[0].pieces, 24);
+    EXPECT_EQ(book[0].moves, 1) << "the piece dropped with Enter";
+    EXPECT_GE(book[0].hintHalves, 2 * 23);
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+}
+
 /// A swap game (the easy one has twelve sectors, so few hints finish it)
 /// with two exchanges made with the mouse is left through Quit, kept in
 /// its file, and after a restart of the program resumed as it was left:

@@ -1524,7 +1524,7 @@ TEST_F(JigsawFlowTest, AJigsawLeftHalfDoneComesBackWithTheSameTableAndGroupsAndF
     std::vector<JigsawBoard::Place> placesLeft, placesResumed;
     std::vector<int> stackingLeft, stackingResumed;
     std::uint64_t tableLeft = 0, tableResumed = 0;
-    int movesLeft = -1, movesResumed = -1;
+    int movesLeft = -1, movesResumed = -1, movesBeforeKeys = -1;
     bool resumeOffered = false, keptAfterFinish = true;
     int drags = 0;
     bool resumed = false;
@@ -1546,6 +1546,18 @@ TEST_F(JigsawFlowTest, AJigsawLeftHalfDoneComesBackWithTheSameTableAndGroupsAndF
          }},
         {kJigsawScreen, [&] { dragOneHome(*jigsawInFront()); }},
         {kJigsawScreen, [&] { dragOneHome(*jigsawInFront()); }},
+        {kJigsawScreen, [&] {
+             movesBeforeKeys = jigsawInFront()->board()->moves();
+             for (SDLKey key : {SDLK_TAB, SDLK_RIGHT, SDLK_RETURN}) {
+                 pushKey(true, key);
+                 pushKey(false, key);
+             }
+         }},
+        // The pointer moving over the table takes the keyboard's frame away.
+        {kJigsawScreen, [&] {
+             const Rect at = jigsawInFront()->view()->getAbsoluteRect();
+             pushMotion(at.x + 3, at.y + 3);
+         }},
         {kJigsawScreen, [] {}},
         {kJigsawScreen, [&] {
              JigsawGameDialog& screen = *jigsawInFront();
@@ -1596,6 +1608,7 @@ TEST_F(JigsawFlowTest, AJigsawLeftHalfDoneComesBackWithTheSameTableAndGroupsAndF
     EXPECT_EQ(placesResumed, placesLeft) << "the same places, turns and groups";
     EXPECT_EQ(stackingResumed, stackingLeft);
     EXPECT_EQ(movesResumed, movesLeft);
+    EXPECT_EQ(movesLeft, movesBeforeKeys + 1) << "Tab, Right and Enter moved a piece";
     EXPECT_EQ(tableResumed, tableLeft) << "the table looks as it was left";
     EXPECT_GT(drags, 0);
     EXPECT_FALSE(keptAfterFinish) << "a finished jigsaw's saved game is dropped";

@@ -284,6 +284,11 @@ TEST_F(JigsawTableViewTest, TheKeyboardWalksStepsAndDropsWithAVisibleFrame)
         return Rect{x - 2, y - 2, 0, 0};
     }();
     EXPECT_EQ(frameAt(frame.x, frame.y + 6), 0xffdc3cu) << "the chosen piece is framed";
+    pushMotion(2, 2);
+    game->update();
+    game->update();
+    EXPECT_NE(frameAt(frame.x, frame.y + 6), 0xffdc3cu) << "the frame goes when the pointer moves";
+    EXPECT_EQ(board->selectedPiece(), 1) << "the choice stays";
 
     const int startX = board->place(1).x;
     const int startY = board->place(1).y;
