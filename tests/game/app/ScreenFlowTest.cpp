@@ -1464,6 +1464,7 @@ TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinis
     bool edgesGathered = false;
     int bordersRight = 0, innersLeft = 1 << 30, borders = 0;
     std::string joinedShown, finishedMoves;
+    bool ribbon = false;
     FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
         {"dlg_MainMenu", [&] { pictureName = screenFlow().mainMenu->browser->names.at(0); clickFirstPicture(); }},
@@ -1488,7 +1489,10 @@ TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinis
              finishedMoves = finishedControl<Label>("lbl_Finished_Moves")->getText();
              clickOn(front(), "btn_Finished_Continue");
          }},
-        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        {"dlg_MainMenu", [&] {
+             ribbon = (screenFlow().mainMenu->browser->marks(pictureName) & PictureBrowser::SolvedInJigsawMode) != 0;
+             clickOn(front(), "btn_MainMenu_Quit");
+         }},
         click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
     });
     script.everyFrame = [&](const std::string& front) {
@@ -1507,6 +1511,7 @@ TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinis
     EXPECT_EQ(borders, 16);
     EXPECT_LE(bordersRight, innersLeft) << "Edges lays the border pieces left of all others";
     EXPECT_EQ(joinedShown, "24 / 24");
+    EXPECT_TRUE(ribbon) << "the thumbnail wears the jigsaw's ribbon";
     EXPECT_EQ(finishedMoves, intToString(drags)) << "every drag counted one move";
     RecordBook book(RecordBook::kFileName);
     book.load();
