@@ -1,5 +1,6 @@
 #include "game/puzzle/jigsaw/JigsawTableView.h"
 
+#include "Core/Loop/ThinkScheduler.h"
 #include "Core/MaintLog.h"
 #include "Graphics/Display.h"
 #include "Graphics/SurfaceLock.h"
@@ -41,7 +42,7 @@ Uint8 shaded(int value, int change)
 } // namespace
 
 JigsawTableView::JigsawTableView(const UIContext& context, JigsawBoard& board, const Picture& picture)
-    : board_(board), picture_(picture)
+    : board_(board), picture_(picture), blinkDelegate_(this, &JigsawTableView::blink)
 {
     setContext(context);
     textures_.assign(static_cast<std::size_t>(board.pieceCount()) * 4, 0);
@@ -50,6 +51,7 @@ JigsawTableView::JigsawTableView(const UIContext& context, JigsawBoard& board, c
 
 JigsawTableView::~JigsawTableView()
 {
+    ThinkScheduler::instance().unschedule(&blinkDelegate_);
     Display& display = picture_.display();
     for (int texture : textures_)
         if (texture != 0)
@@ -86,8 +88,26 @@ JigsawBoard::Hint JigsawTableView::hint(std::uint32_t nowMs)
     const JigsawBoard::Hint given = board_.hint(nowMs);
     showingHome_ = given.kind == JigsawBoard::Hint::ShowHome;
     shownHome_ = given.home;
+    homeLit_ = true;
+    blinkHalves_ = 0;
+    ThinkScheduler::instance().unschedule(&blinkDelegate_);
+    if (showingHome_)
+        ThinkScheduler::instance().schedule(&blinkDelegate_, kBlinkTicks);
     setDirty(true);
     return given;
+}
+
+void JigsawTableView::blink()
+{
+    if (!showingHome_)
+        return;
+    homeLit_ = !homeLit_;
+    ++blinkHalves_;
+    if (blinkHalves_ < kBlinkHalves)
+        ThinkScheduler::instance().schedule(&blinkDelegate_, kBlinkTicks);
+    else
+        homeLit_ = true;
+    setDirty(true);
 }
 
 void JigsawTableView::gatherEdges()
@@ -99,6 +119,7 @@ void JigsawTableView::gatherEdges()
 void JigsawTableView::changed()
 {
     showingHome_ = false;
+    ThinkScheduler::instance().unschedule(&blinkDelegate_);
     setDirty(true);
 }
 
@@ -318,7 +339,7 @@ void JigsawTableView::draw(Display& display)
             display.drawVLine(x + w, y, h, colour.r, colour.g, colour.b, colour.a);
         }
     };
-    if (showingHome_) {
+    if (homeLit()) {
         int left = 0, top = 0, right = 0, bottom = 0;
         screenPoint(shownHome_.x, shownHome_.y, left, top);
         screenPoint(shownHome_.x + shownHome_.width, shownHome_.y + shownHome_.height, right, bottom);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Loop/ThinkDelegate.h"
 #include "Core/Noncopyable.h"
 #include "UI/UIThing.h"
 #include "game/puzzle/jigsaw/JigsawBoard.h"
@@ -32,6 +33,10 @@ public:
     static constexpr double kMostZoom = 4.0;
     /// One wheel notch zooms by this factor.
     static constexpr double kZoomStep = 1.25;
+    /// A shown home blinks: think ticks per half blink, and half blinks
+    /// before it stays lit until the next move.
+    static constexpr int kBlinkTicks = 8;
+    static constexpr int kBlinkHalves = 6;
     static const char* const kTypeName;
 
     JigsawTableView(const UIContext& context, JigsawBoard& board, const Picture& picture);
@@ -41,8 +46,8 @@ public:
     void setShowGuide(bool show);
     bool showGuide() const { return showGuide_; }
 
-    /// The board's graded hint; a shown home is framed on the table until the
-    /// next move.
+    /// The board's graded hint; a shown home is framed on the table, blinking
+    /// kBlinkHalves / 2 times, until the next move.
     JigsawBoard::Hint hint(std::uint32_t nowMs);
     /// The board's gatherEdges, repainted.
     void gatherEdges();
@@ -60,6 +65,8 @@ public:
     void zoomAbout(double zoom, int screenX, int screenY);
     /// The texture a piece is drawn with at turn; 0 before it was needed.
     int pieceTexture(int piece, int turn) const;
+    /// The frame of a shown home is drawn now.
+    bool homeLit() const { return showingHome_ && homeLit_; }
 
     // UIThing
     std::string getTypeName() const override;
@@ -85,6 +92,8 @@ private:
     void makeGuideTexture();
     void turnPiece(int piece);
     void changed();
+    /// The blink delegate's think.
+    void blink();
 
     JigsawBoard& board_;
     const Picture& picture_;
@@ -111,4 +120,7 @@ private:
     /// The home shown by the last hint, until the next move.
     bool showingHome_ = false;
     PixelBox shownHome_;
+    bool homeLit_ = true;
+    int blinkHalves_ = 0;
+    TypeThinkDelegate<JigsawTableView> blinkDelegate_;
 };

@@ -1,5 +1,6 @@
 #include "game/puzzle/jigsaw/JigsawTableView.h"
 
+#include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/ZK_Game.h"
 #include "PuzzleFixture.h"
 #include "UI/UISystem.h"
@@ -307,6 +308,34 @@ TEST_F(JigsawTableViewTest, TheKeyboardWalksStepsAndDropsWithAVisibleFrame)
     game->update();
     EXPECT_EQ(board->place(1).turn, 1);
     EXPECT_NE(view->pieceTexture(1, 1), 0);
+}
+
+TEST_F(JigsawTableViewTest, AHintBlinksTheHomeOfTheLastTouchedPieceThenFliesItThere)
+{
+    layApart(inOrder(cut->pieceCount()));
+    int x = 0, y = 0;
+    middleOnScreen(9, x, y);
+    dragBy(x, y, x + 10, y + 10);
+    ASSERT_EQ(view->hint(now).kind, JigsawBoard::Hint::ShowHome);
+    const PixelBox home = board->homeBox(9);
+    int homeX = 0, homeY = 0;
+    view->screenPoint(home.x, home.y, homeX, homeY);
+    const int atX = homeX + 3;
+    const auto frameShown = [&] { return frameAt(atX, homeY) == 0xffffffu; };
+    std::string seen;
+    for (int half = 0; half <= JigsawTableView::kBlinkHalves + 1; ++half) {
+        game->update();
+        seen += frameShown() ? '#' : '.';
+        for (int tick = 0; tick < JigsawTableView::kBlinkTicks; ++tick)
+            ThinkScheduler::instance().tick();
+    }
+    EXPECT_EQ(seen, "#.#.#.##") << "three blinks, then lit until the next move";
+    EXPECT_EQ(board->hintHalves(), 1);
+    ASSERT_EQ(view->hint(now + 100).kind, JigsawBoard::Hint::FlewHome);
+    game->update();
+    EXPECT_TRUE(board->isFixed(9));
+    EXPECT_FALSE(view->homeLit());
+    EXPECT_EQ(board->hintHalves(), 2);
 }
 
 TEST_F(JigsawTableViewTest, ARightClickTurnsThePieceUnderThePointer)
