@@ -126,6 +126,10 @@ void MainMenuDlg::setRecords(const RecordBook* records)
             found |= PictureBrowser::SolvedInPlaceMode;
         if (records_ && records_->best(pictureName, RecordBook::kSwapMode).solved)
             found |= PictureBrowser::SolvedInSwapMode;
+        if (records_)
+            for (const GameRecord& record : records_->records())
+                if (record.picture == pictureName && record.mode == RecordBook::kJigsawMode)
+                    found |= PictureBrowser::SolvedInJigsawMode;
         if (inProgress_.count(pictureName))
             found |= PictureBrowser::InProgress;
         return found;

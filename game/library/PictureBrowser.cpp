@@ -19,6 +19,7 @@ const int kNextTick = 1;
 /// Gold for place mode, sky blue for swap mode.
 const RGBAColor kPlaceRibbon = {230, 180, 30, 255};
 const RGBAColor kSwapRibbon = {60, 140, 230, 255};
+const RGBAColor kJigsawRibbon = {70, 190, 90, 255};
 /// The band behind "in progress" along a thumbnail's bottom edge.
 const RGBAColor kInProgressBand = {20, 20, 20, 190};
 const int kBandHeight = 16;
@@ -183,7 +184,8 @@ void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y)
     const struct Ribbon {
         int mark;
         RGBAColor colour;
-    } ribbons[] = {{SolvedInPlaceMode, kPlaceRibbon}, {SolvedInSwapMode, kSwapRibbon}};
+    } ribbons[] = {{SolvedInPlaceMode, kPlaceRibbon}, {SolvedInSwapMode, kSwapRibbon},
+                   {SolvedInJigsawMode, kJigsawRibbon}};
     int right = x + kThumbnailWidth - 2;
     for (const Ribbon& ribbon : ribbons) {
         right -= kRibbonPitch;

@@ -37,6 +37,7 @@ public:
         SolvedInPlaceMode = 1,
         SolvedInSwapMode = 2,
         InProgress = 4,
+        SolvedInJigsawMode = 8,
     };
     /// A ribbon's size and the room between two ribbons, in pixels.
     static constexpr int kRibbonWidth = 8;
@@ -60,7 +61,8 @@ public:
     /// mark when making it failed, or else the placeholder, at its own size
     /// in the middle of its cell, with a ribbon hanging from the
     /// thumbnail's top edge for each mode the picture was solved in (place
-    /// mode at the right end, swap mode left of it) and, for a game in
+    /// mode at the right end, swap mode left of it, the jigsaw left of that)
+    /// and, for a game in
     /// progress, a dark band along its bottom saying so in the browser's
     /// font; a gold frame goes around the picture under the pointer.
     void draw(Display& display) override;

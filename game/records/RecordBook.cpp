@@ -27,6 +27,8 @@ const char* const kSecondsKey = "Seconds";
 const char* const kMovesKey = "Moves";
 const char* const kHintHalvesKey = "HintHalves";
 const char* const kDateKey = "Date";
+/// Only in jigsaw records, which need it.
+const char* const kPiecesKey = "Pieces";
 const char* const kKeys[] = {kPictureKey, kModeKey, kDifficultyKey, kSecondsKey, kMovesKey, kHintHalvesKey, kDateKey};
 const int kMostDifficult = 2;
 const char* const kWhiteSpace = " \t\r\n\v\f";
@@ -104,8 +106,17 @@ std::string readRecord(const RawSection& section, bool encoded, GameRecord& reco
     record.mode = value(kModeKey);
     if (record.picture.empty())
         return "an empty picture";
-    if (record.mode != RecordBook::kPlaceMode && record.mode != RecordBook::kSwapMode)
+    if (record.mode != RecordBook::kPlaceMode && record.mode != RecordBook::kSwapMode &&
+        record.mode != RecordBook::kJigsawMode)
         return "an unknown mode";
+    record.pieces = 0;
+    if (record.mode == RecordBook::kJigsawMode) {
+        const auto pieces = section.values.find(lowered(kPiecesKey));
+        if (pieces == section.values.end())
+            return std::string("no ") + kPiecesKey;
+        if (!readCount(pieces->second, record.pieces) || record.pieces == 0)
+            return "a number that is not one";
+    }
     if (!readCount(value(kDifficultyKey), record.difficulty) || record.difficulty > kMostDifficult ||
         !readCount(value(kSecondsKey), record.seconds) || !readCount(value(kMovesKey), record.moves) ||
         !readCount(value(kHintHalvesKey), record.hintHalves))
@@ -120,8 +131,10 @@ void writeRecord(std::ostream& out, int number, const GameRecord& record)
     out << "\n[" << section << "]\n"
         << kPictureKey << " = " << RecordBook::encode(record.picture) << "\n"
         << kModeKey << " = " << record.mode << "\n"
-        << kDifficultyKey << " = " << record.difficulty << "\n"
-        << kSecondsKey << " = " << record.seconds << "\n"
+        << kDifficultyKey << " = " << record.difficulty << "\n";
+    if (record.mode == RecordBook::kJigsawMode)
+        out << kPiecesKey << " = " << record.pieces << "\n";
+    out << kSecondsKey << " = " << record.seconds << "\n"
         << kMovesKey << " = " << record.moves << "\n"
         << kHintHalvesKey << " = " << record.hintHalves << "\n"
         << kDateKey << " = " << RecordBook::encode(record.date) << "\n";
@@ -159,6 +172,7 @@ const char* const RecordBook::kEncodedHeader =
     "// Pixaroon records: one section per finished game; text values percent-encoded.";
 const char* const RecordBook::kPlaceMode = "place";
 const char* const RecordBook::kSwapMode = "swap";
+const char* const RecordBook::kJigsawMode = "jigsaw";
 
 RecordBook::RecordBook(const std::string& path) : path_(path) {}
 
@@ -236,16 +250,16 @@ bool RecordBook::holds(const GameRecord& record) const
 {
     for (const GameRecord& kept : records_)
         if (kept.picture == record.picture && kept.mode == record.mode && kept.difficulty == record.difficulty &&
-            kept.seconds == record.seconds && kept.moves == record.moves && kept.hintHalves == record.hintHalves)
+            kept.pieces == record.pieces && kept.seconds == record.seconds && kept.moves == record.moves && kept.hintHalves == record.hintHalves)
             return true;
     return false;
 }
 
-RecordBook::Best RecordBook::best(const std::string& picture, const std::string& mode) const
+RecordBook::Best RecordBook::best(const std::string& picture, const std::string& mode, int pieces) const
 {
     Best best;
     for (const GameRecord& record : records_) {
-        if (record.picture != picture || record.mode != mode)
+        if (record.picture != picture || record.mode != mode || record.pieces != pieces)
             continue;
         if (!best.solved || record.hintHalves < best.hintHalves) {
             best = Best{true, record.seconds, record.moves, record.hintHalves};

@@ -315,10 +315,13 @@ void UISystem::keyPressed(const KeyEvent& event)
         const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
         // A screen that takes the arrows itself (the play screen's board
-        // cursor) keeps them whatever control has the focus.
+        // cursor) keeps them whatever control has the focus; a focused
+        // control that takes Tab itself (the jigsaw's table) keeps it.
         const bool arrowMovesFocus = arrow && !target->takesArrowKeys() &&
                                      FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
-        if (event.key == kTabKey || arrowMovesFocus) {
+        const UIThing* focused = focusHandler.focusedWidget();
+        const bool tabMovesFocus = event.key == kTabKey && !(focused && focused->takesTabKey());
+        if (tabMovesFocus || arrowMovesFocus) {
             const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
                                                         : event.key == SDLK_UP || event.key == SDLK_LEFT;
             const bool moved = backwards ? focusHandler.focusPrevious(scope)

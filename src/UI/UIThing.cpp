@@ -227,6 +227,11 @@ bool UIThing::isGrouping() const
     return false;
 }
 
+bool UIThing::takesTabKey() const
+{
+    return false;
+}
+
 void UIThing::setRect(const Rect& newRect)
 {
     setDirty(true);

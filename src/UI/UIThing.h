@@ -123,6 +123,10 @@ public:
     /// its children. False here and for a container that is one control of
     /// its own (a list).
     virtual bool isGrouping() const;
+    /// True when a focused control uses Tab and Shift-Tab itself (the
+    /// jigsaw board walks its pieces with them); the focus then stays. False
+    /// here.
+    virtual bool takesTabKey() const;
 
     /// Reads the properties every control shares from its section of a
     /// dialog definition: "Font", "Mouse", "BackgroundColor", "Position",

@@ -340,7 +340,7 @@ bool ContentGenerator::writeSounds()
     return wav("sounds\\Click.wav", synth::click()) && wav("sounds\\Place.wav", synth::pop()) &&
            wav("sounds\\NotHere.wav", synth::refusal()) && wav("sounds\\Swap.wav", synth::swish()) &&
            wav("sounds\\Chime.wav", synth::chime()) && wav("sounds\\Hover.wav", synth::tick()) &&
-           wav("sounds\\Key.wav", synth::tap());
+           wav("sounds\\Key.wav", synth::tap()) && wav("sounds\\Join.wav", synth::snap());
 }
 
 bool ContentGenerator::writeMusic()

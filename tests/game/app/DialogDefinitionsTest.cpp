@@ -10,6 +10,7 @@
 #include "UI/FocusFrame.h"
 #include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
+#include "UI/DropDownList.h"
 #include "UI/CheckButton.h"
 #include "UI/HSlider.h"
 #include "UI/IniDialogHelper.h"
@@ -97,12 +98,14 @@ const Screen kScreens[] = {
       lookup<Button>("btn_Preview_Back", "Button"), lookup<Canvas>("cvs_Preview_Picture", "Canvas"),
       lookup<Button>("btn_Preview_Resume", "Button"),
       lookup<RadioButton>("btn_Preview_Place", "RadioButton"), lookup<RadioButton>("btn_Preview_Swap", "RadioButton"),
+      lookup<RadioButton>("btn_Preview_Jigsaw", "RadioButton"),
+      lookup<DropDownList>("lst_Preview_Pieces", "DropDownList"),
       lookup<RadioButton>("btn_Preview_Easy", "RadioButton"),
       lookup<RadioButton>("btn_Preview_Medium", "RadioButton"),
       lookup<RadioButton>("btn_Preview_Hard", "RadioButton"), lookup<ToggleButton>("tgl_Preview_Guide", "ToggleButton"),
       lookup<ToggleButton>("tgl_Preview_Rotate", "ToggleButton"),
       lookup<ToggleButton>("tgl_Preview_Hint", "ToggleButton")},
-     {100, 101, 200, 300, 301, 302, 400, 500},
+     {100, 101, 102, 200, 300, 301, 302, 400, 500},
      {},
      true, -1},
     {"dlg_PlayScreen",
@@ -120,6 +123,15 @@ const Screen kScreens[] = {
       lookup<Label>("lbl_PlayScreen_OnDeck5_Count", "Label"), lookup<PieceBucket>("cus_PlayScreen_OnDeck6", "PieceBucket"),
       lookup<Button>("btn_PlayScreen_OnDeck6_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck6_Count", "Label")},
      {-1, 10001, 10002},
+     {},
+     false, kNotModal},
+    {"dlg_JigsawPlay",
+     {lookup<Canvas>("cvs_JigsawPlay_Table", "Canvas"), lookup<Canvas>("cvs_JigsawPlay_Hint", "Canvas"),
+      lookup<Label>("lbl_JigsawPlay_Joined", "Label"), lookup<Label>("lbl_JigsawPlay_Moves", "Label"),
+      lookup<Label>("lbl_JigsawPlay_Hints", "Label"), lookup<Label>("lbl_JigsawPlay_Time", "Label"),
+      lookup<Button>("btn_JigsawPlay_Hint", "Button"), lookup<Button>("btn_JigsawPlay_Edges", "Button"),
+      lookup<Button>("btn_JigsawPlay_Quit", "Button")},
+     {-1, 10001, 10003},
      {},
      false, kNotModal},
     {"dlg_Finished",

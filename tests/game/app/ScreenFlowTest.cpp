@@ -21,6 +21,9 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
+#include "game/puzzle/jigsaw/JigsawBoard.h"
+#include "game/puzzle/jigsaw/JigsawGameDialog.h"
+#include "game/puzzle/jigsaw/JigsawTableView.h"
 #include "game/records/SavedGameStore.h"
 
 #include "Core/Files/AtomicFile.h"
@@ -162,6 +165,13 @@ private:
             top->endModal(front == "dlg_AreYouSure" || front == "dlg_LeaveGame" ? 1 : -1);
         else if (auto* play = dynamic_cast<GameDialog*>(ui_.children.back()))
             clickQuit(*play);
+        else if (dynamic_cast<JigsawGameDialog*>(ui_.children.back()))
+            for (int down = 1; down >= 0; --down) {
+                SDL_Event event = {};
+                event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                event.key.keysym.sym = SDLK_ESCAPE;
+                SDL_PushEvent(&event);
+            }
     }
     static void clickQuit(GameDialog& play)
     {
@@ -1560,4 +1570,237 @@ TEST_F(ScreenFlowTest, SettingsThatCannotBeWrittenAreToldOverTheMainMenu)
     EXPECT_EQ(onDisk, before);
 }
 
+} // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+const char* const kJigsawScreen = "dlg_JigsawPlay";
+
+/// The flow with jigsaw games on the table.
+class JigsawFlowTest : public ScreenFlowTest {
+protected:
+    static JigsawGameDialog* jigsawInFront()
+    {
+        return ui().children.empty() ? nullptr : dynamic_cast<JigsawGameDialog*>(ui().children.back());
+    }
+
+    /// One mouse drag on the jigsaw's table, pushed at once for the next frame:
+    /// the first loose piece (or the one on top of it) taken by the middle of its
+    /// cell and let go with that middle over its place in the frame.
+    static bool dragOneHome(JigsawGameDialog& screen)
+    {
+        JigsawBoard& board = *screen.board();
+        const JigsawCut& cut = board.cut();
+        JigsawTableView& view = *screen.view();
+        for (int wanted = 0; wanted < board.pieceCount(); ++wanted) {
+            if (board.isFixed(wanted))
+                continue;
+            const auto middle = [&](int piece, double& x, double& y) {
+                const CutPoint corner = cut.cellCorner(piece);
+                const PixelBox box = cut.mask(piece).box;
+                x = board.place(piece).x + corner.x + cut.cellWidth() / 2 - box.x;
+                y = board.place(piece).y + corner.y + cut.cellHeight() / 2 - box.y;
+            };
+            double x = 0, y = 0;
+            middle(wanted, x, y);
+            int fromX = 0, fromY = 0;
+            view.screenPoint(x, y, fromX, fromY);
+            double tx = 0, ty = 0;
+            view.tablePoint(fromX, fromY, tx, ty);
+            const int taken = board.pieceAt(static_cast<int>(tx), static_cast<int>(ty));
+            if (taken < 0 || board.isFixed(taken))
+                continue;
+            middle(taken, x, y);
+            const PixelBox home = board.homeBox(taken);
+            const double homeX = x - board.place(taken).x + home.x;
+            const double homeY = y - board.place(taken).y + home.y;
+            int toX = 0, toY = 0;
+            view.screenPoint(homeX, homeY, toX, toY);
+            pushMotion(fromX, fromY);
+            pushButton(true, fromX, fromY);
+            pushMotion((fromX + toX) / 2, (fromY + toY) / 2, 0, 0, SDL_BUTTON(1));
+            pushMotion(toX, toY, 0, 0, SDL_BUTTON(1));
+            pushButton(false, toX, toY);
+            return true;
+        }
+        return false;
+    }
+
+    /// A checksum of the table's pixels in the last frame.
+    static std::uint64_t tableChecksum(const RecordingDisplay& display, const JigsawGameDialog& screen)
+    {
+        const Rect at = screen.view()->getAbsoluteRect();
+        std::uint64_t sum = 1469598103934665603ull;
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                sum = (sum ^ colourAt(display.lastFrame, x, y)) * 1099511628211ull;
+        return sum;
+    }
+};
+
+TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinishedScreenWithItsRecord)
+{
+    std::string pictureName;
+    int count = 0;
+    int drags = 0;
+    bool edgesGathered = false;
+    int bordersRight = 0, innersLeft = 1 << 30, borders = 0;
+    std::string joinedShown, finishedMoves;
+    bool ribbon = false;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] { pictureName = screenFlow().mainMenu->browser->names.at(0); clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Jigsaw"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kJigsawScreen, [&] { clickOn(*jigsawInFront(), JigsawGameDialog::kEdgesName); }},
+        {kJigsawScreen, [&] {
+             JigsawBoard& board = *jigsawInFront()->board();
+             count = board.pieceCount();
+             edgesGathered = true;
+             for (int piece = 0; piece < count; ++piece) {
+                 const PixelBox box = board.boxOnTable(piece);
+                 if (board.cut().isBorder(piece)) {
+                     ++borders;
+                     bordersRight = std::max(bordersRight, box.x + box.width);
+                 } else {
+                     innersLeft = std::min(innersLeft, box.x);
+                 }
+             }
+         }},
+        {"dlg_Finished", [&] {
+             finishedMoves = finishedControl<Label>("lbl_Finished_Moves")->getText();
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        {"dlg_MainMenu", [&] {
+             ribbon = (screenFlow().mainMenu->browser->marks(pictureName) & PictureBrowser::SolvedInJigsawMode) != 0;
+             clickOn(front(), "btn_MainMenu_Quit");
+         }},
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kJigsawScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        JigsawGameDialog& screen = *jigsawInFront();
+        joinedShown = control(screen, JigsawGameDialog::kJoinedName)->getText();
+        if (edgesGathered && !screen.board()->isSolved() && dragOneHome(screen))
+            ++drags;
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_JigsawPlay dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(count, 24) << "the definition's piece count";
+    EXPECT_EQ(borders, 16);
+    EXPECT_LE(bordersRight, innersLeft) << "Edges lays the border pieces left of all others";
+    EXPECT_EQ(joinedShown, "24 / 24");
+    EXPECT_TRUE(ribbon) << "the thumbnail wears the jigsaw's ribbon";
+    EXPECT_EQ(finishedMoves, intToString(drags)) << "every drag counted one move";
+    RecordBook book(RecordBook::kFileName);
+    book.load();
+    ASSERT_EQ(book.records().size(), 1u);
+    EXPECT_EQ(book.records()[0].mode, RecordBook::kJigsawMode);
+    EXPECT_EQ(book.records()[0].pieces, 24);
+    EXPECT_EQ(book.records()[0].moves, drags);
+    EXPECT_TRUE(book.best(pictureName, RecordBook::kJigsawMode, 24).solved);
+    EXPECT_FALSE(book.best(pictureName, RecordBook::kJigsawMode, 48).solved) << "records per piece count";
+}
+
+TEST_F(JigsawFlowTest, AJigsawLeftHalfDoneComesBackWithTheSameTableAndGroupsAndFinishes)
+{
+    std::string pictureName;
+    std::vector<JigsawBoard::Place> placesLeft, placesResumed;
+    std::vector<int> stackingLeft, stackingResumed;
+    std::uint64_t tableLeft = 0, tableResumed = 0;
+    int movesLeft = -1, movesResumed = -1, movesBeforeKeys = -1;
+    bool resumeOffered = false, keptAfterFinish = true;
+    int drags = 0;
+    bool resumed = false;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] { pictureName = screenFlow().mainMenu->browser->names.at(0); clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Jigsaw"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kJigsawScreen, [&] {
+             // Two pieces joined beside each other away from the frame.
+             JigsawGameDialog& screen = *jigsawInFront();
+             JigsawBoard& board = *screen.board();
+             board.grab(1);
+             const PixelBox a = board.homeBox(0), b = board.homeBox(1);
+             board.drag(board.place(0).x + (b.x - a.x) - board.place(1).x,
+                        board.place(0).y + (b.y - a.y) - board.place(1).y);
+             board.release();
+             screen.view()->setDirty(true);
+         }},
+        {kJigsawScreen, [&] { dragOneHome(*jigsawInFront()); }},
+        {kJigsawScreen, [&] { dragOneHome(*jigsawInFront()); }},
+        {kJigsawScreen, [&] {
+             movesBeforeKeys = jigsawInFront()->board()->moves();
+             for (SDLKey key : {SDLK_TAB, SDLK_RIGHT, SDLK_RETURN}) {
+                 pushKey(true, key);
+                 pushKey(false, key);
+             }
+         }},
+        // The pointer moving over the table takes the keyboard's frame away.
+        {kJigsawScreen, [&] {
+             const Rect at = jigsawInFront()->view()->getAbsoluteRect();
+             pushMotion(at.x + 3, at.y + 3);
+         }},
+        {kJigsawScreen, [] {}},
+        {kJigsawScreen, [&] {
+             JigsawGameDialog& screen = *jigsawInFront();
+             placesLeft = screen.board()->places();
+             stackingLeft = screen.board()->stacking();
+             movesLeft = screen.board()->moves();
+             tableLeft = tableChecksum(*display, screen);
+             pushKey(true, SDLK_ESCAPE);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [&] { clickFirstPicture(); }},
+        {"dlg_Preview", [&] {
+             auto& preview = static_cast<ChooseModeDlg&>(front());
+             resumeOffered = preview.resumeButton->visible && preview.mode() == ChooseModeDlg::kJigsawModeId;
+             clickOn(front(), "btn_Preview_Resume");
+         }},
+        {kJigsawScreen, [] {}},
+        {kJigsawScreen, [&] {
+             JigsawGameDialog& screen = *jigsawInFront();
+             placesResumed = screen.board()->places();
+             stackingResumed = screen.board()->stacking();
+             movesResumed = screen.board()->moves();
+             tableResumed = tableChecksum(*display, screen);
+             resumed = true;
+         }},
+        {"dlg_Finished", [&] {
+             keptAfterFinish = std::filesystem::exists(screenFlow().saves->pathFor(pictureName, SavedGame::Mode::Jigsaw));
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kJigsawScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        JigsawGameDialog& screen = *jigsawInFront();
+        if (resumed && !screen.board()->isSolved() && dragOneHome(screen))
+            ++drags;
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_JigsawPlay dlg_LeaveGame dlg_MainMenu "
+                            "dlg_Preview dlg_JigsawPlay dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_TRUE(resumeOffered) << "the preview offers the jigsaw in progress";
+    ASSERT_EQ(placesLeft.size(), 24u);
+    EXPECT_EQ(placesLeft[1].group, 0) << "the two pieces were joined";
+    EXPECT_EQ(placesResumed, placesLeft) << "the same places, turns and groups";
+    EXPECT_EQ(stackingResumed, stackingLeft);
+    EXPECT_EQ(movesResumed, movesLeft);
+    EXPECT_EQ(movesLeft, movesBeforeKeys + 1) << "Tab, Right and Enter moved a piece";
+    EXPECT_EQ(tableResumed, tableLeft) << "the table looks as it was left";
+    EXPECT_GT(drags, 0);
+    EXPECT_FALSE(keptAfterFinish) << "a finished jigsaw's saved game is dropped";
+}
+
+} // namespace
 } // namespace testing_support

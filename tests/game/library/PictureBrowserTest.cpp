@@ -661,8 +661,8 @@ TEST_F(PictureBrowserTest, TheKeysMoveTheFocusedThumbnailAcrossPagesAndEnterChoo
 }
 
 /// A ribbon per mode solved hangs from the thumbnail's top edge, gold for
-/// place mode at the right and blue for swap mode left of it; a game in
-/// progress darkens a band along the bottom.
+/// place mode at the right, blue for swap mode left of it and green for the
+/// jigsaw left of that; a game in progress darkens a band along the bottom.
 TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgress)
 {
     PictureBrowser* browser = shownBrowser();
@@ -673,6 +673,8 @@ TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgre
             return PictureBrowser::SolvedInPlaceMode | PictureBrowser::SolvedInSwapMode;
         if (name == pictureName(2))
             return PictureBrowser::SolvedInSwapMode | PictureBrowser::InProgress;
+        if (name == pictureName(3))
+            return int(PictureBrowser::SolvedInJigsawMode);
         return 0;
     };
     browser->setDirty(true);
@@ -690,6 +692,12 @@ TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgre
     EXPECT_EQ(at(2, swapRibbon, 5), kBlue);
     EXPECT_NE(at(0, placeRibbon, 5), kGold);
     EXPECT_NE(at(0, swapRibbon, 5), kBlue);
+    const std::uint32_t kGreen = 0x46be5a;
+    const int jigsawRibbon = swapRibbon - PictureBrowser::kRibbonPitch;
+    EXPECT_EQ(at(3, jigsawRibbon, 5), kGreen);
+    EXPECT_NE(at(3, swapRibbon, 5), kBlue);
+    EXPECT_NE(at(3, placeRibbon, 5), kGold);
+    EXPECT_NE(at(1, jigsawRibbon, 5), kGreen) << "not solved as a jigsaw";
     EXPECT_NE(at(1, 90, PictureBrowser::kRibbonHeight + 2), kGold) << "a ribbon is 18 high";
     // The band covers the bottom 16 rows of the thumbnail's 75, only there.
     EXPECT_NE(at(2, 60, 70), at(0, 60, 70)) << "the band over the third cell";

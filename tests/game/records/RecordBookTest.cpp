@@ -268,6 +268,55 @@ TEST(RecordBook, AFileOfTheOldFormReadsAsBefore)
     EXPECT_EQ(readFile(RecordBook::kFileName).rfind(RecordBook::kEncodedHeader, 0), 0u);
 }
 
+/// A jigsaw's record keeps its piece count under "Pieces", which only jigsaw
+/// sections carry: the bests are per count, a jigsaw section without a count
+/// is damaged alone, and a grid game's section reads as it always did.
+TEST(RecordBook, AJigsawRecordKeepsItsPieceCountAndItsBestsArePerCount)
+{
+    RecordBook book(RecordBook::kFileName);
+    GameRecord small = record("a.jpg", RecordBook::kJigsawMode, 300, 40);
+    small.pieces = 24;
+    GameRecord big = record("a.jpg", RecordBook::kJigsawMode, 900, 200);
+    big.pieces = 150;
+    ASSERT_TRUE(book.add(small));
+    ASSERT_TRUE(book.add(big));
+    ASSERT_TRUE(book.add(record("a.jpg", RecordBook::kPlaceMode, 100, 48)));
+    const std::string text = readFile(RecordBook::kFileName);
+    EXPECT_NE(text.find("Mode = jigsaw\nDifficulty = 0\nPieces = 24\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Mode = place\nDifficulty = 0\nPieces"), std::string::npos) << "grid games keep their keys";
+
+    RecordBook again(RecordBook::kFileName);
+    again.load();
+    ASSERT_EQ(again.records().size(), 3u);
+    EXPECT_EQ(again.records()[1].pieces, 150);
+    EXPECT_TRUE(again.holds(small));
+    GameRecord otherCount = small;
+    otherCount.pieces = 48;
+    EXPECT_FALSE(again.holds(otherCount));
+    const struct {
+        int pieces;
+        bool solved;
+        int seconds;
+    } bests[] = {{24, true, 300}, {150, true, 900}, {48, false, 0}};
+    for (const auto& best : bests) {
+        const RecordBook::Best found = again.best("a.jpg", RecordBook::kJigsawMode, best.pieces);
+        EXPECT_EQ(found.solved, best.solved) << best.pieces;
+        EXPECT_EQ(found.seconds, best.seconds) << best.pieces;
+    }
+    EXPECT_EQ(again.best("a.jpg", RecordBook::kPlaceMode).seconds, 100);
+
+    std::vector<GameRecord> parsed;
+    std::vector<std::string> damaged;
+    EXPECT_FALSE(RecordBook::parse("[Record 1]\nPicture = b.jpg\nMode = jigsaw\nDifficulty = 0\nSeconds = 5\n"
+                                   "Moves = 6\nHintHalves = 0\nDate = 2026-12-21 01:15\n"
+                                   "[Record 2]\nPicture = c.jpg\nMode = swap\nDifficulty = 1\nSeconds = 5\n"
+                                   "Moves = 6\nHintHalves = 0\nDate = 2026-12-21 01:15\n",
+                                   parsed, &damaged));
+    ASSERT_EQ(parsed.size(), 1u) << "the jigsaw without a count is skipped alone";
+    EXPECT_EQ(parsed[0].picture, "c.jpg");
+    ASSERT_EQ(damaged.size(), 1u);
+}
+
 /// Children that each read the book and then add their records at the same
 /// moment, released together by the closing of a pipe; the earlier records
 /// and every child's are in the file afterwards.
