@@ -336,7 +336,9 @@ void ZK_Game::reportSlowTick(int elapsed)
         return;
     slowTickReported_ = true;
     lastSlowTickReport_ = now;
-    maintLog(Warning, kSlowTickFormat, elapsed);
+    // A slow tick tells of a busy machine, not of a fault: the log file keeps
+    // it, the player's terminal is spared it.
+    maintLog(Inform, kSlowTickFormat, elapsed);
 }
 
 int ZK_Game::Pacer::currentTick(int counted) const

@@ -323,7 +323,7 @@ TEST_F(ThinkTickTest, ASlowTickLetsTheNextFallDueAtOnceAndIsReportedOnceAMinute)
 
     EXPECT_EQ(frameAfter(33), 1);
     EXPECT_EQ(game->thinkTimer->interval, 1);
-    EXPECT_NE(logText().find("Warning: Think tick took 40 ms\n"), std::string::npos);
+    EXPECT_NE(logText().find("Inform: Think tick took 40 ms\n"), std::string::npos);
 
     // The late tick runs 1 ms later; the time lost is not caught up.
     EXPECT_EQ(frameAfter(1), 1);
@@ -341,7 +341,7 @@ TEST_F(ThinkTickTest, ASlowTickLetsTheNextFallDueAtOnceAndIsReportedOnceAMinute)
     slow.onThink = [] { now += 50; };
     frameAfter(25000);
     frameAfter(1);
-    EXPECT_NE(logText().find("Warning: Think tick took 50 ms\n"), std::string::npos);
+    EXPECT_NE(logText().find("Inform: Think tick took 50 ms\n"), std::string::npos);
     EXPECT_EQ(logText().find("Millis invalid"), std::string::npos);
 }
 
