@@ -1,4 +1,5 @@
 #include "game/library/ChooseModeDlg.h"
+#include "Core/Assets/TextCatalogue.h"
 
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/IniFile.h"
@@ -214,7 +215,7 @@ void ChooseModeDlg::showResume()
         resumeButton->enabled = offered;
     }
     if (playButton)
-        playButton->setText(offered ? kStartAgainText : playText_);
+        playButton->setText(offered ? messageOf(context().assets, "StartAgain", kStartAgainText) : playText_);
     // A control that goes away leaves its image behind unless all repaints.
     setDirty(true);
 }

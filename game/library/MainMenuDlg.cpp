@@ -1,4 +1,5 @@
 #include "game/library/MainMenuDlg.h"
+#include "Core/Assets/TextCatalogue.h"
 
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
@@ -123,8 +124,11 @@ std::string MainMenuDlg::recordText(const std::string& pictureName) const
             continue;
         if (!line.empty())
             line += kRecordSeparator;
-        line += (boost::format(kModeRecordFormat) % title % GameDialog::formatTime(best.seconds) %
-                 best.moves)
+        const AssetManager* assets = context().assets;
+        const std::string modeTitle =
+            messageOf(assets, mode == RecordBook::kPlaceMode ? "PlaceModeTitle" : "SwapModeTitle", title);
+        line += (formatOf(assets, "ModeRecord", kModeRecordFormat) % modeTitle %
+                 GameDialog::formatTime(best.seconds) % best.moves)
                     .str();
     }
     return line;

@@ -1,4 +1,5 @@
 #include "game/app/screens/FinishedScreen.h"
+#include "Core/Assets/TextCatalogue.h"
 
 #include "Core/MaintLog.h"
 #include "UI/Canvas.h"
@@ -50,10 +51,10 @@ FinishedScreen::FinishedScreen(FlowContext& flow, const Picture& picture, const 
 void FinishedScreen::showRecords(FlowContext& flow, const RecordBook::Best& best, bool newBest)
 {
     if (Label* bestTime = finishedControl<Label>(flow, kFinishedBestTimeName))
-        bestTime->setText(best.solved ? (boost::format(kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str()
+        bestTime->setText(best.solved ? (formatOf(flow.services.assets, "BestTime", kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str()
                                       : std::string());
     if (Label* bestMoves = finishedControl<Label>(flow, kFinishedBestMovesName))
-        bestMoves->setText(best.solved ? (boost::format(kBestMovesFormat) % best.moves).str() : std::string());
+        bestMoves->setText(best.solved ? (formatOf(flow.services.assets, "BestMoves", kBestMovesFormat) % best.moves).str() : std::string());
     if (Label* newBestLabel = finishedControl<Label>(flow, kFinishedNewBestName)) {
         newBestLabel->visible = newBest;
         newBestLabel->setDirty(true);

@@ -1,4 +1,5 @@
 #include "game/app/screens/PlayScreen.h"
+#include "Core/Assets/TextCatalogue.h"
 
 #include "Core/MaintLog.h"
 #include "UI/ScreenStack.h"
@@ -81,7 +82,7 @@ void PlayScreen::recordResult()
         // The book holds the game for this run, but the player is not told
         // of a best that the file did not keep.
         FinishedScreen::showRecords(flow_, before, false);
-        flow_.tellWriteFailure(kRecordNotSaved, reason);
+        flow_.tellWriteFailure(messageOf(flow_.services.assets, "RecordNotSaved", kRecordNotSaved), reason);
         return;
     }
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
@@ -103,7 +104,7 @@ void PlayScreen::leave(ScreenStack&)
     } else if (flow_.saves) {
         std::string reason;
         if (!flow_.saves->save(playScreen_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(kGameNotKept, reason);
+            flow_.tellWriteFailure(messageOf(flow_.services.assets, "GameNotKept", kGameNotKept), reason);
     }
     if (done_)
         done_(solved ? &finished : nullptr);

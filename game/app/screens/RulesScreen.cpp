@@ -1,4 +1,5 @@
 #include "game/app/screens/RulesScreen.h"
+#include "Core/Assets/TextCatalogue.h"
 
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
@@ -57,5 +58,5 @@ void RulesScreen::afterHide()
     options.section(kShowRulesSection).value(dontShowKey(placeMode_)) = kRulesSwitchedOff;
     std::string failure;
     if (!saveOptions(options, &failure))
-        flow_.tellWriteFailure(kSettingsNotSaved, failure);
+        flow_.tellWriteFailure(messageOf(flow_.services.assets, "SettingsNotSaved", kSettingsNotSaved), failure);
 }
