@@ -10,6 +10,7 @@ namespace {
 
 const char* const kEnvironment[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
 const char* const kEnglish = "en";
+const char* const kChosenMessage = "Texts in the language \"%s\" from %s";
 const char* const kUnreadableMessage = "%s - no texts for the language \"%s\"; the game speaks English";
 
 } // namespace
@@ -59,6 +60,7 @@ bool TextCatalogue::choose(const std::string& language)
         return false;
     }
     catalogue->loaded = true;
+    maintLog(Inform, kChosenMessage, language.c_str(), catalogue->fileName().c_str());
     catalogue_ = std::move(catalogue);
     language_ = language;
     return true;
