@@ -205,7 +205,7 @@ TEST_F(GameProgramTest, WithAGermanLocaleTheMainMenuSpeaksGerman)
     for (const char* locale : {"C", "de_DE.UTF-8"}) {
         SCOPED_TRACE(locale);
         std::filesystem::remove("Maintenance.log");
-        launch("", gamePath(), std::string("LC_ALL= LC_MESSAGES= LANG=") + locale);
+        launch("", gamePath(), std::string("LANG=") + locale);
         const unsigned long window = gameWindow();
         ASSERT_NE(window, 0u) << readFile("output.txt");
         ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
