@@ -12,12 +12,15 @@
 /// INI document "lang\\<language>.ini" (read through the resource manager),
 /// keyed like the texts it replaces: a dialog definition's text is its
 /// control's section and key ("Text", "Title"), a text asset its asset's
-/// section and "Text", and the game's own messages sit in the section
-/// "Messages". A catalogue that is not chosen, cannot be read, or lacks a
+/// section and "Text", the game's own messages sit in the section
+/// "Messages" and skins with words on them in "Skins". A catalogue that is not chosen, cannot be read, or lacks a
 /// key gives the English text it is handed, unchanged.
 class TextCatalogue : public zel::Noncopyable {
 public:
     static constexpr const char* kMessagesSection = "Messages";
+    /// Skins with words on them, by their English asset name: the name of
+    /// the same skin in the catalogue's language.
+    static constexpr const char* kSkinsSection = "Skins";
     static constexpr const char* kFolder = "lang\\";
 
     TextCatalogue();

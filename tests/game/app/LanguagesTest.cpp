@@ -219,6 +219,41 @@ TEST_P(LanguageTest, TheCatalogueHasEveryTextOfTheEnglishOne)
     EXPECT_EQ(extra.str(), "") << "texts no screen shows";
 }
 
+/// The skins with words on them: each is a skin of the game, and the
+/// language's picture is not the English one unless the language names the
+/// English skin (its words are the same).
+TEST_P(LanguageTest, EverySkinWithWordsHasThePictureOfTheLanguage)
+{
+    const std::unique_ptr<IniFile> english = packedCatalogue("en");
+    const std::unique_ptr<IniFile> catalogue = packedCatalogue(GetParam());
+    const auto& skins = english->section(TextCatalogue::kSkinsSection).values();
+    ASSERT_GE(skins.size(), 8u);
+    auto picture = [this](const std::string& skin) {
+        SDL_FillRect(display->surface(), nullptr, 0);
+        SharedSkinHandle handle = assets->getSkin(skin);
+        EXPECT_TRUE(handle.isSet()) << skin;
+        handle.draw(*display, 0, 0);
+        const SDL_Surface* screen = display->surface();
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < screen->h; y += 2)
+            for (int x = 0; x < screen->w; x += 2)
+                pixels.push_back(colourAt(display->surface(), x, y));
+        return pixels;
+    };
+    for (const auto& [skin, same] : skins) {
+        EXPECT_EQ(same, skin) << "English keeps its own";
+        const std::string translated = catalogue->section(TextCatalogue::kSkinsSection).value(skin);
+        EXPECT_EQ(assets->typeOf(translated), AssetManager::SkinType) << skin << " -> " << translated;
+        ASSERT_TRUE(assets->texts().choose(""));
+        const std::vector<std::uint32_t> inEnglish = picture(skin);
+        ASSERT_TRUE(assets->texts().choose(GetParam()));
+        if (translated != skin) {
+            EXPECT_NE(picture(skin), inEnglish) << skin << " shows the English words";
+        }
+        EXPECT_EQ(picture(skin), picture(translated));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryLanguage, LanguageTest, ::testing::ValuesIn(catalogueLanguages()));
 
 using EnglishCatalogueTest = LanguageFixture;
@@ -254,7 +289,8 @@ TEST_F(EnglishCatalogueTest, ListsEveryTextOfTheDefinitionsAsTheyAreWritten)
         }
     }
     for (const auto& [section, values] : english->sections())
-        if (section != TextCatalogue::kMessagesSection && !listed.count(section))
+        if (section != TextCatalogue::kMessagesSection && section != TextCatalogue::kSkinsSection &&
+            !listed.count(section))
             failures << "[" << section << "] is shown by no definition\n";
     EXPECT_GT(texts, 80);
     EXPECT_EQ(failures.str(), "");
