@@ -1,6 +1,6 @@
 #include "game/library/ChooseModeDlg.h"
-#include "Core/Assets/TextCatalogue.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Files/ResourceManager.h"

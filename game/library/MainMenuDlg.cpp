@@ -1,6 +1,6 @@
 #include "game/library/MainMenuDlg.h"
-#include "Core/Assets/TextCatalogue.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
 #include "UI/KeyEvent.h"

@@ -319,8 +319,10 @@ bool ContentGenerator::writeScreens()
     for (const ScreenTexts& texts : kScreenTexts) {
         const std::string folder = std::string("images\\backgrounds\\") + texts.folder;
         int placeBottom = 0, swapBottom = 0;
-        const Image placeRules = screen_art::panel(screens, 480, 360, texts.placeHeading, texts.placeRules, &placeBottom);
-        const Image swapRules = screen_art::panel(screens, 480, 360, texts.swapHeading, texts.swapRules, &swapBottom);
+        const Image placeRules =
+            screen_art::panel(screens, 480, 360, texts.placeHeading, texts.placeRules, &placeBottom);
+        const Image swapRules =
+            screen_art::panel(screens, 480, 360, texts.swapHeading, texts.swapRules, &swapBottom);
         if (std::max(placeBottom, swapBottom) > kRulesTextBottom) {
             std::fprintf(stderr, "the rules in %s run below row %d into the check box\n",
                          *texts.folder ? texts.folder : "English", kRulesTextBottom);

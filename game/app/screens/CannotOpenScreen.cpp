@@ -1,6 +1,6 @@
 #include "game/app/screens/CannotOpenScreen.h"
-#include "Core/Assets/TextCatalogue.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "UI/IniBasedDialog.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/screens/FlowContext.h"

@@ -1,6 +1,6 @@
 #include "game/app/screens/FinishedScreen.h"
-#include "Core/Assets/TextCatalogue.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/Canvas.h"
 #include "UI/IniBasedDialog.h"
@@ -50,11 +50,15 @@ FinishedScreen::FinishedScreen(FlowContext& flow, const Picture& picture, const 
 
 void FinishedScreen::showRecords(FlowContext& flow, const RecordBook::Best& best, bool newBest)
 {
+    const AssetManager* assets = flow.services.assets;
     if (Label* bestTime = finishedControl<Label>(flow, kFinishedBestTimeName))
-        bestTime->setText(best.solved ? (formatOf(flow.services.assets, "BestTime", kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str()
+        bestTime->setText(best.solved ? (formatOf(assets, "BestTime", kBestTimeFormat) %
+                                         GameDialog::formatTime(best.seconds))
+                                            .str()
                                       : std::string());
     if (Label* bestMoves = finishedControl<Label>(flow, kFinishedBestMovesName))
-        bestMoves->setText(best.solved ? (formatOf(flow.services.assets, "BestMoves", kBestMovesFormat) % best.moves).str() : std::string());
+        bestMoves->setText(best.solved ? (formatOf(assets, "BestMoves", kBestMovesFormat) % best.moves).str()
+                                       : std::string());
     if (Label* newBestLabel = finishedControl<Label>(flow, kFinishedNewBestName)) {
         newBestLabel->visible = newBest;
         newBestLabel->setDirty(true);

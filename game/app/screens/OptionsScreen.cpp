@@ -1,6 +1,6 @@
 #include "game/app/screens/OptionsScreen.h"
-#include "Core/Assets/TextCatalogue.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "game/app/OptionsDialog.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/screens/FlowContext.h"

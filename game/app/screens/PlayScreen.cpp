@@ -1,6 +1,6 @@
 #include "game/app/screens/PlayScreen.h"
-#include "Core/Assets/TextCatalogue.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"

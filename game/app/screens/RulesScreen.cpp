@@ -1,7 +1,7 @@
 #include "game/app/screens/RulesScreen.h"
-#include "Core/Assets/TextCatalogue.h"
 
 #include "Core/Assets/AssetManager.h"
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/IniFile.h"
 #include "UI/IniBasedDialog.h"
 #include "UI/ToggleButton.h"

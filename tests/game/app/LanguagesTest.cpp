@@ -31,7 +31,8 @@ const char* const kControlDelimiters = " ,\r\n\t";
 std::vector<std::string> catalogueLanguages()
 {
     std::vector<std::string> languages;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(PIXAROON_SOURCE_DIR) + "/data/content/lang"))
+    const std::string folder = std::string(PIXAROON_SOURCE_DIR) + "/data/content/lang";
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".ini" && entry.path().stem() != "en")
             languages.push_back(entry.path().stem().string());
     std::sort(languages.begin(), languages.end());
@@ -43,7 +44,8 @@ std::vector<std::string> dialogSections()
 {
     std::set<std::string> sections;
     const std::regex header(R"(^\s*\[(dlg_[A-Za-z0-9_]+)\])");
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(PIXAROON_SOURCE_DIR) + "/data/content/UI")) {
+    const std::string folder = std::string(PIXAROON_SOURCE_DIR) + "/data/content/UI";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         std::ifstream in(entry.path());
         std::string line;
         std::smatch found;
