@@ -11,7 +11,7 @@ DEBIAN_PACKAGES := build-essential cmake pkg-config \
 	libboost-dev libpng-dev zlib1g-dev libjpeg62-turbo-dev libexif-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
 	libgtest-dev libgmock-dev libbenchmark-dev \
 	libvorbis-dev libsdl-ttf2.0-dev fonts-dejavu-core \
-	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3 \
+	libx11-dev xvfb xauth xdotool desktop-file-utils libxdamage-dev python3 openbox \
 	dpkg-dev lintian appstream man-db groff-base xdg-utils \
 	clang libclang-rt-dev
 
@@ -94,6 +94,7 @@ bench: build
 
 measure: build data
 	python3 tools/measure/measure_idle.py --build $(BUILD_DIR)
+	python3 tools/measure/measure_instant.py --build $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

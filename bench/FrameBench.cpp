@@ -1,8 +1,9 @@
 // One frame of the game object over a screen of a few hundred widgets, with
 // the pointer over one of them showing the root's cursor: with nothing dirty
-// a frame should cost little more than the cursor's save, draw and restore
-// and the flip (the empty root); one dirty leaf adds one small repaint;
-// everything dirty repaints all.
+// a frame should cost little more than the empty root; one dirty leaf adds
+// one small repaint; everything dirty repaints all. A pointer that moves
+// every frame (60 moves a second are 60 such frames), with the cursor or
+// with a carried piece, repaints its old and new place.
 
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
@@ -159,5 +160,43 @@ void frameWithEverythingDirty(benchmark::State& state)
     }
 }
 BENCHMARK(frameWithEverythingDirty);
+
+/// The pointer walks to and fro over the middle of the screen, one step a
+/// frame; with a carried image, that image stands in for the cursor.
+void movePointerEveryFrame(benchmark::State& state, int carried)
+{
+    Scene& s = scene();
+    s.show(true);
+    s.ui->setCarriedImage(carried);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 80;
+        const int x = 200 + (step < 40 ? step : 80 - step) * 6;
+        SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(200 + step % 7));
+        s.game->update();
+    }
+    s.ui->setCarriedImage(0);
+    SDL_WarpMouse(320, 240);
+    s.game->update();
+}
+
+void frameWithThePointerMoving(benchmark::State& state)
+{
+    movePointerEveryFrame(state, 0);
+}
+BENCHMARK(frameWithThePointerMoving);
+
+void frameDraggingAPiece(benchmark::State& state)
+{
+    Scene& s = scene();
+    // A piece of a 400 x 300 board cut 8 x 6, with its tabs.
+    SDL_Surface* piece = s.game->display->createSurface(70, 70);
+    SDL_FillRect(piece, nullptr, SDL_MapRGB(piece->format, 90, 160, 220));
+    const int texture = s.game->display->prepareTexture(piece, "bench_piece");
+    SDL_FreeSurface(piece);
+    movePointerEveryFrame(state, texture);
+    s.game->display->releaseTexture(texture);
+}
+BENCHMARK(frameDraggingAPiece);
 
 } // namespace

@@ -27,3 +27,20 @@ IniFile loadOptions();
 /// is logged by IniFile::save), with its cause in words in reason when one is
 /// given.
 bool saveOptions(const IniFile& options, std::string* reason = nullptr);
+
+/// Keys of the Video section that keep the size of the game's window, in
+/// pixels, from one run to the next.
+extern const char* const kWindowWidthKey;
+extern const char* const kWindowHeightKey;
+/// The largest side a kept window size may give.
+extern const int kLargestWindowSide;
+
+/// The kept window size: both keys as whole numbers from 1 to
+/// kLargestWindowSide. 0 x 0 when either is missing or is not such a number
+/// (an options file of an older game has neither).
+void readWindowSize(IniFile& options, int& width, int& height);
+/// Sets both keys in options to width x height.
+void writeWindowSize(IniFile& options, int width, int height);
+/// Keeps width x height in the player's options file, changing nothing else
+/// in it; a failure is logged at Warning. False when not written.
+bool keepWindowSize(int width, int height);

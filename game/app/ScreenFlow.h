@@ -30,9 +30,6 @@ extern const char* const kDontShowSwapKey;
 extern const char* const kShuttingDownMessage;
 extern const char* const kCannotOpenText;
 
-/// Seconds the splash stays up at least, counted from its creation.
-constexpr int kSplashSeconds = 3;
-
 /// The flow's context and the window's close button. While the flow is
 /// started, the close button pushes the quit question over whatever screen
 /// is up, unless it is up already (during the splash the question waits for

@@ -14,6 +14,7 @@
 #include "UI/IniDialogHelper.h"
 #include "UI/UISystem.h"
 #include "game/app/GameListener.h"
+#include "game/app/OptionsFile.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 
@@ -92,6 +93,8 @@ StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& command
     settings.bpp = commandLine.getInt("bpp");
     settings.fxVolume = readVolume(options, kFxVolumeKey);
     settings.musicVolume = readVolume(options, kMusicVolumeKey);
+    settings.videoFlags |= SDL_RESIZABLE;
+    readWindowSize(options, settings.windowWidth, settings.windowHeight);
     return settings;
 }
 
@@ -99,8 +102,10 @@ void startEngine(const StartUpSettings& settings)
 {
     // The game object keeps the icon for the rest of the run.
     SDL_Surface* icon = loadSurface(kWindowIconName);
+    const bool kept = settings.windowWidth > 0 && settings.windowHeight > 0;
     ZK_Game::initialize(kScreenWidth, kScreenHeight, settings.bpp, Display::kSDLDisplayType,
-                        settings.videoFlags, icon);
+                        settings.videoFlags, icon, kept ? settings.windowWidth : Display::kFitScreen,
+                        kept ? settings.windowHeight : 0);
     ZK_Game* game = ZK_Game::instance();
     if (!game->display || !game->display->ready)
         maintLog(Fatal, "%s", kNoVideoMessage);

@@ -13,6 +13,10 @@ struct StartUpSettings {
     int bpp = 0;
     int fxVolume = 0;
     int musicVolume = 0;
+    /// The window size kept from the last run; 0 when none was kept, and
+    /// the first window is then chosen from the screen's size.
+    int windowWidth = 0;
+    int windowHeight = 0;
 };
 
 /// The log mask from the first line of main: Inform, and the Warning, Error
@@ -50,17 +54,18 @@ extern const int kMaxVolume;
 /// int read as kMaxVolume).
 int readVolume(IniFile& options, const char* key);
 
-/// Full screen only when Video/Fullscreen reads exactly 1; the depth from the
-/// "bpp" option; the two volumes from the Sound section (readVolume).
+/// Full screen only when Video/Fullscreen reads exactly 1, the window always
+/// resizable; the depth from the "bpp" option; the two volumes from the
+/// Sound section (readVolume); the kept window size (readWindowSize).
 StartUpSettings readStartUpSettings(IniFile& options, const CommandLine& commandLine);
 
 extern const char* const kGameCaption;
 /// The window's icon, a resource of the game's data.
 extern const char* const kWindowIconName;
 
-/// Creates the game object with its 640 x 480 SDL display in the chosen depth
-/// and mode, with the game's icon on the window, and sets the window
-/// caption. A display whose video mode could
+/// Creates the game object with its SDL display of the 640 x 480 logical
+/// plane in the chosen depth, mode and window size (see StartUpSettings),
+/// with the game's icon on the window, and sets the window caption. A display whose video mode could
 /// not be set ends the program with a Fatal line: without a window the
 /// player could neither see nor leave the game.
 void startEngine(const StartUpSettings& settings);

@@ -4,6 +4,7 @@
 #include "Core/MaintLog.h"
 #include "Core/Loop/QuitRequest.h"
 #include "Core/Loop/ZK_Game.h"
+#include "Graphics/Display.h"
 #include "UI/UISystem.h"
 #include "game/app/LaunchRequest.h"
 #include "game/app/OptionsFile.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
     applyWindowMode(request, settings);
 
     startEngine(settings);
+    ZK_Game* engine = ZK_Game::instance();
+    const int startWidth = engine->display ? engine->display->windowedWidth() : 0;
+    const int startHeight = engine->display ? engine->display->windowedHeight() : 0;
     startAudio(settings);
     // The root of the widget tree lives for the run; the screens, dialogs
     // and controls get it handed down.
@@ -69,6 +73,10 @@ int main(int argc, char** argv)
 
     ZK_Game* game = ZK_Game::instance();
     runScreenFlow(*game, UIContext{game->assets, ui.get(), game->display}, opened);
+    // A window the player gave another size opens at that size next time.
+    if (game->display && game->display->ready &&
+        (game->display->windowedWidth() != startWidth || game->display->windowedHeight() != startHeight))
+        keepWindowSize(game->display->windowedWidth(), game->display->windowedHeight());
 
     assetsDocument.reset();
     commandLine.reset();

@@ -8,12 +8,14 @@
 #include "UI/Button.h"
 #include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
+#include "UI/DropDownList.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
 #include "UI/UISystem.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
 #include "game/puzzle/Picture.h"
+#include "game/puzzle/jigsaw/JigsawCut.h"
 
 #include <cstdlib>
 #include <utility>
@@ -27,11 +29,13 @@ const char* const ChooseModeDlg::kBackName = "btn_Preview_Back";
 const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
 const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
 const char* const ChooseModeDlg::kChoicesSection = "Preview";
+const char* const ChooseModeDlg::kPiecesName = "lst_Preview_Pieces";
 
 namespace {
 
 const char* const kModeKey = "Mode";
 const char* const kDifficultyKey = "Difficulty";
+const char* const kPiecesKey = "Pieces";
 const char* const kGuideKey = "Guide";
 const char* const kRotateKey = "Rotate";
 const char* const kHintKey = "Hint";
@@ -67,6 +71,13 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     guideToggle = findById<ToggleButton>(kGuideId);
     rotateToggle = findById<ToggleButton>(kRotateId);
     hintToggle = findById<ToggleButton>(kHintId);
+
+    piecesList = control<DropDownList>(kPiecesName, Presence::Optional);
+    if (piecesList) {
+        for (int count : JigsawCut::kCounts)
+            piecesList->addItem(count, intToString(count));
+        piecesList->setSelected(0);
+    }
 
     pictureNameLabel = control<Label>(kPictureNameLabelName, Presence::Required, "label");
     if (pictureNameLabel && picture)
@@ -122,6 +133,22 @@ bool ChooseModeDlg::hint() const
     return hintToggle && hintToggle->checked;
 }
 
+int ChooseModeDlg::pieceCount() const
+{
+    if (!piecesList || !piecesList->hasSelection())
+        return JigsawCut::kCounts[0];
+    return piecesList->items[static_cast<std::size_t>(piecesList->selected)].data;
+}
+
+void ChooseModeDlg::selectCount(int count)
+{
+    if (!piecesList)
+        return;
+    for (std::size_t n = 0; n < piecesList->items.size(); ++n)
+        if (piecesList->items[n].data == count)
+            piecesList->setSelected(static_cast<int>(n));
+}
+
 void ChooseModeDlg::actionPerformed(const ActionEvent& event)
 {
     if (event.id >= 0)
@@ -149,6 +176,8 @@ void ChooseModeDlg::restoreChoices()
         if (RadioButton* button = value.empty() ? nullptr : buttonOf(group, std::atoi(value.c_str())))
             group->select(button);
     }
+    if (const std::string& count = kept.value(kPiecesKey); !count.empty())
+        selectCount(std::atoi(count.c_str()));
     for (auto [toggle, key] : {std::pair{guideToggle, kGuideKey}, std::pair{rotateToggle, kRotateKey},
                                std::pair{hintToggle, kHintKey}}) {
         const std::string& value = kept.value(key);
@@ -160,7 +189,7 @@ void ChooseModeDlg::restoreChoices()
 std::string ChooseModeDlg::choicesText() const
 {
     return intToString(modeGroup->selectedId()) + " " + intToString(difficultyGroup->selectedId()) + " " +
-           (guide() ? kOn : kOff) + (rotation() ? kOn : kOff) + (hint() ? kOn : kOff);
+           intToString(pieceCount()) + " " + (guide() ? kOn : kOff) + (rotation() ? kOn : kOff) + (hint() ? kOn : kOff);
 }
 
 void ChooseModeDlg::saveChoices()
@@ -176,6 +205,8 @@ void ChooseModeDlg::saveChoices()
     IniSection& kept = options.section(kChoicesSection);
     kept.value(kModeKey) = intToString(modeGroup->selectedId());
     kept.value(kDifficultyKey) = intToString(difficultyGroup->selectedId());
+    if (piecesList)
+        kept.value(kPiecesKey) = intToString(pieceCount());
     kept.value(kGuideKey) = guide() ? kOn : kOff;
     kept.value(kRotateKey) = rotation() ? kOn : kOff;
     kept.value(kHintKey) = hint() ? kOn : kOff;
@@ -191,20 +222,27 @@ void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
     }
 }
 
-void ChooseModeDlg::offerResume(bool placeMode, bool swapMode)
+void ChooseModeDlg::offerResume(bool placeMode, bool swapMode, bool jigsawMode)
 {
     resumable_[0] = placeMode;
     resumable_[1] = swapMode;
-    const bool chosenHasOne = mode() == kPlaceModeId ? placeMode : swapMode;
-    if (!chosenHasOne && (placeMode || swapMode))
-        if (auto* radio = dynamic_cast<RadioButton*>(findChildById(placeMode ? kPlaceModeId : kSwapModeId)))
+    resumable_[2] = jigsawMode;
+    if (!resumable_[modeSlot()] && (placeMode || swapMode || jigsawMode)) {
+        const int wanted = placeMode ? kPlaceModeId : swapMode ? kSwapModeId : kJigsawModeId;
+        if (auto* radio = dynamic_cast<RadioButton*>(findChildById(wanted)))
             modeGroup->select(radio);
+    }
     showResume();
+}
+
+int ChooseModeDlg::modeSlot() const
+{
+    return mode() == kPlaceModeId ? 0 : mode() == kJigsawModeId ? 2 : 1;
 }
 
 bool ChooseModeDlg::resumeOffered() const
 {
-    return resumable_[mode() == kPlaceModeId ? 0 : 1];
+    return resumable_[modeSlot()];
 }
 
 void ChooseModeDlg::showResume()
@@ -227,6 +265,20 @@ void ChooseModeDlg::applyChoices(bool placeMode, int difficulty, bool rotatable,
         modeGroup->select(radio);
     if (difficulty >= 0 && difficulty < kDifficultyLevels && difficultyButtons[difficulty])
         difficultyGroup->select(difficultyButtons[difficulty]);
+    const struct {
+        ToggleButton* toggle;
+        bool checked;
+    } toggles[] = {{rotateToggle, rotatable}, {guideToggle, guide}, {hintToggle, hintImage}};
+    for (const auto& entry : toggles)
+        if (entry.toggle)
+            entry.toggle->setChecked(entry.checked);
+}
+
+void ChooseModeDlg::applyJigsawChoices(int count, bool rotatable, bool guide, bool hintImage)
+{
+    if (auto* radio = dynamic_cast<RadioButton*>(findChildById(kJigsawModeId)))
+        modeGroup->select(radio);
+    selectCount(count);
     const struct {
         ToggleButton* toggle;
         bool checked;
@@ -269,10 +321,11 @@ void ChooseModeDlg::setEnabled(UIThing* control, bool enabled)
 
 void ChooseModeDlg::applyMode(int modeId)
 {
-    if (modeId != kPlaceModeId && modeId != kSwapModeId)
+    if (modeId != kPlaceModeId && modeId != kSwapModeId && modeId != kJigsawModeId)
         return;
     const bool swap = modeId == kSwapModeId;
     for (RadioButton* button : difficultyButtons)
         setEnabled(button, swap);
     setEnabled(guideToggle, !swap);
+    setEnabled(piecesList, modeId == kJigsawModeId);
 }

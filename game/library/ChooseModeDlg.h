@@ -12,20 +12,23 @@ class Picture;
 class RadioButton;
 class RadioButtonGroup;
 class Button;
+class DropDownList;
 class ToggleButton;
 
 /// The preview of a chosen picture: the picture, its name, and the player's
-/// choices for the game: the mode (radio group "Mode": kPlaceModeId or
-/// kSwapModeId), the swap difficulty (radio group "Difficulty", ids 300 to
-/// 302), the guide picture (toggle 200, place mode only), turning pieces
-/// (toggle 400) and the hint image (toggle 500). Place mode disables the
-/// difficulty buttons, swap mode the guide toggle. The play and back buttons
+/// choices for the game: the mode (radio group "Mode": kPlaceModeId,
+/// kSwapModeId or kJigsawModeId), the swap difficulty (radio group
+/// "Difficulty", ids 300 to 302), the jigsaw's piece count (the drop-down
+/// list kPiecesName, when the definition has one), the guide picture (toggle
+/// 200, place and jigsaw mode), turning pieces (toggle 400) and the hint
+/// image (toggle 500). Each mode disables the controls it does not use. The
+/// play and back buttons
 /// end the modal run with their ids: at least 0 to play, negative to go
 /// back. The definition decides what starts checked.
 ///
 /// The choices of the last game started from a preview are kept in the
 /// player's options file (FileLayout::optionsFile; section "Preview":
-/// "Mode", "Difficulty", "Guide", "Rotate", "Hint") and chosen again by
+/// "Mode", "Difficulty", "Pieces", "Guide", "Rotate", "Hint") and chosen again by
 /// every later preview, in this run and the next. Playing with the choices
 /// a preview started with writes nothing.
 ///
@@ -38,6 +41,7 @@ class ChooseModeDlg : public IniBasedDialog, public RadioButtonGroupListener, pr
 public:
     static constexpr int kPlaceModeId = 100;
     static constexpr int kSwapModeId = 101;
+    static constexpr int kJigsawModeId = 102;
     static constexpr int kGuideId = 200;
     static constexpr int kFirstDifficultyId = 300;
     static constexpr int kDifficultyLevels = 3;
@@ -55,6 +59,7 @@ public:
     static const char* const kBackName;
     static const char* const kPictureCanvasName;
     static const char* const kPictureNameLabelName;
+    static const char* const kPiecesName;
     static const char* const kChoicesSection;
 
     /// Builds the dialog, shows the picture (not owned; it must outlive the
@@ -73,14 +78,18 @@ public:
     bool guide() const;
     bool rotation() const;
     bool hint() const;
+    /// The jigsaw's chosen piece count, one of JigsawCut::kCounts.
+    int pieceCount() const;
 
     /// Offers Resume for each mode that has a game in progress: Resume is
     /// shown and Play reads "Start again" while such a mode is chosen. A mode
     /// with a game in progress is chosen when the chosen one has none.
-    void offerResume(bool placeMode, bool swapMode);
+    void offerResume(bool placeMode, bool swapMode, bool jigsawMode = false);
     bool resumeOffered() const;
     /// Chooses what the saved game was played with.
     void applyChoices(bool placeMode, int difficulty, bool rotatable, bool guide, bool hintImage);
+    /// Chooses what a saved jigsaw game was played with.
+    void applyJigsawChoices(int pieceCount, bool rotatable, bool guide, bool hintImage);
     /// With Resume offered, Enter resumes unless a button has the focus;
     /// otherwise as any dialog.
     void keyPressed(const KeyEvent& event) override;
@@ -106,16 +115,22 @@ public:
     Label* pictureNameLabel = nullptr;
     Button* playButton = nullptr;
     Button* resumeButton = nullptr;
+    /// Null when the definition offers no piece count.
+    DropDownList* piecesList = nullptr;
 
 private:
-    /// Place mode disables the difficulty buttons and enables the guide
-    /// toggle, swap mode the other way round; any other id changes nothing.
+    /// Place mode disables the difficulty buttons and the piece count, swap
+    /// mode the guide toggle and the piece count, jigsaw mode the difficulty
+    /// buttons; any other id changes nothing.
     void applyMode(int modeId);
     static void setEnabled(UIThing* control, bool enabled);
     /// Shows Resume and renames Play as the chosen mode asks.
     void showResume();
 
-    bool resumable_[2] = {false, false};
+    /// The slot of resumable_ for the chosen mode.
+    int modeSlot() const;
+    void selectCount(int count);
+    bool resumable_[3] = {false, false, false};
     std::string playText_;
     /// Checks again what the options file kept; values that name no button
     /// of the group are ignored.

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kModeRecordFormat = "%s: best %s, %d moves";
+const char* const kModeRecordFormat = "%s: best %s, %s";
 const char* const kRecordSeparator = "   ";
 const char* const kPlaceModeTitle = "Place";
 const char* const kSwapModeTitle = "Swap";
@@ -79,8 +79,30 @@ MainMenuDlg::MainMenuDlg(IniFile* document, const std::string& section,
     }
 }
 
+void MainMenuDlg::setCover(std::unique_ptr<MenuCover> cover)
+{
+    cover_ = std::move(cover);
+    setDirty(true);
+}
+
+bool MainMenuDlg::continueModal()
+{
+    if (cover_)
+        setDirty(true);
+    return IniBasedDialog::continueModal();
+}
+
+void MainMenuDlg::mousePressed(const MouseEvent& event)
+{
+    if (cover_)
+        setCover(nullptr);
+    IniBasedDialog::mousePressed(event);
+}
+
 void MainMenuDlg::keyPressed(const KeyEvent& event)
 {
+    if (cover_)
+        setCover(nullptr);
     if (event.key == SDLK_ESCAPE) {
         endModal(kQuit);
         return;
@@ -105,6 +127,10 @@ void MainMenuDlg::setRecords(const RecordBook* records)
             found |= PictureBrowser::SolvedInPlaceMode;
         if (records_ && records_->best(pictureName, RecordBook::kSwapMode).solved)
             found |= PictureBrowser::SolvedInSwapMode;
+        if (records_)
+            for (const GameRecord& record : records_->records())
+                if (record.picture == pictureName && record.mode == RecordBook::kJigsawMode)
+                    found |= PictureBrowser::SolvedInJigsawMode;
         if (inProgress_.count(pictureName))
             found |= PictureBrowser::InProgress;
         return found;
@@ -128,7 +154,8 @@ std::string MainMenuDlg::recordText(const std::string& pictureName) const
         const std::string modeTitle =
             messageOf(assets, mode == RecordBook::kPlaceMode ? "PlaceModeTitle" : "SwapModeTitle", title);
         line += (formatOf(assets, "ModeRecord", kModeRecordFormat) % modeTitle %
-                 GameDialog::formatTime(best.seconds) % best.moves)
+                 GameDialog::formatTime(best.seconds) %
+                 RecordBook::movesText(best.moves, assets))
                     .str();
     }
     return line;
@@ -149,6 +176,12 @@ void MainMenuDlg::beginModal()
             inProgress_.insert(game.picture);
     if (browser) {
         browser->setPaused(false);
+        // Thumbnails kept while a dialog covered the menu are made again
+        // from the disk cache, so a photo changed meanwhile shows as it is
+        // now. Those in the cache show in the menu's first frame; the others
+        // are asked of the workers now rather than a tick later.
+        browser->releaseThumbnails();
+        browser->think();
         browser->setDirty(true);
     }
     IniBasedDialog::beginModal();
@@ -159,7 +192,10 @@ void MainMenuDlg::finishModal()
     IniBasedDialog::finishModal();
     if (browser) {
         browser->setPaused(true);
-        browser->releaseThumbnails();
+        // Credits, options and the quit question show over the menu, which
+        // stays on view behind them as it was; a game takes its place.
+        if (result == kPlay)
+            browser->releaseThumbnails();
     }
 }
 
@@ -198,6 +234,8 @@ void MainMenuDlg::draw(Display& display)
             recordLabel->setText(line);
     }
     IniBasedDialog::draw(display);
+    if (cover_ && !cover_->draw(display))
+        cover_.reset();
 }
 
 void MainMenuDlg::actionPerformed(const ActionEvent& event)

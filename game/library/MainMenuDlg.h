@@ -4,6 +4,7 @@
 #include "UI/IniBasedDialog.h"
 #include "UI/ItemListener.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +13,18 @@ class IniFile;
 class Label;
 class List;
 class PictureBrowser;
+
+/// Something shown over the whole menu for a while, such as the picture of
+/// the game's start fading away. The menu under it is live: it is drawn
+/// every frame beneath the cover and any key or click ends the cover at once
+/// and then goes to the menu.
+class MenuCover {
+public:
+    virtual ~MenuCover() = default;
+    /// Draws the cover over the menu just drawn; false once it has nothing
+    /// more to show (it is then dropped and not drawn again).
+    virtual bool draw(Display& display) = 0;
+};
 
 /// The home screen: the list of picture packages, the browser over the
 /// selected package's pictures with its page buttons and labels, and the
@@ -58,12 +71,21 @@ public:
     /// Reads the photo folders and the games in progress again and lets the
     /// browser make thumbnails while the menu runs. See DialogBox::beginModal.
     void beginModal() override;
-    /// Pauses the browser and releases its thumbnails. See
+    /// Pauses the browser; a run that ends with kPlay also releases its
+    /// thumbnails, the others leave the menu on view as it is. See
     /// DialogBox::finishModal.
     void finishModal() override;
     /// Shows the page number (from 1) and the page count, shows each page
-    /// button only when there is a page to go to, then draws as a dialog.
+    /// button only when there is a page to go to, then draws as a dialog,
+    /// and the cover over it while there is one.
     void draw(Display& display) override;
+    /// Lays cover over the menu (replacing one there); null removes it.
+    void setCover(std::unique_ptr<MenuCover> cover);
+    bool covered() const { return cover_ != nullptr; }
+    /// While covered, the whole menu is drawn again in every frame.
+    bool continueModal() override;
+    /// A press first takes the cover away; then the menu has it as usual.
+    void mousePressed(const MouseEvent& event) override;
 
     /// The records the thumbnails' ribbons and the record line read; not
     /// owned, null for none.
@@ -75,8 +97,8 @@ public:
     /// mode it was solved in; empty for none.
     std::string recordText(const std::string& pictureName) const;
 
-    /// Escape asks to quit, as the Quit button does; other keys as in any
-    /// dialog.
+    /// A key first takes the cover away. Escape asks to quit, as the Quit
+    /// button does; other keys as in any dialog.
     void keyPressed(const KeyEvent& event) override;
 
     /// Lists the folder of photos at path (the command line's) after the
@@ -131,6 +153,7 @@ private:
     std::string chosenPicture_;
     /// The folder openFolder listed; empty for none.
     std::string openedFolder_;
+    std::unique_ptr<MenuCover> cover_;
     const RecordBook* records_ = nullptr;
     const SavedGameStore* saves_ = nullptr;
     /// The pictures with a saved game, as the last run's start found them.

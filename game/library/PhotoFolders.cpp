@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <map>
 #include <set>
+#include <system_error>
 
 namespace {
 
@@ -91,24 +95,85 @@ std::set<std::string>& skippedEntries()
     return *entries;
 }
 
+/// What one listing of a folder found, kept until the folder changes.
+struct FolderListing {
+    std::filesystem::file_time_type modified;
+    std::filesystem::file_time_type listedAt;
+    /// Photo files (a symbolic link to one counts), in natural order.
+    std::vector<std::string> photos;
+    /// Subfolders that are not hidden.
+    std::vector<std::string> folders;
+    /// Entries with a photo's name that are neither photo nor folder.
+    std::vector<std::string> skipped;
+};
+
+/// Listings by absolute folder path; leaked on purpose, like the log.
+std::map<std::string, FolderListing>& listings()
+{
+    static auto* kept = new std::map<std::string, FolderListing>;
+    return *kept;
+}
+
+int listingCount = 0;
+
+/// A folder's time stamps are coarse: a change in the moment of a listing
+/// may leave the modification time as it was, so a listing made that close
+/// to it is not trusted.
+const std::chrono::seconds kTimeStampSlack{2};
+
+/// The listing of folder, made again only when its modification time
+/// changed since (or was too close to the last listing to tell); null when
+/// the folder is gone.
+const FolderListing* listingOf(const std::string& folder)
+{
+    const std::string resolved = zel::resolvePath(folder);
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(resolved, error);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(path, error);
+    auto& kept = listings();
+    if (error) {
+        kept.erase(path.string());
+        return nullptr;
+    }
+    auto found = kept.find(path.string());
+    if (found != kept.end() && found->second.modified == modified &&
+        modified + kTimeStampSlack < found->second.listedAt)
+        return &found->second;
+    ++listingCount;
+    FolderListing listing;
+    listing.modified = modified;
+    listing.listedAt = std::filesystem::file_time_type::clock::now();
+    for (const std::string& name : zel::listFolder(folder, kEveryName)) {
+        if (isHidden(name))
+            continue;
+        const std::string entry = folder + kSeparator + name;
+        const bool photoName = isPhotoFileName(name);
+        if (photoName && zel::isRegularFile(entry))
+            listing.photos.push_back(name);
+        else if (zel::fileStatus(entry).directory)
+            listing.folders.push_back(name);
+        else if (photoName)
+            listing.skipped.push_back(entry);
+    }
+    std::sort(listing.photos.begin(), listing.photos.end(), naturalLess);
+    std::sort(listing.folders.begin(), listing.folders.end(), naturalLess);
+    return &(kept[path.string()] = std::move(listing));
+}
+
 /// The names of the photo files in folder, in natural order: regular files
 /// only (a symbolic link to one counts), since a FIFO named like a photo
 /// would hold up whoever opens it. When report is set, every other entry
 /// with a photo's name is named in a Warning line, once per run.
 std::vector<std::string> photoFilesOf(const std::string& folder, bool report)
 {
-    std::vector<std::string> files;
-    for (const std::string& name : zel::listFolder(folder, kEveryName)) {
-        if (isHidden(name) || !isPhotoFileName(name))
-            continue;
-        const std::string path = folder + kSeparator + name;
-        if (zel::isRegularFile(path))
-            files.push_back(name);
-        else if (report && !zel::fileStatus(path).directory && skippedEntries().insert(path).second)
-            maintLog(Warning, kNotAPhotoMessage, path.c_str());
-    }
-    std::sort(files.begin(), files.end(), naturalLess);
-    return files;
+    const FolderListing* listing = listingOf(folder);
+    if (!listing)
+        return {};
+    if (report)
+        for (const std::string& path : listing->skipped)
+            if (skippedEntries().insert(path).second)
+                maintLog(Warning, kNotAPhotoMessage, path.c_str());
+    return listing->photos;
 }
 
 } // namespace
@@ -136,13 +201,18 @@ std::vector<std::string> findPhotoFolders()
 {
     std::vector<std::string> folders;
     const std::string root = playerPicturesFolder();
-    for (const std::string& name : zel::listFolder(root, kEveryName)) {
-        const std::string path = root + kSeparator + name;
-        if (!isHidden(name) && zel::fileStatus(path).directory && !photoFilesOf(path, false).empty())
+    const FolderListing* listing = listingOf(root);
+    if (!listing)
+        return folders;
+    for (const std::string& name : listing->folders)
+        if (!photoFilesOf(root + kSeparator + name, false).empty())
             folders.push_back(name);
-    }
-    std::sort(folders.begin(), folders.end(), naturalLess);
     return folders;
+}
+
+int photoFolderListings()
+{
+    return listingCount;
 }
 
 void addPhotoFolders(List& packageList)

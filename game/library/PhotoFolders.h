@@ -9,7 +9,9 @@ class List;
 // pictures folder that holds JPEG, PNG or BMP files is a package of its own
 // kind beside the picture packages, named after the folder. Its pictures
 // are read from the folder each time they are asked for, in natural
-// file-name order; nothing in the folder is written or changed.
+// file-name order; nothing in the folder is written or changed. A folder is
+// listed again only when its modification time changed since it was listed
+// last, so asking again costs a look at its time stamp.
 
 /// The package list's item data of a photo folder; picture packages carry -1.
 constexpr int kPhotoFolderItemData = 1;
@@ -48,3 +50,6 @@ std::vector<std::string> loadPhotoFolder(const std::string& folderName);
 /// loadPhotoFolder for a folder given by its path rather than by its name
 /// under the pictures folder.
 std::vector<std::string> loadPhotosIn(const std::string& folder);
+/// How many times a folder was listed since the start: the pictures folder
+/// and the photo folders each count once per listing.
+int photoFolderListings();

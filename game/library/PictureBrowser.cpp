@@ -1,7 +1,6 @@
 #include "game/library/PictureBrowser.h"
 
 #include "Core/Assets/TextCatalogue.h"
-#include "Core/Loop/Clock.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
@@ -21,6 +20,7 @@ const int kNextTick = 1;
 /// Gold for place mode, sky blue for swap mode.
 const RGBAColor kPlaceRibbon = {230, 180, 30, 255};
 const RGBAColor kSwapRibbon = {60, 140, 230, 255};
+const RGBAColor kJigsawRibbon = {70, 190, 90, 255};
 /// The band behind "in progress" along a thumbnail's bottom edge.
 const RGBAColor kInProgressBand = {20, 20, 20, 190};
 const int kBandHeight = 16;
@@ -46,6 +46,7 @@ PictureBrowser::~PictureBrowser()
 {
     clear();
 }
+
 
 int PictureBrowser::columns() const
 {
@@ -184,7 +185,8 @@ void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y)
     const struct Ribbon {
         int mark;
         RGBAColor colour;
-    } ribbons[] = {{SolvedInPlaceMode, kPlaceRibbon}, {SolvedInSwapMode, kSwapRibbon}};
+    } ribbons[] = {{SolvedInPlaceMode, kPlaceRibbon}, {SolvedInSwapMode, kSwapRibbon},
+                   {SolvedInJigsawMode, kJigsawRibbon}};
     int right = x + kThumbnailWidth - 2;
     for (const Ribbon& ribbon : ribbons) {
         right -= kRibbonPitch;
@@ -315,6 +317,7 @@ void PictureBrowser::previousPage()
 
 void PictureBrowser::releaseThumbnails()
 {
+    cancelRequests();
     for (BrowserItem* item : items)
         item->releaseThumbnail();
     setDirty(true);
@@ -335,7 +338,25 @@ void PictureBrowser::addActionListener(ActionListener* listener)
 void PictureBrowser::setPaused(bool pause)
 {
     paused = pause;
+    if (paused)
+        cancelRequests();
     scheduleWork();
+}
+
+void PictureBrowser::setWorkerPool(zel::WorkerPool& pool)
+{
+    cancelRequests();
+    pool_ = &pool;
+    scheduleWork();
+}
+
+void PictureBrowser::cancelRequests()
+{
+    // What has been made is taken first: a picture that failed keeps its
+    // mark and is not tried again.
+    pool_->deliver();
+    for (BrowserItem* item : items)
+        item->cancelThumbnail();
 }
 
 void PictureBrowser::scheduleWork()
@@ -352,20 +373,32 @@ bool PictureBrowser::pageHasWork() const
     return false;
 }
 
+int PictureBrowser::thumbnailsWaited() const
+{
+    int waited = 0;
+    for (int i = pageStart(); i < pageEnd(); ++i)
+        if (items[i]->waitsForThumbnail())
+            ++waited;
+    return waited;
+}
+
 void PictureBrowser::think()
 {
-    if (paused)
-        return;
-    const std::uint32_t start = zel::milliseconds();
-    for (int i = pageStart(); i < pageEnd(); ++i) {
-        BrowserItem* item = items[i];
-        if (item->hasThumbnail() || item->failed)
-            continue;
-        item->makeThumbnail();
-        setDirty(true);
-        if (zel::milliseconds() - start >= static_cast<std::uint32_t>(kThumbnailBudgetMs))
-            break;
+    bool changed = pool_->deliver() > 0;
+    if (!paused) {
+        // Thumbnails from the disk cache are small and taken at once; the
+        // rest are made by the workers.
+        for (int i = pageStart(); i < pageEnd(); ++i) {
+            BrowserItem& item = *items[i];
+            const bool had = item.hasThumbnail();
+            if (item.takeCachedThumbnail())
+                changed = changed || !had;
+            else
+                item.requestThumbnail(*pool_);
+        }
+        if (pageHasWork())
+            ThinkScheduler::instance().schedule(&thinker, kNextTick);
     }
-    if (pageHasWork())
-        ThinkScheduler::instance().schedule(&thinker, kNextTick);
+    if (changed)
+        setDirty(true);
 }

@@ -3,6 +3,7 @@
 #include "Core/ListenerSet.h"
 #include "Core/Noncopyable.h"
 #include "Core/Loop/ThinkDelegate.h"
+#include "Core/Loop/WorkerPool.h"
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 
@@ -36,6 +37,7 @@ public:
         SolvedInPlaceMode = 1,
         SolvedInSwapMode = 2,
         InProgress = 4,
+        SolvedInJigsawMode = 8,
     };
     /// A ribbon's size and the room between two ribbons, in pixels.
     static constexpr int kRibbonWidth = 8;
@@ -59,7 +61,8 @@ public:
     /// mark when making it failed, or else the placeholder, at its own size
     /// in the middle of its cell, with a ribbon hanging from the
     /// thumbnail's top edge for each mode the picture was solved in (place
-    /// mode at the right end, swap mode left of it) and, for a game in
+    /// mode at the right end, swap mode left of it, the jigsaw left of that)
+    /// and, for a game in
     /// progress, a dark band along its bottom saying so in the browser's
     /// font; a gold frame goes around the picture under the pointer.
     void draw(Display& display) override;
@@ -69,6 +72,8 @@ public:
     void keyPressed(const KeyEvent& event) override;
     /// The arrows move the focused thumbnail.
     bool takesArrowKeys() const override;
+    /// The framed thumbnail shows the focus.
+    bool showsFocusFrame() const override { return false; }
     /// Tracks the picture under the pointer (see hoveredPicture).
     void mouseMoved(const MouseEvent& event) override;
     void mouseExited(const MouseEvent& event) override;
@@ -117,20 +122,26 @@ public:
     int picturesPerPage() const;
     int pictureCount() const { return static_cast<int>(items.size()); }
 
-    /// The thumbnail work of one think tick: unless paused, the pictures of
-    /// the page in view that have no thumbnail (and have not failed to get
-    /// one) get it, in order, as many as fit in kThumbnailBudgetMs and at
-    /// least one. Thumbnails from the disk cache load in a fraction of that,
-    /// so a page seen before fills at once. The work schedules itself for
-    /// the next tick only while the page has pictures left and the browser
-    /// runs; setPaused (false), a page turn, new pictures and released
-    /// thumbnails schedule it again.
+    /// The thumbnail work of one think tick: the worker pool hands over the
+    /// thumbnails that are ready (each becomes a texture here, on the main
+    /// thread) and, unless paused, every picture of the page in view that
+    /// has no thumbnail, has not failed to get one and is not waited for
+    /// takes it from its valid cache file at once or else is asked of the
+    /// pool, in display order. So a page fills as the workers
+    /// finish, and no frame waits for a decode. The work schedules itself
+    /// for the next tick only while the page waits for thumbnails and the
+    /// browser runs; setPaused (false), a page turn, new pictures and
+    /// released thumbnails schedule it again.
     void think();
     /// Thumbnails are made only while not paused; the owner sets it.
+    /// Pausing drops the requests not delivered yet.
     void setPaused(bool pause);
-
-    /// Time a think tick may spend on thumbnails, in milliseconds.
-    static constexpr int kThumbnailBudgetMs = 10;
+    /// The pool the thumbnails are made on (not owned); the process's shared
+    /// pool unless set. Requests made on the pool before are dropped.
+    void setWorkerPool(zel::WorkerPool& pool);
+    zel::WorkerPool& workerPool() const { return *pool_; }
+    /// Pictures of the page in view still waiting for their thumbnails.
+    int thumbnailsWaited() const;
 
     /// Thumbnails are made only while this is false; set through setPaused.
     bool paused = true;
@@ -168,6 +179,9 @@ private:
     int pageEnd() const;
     /// A picture of the page in view still waits for its thumbnail.
     bool pageHasWork() const;
+    /// Drops every request not delivered yet.
+    void cancelRequests();
+    zel::WorkerPool* pool_ = &zel::WorkerPool::shared();
     /// Schedules the thumbnail work for the next tick.
     void scheduleWork();
 };

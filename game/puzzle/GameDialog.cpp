@@ -2,6 +2,7 @@
 
 #include "Core/Assets/AssetManager.h"
 #include "Core/Loop/Clock.h"
+#include "Core/Loop/ZK_Game.h"
 #include "Core/MaintLog.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/SharedSkinHandle.h"
@@ -24,6 +25,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -60,12 +62,23 @@ const char* const GameDialog::kPlaceBackground = "skn_dlg_PlayScreen_Puzzle";
 const char* const GameDialog::kSwapBackground = "skn_dlg_PlayScreen_Swapper";
 const char* const GameDialog::kYouDidItSkin = "skn_fx_YouDidIt";
 const char* const GameDialog::kTimeFormat = "%d:%02d:%02d";
+const char* const GameDialog::kPausedName = "lbl_PlayScreen_Paused";
+const char* const GameDialog::kPauseCauseName = "lbl_PlayScreen_PauseCause";
+const char* const GameDialog::kPausedByPlayerText = "Press P to play on";
+const char* const GameDialog::kPausedByWindowText = "Paused while the window was away. Press P to play on";
+
+namespace {
+
+const char* const kPausedMessage = "play paused: %s";
+const char* const kPlayOnMessage = "play goes on at %s";
+
+} // namespace
 
 GameDialog::GameDialog(IniFile* document, const std::string& sectionName, ChooseModeDlg* preview,
                        const UIContext& context)
     : IniBasedDialog(document, sectionName, context),
       clockDelegate_(this, &GameDialog::refreshClock),
-      finishDelegate_(this, &GameDialog::finishStep)
+      finishDelegate_(this, &GameDialog::finishStep), watchDelegate_(this, &GameDialog::watch)
 {
     AssetManager* assets = context.assets;
 
@@ -115,7 +128,18 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         removeChild(placeholder);
 
     timeLabel_ = control<Label>(kTimeName, Presence::Optional);
-    startTime_ = zel::calendarSeconds();
+    clock_.start();
+    pausedLabel_ = control<Label>(kPausedName, Presence::Optional);
+    pauseCauseLabel_ = control<Label>(kPauseCauseName, Presence::Optional);
+    // The panel lies over the board's place, after the board, so that the
+    // board keeps the clicks (hits go to the first child under the pointer).
+    for (Label* panel : {pausedLabel_, pauseCauseLabel_}) {
+        if (!panel)
+            continue;
+        panel->visible = false;
+        removeChild(panel);
+        addChild(panel);
+    }
     hintsLabel_ = control<Label>(kHintsName, Presence::Optional);
     movesLabel_ = control<Label>(kMovesName, Presence::Optional);
 
@@ -124,6 +148,7 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         gridToggle_->addActionListener(this);
 
     ThinkScheduler::instance().schedule(&clockDelegate_, 1);
+    ThinkScheduler::instance().schedule(&watchDelegate_, 1);
 }
 
 GameDialog::~GameDialog()
@@ -183,7 +208,9 @@ bool GameDialog::resume(Picture* picture, const SavedGame& game)
     board_->restoreCounters(game.moves, game.hintHalves);
     if (hintsLabel_)
         hintsLabel_->setText(Layout::hintsText(game.hintHalves));
-    startTime_ = zel::calendarSeconds() - game.seconds;
+    clock_.start(game.seconds);
+    if (boardSolved_)
+        clock_.hold(PlayClock::kSolved);
     if (timeLabel_)
         timeLabel_->setText(timeText());
     setDirty(true);
@@ -245,13 +272,38 @@ void GameDialog::movesChanged(int moves)
 
 void GameDialog::heldPieceChanged(Piece* piece)
 {
+    if (!piece)
+        keysCarry_ = false;
+    showHeldPiece();
+}
+
+void GameDialog::showHeldPiece()
+{
+    Piece* piece = heldPiece();
+    const int texture = piece ? piece->currentTexture() : 0;
+    const bool atCursor = keysCarry_ && placeBoard_;
+    // The paused board hides the piece in hand too.
     if (UISystem* ui = context().ui)
-        ui->setCarriedImage(piece ? piece->currentTexture() : 0);
+        ui->setCarriedImage(atCursor || paused_ ? 0 : texture);
+    board_->setPieceAtCursor(atCursor && !paused_ ? texture : 0);
+}
+
+void GameDialog::mouseMoved(const MouseEvent& event)
+{
+    IniBasedDialog::mouseMoved(event);
+    if (!keysCarry_)
+        return;
+    keysCarry_ = false;
+    showHeldPiece();
 }
 
 void GameDialog::boardSolved()
 {
     boardSolved_ = true;
+    clock_.hold(PlayClock::kSolved);
+    waitingHints_ = 0;
+    if (timeLabel_)
+        timeLabel_->setText(timeText());
 }
 
 void GameDialog::setMoves(int n)
@@ -267,7 +319,7 @@ std::string GameDialog::timeText() const
 
 int GameDialog::elapsedSeconds() const
 {
-    return static_cast<int>(zel::calendarSeconds() - startTime_);
+    return clock_.seconds();
 }
 
 std::string GameDialog::formatTime(int seconds)
@@ -277,6 +329,10 @@ std::string GameDialog::formatTime(int seconds)
 
 bool GameDialog::isFinished()
 {
+    if (cutShort_) {
+        ThinkScheduler::instance().unschedule(&finishDelegate_);
+        state_ = kFinished;
+    }
     if (state_ == kPlaying && boardSolved_) {
         finishSteps_ = 0;
         blink_ = false;
@@ -306,9 +362,27 @@ bool GameDialog::closedBoardUnder(const MouseEvent& event)
     return findChildAt(event.x - rect.x, event.y - rect.y) == board_ && boardClosed();
 }
 
+bool GameDialog::pausedUnder(const MouseEvent& event, bool click)
+{
+    if (!paused_)
+        return false;
+    const Rect at = board_->getAbsoluteRect();
+    if (event.x >= at.x && event.x < at.x + at.w && event.y >= at.y && event.y < at.y + at.h) {
+        if (click)
+            playOn();
+        return true;
+    }
+    UIThing* under = findChildAt(event.x - rect.x, event.y - rect.y);
+    return std::find(buckets_.begin(), buckets_.end(), under) != buckets_.end();
+}
+
 void GameDialog::mousePressed(const MouseEvent& event)
 {
-    if (!closedBoardUnder(event))
+    if (keysCarry_) {
+        keysCarry_ = false;
+        showHeldPiece();
+    }
+    if (!closedBoardUnder(event) && !pausedUnder(event, false))
         IniBasedDialog::mousePressed(event);
     // A piece dragged out of a bucket hears its release wherever it comes,
     // outside the window too, so the drag always ends.
@@ -318,7 +392,7 @@ void GameDialog::mousePressed(const MouseEvent& event)
 
 void GameDialog::mouseReleased(const MouseEvent& event)
 {
-    if (!closedBoardUnder(event))
+    if (!closedBoardUnder(event) && !pausedUnder(event, false))
         IniBasedDialog::mouseReleased(event);
     // Whatever lay under the release has seen the end of a drag.
     if (placeBoard_)
@@ -327,7 +401,7 @@ void GameDialog::mouseReleased(const MouseEvent& event)
 
 void GameDialog::mouseClicked(const MouseEvent& event)
 {
-    if (closedBoardUnder(event))
+    if (closedBoardUnder(event) || pausedUnder(event, true))
         return;
     if (event.button == kRightButton && heldPiece()) {
         turn();
@@ -346,10 +420,29 @@ void GameDialog::show()
 void GameDialog::keyPressed(const KeyEvent& event)
 {
     const int key = event.key;
+    if (key == SDLK_ESCAPE) {
+        returnHeldPiece();
+        if (!heldPiece())
+            requestQuit();
+        return;
+    }
+    if (key == SDLK_p) {
+        if (paused_)
+            playOn();
+        else
+            pause(PauseCause::Player);
+        return;
+    }
+    // While paused only Tab walks the buttons; the hidden board takes nothing.
+    if (paused_ && key != SDLK_TAB)
+        return;
     if (key >= '1' && key < '1' + LayoutPuzzle::kBuckets) {
         const int n = key - '0';
-        if (placeMode_ && n <= static_cast<int>(buckets_.size()) && buckets_[n - 1] && !boardClosed())
+        if (placeMode_ && n <= static_cast<int>(buckets_.size()) && buckets_[n - 1] && !boardClosed()) {
+            keysCarry_ = true;
             buckets_[n - 1]->act(kLeftButton);
+            showHeldPiece();
+        }
         return;
     }
     switch (key) {
@@ -359,10 +452,20 @@ void GameDialog::keyPressed(const KeyEvent& event)
     case SDLK_h:
         askHint();
         return;
-    case SDLK_ESCAPE:
-        returnHeldPiece();
-        if (!heldPiece())
-            requestQuit();
+    case SDLK_UP:
+    case SDLK_DOWN:
+    case SDLK_LEFT:
+    case SDLK_RIGHT:
+        if (UISystem* ui = context().ui; ui && !board_->hasFocus())
+            ui->focusHandler.focus(board_);
+        board_->keyPressed(event);
+        return;
+    case SDLK_RETURN:
+    case SDLK_SPACE:
+        if (board_->hasFocus())
+            keysCarry_ = true;
+        IniBasedDialog::keyPressed(event);
+        showHeldPiece();
         return;
     default:
         IniBasedDialog::keyPressed(event);
@@ -377,16 +480,98 @@ void GameDialog::turn()
         board_->actAtCursor(kRightButton);
         return;
     }
-    placeBoard_->placeBoard().turnHeldPiece();
+    if (placeBoard_->placeBoard().turnHeldPiece() == PlaceBoard::Outcome::Refused)
+        board_->refuse(keysCarry_ ? board_->cursorRect() : Rect{});
 }
 
 void GameDialog::askHint()
 {
-    if (boardClosed())
+    if (boardClosed() || paused_)
         return;
+    if (!board_->hintShowing() && waitingHints_ == 0) {
+        giveHint();
+        return;
+    }
+    if (waitingHints_ >= kHintQueue) {
+        board_->refuse(board_->hintRect());
+        return;
+    }
+    ++waitingHints_;
+}
+
+void GameDialog::giveHint()
+{
     board_->hint();
     if (hintsLabel_)
         hintsLabel_->setText(Layout::hintsText(board_->hintHalves()));
+}
+
+void GameDialog::pause(PauseCause cause)
+{
+    if (paused_ || boardClosed())
+        return;
+    paused_ = true;
+    clock_.hold(PlayClock::kPaused);
+    board_->visible = false;
+    const char* why = cause == PauseCause::Player ? kPausedByPlayerText : kPausedByWindowText;
+    if (pausedLabel_)
+        pausedLabel_->visible = true;
+    if (pauseCauseLabel_) {
+        pauseCauseLabel_->setText(why);
+        pauseCauseLabel_->visible = true;
+    }
+    showHeldPiece();
+    setDirty(true);
+    maintLog(Inform, kPausedMessage, why);
+}
+
+void GameDialog::playOn()
+{
+    if (!paused_)
+        return;
+    paused_ = false;
+    clock_.release(PlayClock::kPaused);
+    board_->visible = true;
+    // The panel lies over the board's place, after the board, so that the
+    // board keeps the clicks (hits go to the first child under the pointer).
+    for (Label* panel : {pausedLabel_, pauseCauseLabel_}) {
+        if (!panel)
+            continue;
+        panel->visible = false;
+        removeChild(panel);
+        addChild(panel);
+    }
+    showHeldPiece();
+    setDirty(true);
+    board_->setDirty(true);
+    maintLog(Inform, kPlayOnMessage, timeText().c_str());
+}
+
+void GameDialog::watchWindow(const ZK_Game* game)
+{
+    window_ = game;
+    if (game)
+        seenFocusLosses_ = game->focusLosses;
+}
+
+void GameDialog::watch()
+{
+    UISystem* ui = context().ui;
+    if ((ui && ui->topModal()) || askingToQuit_)
+        clock_.hold(PlayClock::kQuestion);
+    else
+        clock_.release(PlayClock::kQuestion);
+    if (window_ && window_->focusLosses != seenFocusLosses_) {
+        seenFocusLosses_ = window_->focusLosses;
+        pause(PauseCause::Window);
+    }
+    if (boardClosed())
+        waitingHints_ = 0;
+    if (waitingHints_ > 0 && !paused_ && !board_->hintShowing()) {
+        --waitingHints_;
+        giveHint();
+    }
+    ThinkScheduler::instance().schedule(&watchDelegate_, 1);
 }
 
 void GameDialog::actionPerformed(const ActionEvent& event)
@@ -413,6 +598,11 @@ void GameDialog::actionPerformed(const ActionEvent& event)
 
 void GameDialog::requestQuit()
 {
+    // A solved game is not left but finished: nothing to keep, nothing to ask.
+    if (boardSolved_) {
+        cutShort_ = true;
+        return;
+    }
     if (!quitConfirmation) {
         quitRequested_ = true;
         return;
@@ -421,12 +611,14 @@ void GameDialog::requestQuit()
     if (!ui || askingToQuit_)
         return;
     askingToQuit_ = true;
+    clock_.hold(PlayClock::kQuestion);
     ui->screens.push(std::make_unique<DialogScreen>(*quitConfirmation, [this](int answer) { quitAnswered(answer); }));
 }
 
 void GameDialog::quitAnswered(int answer)
 {
     askingToQuit_ = false;
+    clock_.release(PlayClock::kQuestion);
     if (answer == kQuitConfirmed) {
         quitRequested_ = true;
         return;

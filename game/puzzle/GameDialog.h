@@ -4,6 +4,7 @@
 #include "Core/Loop/ThinkDelegate.h"
 #include "UI/IniBasedDialog.h"
 #include "game/puzzle/BoardListener.h"
+#include "game/puzzle/PlayClock.h"
 #include "game/records/SavedGame.h"
 
 #include <cstdint>
@@ -20,6 +21,7 @@ class Picture;
 class Piece;
 class PieceBucket;
 class ToggleButton;
+class ZK_Game;
 
 /// The screen a game is played on, built from its dialog definition with the
 /// preview whose choices it reads. It puts the board of the chosen mode in
@@ -31,6 +33,12 @@ class ToggleButton;
 /// board, then the screen reports that it is finished. The board and the
 /// buckets tell the screen of moves, the piece in hand and the end as its
 /// BoardListener.
+///
+/// The clock (a PlayClock) counts only time the player can play: it stands
+/// still while a question is up, while the game is paused (P, or the window
+/// losing the keyboard focus) and from the solving move on. Hints asked
+/// while one is still shown wait their turn, up to kHintQueue of them; one
+/// more is refused.
 ///
 /// Not run modally: whoever shows it ends it once isFinished or
 /// quitRequested says so.
@@ -50,6 +58,10 @@ public:
     static constexpr int kFinishStepTicks = 10;
     /// The step after this many steps finishes the screen.
     static constexpr int kFinishSteps = 6;
+    /// Hints that may wait behind the one shown.
+    static constexpr int kHintQueue = 12;
+    /// Why the game is paused.
+    enum class PauseCause { Player, Window };
 
     static const char* const kHintCanvasName;
     static const char* const kLayoutCanvasName;
@@ -69,6 +81,11 @@ public:
     static const char* const kSwapBackground;
     static const char* const kYouDidItSkin;
     static const char* const kTimeFormat;
+    /// The panel over the board while paused, and its line saying why.
+    static const char* const kPausedName;
+    static const char* const kPauseCauseName;
+    static const char* const kPausedByPlayerText;
+    static const char* const kPausedByWindowText;
 
     /// Builds the screen from sectionName of document for the choices of
     /// preview, which must outlive the construction. The hint and layout
@@ -110,14 +127,29 @@ public:
     void setMoves(int n);
     /// Whether the picture shows faded under the place-mode board.
     bool showGuide() const { return showGuide_; }
-    /// The time since the screen was built, as hours:minutes:seconds.
+    /// The play clock's time, as hours:minutes:seconds.
     std::string timeText() const;
-    /// The seconds the game has been played, the time text's count.
+    /// The seconds the game has been played, the time text's count: from
+    /// the solving move on, that move's time.
     int elapsedSeconds() const;
+    const PlayClock& clock() const { return clock_; }
+    /// Hides the board behind the "Paused" panel, saying why, and stops the
+    /// clock; nothing once the board is solved or while paused.
+    void pause(PauseCause cause);
+    /// Shows the board again and runs the clock on.
+    void playOn();
+    bool isPaused() const { return paused_; }
+    /// Pauses the game whenever game's window loses the keyboard focus or
+    /// is minimized from now on (see ZK_Game::focusLosses); game must
+    /// outlive the screen, null stops watching.
+    void watchWindow(const ZK_Game* game);
+    /// Hints asked and waiting behind the one shown.
+    int waitingHints() const { return waitingHints_; }
     /// seconds as hours:minutes:seconds ("0:07:05").
     static std::string formatTime(int seconds);
     /// Starts the finish sequence once the board has told it is solved; true when the
-    /// sequence has run to its end.
+    /// sequence has run to its end, or the player cut it short (Escape or
+    /// Quit on a solved board, which asks nothing).
     bool isFinished();
     bool quitRequested() const { return quitRequested_; }
     int state() const { return state_; }
@@ -141,20 +173,29 @@ public:
     /// Shows the screen and gives the board the keyboard focus, so that its
     /// cursor shows and the arrows move it.
     void show() override;
-    /// The play keys, wherever the focus is: 1 to 6 act on that bucket as a
-    /// left click, R turns the carried piece or the piece at the cursor, H
-    /// asks a hint, Escape is the quit button. Other keys go on as in any
-    /// dialog (the focused board takes the arrows, Enter and Space).
+    /// The play keys, wherever the focus is: the arrows give the board the
+    /// focus and move its cursor, 1 to 6 act on that bucket as a left click,
+    /// R turns the carried piece or the piece at the cursor, H asks a hint,
+    /// P pauses and plays on, Escape is the quit button. Other keys go on as
+    /// in any dialog (Tab walks the controls; the focused board takes Enter
+    /// and Space). A piece taken by the keys is drawn at the board's cursor
+    /// until the mouse moves or clicks.
     void keyPressed(const KeyEvent& event) override;
+    /// The arrows are the board's, whatever control has the focus.
+    bool takesArrowKeys() const override { return true; }
+    /// The carried piece goes back to the pointer.
+    void mouseMoved(const MouseEvent& event) override;
     void mousePressed(const MouseEvent& event) override;
     void mouseReleased(const MouseEvent& event) override;
 
     // BoardListener
     /// Shows the count on the moves label.
     void movesChanged(int moves) override;
-    /// Carries the piece's current texture at the pointer; none for null.
+    /// Carries the piece's current texture at the pointer, or at the board's
+    /// cursor when the keys took it; none for null.
     void heldPieceChanged(Piece* piece) override;
-    /// Remembers it: the next isFinished starts the finish sequence.
+    /// Stops the clock at the solving move; the next isFinished starts the
+    /// finish sequence.
     void boardSolved() override;
 
     // ActionListener
@@ -169,7 +210,20 @@ private:
     /// The quit confirmation's result: Yes quits, anything else gives the
     /// board the keys again.
     void quitAnswered(int answer);
+    /// A hint now, or waiting behind the one shown, or refused when
+    /// kHintQueue wait already.
     void askHint();
+    void giveHint();
+    /// Shows the piece in hand where the player carries it: at the pointer,
+    /// or at the board's cursor while the keys carry it.
+    void showHeldPiece();
+    /// True when the event must not reach the control under it: a bucket or
+    /// the board's place while paused; a click on the board's place plays on.
+    bool pausedUnder(const MouseEvent& event, bool click);
+    /// The watch delegate's think, every tick: holds the clock while a
+    /// question is up, pauses on a lost window focus and gives the waiting
+    /// hints their turn.
+    void watch();
     /// The carried piece, or with none the piece at the board's cursor.
     void turn();
     /// The board is solved or the finish sequence runs: no more hints,
@@ -190,7 +244,17 @@ private:
     Label* movesLabel_ = nullptr;
     Label* hintsLabel_ = nullptr;
     Label* timeLabel_ = nullptr;
-    std::int64_t startTime_ = 0;
+    PlayClock clock_;
+    Label* pausedLabel_ = nullptr;
+    Label* pauseCauseLabel_ = nullptr;
+    bool paused_ = false;
+    const ZK_Game* window_ = nullptr;
+    std::uint32_t seenFocusLosses_ = 0;
+    int waitingHints_ = 0;
+    /// The piece in hand was taken by the keys: drawn at the cursor.
+    bool keysCarry_ = false;
+    /// Escape or Quit on the solved board: finished without the sequence.
+    bool cutShort_ = false;
     bool showGuide_ = false;
     /// The preview's choices this screen was built with.
     bool placeMode_ = true;
@@ -208,6 +272,7 @@ private:
     int state_ = kPlaying;
     TypeThinkDelegate<GameDialog> clockDelegate_;
     TypeThinkDelegate<GameDialog> finishDelegate_;
+    TypeThinkDelegate<GameDialog> watchDelegate_;
     int finishSteps_ = 0;
     bool blink_ = false;
 };

@@ -39,7 +39,8 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 } // namespace
 
 Layout::Layout()
-    : highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep)
+    : highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep),
+      refusal_(*this)
 {
 }
 
@@ -64,6 +65,7 @@ void Layout::draw(Display& display)
     }
     drawHintHighlight(display);
     drawCursor(display);
+    drawMarks(display);
 }
 
 void Layout::setPicture(Picture* picture)
@@ -120,6 +122,29 @@ void Layout::keyPressed(const KeyEvent& event)
     case SDLK_SPACE: actAtCursor(kLeftButton); break;
     default: break;
     }
+}
+
+void Layout::refuse(const Rect& where)
+{
+    refusal_.show(where);
+}
+
+void Layout::setPieceAtCursor(int texture)
+{
+    if (pieceAtCursor_ == texture)
+        return;
+    pieceAtCursor_ = texture;
+    setDirty(true);
+}
+
+void Layout::drawMarks(Display& display) const
+{
+    const Rect area = getAbsoluteRect();
+    if (pieceAtCursor_) {
+        const Rect at = cursorRect();
+        display.draw(pieceAtCursor_, area.x + at.x, area.y + at.y);
+    }
+    refusal_.draw(display);
 }
 
 void Layout::drawCursor(Display& display) const

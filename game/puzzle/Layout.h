@@ -7,6 +7,7 @@
 #include "game/puzzle/BoardGrid.h"
 #include "game/puzzle/BoardScore.h"
 #include "game/puzzle/PlaceBoard.h"
+#include "game/puzzle/RefusalMark.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,8 @@ public:
     /// A hint blink turns on and off every this many ticks, for as long as
     /// a highlight stays.
     static constexpr int kBlinkTicks = 5;
+    /// How long the mark of a refused request stays, in think ticks.
+    static constexpr int kRefusalTicks = RefusalMark::kTicks;
 
     using Cell = PlaceBoard::Cell;
 
@@ -61,11 +64,27 @@ public:
     /// The cursor's frame in board coordinates.
     virtual Rect cursorRect() const;
 
+    /// Answers a request the board refuses (a piece that cannot turn, a
+    /// taken cell, a hint the screen cannot queue): the refusal sound, and
+    /// for kRefusalTicks a red frame just inside where (board coordinates).
+    void refuse(const Rect& where);
+    /// The refusal mark in board coordinates; all zero while none is shown.
+    const Rect& refusalRect() const { return refusal_.rect(); }
+    /// Whether a hint highlight or blink is on the board now; the screen
+    /// keeps further hints waiting until it is gone.
+    bool hintShowing() const { return isHintShown(); }
+    /// Draws texture (0: none) over the cursor's place, for the piece in
+    /// hand while the keys carry it: it moves with the cursor.
+    void setPieceAtCursor(int texture);
+    int pieceAtCursor() const { return pieceAtCursor_; }
+
     /// The arrows move the cursor; Enter and Space act there as a left
     /// click. Other keys go nowhere (the play screen takes its own).
     void keyPressed(const KeyEvent& event) override;
     /// The arrows move the cursor.
     bool takesArrowKeys() const override;
+    /// The cursor shows the focus.
+    bool showsFocusFrame() const override { return false; }
 
     /// The cell under the screen position (x, y), by integer division from
     /// the board's absolute corner. Positions inside the board give 0...7 x
@@ -125,6 +144,9 @@ protected:
     /// cursor since the last click, a bright frame, two pixels wide, just
     /// inside cursorRect. A click hides it, so mouse play looks as always.
     void drawCursor(Display& display) const;
+    /// The refusal mark, and the piece carried by the keys at the cursor;
+    /// both inside the board.
+    void drawMarks(Display& display) const;
     void hideCursor() { cursorShown_ = false; }
     /// The four grid lines around (x, y, w, h) in screen coordinates: from
     /// (x, y) and (x, y + h) across, from (x, y) and (x + w, y) down.
@@ -154,6 +176,8 @@ private:
     bool solvedTold_ = false;
     TypeThinkDelegate<Layout> highlightTimer_;
     TypeThinkDelegate<Layout> blinkTimer_;
+    RefusalMark refusal_;
+    int pieceAtCursor_ = 0;
     int blinkSteps_ = 0;
     bool highlightOn_ = true;
 };

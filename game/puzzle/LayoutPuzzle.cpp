@@ -112,7 +112,8 @@ void LayoutPuzzle::actAtCursor(int button)
 {
     setDirty(true);
     if (button == kRightButton) {
-        placeBoard().actOnCell(cursor_, PlaceBoard::Action::Turn);
+        if (placeBoard().actOnCell(cursor_, PlaceBoard::Action::Turn) == PlaceBoard::Outcome::Refused)
+            refuse(cursorRect());
         noteIfSolved();
     } else if (button == kLeftButton) {
         if (placeBoard().heldPiece())
@@ -139,7 +140,7 @@ void LayoutPuzzle::dropHeldPiece(const Cell& cell)
 {
     switch (placeBoard().dropHeldPiece(cell)) {
     case PlaceBoard::Outcome::Refused:
-        playPlaceSound(*this, kNotHereSound);
+        refuse(Rect{kSquareSize * cell.column, kSquareSize * cell.row, kSquareSize, kSquareSize});
         break;
     case PlaceBoard::Outcome::Dropped:
         playPlaceSound(*this, kOnPuzzleSound);

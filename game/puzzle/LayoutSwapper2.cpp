@@ -70,10 +70,11 @@ void LayoutSwapper2::cut(Picture* picture, const std::vector<Rect>& rects)
     }
     Display& display = picture->display();
     for (const Rect& area : rects) {
-        SDL_Surface* surface = display.createSurface(area.w, area.h);
+        const int density = picture->density();
+        SDL_Surface* surface = display.createSurface(area.w * density, area.h * density);
         picture->copyRegion(surface, area.x, area.y, area.w, area.h);
-        rules_.addSector(area, [this, &display, surface](Sector& home) {
-            return std::make_unique<SwapPiece>(&display, &home, surface, rotatable_);
+        rules_.addSector(area, [this, &display, surface, density](Sector& home) {
+            return std::make_unique<SwapPiece>(&display, &home, surface, rotatable_, density);
         });
         if (surface)
             SDL_FreeSurface(surface);
@@ -186,6 +187,7 @@ void LayoutSwapper2::actOnSector(Sector* sector, int button)
     switch (rules_.actOnSector(sector, action)) {
     case SwapBoard::Outcome::Selected: playSound(kSelectSound); break;
     case SwapBoard::Outcome::Deselected: playSound(kDeselectSound); break;
+    case SwapBoard::Outcome::Refused: refuse(sector->rect()); break;
     case SwapBoard::Outcome::Exchanged:
         playSound(kSwapSound);
         keepGrowing();
@@ -263,6 +265,7 @@ void LayoutSwapper2::draw(Display& display)
     }
     drawHintHighlight(display);
     drawCursor(display);
+    drawMarks(display);
 }
 
 void LayoutSwapper2::exchange(Sector* first, Sector* second)

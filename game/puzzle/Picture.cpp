@@ -4,12 +4,14 @@
 #include "Core/Files/ResourceManager.h"
 #include "Graphics/Display.h"
 #include "Graphics/ImageGate.h"
+#include "Graphics/ScaleVariants.h"
 #include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "game/puzzle/Piece.h"
 
 #include <SDL_rotozoom.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -39,6 +41,7 @@ ImageRefusal refusalOf(const std::string& resourceName)
 
 } // namespace
 
+
 namespace {
 
 std::uint64_t pixelHash(SDL_Surface* surface)
@@ -61,22 +64,76 @@ std::uint64_t pixelHash(SDL_Surface* surface)
 
 } // namespace
 
+namespace {
+
+/// The density an image of the header's size is used at unchanged: the
+/// whole number k from 1 to Picture::kLargestDensity for which it is the
+/// board's size times k; 0 for any other size, which is fitted.
+int exactDensity(const ImageGate::Header& header)
+{
+    for (int k = 1; k <= Picture::kLargestDensity; ++k)
+        if (header.width == Picture::kWidth * k && header.height == Picture::kHeight * k)
+            return k;
+    return 0;
+}
+
+/// The hash of the image fitted to the board's own size, as it was taken
+/// before pictures had densities; 0 when it cannot be made.
+std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& name)
+{
+    SDL_Surface* board = decodeFittedSurface(bytes, size, name, Picture::kWidth, Picture::kHeight);
+    const std::uint64_t hash = board ? pixelHash(board) : 0;
+    SDL_FreeSurface(board);
+    return hash;
+}
+
+/// Decodes the named image at its source size (see Picture); with
+/// fingerprint, also gives the hash of its pixels at the board's size.
+SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint64_t* fingerprint)
+{
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    ImageGate::Header header;
+    if (ImageGate::read(name, bytes, size, header) != ImageRefusal::None) {
+        failure = FitFailure::Undecodable;
+        return nullptr;
+    }
+    const int density = exactDensity(header);
+    const int width = density > 0 ? header.width : Picture::kSourceWidth;
+    const int height = density > 0 ? header.height : Picture::kSourceHeight;
+    SDL_Surface* surface = decodeFittedSurface(bytes, size, name, width, height, &failure);
+    if (surface && fingerprint)
+        *fingerprint = surface->w == Picture::kWidth ? pixelHash(surface) : boardHash(bytes, size, name);
+    std::free(bytes);
+    return surface;
+}
+
+} // namespace
+
 Picture::Picture(Display& display, const std::string& resourceName)
     : display_(&display), name_(fileTitle(resourceName))
 {
+    const std::string variant = zel::scaleVariantName(resourceName, kLargestDensity);
+    const bool fromVariant = display.scale() > 1.0 && ResourceManager::exists(variant);
     FitFailure failure = FitFailure::None;
-    surface_ = loadFittedSurface(resourceName, kWidth, kHeight, &failure);
+    surface_ = loadSource(fromVariant ? variant : resourceName, failure, fromVariant ? nullptr : &fingerprint_);
     if (!surface_)
         throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
-    fingerprint_ = pixelHash(surface_);
+    if (fromVariant) {
+        // The saved games know the picture by the resource a scale-1 window reads.
+        SDL_Surface* board = loadFittedSurface(resourceName, kWidth, kHeight);
+        fingerprint_ = pixelHash(board ? board : surface_);
+        SDL_FreeSurface(board);
+    }
+    density_ = std::max(1, surface_->w / kWidth);
     SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
     if (!hint) {
         SDL_FreeSurface(surface_);
         throw std::string(kNoHint);
     }
-    hintTexture_ = display.prepareTexture(hint, "");
+    hintTexture_ = display.prepareTexture(hint, "", density_);
     SDL_FreeSurface(hint);
-    texture_ = display.prepareTexture(surface_, "");
+    texture_ = display.prepareTexture(surface_, "", density_);
     if (texture_ == 0) {
         display.releaseTexture(hintTexture_);
         SDL_FreeSurface(surface_);
@@ -118,9 +175,9 @@ void Picture::makePieces(bool rotatable)
     const int side = BoardGrid::kSquareSize;
     for (int column = 0; column < BoardGrid::kColumns; ++column) {
         for (int row = 0; row < BoardGrid::kRows; ++row) {
-            SDL_Surface* square = display_->createSurface(side, side);
+            SDL_Surface* square = display_->createSurface(side * density_, side * density_);
             copyRegion(square, side * column, side * row, side, side);
-            const int textureId = display_->prepareTexture(square, "");
+            const int textureId = display_->prepareTexture(square, "", density_);
             pieceTextures_.push_back(textureId);
             SDL_FreeSurface(square);
             pieces_.insert(new Piece(display_, textureId, column, row, rotatable));
@@ -132,8 +189,8 @@ void Picture::copyRegion(SDL_Surface* target, int x, int y, int w, int h) const
 {
     if (!target)
         return;
-    SDL_Rect source = {static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
-                       static_cast<Uint16>(h)};
+    SDL_Rect source = {static_cast<Sint16>(x * density_), static_cast<Sint16>(y * density_),
+                       static_cast<Uint16>(w * density_), static_cast<Uint16>(h * density_)};
     SDL_UpperBlit(surface_, &source, target, nullptr);
 }
 

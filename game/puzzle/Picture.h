@@ -14,16 +14,30 @@ class Display;
 class Piece;
 
 /// The picture the player rebuilds: the decoded image turned upright and
-/// fitted to 400 x 300 (scaled to cover it and cut around its centre), kept for
-/// cutting, its full-size texture, its half-size hint texture and, once
-/// makePieces has run, the 48 place-mode squares. Boards, buckets and the
-/// play screen only point at it and its pieces. Every texture of the picture
-/// and its pieces is made on the display it was built with and released there.
+/// fitted to its source size (scaled to cover it and cut around its centre),
+/// kept for cutting, its full-size texture, its half-size hint texture and,
+/// once makePieces has run, the 48 place-mode squares. Boards, buckets and
+/// the play screen only point at it and its pieces. Every texture of the
+/// picture and its pieces is made on the display it was built with and
+/// released there.
+///
+/// The picture covers the 400 x 300 board at a density of source pixels per
+/// board pixel: an image of 400 x 300 times a whole number from 1 to 4 is used
+/// unchanged at that density, any other is fitted to 1600 x 1200 (density 4).
+/// Its textures carry that density, so the display draws them at device size
+/// while they measure the board's units. On a display of scale above 1 a
+/// resource with a variant of factor 4 ("Sunset@4x.jpg", as the shipped
+/// packages hold beside each 400 x 300 picture) is read from that variant.
 class Picture : private zel::Noncopyable {
 public:
     /// The size every picture is fitted to: the board's.
     static constexpr int kWidth = BoardGrid::kWidth;
     static constexpr int kHeight = BoardGrid::kHeight;
+    /// The size a photo of any other size is fitted to: the board at
+    /// density kLargestDensity.
+    static constexpr int kLargestDensity = 4;
+    static constexpr int kSourceWidth = kWidth * kLargestDensity;
+    static constexpr int kSourceHeight = kHeight * kLargestDensity;
 
     /// Loads the named image resource, fits it to 400 x 300 (an image of that
     /// size is used unchanged) and prepares it on display, which must outlive
@@ -43,24 +57,30 @@ public:
     ~Picture();
 
     /// Cuts the 48 squares, column by column, into pieces with their home
-    /// cells, all on the picture's display. Called once, by the place-mode
-    /// board.
+    /// cells, all on the picture's display at the picture's density. Called
+    /// once, by the place-mode board.
     void makePieces(bool rotatable);
-    /// Blits the rectangle (x, y, w, h) of the image into target at (0, 0),
-    /// clipped as SDL clips. Nothing for a null target.
+    /// Blits the board rectangle (x, y, w, h), that is the image's pixels
+    /// under it, into target at (0, 0), clipped as SDL clips; target is
+    /// meant to be w x h times density(). Nothing for a null target.
     void copyRegion(SDL_Surface* target, int x, int y, int w, int h) const;
+    /// Image pixels per board pixel, 1 to kLargestDensity.
+    int density() const { return density_; }
     /// The whole image with its top-left corner at (x, y).
     void draw(Display& display, int x, int y) const;
 
     /// The display the picture's textures live on.
     Display& display() const { return *display_; }
     int texture() const { return texture_; }
-    /// The image at half size, 200 x 150.
+    /// The image at half size: 200 x 150 on the board's plane, at the
+    /// picture's density.
     int hintTexture() const { return hintTexture_; }
     /// The resource name's last component without its extension.
     const std::string& name() const { return name_; }
-    /// A 64-bit FNV-1a hash of the image's pixels: a saved game tells by it
-    /// whether its picture changed.
+    /// A 64-bit FNV-1a hash of the pixels of the image at 400 x 300 as read
+    /// at scale 1 (for a resource with a factor-4 variant, of the resource
+    /// itself), so a saved game tells by it whether its picture changed
+    /// whatever the window's scale.
     std::uint64_t fingerprint() const { return fingerprint_; }
     /// Empty until makePieces; ordered by address, which means nothing.
     const std::set<Piece*>& pieces() const { return pieces_; }
@@ -71,6 +91,7 @@ private:
     /// The squares' upright textures, one reference each.
     std::vector<int> pieceTextures_;
     SDL_Surface* surface_ = nullptr;
+    int density_ = 1;
     int texture_ = 0;
     int hintTexture_ = 0;
     std::uint64_t fingerprint_ = 0;

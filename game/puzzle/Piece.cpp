@@ -25,11 +25,13 @@ Piece::Piece(Display* display, int textureId, int homeColumn, int homeRow, bool 
         rotatable_ = false;
         return;
     }
-    // Each copy is the previous one turned a further quarter turn.
+    // Each copy is the previous one turned a further quarter turn, as dense
+    // as the square.
+    const double density = display->textureDensity(textureId);
     SDL_Surface* previous = square->surface;
     for (int quarterTurns = 1; quarterTurns < kOrientations; ++quarterTurns) {
         SDL_Surface* turned = rotateSurface90(previous);
-        textures_[quarterTurns] = turned ? display->prepareTexture(turned, "") : 0;
+        textures_[quarterTurns] = turned ? display->prepareTexture(turned, "", density) : 0;
         if (previous != square->surface)
             SDL_FreeSurface(previous);
         previous = turned;

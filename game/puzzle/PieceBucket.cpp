@@ -20,7 +20,7 @@ const int kRightButton = 3;
 const char* const PieceBucket::kMaxCountKey = "MaxCount";
 
 PieceBucket::PieceBucket(IniSection& section)
-    : contents_(std::atoi(section.value(kMaxCountKey).c_str()))
+    : contents_(std::atoi(section.value(kMaxCountKey).c_str())), refusal_(*this)
 {
 }
 
@@ -32,6 +32,7 @@ void PieceBucket::draw(Display& display)
         const Rect area = getAbsoluteRect();
         piece->draw(display, area.x, area.y);
     }
+    refusal_.draw(display);
 }
 
 void PieceBucket::mousePressed(const MouseEvent& event)
@@ -76,7 +77,7 @@ void PieceBucket::act(int button)
     switch (board_->actOnBucket(contents_, action)) {
     case PlaceBoard::Outcome::PickedUp:
     case PlaceBoard::Outcome::Stored: playPlaceSound(*this, kButtonSound); break;
-    case PlaceBoard::Outcome::Refused: playPlaceSound(*this, kNotHereSound); break;
+    case PlaceBoard::Outcome::Refused: refusal_.show(Rect{0, 0, rect.w, rect.h}); break;
     default: break;
     }
 }

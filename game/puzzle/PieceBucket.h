@@ -4,6 +4,7 @@
 #include "UI/ActionListener.h"
 #include "UI/UIThing.h"
 #include "game/puzzle/OnDeckBucket.h"
+#include "game/puzzle/RefusalMark.h"
 
 #include <deque>
 
@@ -41,9 +42,10 @@ public:
     /// at once ("snd_Button"), so that it can be dragged onto the board.
     void mousePressed(const MouseEvent& event) override;
     /// Left: drop the carried piece in when there is room ("snd_Button"),
-    /// refuse it when full ("snd_NotHere"); the click that ends the press
-    /// which took the piece changes nothing more. Right with nothing
-    /// carried: turn the shown piece.
+    /// refuse it when full; the click that ends the press which took the
+    /// piece changes nothing more. Right with nothing carried: turn the
+    /// shown piece, refused when it cannot turn. A refusal sounds "no" and
+    /// marks the bucket briefly (RefusalMark).
     void mouseClicked(const MouseEvent& event) override;
     /// The click rules above for button (1 left, 3 right); the play screen's
     /// number keys call it too.
@@ -51,6 +53,8 @@ public:
     /// A bucket clicked into the focus keeps it against the arrows, as the
     /// board does: they do not walk the play screen's buttons.
     bool takesArrowKeys() const override;
+    /// The refusal mark in bucket coordinates; all zero while none is shown.
+    const Rect& refusalRect() const { return refusal_.rect(); }
 
     // ActionListener
     /// The cycle button: unless a piece is carried, brings the piece before
@@ -76,4 +80,5 @@ private:
     Label* countLabel_ = nullptr;
     /// The last left press on this bucket took the carried piece.
     bool tookOnPress_ = false;
+    RefusalMark refusal_;
 };

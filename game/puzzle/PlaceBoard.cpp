@@ -55,13 +55,16 @@ void PlaceBoard::setHeldPiece(Piece* piece, OnDeckBucket* from)
         listener_->heldPieceChanged(piece);
 }
 
-void PlaceBoard::turnHeldPiece()
+PlaceBoard::Outcome PlaceBoard::turnHeldPiece()
 {
     if (!held_)
-        return;
+        return Outcome::Nothing;
+    if (!held_->isRotatable())
+        return Outcome::Refused;
     held_->rotate();
     if (listener_)
         listener_->heldPieceChanged(held_);
+    return Outcome::Turned;
 }
 
 PlaceBoard::Outcome PlaceBoard::actOnCell(const Cell& at, Action action)
@@ -72,6 +75,8 @@ PlaceBoard::Outcome PlaceBoard::actOnCell(const Cell& at, Action action)
     if (action == Action::Turn) {
         if (held_ || !here)
             return Outcome::Nothing;
+        if (!here->isRotatable())
+            return Outcome::Refused;
         here->rotate();
         return Outcome::Turned;
     }
@@ -103,6 +108,8 @@ PlaceBoard::Outcome PlaceBoard::actOnBucket(OnDeckBucket& bucket, Action action)
         Piece* shown = bucket.shownPiece();
         if (held_ || !shown)
             return Outcome::Nothing;
+        if (!shown->isRotatable())
+            return Outcome::Refused;
         shown->rotate();
         return Outcome::Turned;
     }

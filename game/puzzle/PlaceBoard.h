@@ -36,7 +36,8 @@ public:
         Dropped,
         /// The piece in hand went into a bucket with room.
         Stored,
-        /// The piece in hand stays there: the cell is taken or the bucket full.
+        /// The piece in hand stays there (the cell is taken or the bucket
+        /// full), or a turn was asked of a piece that cannot turn.
         Refused,
         /// The piece turned a quarter.
         Turned,
@@ -66,8 +67,9 @@ public:
     /// Puts piece (null: none) into the hand, from the bucket it was taken
     /// from (null: the board), and tells the listener.
     void setHeldPiece(Piece* piece, OnDeckBucket* from = nullptr);
-    /// Turns the piece in hand and tells the listener; nothing with an empty hand.
-    void turnHeldPiece();
+    /// Turns the piece in hand and tells the listener: Turned, Refused for
+    /// a piece that cannot turn, Nothing with an empty hand.
+    Outcome turnHeldPiece();
     /// True from a press that took the piece in hand out of a bucket until
     /// endDrag: releasing it over a cell drops it there.
     bool isDragged() const { return held_ && dragged_; }
@@ -76,14 +78,14 @@ public:
 
     /// Use: with a piece in hand drops it (dropHeldPiece), otherwise takes
     /// the cell's piece into the hand. Turn with nothing in hand: turns the
-    /// cell's piece. Nothing outside the grid.
+    /// cell's piece, Refused when it cannot turn. Nothing outside the grid.
     Outcome actOnCell(const Cell& cell, Action action);
     /// The piece in hand onto cell: Dropped onto an empty cell, Refused by a
     /// taken one; Nothing with an empty hand or outside the grid.
     Outcome dropHeldPiece(const Cell& cell);
     /// Use: with a piece in hand stores it when the bucket has room, refuses
     /// it when full; otherwise takes the shown piece. Turn with nothing in
-    /// hand: turns the shown piece.
+    /// hand: turns the shown piece, Refused when it cannot turn.
     Outcome actOnBucket(OnDeckBucket& bucket, Action action);
     /// Puts the piece in hand back into the bucket it came from when that
     /// has room, or else the first bucket (in their own order) with room, and

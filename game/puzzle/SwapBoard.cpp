@@ -76,6 +76,8 @@ SwapBoard::Outcome SwapBoard::actOnSector(Sector* sector, Action action)
     if (!sector)
         return Outcome::Nothing;
     if (action == Action::Turn) {
+        if (!sector->piece()->isRotatable())
+            return Outcome::Refused;
         sector->piece()->rotate();
         return Outcome::Turned;
     }

@@ -21,7 +21,8 @@ public:
     /// deselect or exchange) or turn its piece (any other button).
     enum class Action { Use, Turn };
     /// What an action came to, which the board answers with a sound.
-    enum class Outcome { Nothing, Selected, Deselected, Exchanged, Turned };
+    /// Refused: a turn asked of a piece that cannot turn.
+    enum class Outcome { Nothing, Selected, Deselected, Exchanged, Turned, Refused };
 
     SwapBoard();
     ~SwapBoard();

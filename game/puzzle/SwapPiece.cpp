@@ -5,18 +5,18 @@
 
 #include <cstdlib>
 
-SwapPiece::SwapPiece(Display* display, Sector* homeSector, SDL_Surface* surface, bool rotatable)
+SwapPiece::SwapPiece(Display* display, Sector* homeSector, SDL_Surface* surface, bool rotatable, double density)
     : display_(display), rotatable_(rotatable), homeSector_(homeSector)
 {
     if (!display)
         return;
-    textures_[0] = display->prepareTexture(surface, "");
+    textures_[0] = display->prepareTexture(surface, "", density);
     if (!rotatable_)
         return;
     SDL_Surface* previous = surface;
     for (int quarterTurns = 1; quarterTurns < kOrientations; ++quarterTurns) {
         SDL_Surface* turned = previous ? rotateSurface90(previous) : nullptr;
-        textures_[quarterTurns] = turned ? display->prepareTexture(turned, "") : 0;
+        textures_[quarterTurns] = turned ? display->prepareTexture(turned, "", density) : 0;
         if (previous != surface)
             SDL_FreeSurface(previous);
         previous = turned;

@@ -18,8 +18,9 @@ public:
     /// from surface, which stays the caller's. A rotatable piece also makes
     /// the three quarter-turned copies, each from the one before, and starts
     /// in a random orientation (rand() % 4). Without a display (the rules
-    /// alone) it has no textures and starts upright; it still turns.
-    SwapPiece(Display* display, Sector* homeSector, SDL_Surface* surface, bool rotatable);
+    /// alone) it has no textures and starts upright; it still turns. The
+    /// textures are made at density, surface's pixels per board pixel.
+    SwapPiece(Display* display, Sector* homeSector, SDL_Surface* surface, bool rotatable, double density = 1.0);
     /// Releases every texture it made, on the display it made them on.
     ~SwapPiece();
 

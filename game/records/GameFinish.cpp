@@ -15,8 +15,11 @@ GameRecord recordOf(const SavedGame& game, const std::string& date)
 {
     GameRecord record;
     record.picture = game.picture;
-    record.mode = game.placeMode ? RecordBook::kPlaceMode : RecordBook::kSwapMode;
-    record.difficulty = game.placeMode ? 0 : game.difficulty;
+    record.mode = game.jigsawMode  ? RecordBook::kJigsawMode
+                  : game.placeMode ? RecordBook::kPlaceMode
+                                   : RecordBook::kSwapMode;
+    record.difficulty = game.placeMode || game.jigsawMode ? 0 : game.difficulty;
+    record.pieces = game.jigsawMode ? game.jigsaw.count : 0;
     record.seconds = game.seconds;
     record.moves = game.moves;
     record.hintHalves = game.hintHalves;

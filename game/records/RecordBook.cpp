@@ -1,5 +1,6 @@
 #include "game/records/RecordBook.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/AtomicFile.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Files/FileLayout.h"
@@ -27,6 +28,8 @@ const char* const kSecondsKey = "Seconds";
 const char* const kMovesKey = "Moves";
 const char* const kHintHalvesKey = "HintHalves";
 const char* const kDateKey = "Date";
+/// Only in jigsaw records, which need it.
+const char* const kPiecesKey = "Pieces";
 const char* const kKeys[] = {kPictureKey, kModeKey, kDifficultyKey, kSecondsKey, kMovesKey, kHintHalvesKey, kDateKey};
 const int kMostDifficult = 2;
 const char* const kWhiteSpace = " \t\r\n\v\f";
@@ -104,8 +107,17 @@ std::string readRecord(const RawSection& section, bool encoded, GameRecord& reco
     record.mode = value(kModeKey);
     if (record.picture.empty())
         return "an empty picture";
-    if (record.mode != RecordBook::kPlaceMode && record.mode != RecordBook::kSwapMode)
+    if (record.mode != RecordBook::kPlaceMode && record.mode != RecordBook::kSwapMode &&
+        record.mode != RecordBook::kJigsawMode)
         return "an unknown mode";
+    record.pieces = 0;
+    if (record.mode == RecordBook::kJigsawMode) {
+        const auto pieces = section.values.find(lowered(kPiecesKey));
+        if (pieces == section.values.end())
+            return std::string("no ") + kPiecesKey;
+        if (!readCount(pieces->second, record.pieces) || record.pieces == 0)
+            return "a number that is not one";
+    }
     if (!readCount(value(kDifficultyKey), record.difficulty) || record.difficulty > kMostDifficult ||
         !readCount(value(kSecondsKey), record.seconds) || !readCount(value(kMovesKey), record.moves) ||
         !readCount(value(kHintHalvesKey), record.hintHalves))
@@ -120,8 +132,10 @@ void writeRecord(std::ostream& out, int number, const GameRecord& record)
     out << "\n[" << section << "]\n"
         << kPictureKey << " = " << RecordBook::encode(record.picture) << "\n"
         << kModeKey << " = " << record.mode << "\n"
-        << kDifficultyKey << " = " << record.difficulty << "\n"
-        << kSecondsKey << " = " << record.seconds << "\n"
+        << kDifficultyKey << " = " << record.difficulty << "\n";
+    if (record.mode == RecordBook::kJigsawMode)
+        out << kPiecesKey << " = " << record.pieces << "\n";
+    out << kSecondsKey << " = " << record.seconds << "\n"
         << kMovesKey << " = " << record.moves << "\n"
         << kHintHalvesKey << " = " << record.hintHalves << "\n"
         << kDateKey << " = " << RecordBook::encode(record.date) << "\n";
@@ -159,6 +173,7 @@ const char* const RecordBook::kEncodedHeader =
     "// Pixaroon records: one section per finished game; text values percent-encoded.";
 const char* const RecordBook::kPlaceMode = "place";
 const char* const RecordBook::kSwapMode = "swap";
+const char* const RecordBook::kJigsawMode = "jigsaw";
 
 RecordBook::RecordBook(const std::string& path) : path_(path) {}
 
@@ -236,27 +251,48 @@ bool RecordBook::holds(const GameRecord& record) const
 {
     for (const GameRecord& kept : records_)
         if (kept.picture == record.picture && kept.mode == record.mode && kept.difficulty == record.difficulty &&
-            kept.seconds == record.seconds && kept.moves == record.moves && kept.hintHalves == record.hintHalves)
+            kept.pieces == record.pieces && kept.seconds == record.seconds && kept.moves == record.moves && kept.hintHalves == record.hintHalves)
             return true;
     return false;
 }
 
-RecordBook::Best RecordBook::best(const std::string& picture, const std::string& mode) const
+RecordBook::Best RecordBook::best(const std::string& picture, const std::string& mode, int pieces) const
 {
     Best best;
     for (const GameRecord& record : records_) {
-        if (record.picture != picture || record.mode != mode)
+        if (record.picture != picture || record.mode != mode || record.pieces != pieces)
             continue;
-        if (!best.solved) {
-            best = Best{true, record.seconds, record.moves};
+        if (!best.solved || record.hintHalves < best.hintHalves) {
+            best = Best{true, record.seconds, record.moves, record.hintHalves};
             continue;
         }
+        if (record.hintHalves > best.hintHalves)
+            continue;
         if (record.seconds < best.seconds)
             best.seconds = record.seconds;
         if (record.moves < best.moves)
             best.moves = record.moves;
     }
     return best;
+}
+
+std::string RecordBook::movesText(int moves)
+{
+    return moves == 1 ? std::string("1 move") : std::to_string(moves) + " moves";
+}
+
+std::string RecordBook::movesText(int moves, const AssetManager* assets)
+{
+    if (moves == 1)
+        return messageOf(assets, "OneMove", movesText(moves));
+    return (formatOf(assets, "Moves", "%d moves") % moves).str();
+}
+
+bool RecordBook::beats(const GameRecord& record, const Best& best)
+{
+    if (!best.solved || record.hintHalves != best.hintHalves)
+        return !best.solved || record.hintHalves < best.hintHalves;
+    return record.seconds < best.seconds;
 }
 
 bool RecordBook::parse(const std::string& text, std::vector<GameRecord>& records,

@@ -5,14 +5,19 @@
 #include <string>
 #include <vector>
 
+class AssetManager;
+
 /// One finished game.
 struct GameRecord {
     /// The picture's resource name, as the package manifest lists it.
     std::string picture;
-    /// RecordBook::kPlaceMode or RecordBook::kSwapMode.
+    /// RecordBook::kPlaceMode, kSwapMode or kJigsawMode.
     std::string mode;
     /// The swap difficulty, 0 to 2; 0 in place mode.
     int difficulty = 0;
+    /// The jigsaw's piece count (key "Pieces", written for the jigsaw only);
+    /// 0 in the other modes.
+    int pieces = 0;
     int seconds = 0;
     int moves = 0;
     /// Hints counted in halves (see Layout::hintHalves).
@@ -50,12 +55,19 @@ public:
     static const char* const kEncodedHeader;
     static const char* const kPlaceMode;
     static const char* const kSwapMode;
+    static const char* const kJigsawMode;
 
-    /// The best results of one picture in one mode.
+    /// The best results of one picture in one mode. Results rank by fewest
+    /// hints first, then shortest time, then fewest moves, so that a game
+    /// played by the player always beats one finished with hints: the best
+    /// time is the time of the first-ranked result, the fewest moves are
+    /// counted among the results with the fewest hints.
     struct Best {
         bool solved = false;
         int seconds = 0;
         int moves = 0;
+        /// The fewest hints, in halves.
+        int hintHalves = 0;
     };
 
     /// A book over the file at path; nothing is read yet.
@@ -75,13 +87,21 @@ public:
     /// Error line) when the file cannot be read or written, the cause in
     /// words then in reason (if given); the book keeps the record either way.
     bool add(const GameRecord& record, std::string* reason = nullptr);
-    /// True when a record of the same picture, mode, difficulty, time,
+    /// True when a record of the same picture, mode, difficulty, pieces, time,
     /// moves and hints is in the book (the date is not compared).
     bool holds(const GameRecord& record) const;
 
-    /// The shortest time and, on its own, the fewest moves of picture in
-    /// mode over every record; solved is false without any.
-    Best best(const std::string& picture, const std::string& mode) const;
+    /// The best results of picture in mode (for the jigsaw: of that piece
+    /// count) over every record (see Best); solved is false without any.
+    Best best(const std::string& picture, const std::string& mode, int pieces = 0) const;
+    /// True when record ranks ahead of best (fewer hints, or as many in a
+    /// shorter time), and always when best is not solved.
+    static bool beats(const GameRecord& record, const Best& best);
+    /// A count of moves for the player: "1 move", "0 moves", "12 moves".
+    static std::string movesText(int moves);
+    /// The count of moves in the language of assets' texts (messages OneMove
+    /// and Moves); English as movesText without assets.
+    static std::string movesText(int moves, const AssetManager* assets);
     const std::vector<GameRecord>& records() const { return records_; }
     const std::string& path() const { return path_; }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <mutex>
 
 const char* const kMaintenanceLogName = "Maintenance.log";
 
@@ -99,6 +100,9 @@ int MaintLog::writeV(int severity, const char* format, va_list args)
 {
     if ((severity & mask) == 0 && severity != Fatal)
         return severity;
+    // Decoding threads log their refusals too; lines never interleave.
+    static std::mutex* const writing = new std::mutex;
+    std::lock_guard<std::mutex> oneAtATime(*writing);
     if (!file_)
         file_ = std::fopen(fileName_.c_str(), "w");
 

@@ -33,7 +33,30 @@ int flag(unsigned int bit)
 
 } // namespace
 
-Display* Display::create(int width, int height, int bpp, int type, std::uint32_t flags)
+Rect Display::firstWindowSize(int planeWidth, int planeHeight, int screenWidth, int screenHeight)
+{
+    if (planeWidth <= 0 || planeHeight <= 0)
+        return Rect{0, 0, planeWidth, planeHeight};
+    auto room = [](int screen) { return screen > 0 ? screen * kFirstWindowShare + kFirstWindowSlack : 0.0; };
+    const int byWidth = static_cast<int>(std::floor(room(screenWidth) / planeWidth));
+    const int byHeight = static_cast<int>(std::floor(room(screenHeight) / planeHeight));
+    const int multiple = std::max(1, std::min(byWidth, byHeight));
+    return Rect{0, 0, planeWidth * multiple, planeHeight * multiple};
+}
+
+Rect Display::clampedWindowSize(int wantedWidth, int wantedHeight, int screenWidth, int screenHeight)
+{
+    int w = std::max(1, wantedWidth);
+    int h = std::max(1, wantedHeight);
+    if (screenWidth > 0 && screenHeight > 0) {
+        w = std::min(w, screenWidth);
+        h = std::min(h, screenHeight);
+    }
+    return Rect{0, 0, w, h};
+}
+
+Display* Display::create(int width, int height, int bpp, int type, std::uint32_t flags, int windowWidth,
+                         int windowHeight)
 {
     SDL_VideoInfo none = {};
     const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -48,11 +71,19 @@ Display* Display::create(int width, int height, int bpp, int type, std::uint32_t
     maintLog(Inform, "Accelerated SW->HW ALPHA Blits: %d", flag(info->blit_sw_A));
     maintLog(Inform, "Accelerated Fills :%d", flag(info->blit_fill));
 
+    const int screenWidth = std::max(0, info->current_w);
+    const int screenHeight = std::max(0, info->current_h);
+    Rect window{0, 0, width, height};
+    if (windowWidth == kFitScreen)
+        window = firstWindowSize(width, height, screenWidth, screenHeight);
+    else if (windowWidth > 0 && windowHeight > 0)
+        window = clampedWindowSize(windowWidth, windowHeight, screenWidth, screenHeight);
+
     Display* display = nullptr;
     if (type == kSDLDisplayType)
-        display = new SDLDisplay(width, height, bpp, flags);
+        display = new SDLDisplay(width, height, bpp, flags, window.w, window.h);
     else if (type == kOpenGLDisplayType)
-        display = new OpenGLDisplay(width, height, bpp, flags);
+        display = new OpenGLDisplay(width, height, bpp, flags, window.w, window.h);
     if (!display)
         return nullptr;
     display->width = width;
@@ -154,7 +185,48 @@ double Display::textureDensity(int textureId) const
 
 double Display::scale() const
 {
-    return 1.0;
+    return mapping_.scale();
+}
+
+void Display::drawShifted(int textureId, int x, int y, int, int)
+{
+    draw(textureId, x, y);
+}
+
+void Display::matchMarginsTo(int)
+{
+}
+
+bool Display::resizeWindow(int, int)
+{
+    return false;
+}
+
+void Display::setMarginColour(Uint8 red, Uint8 green, Uint8 blue)
+{
+    if (marginColour_.r == red && marginColour_.g == green && marginColour_.b == blue)
+        return;
+    marginColour_ = SDL_Color{red, green, blue, 0};
+    marginsPending = true;
+}
+
+void Display::mapOnto(int deviceWidth, int deviceHeight)
+{
+    mapping_ = PlaneMapping::fit(width, height, deviceWidth, deviceHeight);
+    marginsPending = true;
+}
+
+void Display::readDesktopSize()
+{
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    desktopWidth = info ? std::max(0, info->current_w) : 0;
+    desktopHeight = info ? std::max(0, info->current_h) : 0;
+}
+
+void Display::applyWindowIcon() const
+{
+    if (windowIcon_)
+        SDL_WM_SetIcon(windowIcon_, nullptr);
 }
 
 void Display::registerName(const std::string& name, int textureId)
@@ -229,8 +301,18 @@ std::size_t Display::registeredNameCount() const
 
 void Display::pushClipRect(const Rect& rect)
 {
-    clipStack.push_back(rect);
-    setClipRect(rect.x, rect.y, rect.w, rect.h);
+    // A clip inside another never reaches past the outer one.
+    Rect clip = rect;
+    if (!clipStack.empty()) {
+        const Rect& outer = clipStack.back();
+        const int left = std::max(clip.x, outer.x);
+        const int top = std::max(clip.y, outer.y);
+        const int right = std::min(clip.x + clip.w, outer.x + outer.w);
+        const int bottom = std::min(clip.y + clip.h, outer.y + outer.h);
+        clip = Rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+    }
+    clipStack.push_back(clip);
+    setClipRect(clip.x, clip.y, clip.w, clip.h);
 }
 
 void Display::popClipRect()

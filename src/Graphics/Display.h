@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/PlaneMapping.h"
 #include "Graphics/Rect.h"
 
 #include <SDL.h>
@@ -41,11 +42,32 @@ public:
     static constexpr int kSDLDisplayType = 1;
     static constexpr int kOpenGLDisplayType = 2;
 
+    /// windowWidth for create: the first window is the largest whole
+    /// multiple of the plane that fits the screen (firstWindowSize).
+    static constexpr int kFitScreen = -1;
+    /// A first window takes about this share of the screen per axis,
+    /// leaving room for the window frame and panels...
+    static constexpr double kFirstWindowShare = 0.85;
+    /// ...give or take this many pixels, so that 1280 x 960 is the first
+    /// window on a 1920 x 1080 screen.
+    static constexpr int kFirstWindowSlack = 64;
+
     /// Writes the video capabilities at Inform, builds the display of the
-    /// given type (1 = SDL, 2 = OpenGL) and makes it current. Null for a
-    /// type that has no display; the current display is then left as it
-    /// was.
-    static Display* create(int width, int height, int bpp, int type, std::uint32_t flags);
+    /// given type (1 = SDL, 2 = OpenGL) and makes it current. width x height
+    /// is the logical plane every drawing operation takes coordinates in;
+    /// the window is windowWidth x windowHeight (clamped to the screen),
+    /// the plane's own size when windowWidth is 0, or the first window of
+    /// firstWindowSize for kFitScreen. Null for a type that has no display;
+    /// the current display is then left as it was.
+    static Display* create(int width, int height, int bpp, int type, std::uint32_t flags,
+                           int windowWidth = 0, int windowHeight = 0);
+    /// The largest whole multiple of the plane within kFirstWindowShare of
+    /// a screen of screenWidth x screenHeight, plus kFirstWindowSlack; the plane itself when no
+    /// larger multiple fits or the screen size is unknown (0).
+    static Rect firstWindowSize(int planeWidth, int planeHeight, int screenWidth, int screenHeight);
+    /// A wanted window size clamped to the screen (a screen of 0 x 0 is
+    /// unknown and clamps nothing) and to at least 1 x 1.
+    static Rect clampedWindowSize(int wantedWidth, int wantedHeight, int screenWidth, int screenHeight);
 
     /// The one display; set by create, cleared when that display is destroyed.
     /// Only for program start-up and test fixtures: everything else is
@@ -87,6 +109,11 @@ public:
     /// every presented frame must be drawn whole (a swapped GL buffer).
     virtual bool keepsFrame() const;
 
+    /// draw, moved on the window by (deviceDx, deviceDy) device pixels,
+    /// less than one logical unit: what follows the pointer sits on its
+    /// exact device pixel. This base ignores the shift.
+    virtual void drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy);
+
     /// Makes a texture from pixels drawn at density source pixels per unit
     /// of the logical plane (2 for a picture made at twice the plane's
     /// size): the texture is drawn at the surface's size divided by density,
@@ -95,9 +122,35 @@ public:
     int createTexture(SDL_Surface* surface, double density);
     /// Source pixels per logical unit of a live texture; 1 for an unknown id.
     double textureDensity(int textureId) const;
-    /// Device pixels per logical unit: the window shows the 640 x 480
-    /// logical plane at this scale. 1 here.
+    /// Device pixels per logical unit: the window shows the logical plane
+    /// at this scale (see mapping).
     virtual double scale() const;
+    /// How the logical plane lies on the window now.
+    const PlaneMapping& mapping() const { return mapping_; }
+    /// Gives the margins the average colour along the edges of a texture
+    /// (the background picture of the screen shown), so that the picture
+    /// seems to reach the window's edges. This base, which keeps no pixels
+    /// it can read, leaves the colour as it is.
+    virtual void matchMarginsTo(int textureId);
+    /// Gives the window a new size (the window system resized it), keeping
+    /// the textures; the plane is mapped anew and the next frame must be
+    /// drawn whole. False when the display cannot resize (full screen, no
+    /// window) or the mode could not be set.
+    virtual bool resizeWindow(int windowWidth, int windowHeight);
+    /// The colour the window shows around the plane, chosen by whoever
+    /// shows a screen to match its background. Opaque black at first.
+    void setMarginColour(Uint8 red, Uint8 green, Uint8 blue);
+    SDL_Color marginColour() const { return marginColour_; }
+    /// The icon set on the window before every change of video mode; the
+    /// surface stays the caller's and must outlive the display.
+    void setWindowIcon(SDL_Surface* icon) { windowIcon_ = icon; }
+    /// The size of the window in windowed mode, kept while full screen.
+    int windowedWidth() const { return windowedWidth_; }
+    int windowedHeight() const { return windowedHeight_; }
+    /// The screen's size before the first video mode was set; 0 when SDL
+    /// did not say.
+    int desktopWidth = 0;
+    int desktopHeight = 0;
 
     /// The texture registered under name, loaded on first use; each call
     /// counts one more user. A failed load stays registered with id 0.
@@ -126,7 +179,8 @@ public:
     /// Names registered, failed loads among them.
     std::size_t registeredNameCount() const;
 
-    /// Pushes rect on the clip stack and clips to it.
+    /// Pushes the part of rect that lies within the clip on top of the
+    /// stack, and clips to it.
     void pushClipRect(const Rect& rect);
     /// Removes the top of the clip stack, never the whole-screen bottom
     /// entry, and clips to the new top.
@@ -156,6 +210,19 @@ protected:
     Display() = default;
     /// Counts one presented frame of the given pixels.
     void countPresent(long long pixels);
+    /// Maps the plane onto a window of deviceWidth x deviceHeight; the
+    /// margins are due to be painted.
+    void mapOnto(int deviceWidth, int deviceHeight);
+    /// Reads the screen's size into desktopWidth and desktopHeight while no
+    /// mode of this display is set (SDL gives the current mode after).
+    void readDesktopSize();
+    /// Sets the window icon, when there is one, before a mode is set.
+    void applyWindowIcon() const;
+    /// The margins have not been painted in their colour since the plane
+    /// was mapped or the colour changed.
+    bool marginsPending = true;
+    int windowedWidth_ = 0;
+    int windowedHeight_ = 0;
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -184,4 +251,7 @@ private:
 
     std::map<std::string, TextureRef> texturesByName;
     std::map<int, TextureRecord> textures;
+    PlaneMapping mapping_;
+    SDL_Color marginColour_ = {0, 0, 0, 0};
+    SDL_Surface* windowIcon_ = nullptr;
 };

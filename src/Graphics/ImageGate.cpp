@@ -8,9 +8,15 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <csetjmp>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -197,8 +203,17 @@ ImageRefusal inspectBmp(const unsigned char* data, std::size_t size, std::uint64
     return ImageRefusal::None;
 }
 
+/// SDL_image counts its users of each format in plain variables, so its
+/// loaders run one at a time.
+std::mutex& loaderLock()
+{
+    static std::mutex* const lock = new std::mutex;
+    return *lock;
+}
+
 SDL_Surface* decodeWithOwnLoader(ImageType type, const void* data, std::size_t size)
 {
+    std::lock_guard<std::mutex> serialised(loaderLock());
     SDL_RWops* stream = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!stream)
         return nullptr;
@@ -217,6 +232,136 @@ SDL_Surface* decodeWithOwnLoader(ImageType type, const void* data, std::size_t s
         break;
     }
     SDL_RWclose(stream);
+    return surface;
+}
+
+const int kLargestJpegDivisor = 8;
+
+/// libjpeg's error manager with a way back out of the decode.
+struct JpegErrorExit {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+void leaveJpegDecode(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorExit*>(info->err)->back, 1);
+}
+
+/// Warnings (a file cut short, extra bytes) are not errors: the decode goes
+/// on as SDL_image's does.
+void ignoreJpegMessage(j_common_ptr, int)
+{
+}
+
+/// libjpeg's source over a stream that may hold more than the image: at most
+/// the image's bytes are read, a few kilobytes at a time; past them (or a
+/// read error) the decoder meets an end marker, as libjpeg's own stdio
+/// source gives it.
+struct StreamSource {
+    jpeg_source_mgr manager;
+    std::FILE* file;
+    std::uint64_t left;
+    JOCTET buffer[65536];
+};
+
+void startStream(j_decompress_ptr)
+{
+}
+
+boolean fillStream(j_decompress_ptr info)
+{
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(sizeof source->buffer, source->left));
+    std::size_t got = wanted > 0 ? std::fread(source->buffer, 1, wanted, source->file) : 0;
+    source->left -= got;
+    if (got == 0) {
+        source->buffer[0] = kJpegMarker;
+        source->buffer[1] = kJpegEndOfImage;
+        got = 2;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = got;
+    return TRUE;
+}
+
+void skipStream(j_decompress_ptr info, long count)
+{
+    auto* source = reinterpret_cast<StreamSource*>(info->src);
+    while (count > 0) {
+        if (source->manager.bytes_in_buffer == 0)
+            fillStream(info);
+        const std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(count), source->manager.bytes_in_buffer);
+        source->manager.next_input_byte += step;
+        source->manager.bytes_in_buffer -= step;
+        count -= static_cast<long>(step);
+    }
+}
+
+void endStream(j_decompress_ptr)
+{
+}
+
+/// Decodes a JPEG at 1/divisor into a 24-bit surface with SDL_image's
+/// colour masks, from the bytes in memory or else (data null) from stream;
+/// null when libjpeg gives up or the image is not 1 or 3 colour components
+/// (which decodeWithOwnLoader then treats). No object with a destructor
+/// lives here, since an error leaves by longjmp.
+SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int divisor,
+                              StreamSource* stream = nullptr)
+{
+    jpeg_decompress_struct info;
+    JpegErrorExit error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = leaveJpegDecode;
+    error.manager.emit_message = ignoreJpegMessage;
+    SDL_Surface* volatile surface = nullptr;
+    if (setjmp(error.back)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    if (stream) {
+        stream->manager.init_source = startStream;
+        stream->manager.fill_input_buffer = fillStream;
+        stream->manager.skip_input_data = skipStream;
+        stream->manager.resync_to_restart = jpeg_resync_to_restart;
+        stream->manager.term_source = endStream;
+        stream->manager.bytes_in_buffer = 0;
+        stream->manager.next_input_byte = nullptr;
+        info.src = &stream->manager;
+    } else {
+        jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    }
+    jpeg_read_header(&info, TRUE);
+    if (info.num_components != 1 && info.num_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    info.out_color_space = JCS_RGB;
+    info.scale_num = 1;
+    info.scale_denom = static_cast<unsigned>(divisor);
+    jpeg_start_decompress(&info);
+    surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(info.output_width),
+                                   static_cast<int>(info.output_height), 24,
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+                                   0x0000ff, 0x00ff00, 0xff0000,
+#else
+                                   0xff0000, 0x00ff00, 0x0000ff,
+#endif
+                                   0);
+    if (!surface) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) + info.output_scanline * surface->pitch;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
     return surface;
 }
 
@@ -285,28 +430,62 @@ ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const st
     return result;
 }
 
-ImageRefusal ImageGate::read(const std::string& resourceName, char*& bytes, std::size_t& size, Header& header,
-                             bool quiet)
+ImageRefusal ImageGate::readStart(const std::string& resourceName, std::string& start, std::uint64_t& fileSize,
+                                  Header& header, bool quiet)
 {
-    bytes = nullptr;
-    size = 0;
+    start.clear();
     header = Header();
-    const std::uint64_t fileSize = ResourceManager::size(resourceName);
+    fileSize = ResourceManager::size(resourceName);
     if (fileSize > kMaxFileBytes) {
         if (!quiet)
             maintLog(Error, kFileTooLargeMessage, resourceName.c_str(), refusalText(ImageRefusal::FileTooLarge),
                      static_cast<unsigned long long>(fileSize), static_cast<unsigned long long>(kMaxFileBytes));
         return ImageRefusal::FileTooLarge;
     }
-    std::string start;
     if (!ResourceManager::readStart(resourceName, start, kHeaderBytes) || start.empty())
         return ImageRefusal::Missing;
     const ImageRefusal refusal = inspectStart(start.data(), start.size(), fileSize, header);
-    if (refusal != ImageRefusal::None) {
-        if (!quiet && refusal != ImageRefusal::Missing)
-            maintLog(Error, kRefusedMessage, resourceName.c_str(), refusalText(refusal));
-        return refusal;
+    if (refusal != ImageRefusal::None && !quiet && refusal != ImageRefusal::Missing)
+        maintLog(Error, kRefusedMessage, resourceName.c_str(), refusalText(refusal));
+    return refusal;
+}
+
+ImageGate::Result ImageGate::streamJpegCovering(const std::string& resourceName, std::uint64_t fileSize,
+                                                const Header& header, int width, int height)
+{
+    Result result;
+    result.header = header;
+    const int divisor = jpegScaleDivisor(header.width, header.height, width, height);
+    std::FILE* file = ResourceManager::open(resourceName);
+    if (!file) {
+        result.refusal = ImageRefusal::Missing;
+        return result;
     }
+    auto source = std::make_unique<StreamSource>();
+    source->file = file;
+    source->left = fileSize;
+    result.surface = decodeJpegScaled(nullptr, 0, divisor, source.get());
+    std::fclose(file);
+    if (result.surface && (result.surface->w != jpegScaledSide(header.width, divisor) ||
+                           result.surface->h != jpegScaledSide(header.height, divisor))) {
+        SDL_FreeSurface(result.surface);
+        result.surface = nullptr;
+    }
+    if (!result.surface)
+        result.refusal = ImageRefusal::Corrupt;
+    return result;
+}
+
+ImageRefusal ImageGate::read(const std::string& resourceName, char*& bytes, std::size_t& size, Header& header,
+                             bool quiet)
+{
+    bytes = nullptr;
+    size = 0;
+    std::string start;
+    std::uint64_t fileSize = 0;
+    const ImageRefusal refusal = readStart(resourceName, start, fileSize, header, quiet);
+    if (refusal != ImageRefusal::None)
+        return refusal;
     char* whole = nullptr;
     const std::uint64_t got = ResourceManager::read(resourceName, whole, kMaxFileBytes);
     if (got == 0)
@@ -326,6 +505,45 @@ ImageGate::Result ImageGate::load(const std::string& resourceName)
         return result;
     result = decode(bytes, size, resourceName);
     std::free(bytes);
+    return result;
+}
+
+int ImageGate::jpegScaledSide(int side, int divisor)
+{
+    return divisor > 0 ? (side + divisor - 1) / divisor : side;
+}
+
+int ImageGate::jpegScaleDivisor(int imageWidth, int imageHeight, int width, int height)
+{
+    for (int divisor = kLargestJpegDivisor; divisor > 1; divisor /= 2)
+        if (jpegScaledSide(imageWidth, divisor) >= width && jpegScaledSide(imageHeight, divisor) >= height)
+            return divisor;
+    return 1;
+}
+
+ImageGate::Result ImageGate::decodeCovering(const void* data, std::size_t size, const std::string& name, int width,
+                                            int height)
+{
+    Result result;
+    result.refusal = inspect(data, size, result.header);
+    const int divisor = result.refusal == ImageRefusal::None && result.header.type == ImageType::Jpeg
+                            ? jpegScaleDivisor(result.header.width, result.header.height, width, height)
+                            : 1;
+    if (divisor == 1)
+        return decode(data, size, name);
+    result.surface = decodeJpegScaled(static_cast<const unsigned char*>(data), size, divisor);
+    if (result.surface && (result.surface->w != jpegScaledSide(result.header.width, divisor) ||
+                           result.surface->h != jpegScaledSide(result.header.height, divisor))) {
+        SDL_FreeSurface(result.surface);
+        result.surface = nullptr;
+        result.refusal = ImageRefusal::Corrupt;
+        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
+        return result;
+    }
+    // libjpeg gave up, or the colours are of a kind only the full decode
+    // knows: that decode has the last word.
+    if (!result.surface)
+        return decode(data, size, name);
     return result;
 }
 

@@ -30,7 +30,8 @@ enum class ImageType { Unknown, Png, Jpeg, Bmp };
 ///   kMaxFileBytes) and its header (read alone, the first kHeaderBytes) pass,
 ///   so a huge or mislabelled file costs no memory.
 /// Every refusal except a missing resource writes one Error line (the
-/// resource manager logs a missing one itself).
+/// resource manager logs a missing one itself). Decoding is safe from any
+/// thread: SDL_image's loaders, whose set-up is shared, run one at a time.
 class ImageGate {
 public:
     static const int kMaxSide = 16384;
@@ -79,6 +80,34 @@ public:
     /// Reads the named resource (read) and decodes it; Missing when it does
     /// not exist, is empty or is not a regular file.
     static Result load(const std::string& resourceName);
+    /// decode for an image that will be shrunk to cover width x height (as
+    /// stored, before any EXIF turn): a JPEG is decoded at the smallest of
+    /// the scales 1/8, 1/4 and 1/2 whose size (jpegScaledSide) still covers
+    /// both, by libjpeg's scaled decoding, and whole when none does; PNG and
+    /// BMP decode whole. The surface may thus be smaller than the header's
+    /// size. Safe to call from any thread.
+    static Result decodeCovering(const void* data, std::size_t size, const std::string& name, int width,
+                                 int height);
+    /// The start of the named resource (at most kHeaderBytes) with its size,
+    /// checked as read checks it before reading the whole: None, or the
+    /// refusal (logged unless quiet, a missing resource never).
+    static ImageRefusal readStart(const std::string& resourceName, std::string& start, std::uint64_t& fileSize,
+                                  Header& header, bool quiet = false);
+    /// A JPEG resource whose start passed readStart, decoded as
+    /// decodeCovering decodes it but read from the resource a few kilobytes
+    /// at a time, so the file is never held whole; the decode reads at most
+    /// fileSize bytes. Corrupt when libjpeg gives up, the colours are of a
+    /// kind only the whole decode knows or the size disagrees with the
+    /// header; Missing when the resource cannot be opened. Writes nothing to
+    /// the log: the caller has the whole decode give the verdict. Any thread.
+    static Result streamJpegCovering(const std::string& resourceName, std::uint64_t fileSize,
+                                     const Header& header, int width, int height);
+    /// The divisor (1, 2, 4 or 8) decodeCovering uses for a JPEG of
+    /// imageWidth x imageHeight that has to cover width x height.
+    static int jpegScaleDivisor(int imageWidth, int imageHeight, int width, int height);
+    /// The side libjpeg gives a side of the stored image decoded at 1/divisor:
+    /// rounded up.
+    static int jpegScaledSide(int side, int divisor);
 
     /// A short reason for the player ("the file is missing", ...); empty for
     /// None.

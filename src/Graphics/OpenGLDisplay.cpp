@@ -168,7 +168,8 @@ SDL_Surface* prepareSurface(SDL_Surface* surface)
 
 } // namespace
 
-OpenGLDisplay::OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags)
+OpenGLDisplay::OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags, int windowWidth,
+                             int windowHeight)
 {
     this->width = width;
     this->height = height;
@@ -176,18 +177,28 @@ OpenGLDisplay::OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags
     this->flags = flags;
     type = kOpenGLDisplayType;
     lastBoundTexture = 0;
+    windowedWidth_ = windowWidth > 0 ? windowWidth : width;
+    windowedHeight_ = windowHeight > 0 ? windowHeight : height;
+    readDesktopSize();
+    // Full screen at the screen's own size, so that the monitor keeps its mode.
+    const bool ownSize = (flags & SDL_FULLSCREEN) && desktopWidth > 0 && desktopHeight > 0;
+    const int modeWidth = ownSize ? desktopWidth : windowedWidth_;
+    const int modeHeight = ownSize ? desktopHeight : windowedHeight_;
 
-    screen = SDL_SetVideoMode(width, height, bpp, flags | SDL_OPENGL);
+    applyWindowIcon();
+    screen = SDL_SetVideoMode(modeWidth, modeHeight, bpp, flags | SDL_OPENGL);
     if (!screen)
         return;
     ready = true;
+    mapOnto(screen->w, screen->h);
     setUpCamera();
     pushClipRect(Rect{0, 0, width, height});
 }
 
 void OpenGLDisplay::setUpCamera()
 {
-    glViewport(0, 0, width, height);
+    const Rect plane = mapping().planeOnDevice();
+    glViewport(plane.x, mapping().deviceHeight() - plane.y - plane.h, plane.w, plane.h);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     glClearDepth(1.0);
     glDepthFunc(GL_LESS);
@@ -234,8 +245,42 @@ GLfloat OpenGLDisplay::planeY(double py) const
 
 void OpenGLDisplay::clear()
 {
-    if (ready)
+    if (!ready)
+        return;
+    if (!mapping().identity()) {
+        const SDL_Color margin = marginColour();
+        glScissor(0, 0, mapping().deviceWidth(), mapping().deviceHeight());
+        glClearColor(margin.r / 255.0f, margin.g / 255.0f, margin.b / 255.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        setClipRect(0, 0, width, height);
+        marginsPending = false;
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!clipStack.empty()) {
+        const Rect& top = clipStack.back();
+        setClipRect(top.x, top.y, top.w, top.h);
+    }
+}
+
+bool OpenGLDisplay::resizeWindow(int windowWidth, int windowHeight)
+{
+    if (!ready || windowWidth <= 0 || windowHeight <= 0 || (screen->flags & SDL_FULLSCREEN))
+        return false;
+    windowedWidth_ = windowWidth;
+    windowedHeight_ = windowHeight;
+    applyWindowIcon();
+    SDL_Surface* resized = SDL_SetVideoMode(windowWidth, windowHeight, bpp, flags | SDL_OPENGL);
+    if (!resized)
+        return false;
+    screen = resized;
+    mapOnto(screen->w, screen->h);
+    setUpCamera();
+    if (!clipStack.empty()) {
+        const Rect& top = clipStack.back();
+        setClipRect(top.x, top.y, top.w, top.h);
+    }
+    return true;
 }
 
 void OpenGLDisplay::flip()
@@ -295,8 +340,11 @@ void OpenGLDisplay::drawScaled(int, const Rect&)
 
 void OpenGLDisplay::setClipRect(int x, int y, int w, int h)
 {
-    if (ready)
-        glScissor(x, height - y - h, std::max(w, 0), std::max(h, 0));
+    if (!ready)
+        return;
+    const Rect device = mapping().toDevice(Rect{x, y, w, h});
+    glScissor(device.x, mapping().deviceHeight() - device.y - device.h, std::max(device.w, 0),
+              std::max(device.h, 0));
 }
 
 void OpenGLDisplay::drawVLine(int x, int y, int length, int r, int g, int b, int a)

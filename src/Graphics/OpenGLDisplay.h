@@ -41,13 +41,20 @@ public:
         std::vector<Tile> tiles;
     };
 
-    /// Opens an OpenGL video mode and sets up the camera; without one the
-    /// display stays not ready and draws nothing (nothing is logged).
-    OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags);
+    /// Opens an OpenGL video mode of windowWidth x windowHeight (the plane's
+    /// width x height when 0) and sets up the camera so that the logical
+    /// plane of width x height fills the centred part the mapping gives it;
+    /// without a mode the display stays not ready and draws nothing
+    /// (nothing is logged).
+    OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags, int windowWidth = 0,
+                  int windowHeight = 0);
     /// Deletes every texture still held.
     ~OpenGLDisplay() override;
 
+    /// Clears the plane to black and the margins to their colour.
     void clear() override;
+    /// Sets the new mode and maps the plane onto it; the GL textures stay.
+    bool resizeWindow(int windowWidth, int windowHeight) override;
     /// Swaps the buffers.
     void flip() override;
     void draw(int textureId, int x, int y) override;

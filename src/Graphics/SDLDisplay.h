@@ -4,11 +4,21 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 /// The pixels the SDL display keeps for each texture it made.
 struct TextureInfo {
-    /// The texture's own copy of the image, drawn at its own size.
+    /// One copy of the texture's pixels scaled smoothly to a device size.
+    struct Scaled {
+        int width = 0;
+        int height = 0;
+        SDL_Surface* surface = nullptr;
+    };
+    /// The texture's own copy of the image.
     SDL_Surface* surface = nullptr;
+    /// The device sizes it was drawn at lately, the latest last; a repaint
+    /// at a steady scale finds its pixels here and scales nothing.
+    std::vector<Scaled> scaled;
 };
 
 /// The 2D display on SDL surfaces. The ids and sizes of its textures are in
@@ -17,26 +27,36 @@ struct TextureInfo {
 /// findTexture.
 class SDLDisplay : public Display {
 public:
-    /// Sets the video mode; on failure writes an Error line and stays not
-    /// ready, drawing nothing.
-    SDLDisplay(int width, int height, int bpp, std::uint32_t flags);
+    /// Scaled copies kept per texture.
+    static constexpr std::size_t kScaledCopies = 4;
+
+    /// Sets the video mode of a window of windowWidth x windowHeight (the
+    /// plane's width x height when 0) showing the logical plane of width x
+    /// height; on failure writes an Error line and stays not ready, drawing
+    /// nothing.
+    SDLDisplay(int width, int height, int bpp, std::uint32_t flags, int windowWidth = 0,
+               int windowHeight = 0);
     /// Frees every texture still held.
     ~SDLDisplay() override;
 
     void clear() override;
     void flip() override;
     void draw(int textureId, int x, int y) override;
-    /// A 0 x 0 rectangle draws nothing; the texture's own size draws it as
-    /// is; any other size draws a copy scaled without smoothing.
+    void drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy) override;
+    /// A 0 x 0 rectangle draws nothing. On a 1:1 plane a texture of
+    /// density 1 is drawn as is at its own size and scaled without
+    /// smoothing to any other; otherwise the rectangle is mapped onto the
+    /// window and the pixels scaled smoothly to it (kept for the next draw).
     void drawScaled(int textureId, const Rect& rect) override;
     SDL_Surface* surface() override;
-    /// Re-opens the video mode in a window or full screen; the stored flags
-    /// stay as they were and textures remain valid. Callers re-apply the
-    /// window caption, which SDL forgets. Full screen first looks for a
-    /// screen mode of the display's own size, letting the window system
-    /// switch modes; only where there is none is the picture centred on the
-    /// larger screen SDL gives.
+    /// Sets the video mode of a window (of the last windowed size) or of
+    /// full screen at the screen's own size, leaving the monitor's mode as
+    /// it is; the stored flags stay as they were, textures remain valid and
+    /// the plane is mapped onto the new size. The icon is set again before
+    /// the mode.
     bool setWindowed(bool windowed) override;
+    bool resizeWindow(int windowWidth, int windowHeight) override;
+    void matchMarginsTo(int textureId) override;
     /// Whether a list of screen modes as SDL_ListModes gives it holds one of
     /// width x height: null holds none, (SDL_Rect**) -1 every size.
     static bool offersMode(SDL_Rect** modes, int width, int height);
@@ -68,6 +88,21 @@ public:
     std::uint32_t keyColour = 0;
 
 private:
-    /// Sets drawSurface and keyColour for the current screen.
+    /// Sets drawSurface, keyColour and the mapping for the current screen,
+    /// and drops the scaled copies of the old scale.
     void useScreen();
+    /// Sets the video mode; false, with an Error line, when SDL cannot.
+    bool setMode(int windowWidth, int windowHeight, std::uint32_t modeFlags);
+    /// The pixels of texture at deviceWidth x deviceHeight: its own when
+    /// they have that size, else a smoothly scaled copy kept with it.
+    SDL_Surface* pixelsAt(TextureInfo& texture, int deviceWidth, int deviceHeight);
+    /// Blits pixels at a device position.
+    void blitAt(SDL_Surface* pixels, int deviceX, int deviceY);
+    /// Fills device rows and columns of a rectangle given by its
+    /// inclusive logical corners.
+    void fillLogical(int x1, int y1, int x2, int y2, int r, int g, int b, int a);
+    /// Paints the parts of the window outside the plane in the margin colour.
+    void paintMargins();
+    /// The window's parts outside the plane.
+    std::vector<Rect> marginRects() const;
 };

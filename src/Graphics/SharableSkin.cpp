@@ -1,9 +1,11 @@
 #include "Graphics/SharableSkin.h"
 
 #include "Core/Files/IniFile.h"
+#include "Core/Files/ResourceManager.h"
 #include "Core/MaintLog.h"
 #include "Core/StringTokenizer.h"
 #include "Graphics/Display.h"
+#include "Graphics/ScaleVariants.h"
 #include "Graphics/SurfaceUtilities.h"
 
 #include <boost/format.hpp>
@@ -60,22 +62,48 @@ SharableSkin::~SharableSkin()
 
 void SharableSkin::loadFrame(const std::string& name)
 {
-    SDL_Surface* surface = forcedWidth > 0 && forcedHeight > 0
-                               ? loadSurfaceScaled(name, forcedWidth, forcedHeight)
-                               : loadSurface(name);
+    const bool forced = forcedWidth > 0 && forcedHeight > 0;
+    auto load = [&](const std::string& file, int factor) {
+        return forced ? loadSurfaceScaled(file, forcedWidth * factor, forcedHeight * factor) : loadSurface(file);
+    };
+    int factor = requestedFactor;
+    const std::string variant = zel::scaleVariantName(name, factor);
+    SDL_Surface* surface = factor > 1 && ResourceManager::exists(variant) ? load(variant, factor) : nullptr;
+    if (!surface) {
+        factor = 1;
+        surface = load(name, 1);
+    }
     if (!surface) {
         reportFailure(name);
         return;
     }
-    const int id = display ? display->prepareTexture(surface, name) : 0;
-    if (useMask)
-        masks.push_back(std::make_unique<Mask>(surface));
-    bytes += static_cast<unsigned>(surface->pitch) * static_cast<unsigned>(surface->h);
+    const int id = display ? display->prepareTexture(surface, factor > 1 ? variant : name, factor) : 0;
+    if (useMask) {
+        SDL_Surface* own = factor > 1 ? load(name, 1) : surface;
+        masks.push_back(std::make_unique<Mask>(own ? own : surface));
+        if (own && own != surface)
+            SDL_FreeSurface(own);
+    }
+    bytes += static_cast<unsigned>(surface->pitch) * static_cast<unsigned>(surface->h) /
+             static_cast<unsigned>(factor * factor);
     SDL_FreeSurface(surface);
     if (id != 0)
         frames.push_back(id);
     else
         reportFailure(name);
+}
+
+void SharableSkin::loadFrames()
+{
+    requestedFactor = display ? zel::scaleVariantFactor(display->scale()) : 1;
+    for (const std::string& name : frameNames)
+        loadFrame(name);
+    loaded = true;
+}
+
+bool SharableSkin::suitsDisplayScale() const
+{
+    return !display || requestedFactor == zel::scaleVariantFactor(display->scale());
 }
 
 void SharableSkin::unload()
@@ -109,8 +137,6 @@ SharableSkin* loadSharableSkin(IniFile& assets, const std::string& sectionName, 
     for (const auto& frame : frameKeys(section, count))
         skin->frameNames.push_back(frame.second);
 
-    for (const std::string& name : skin->frameNames)
-        skin->loadFrame(name);
-    skin->loaded = true;
+    skin->loadFrames();
     return skin;
 }

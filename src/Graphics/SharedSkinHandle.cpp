@@ -42,11 +42,19 @@ SharedSkinHandle::~SharedSkinHandle()
     cancelTimer();
 }
 
+SharableSkin* SharedSkinHandle::acquireForDisplayScale()
+{
+    SharableSkin* skin = manager->skinCache().acquire(itemId);
+    if (skin && !skin->suitsDisplayScale())
+        skin = manager->skinCache().reload(itemId);
+    return skin;
+}
+
 int SharedSkinHandle::currentTexture()
 {
     if (!isSet())
         return 0;
-    SharableSkin* skin = manager->skinCache().acquire(itemId);
+    SharableSkin* skin = acquireForDisplayScale();
     if (!skin || frame < 0 || static_cast<std::size_t>(frame) >= skin->frames.size())
         return 0;
     return skin->frames[static_cast<std::size_t>(frame)];
@@ -56,7 +64,7 @@ Mask* SharedSkinHandle::currentMask()
 {
     if (!isSet())
         return nullptr;
-    SharableSkin* skin = manager->skinCache().acquire(itemId);
+    SharableSkin* skin = acquireForDisplayScale();
     if (!skin || frame < 0 || static_cast<std::size_t>(frame) >= skin->masks.size())
         return nullptr;
     return skin->masks[static_cast<std::size_t>(frame)].get();

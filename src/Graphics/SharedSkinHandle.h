@@ -4,6 +4,8 @@
 #include "Core/Loop/TimerListener.h"
 #include "Graphics/Skin.h"
 
+class SharableSkin;
+
 /// A widget's view of a skin asset: the frames come from the skin cache on
 /// every use and are shared with every other handle of the asset, while the
 /// frame counter and its repeating "SharedSkin" timer are the handle's own,
@@ -26,7 +28,9 @@ public:
 
     // Skin
     /// The texture of the current frame, loading the skin when the cache
-    /// does not hold it; 0 when the frame did not load or lies past the
+    /// does not hold it, and loading it again when the display's scale has
+    /// changed since (so the id may differ from one frame to the next: draw
+    /// it, do not keep it); 0 when the frame did not load or lies past the
     /// loaded frames.
     int currentTexture() override;
     /// The mask of the current frame, or null. Good until the skin cache
@@ -54,6 +58,8 @@ public:
 
 private:
     void cancelTimer();
+    /// The skin from the cache, loaded for the display's current scale.
+    SharableSkin* acquireForDisplayScale();
 
     Timer* timer_ = nullptr;
 };

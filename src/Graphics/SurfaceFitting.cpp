@@ -9,6 +9,7 @@
 #include <libexif/exif-data.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -248,14 +249,17 @@ SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int hei
 SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,
                                  int height, FitFailure* failure)
 {
-    SDL_Surface* decoded = ImageGate::decode(bytes, size, name).surface;
+    const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
+    // A turned photo covers the size with its stored rows as columns.
+    const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+    SDL_Surface* decoded =
+        ImageGate::decodeCovering(bytes, size, name, turned ? height : width, turned ? width : height).surface;
     if (!decoded) {
         if (failure)
             *failure = FitFailure::Undecodable;
         return nullptr;
     }
     setTransparentKey(decoded);
-    const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
     SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
     if (failure)
         *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
@@ -264,9 +268,34 @@ SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std:
 
 SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure)
 {
+    // A JPEG that shrinks is read from its stream a little at a time: a
+    // camera photo's file is never held whole.
+    std::string start;
+    std::uint64_t fileSize = 0;
+    ImageGate::Header header;
+    if (ImageGate::readStart(name, start, fileSize, header) != ImageRefusal::None) {
+        if (failure)
+            *failure = FitFailure::Undecodable;
+        return nullptr;
+    }
+    if (header.type == ImageType::Jpeg) {
+        const int orientation = exifOrientation(reinterpret_cast<const unsigned char*>(start.data()), start.size());
+        const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+        const int coverW = turned ? height : width;
+        const int coverH = turned ? width : height;
+        if (ImageGate::jpegScaleDivisor(header.width, header.height, coverW, coverH) > 1) {
+            SDL_Surface* decoded = ImageGate::streamJpegCovering(name, fileSize, header, coverW, coverH).surface;
+            if (decoded) {
+                setTransparentKey(decoded);
+                SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
+                if (failure)
+                    *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
+                return fitted;
+            }
+        }
+    }
     char* bytes = nullptr;
     std::size_t size = 0;
-    ImageGate::Header header;
     if (ImageGate::read(name, bytes, size, header) != ImageRefusal::None) {
         if (failure)
             *failure = FitFailure::Undecodable;

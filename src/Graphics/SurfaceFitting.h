@@ -37,8 +37,9 @@ SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int hei
 enum class FitFailure { None, Undecodable, Unfittable };
 
 /// Decodes image bytes through the image gate (name only names them in a
-/// refusal's log line), turns the image upright by its EXIF orientation and
-/// fits it to width x height. Null when the gate refuses the bytes
+/// refusal's log line; a JPEG at the smallest scale that still covers the
+/// size, ImageGate::decodeCovering), turns the image upright by its EXIF
+/// orientation and fits it to width x height. Safe to call from any thread. Null when the gate refuses the bytes
 /// (FitFailure::Undecodable) or the image cannot be fitted
 /// (FitFailure::Unfittable).
 SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,

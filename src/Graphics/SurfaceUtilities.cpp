@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -151,6 +152,161 @@ SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Ui
         SDL_SetColorKey(scaled, SDL_SRCCOLORKEY | keyFlags, SDL_MapRGB(scaled->format, r, g, b));
     }
     return scaled;
+}
+
+namespace {
+
+/// surface as 32-bit RGBA with its transparency in the alpha channel, keyed
+/// pixels bled with the colour of their opaque neighbours. opaque tells
+/// whether every pixel came out fully opaque.
+SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque)
+{
+    SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, surface->w, surface->h, 32, 0x00ff0000,
+                                             0x0000ff00, 0x000000ff, 0xff000000);
+    if (!copy)
+        return nullptr;
+    const SDL_PixelFormat* format = surface->format;
+    const bool keyed = (surface->flags & SDL_SRCCOLORKEY) != 0;
+    const bool perPixel = (surface->flags & SDL_SRCALPHA) && format->Amask;
+    const Uint8 surfaceAlpha = (surface->flags & SDL_SRCALPHA) && !format->Amask ? format->alpha : 255;
+    const int w = surface->w;
+    const int h = surface->h;
+    std::vector<Uint32> rgba(static_cast<std::size_t>(w) * h);
+    std::vector<bool> hole(rgba.size(), false);
+    opaque = true;
+    {
+        SurfaceLock lock(surface);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Uint32 raw = readPixel(surface, x, y);
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(raw, format, &r, &g, &b, &a);
+                if (!perPixel)
+                    a = surfaceAlpha;
+                if (keyed && raw == format->colorkey) {
+                    a = 0;
+                    hole[static_cast<std::size_t>(y) * w + x] = true;
+                }
+                opaque = opaque && a == 255;
+                rgba[static_cast<std::size_t>(y) * w + x] =
+                    (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+            }
+    }
+    SurfaceLock lock(copy);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
+        for (int x = 0; x < w; ++x) {
+            Uint32 value = rgba[static_cast<std::size_t>(y) * w + x];
+            if (hole[static_cast<std::size_t>(y) * w + x]) {
+                int sum[3] = {0, 0, 0};
+                int count = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int nx = x + dx;
+                        const int ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h ||
+                            hole[static_cast<std::size_t>(ny) * w + nx])
+                            continue;
+                        const Uint32 near = rgba[static_cast<std::size_t>(ny) * w + nx];
+                        sum[0] += (near >> 16) & 0xff;
+                        sum[1] += (near >> 8) & 0xff;
+                        sum[2] += near & 0xff;
+                        ++count;
+                    }
+                value = count ? (Uint32(sum[0] / count) << 16) | (Uint32(sum[1] / count) << 8) |
+                                    Uint32(sum[2] / count)
+                              : 0;
+            }
+            row[x] = value;
+        }
+    }
+    return copy;
+}
+
+} // namespace
+
+SDL_Surface* scaleSmoothly(SDL_Surface* surface, int width, int height)
+{
+    if (!surface || width < 1 || height < 1 || surface->w < 1 || surface->h < 1)
+        return nullptr;
+    bool opaque = true;
+    SDL_Surface* source = alphaCopy(surface, opaque);
+    if (!source)
+        return nullptr;
+    // Two-pixel interpolation alone skips pixels when shrinking by 2 or
+    // more: whole factors are averaged first.
+    const int shrinkX = std::max(1, surface->w / width);
+    const int shrinkY = std::max(1, surface->h / height);
+    if (shrinkX > 1 || shrinkY > 1) {
+        SDL_Surface* shrunk = shrinkSurface(source, shrinkX, shrinkY);
+        if (shrunk) {
+            SDL_FreeSurface(source);
+            source = shrunk;
+        }
+    }
+    SDL_Surface* scaled = source;
+    if (source->w != width || source->h != height) {
+        scaled = zoomSurface(source, static_cast<double>(width) / source->w,
+                             static_cast<double>(height) / source->h, SMOOTHING_ON);
+        SDL_FreeSurface(source);
+    }
+    if (!scaled)
+        return nullptr;
+    if (scaled->w != width || scaled->h != height) {
+        // SDL_gfx rounded a side differently: the copy is cut or its last
+        // row and column extended to the size asked for.
+        SDL_Surface* exact = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00,
+                                                  0x000000ff, 0xff000000);
+        if (exact) {
+            SurfaceLock from(scaled);
+            SurfaceLock to(exact);
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    writePixel(exact, x, y,
+                               readPixel(scaled, std::min(x, scaled->w - 1), std::min(y, scaled->h - 1)));
+        }
+        SDL_FreeSurface(scaled);
+        scaled = exact;
+        if (!scaled)
+            return nullptr;
+    }
+    if (opaque)
+        SDL_SetAlpha(scaled, 0, SDL_ALPHA_OPAQUE);
+    else
+        SDL_SetAlpha(scaled, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    return scaled;
+}
+
+SDL_Color averageEdgeColour(SDL_Surface* surface)
+{
+    SDL_Color colour = {0, 0, 0, 0};
+    if (!surface || surface->w < 1 || surface->h < 1)
+        return colour;
+    long long sum[3] = {0, 0, 0};
+    long long count = 0;
+    SurfaceLock lock(surface);
+    auto add = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(readPixel(surface, x, y), surface->format, &r, &g, &b);
+        sum[0] += r;
+        sum[1] += g;
+        sum[2] += b;
+        ++count;
+    };
+    for (int x = 0; x < surface->w; ++x) {
+        add(x, 0);
+        if (surface->h > 1)
+            add(x, surface->h - 1);
+    }
+    for (int y = 1; y + 1 < surface->h; ++y) {
+        add(0, y);
+        if (surface->w > 1)
+            add(surface->w - 1, y);
+    }
+    colour.r = static_cast<Uint8>(sum[0] / count);
+    colour.g = static_cast<Uint8>(sum[1] / count);
+    colour.b = static_cast<Uint8>(sum[2] / count);
+    return colour;
 }
 
 SDL_Surface* loadSurfaceScaled(const std::string& name, int width, int height)

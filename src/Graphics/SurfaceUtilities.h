@@ -44,6 +44,17 @@ void zoomedSize(int width, int height, double zoomX, double zoomY, int& zoomedWi
 /// magenta stays transparent. Null when SDL_gfx cannot scale.
 SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Uint32 keyFlags);
 
+/// A copy of surface scaled smoothly to exactly width x height: colour-keyed
+/// and translucent pixels become a per-pixel alpha (keyed pixels take the
+/// colour of their opaque neighbours, so no magenta fringe blends in), a
+/// source of integer factors above 2 is first averaged down by whole
+/// factors, and an opaque source gives an opaque copy. Null for a null
+/// source, a size below 1 x 1 or when SDL cannot make the surfaces.
+SDL_Surface* scaleSmoothly(SDL_Surface* surface, int width, int height);
+
+/// The average colour of the outermost rows and columns of surface.
+SDL_Color averageEdgeColour(SDL_Surface* surface);
+
 /// loadSurface, then scaled without smoothing to width x height. Null when
 /// loading fails.
 SDL_Surface* loadSurfaceScaled(const std::string& name, int width, int height);

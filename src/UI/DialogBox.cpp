@@ -74,7 +74,7 @@ bool DialogBox::continueModal()
 
 void DialogBox::draw(Display& display)
 {
-    if (dirty && background.isSet()) {
+    if (background.isSet()) {
         const Rect absolute = getAbsoluteRect();
         background.draw(display, absolute.x, absolute.y);
     }

@@ -45,8 +45,7 @@ public:
 
     /// "DialogBox".
     std::string getTypeName() const override;
-    /// The background, when the dialog itself was made dirty, then the
-    /// children as a container paints them.
+    /// The background, then the children as a container paints them.
     void draw(Display& display) override;
     /// Enter and Space click the focused button of this dialog and go no
     /// further. Otherwise, with keyShortcuts on, Escape clicks the cancel

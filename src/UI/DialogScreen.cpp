@@ -36,8 +36,9 @@ void DialogScreen::frame(ScreenStack& stack)
 
 void DialogScreen::leave(ScreenStack&)
 {
-    dialog_.finishModal();
+    // Hidden first, so that the hover it leaves behind sees it gone from view.
     dialog_.hide();
+    dialog_.finishModal();
     afterHide();
     if (done_) {
         // Called once, even should the completion close the stack.

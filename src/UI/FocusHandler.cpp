@@ -92,6 +92,15 @@ bool FocusHandler::focus(UIThing* widget)
     return true;
 }
 
+void FocusHandler::setKeysSteer(bool on)
+{
+    if (keysSteer_ == on)
+        return;
+    keysSteer_ = on;
+    if (focused_)
+        focused_->setDirty(true);
+}
+
 void FocusHandler::enterScope(const Container& scope)
 {
     if (focused_ && !isWithin(focused_, scope)) {

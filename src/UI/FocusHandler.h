@@ -38,6 +38,12 @@ public:
     void enterScope(const Container& scope);
     /// The focused control loses the focus; no control has it afterwards.
     void clear();
+    /// Whether the player steers with the keys: a key press turns it on, a
+    /// mouse press off. The focus frame (FocusFrame) shows only then, so
+    /// mouse play looks as it always did. The focused control is marked
+    /// dirty when it changes.
+    void setKeysSteer(bool on);
+    bool keysSteer() const { return keysSteer_; }
     /// As clear, and forgets every remembered focus.
     void reset();
 
@@ -74,6 +80,7 @@ private:
     bool step(const Container& scope, int direction);
 
     UIThing* focused_ = nullptr;
+    bool keysSteer_ = false;
     /// The control that had the focus on a screen when another took the
     /// keys, by screen; forgotten when either is destroyed.
     std::map<const UIThing*, UIThing*> remembered_;

@@ -5,6 +5,7 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/StringTokenizer.h"
+#include "Graphics/Display.h"
 #include "UI/ControlFactory.h"
 
 #include <cstdlib>
@@ -44,6 +45,12 @@ IniBasedDialog::IniBasedDialog(IniFile* definitions, const std::string& section,
 void IniBasedDialog::show()
 {
     DialogBox::show();
+    // A screen that fills the plane gives the window's margins its colour.
+    Display* display = context().display;
+    const int picture = background.currentTexture();
+    if (display && picture != 0 && rect.x == 0 && rect.y == 0 && rect.w == display->width &&
+        rect.h == display->height)
+        display->matchMarginsTo(picture);
     maintLog(Inform, kScreenShownFormat, sectionName.c_str());
 }
 

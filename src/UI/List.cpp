@@ -157,8 +157,6 @@ bool List::takesArrowKeys() const
 
 void List::draw(Display& display)
 {
-    if (!savedBackground)
-        saveBackground(display);
     const int rows = visibleRows();
     bar.setRange(0, std::max(0, itemCount() - rows));
 

@@ -76,8 +76,8 @@ public:
     bool hasFocus() const override;
     bool isGrouping() const override;
     bool takesArrowKeys() const override;
-    /// Saves the screen under the list on its first draw, sets the bar's
-    /// range from the rows that fit, draws the visible rows and the bar. A
+    /// Sets the bar's range from the rows that fit, draws the visible rows
+    /// and the bar. A
     /// text wider than its row is cut and ends in "...", and nothing is
     /// drawn outside the text area left of the bar.
     void draw(Display& display) override;

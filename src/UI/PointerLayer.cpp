@@ -2,18 +2,17 @@
 
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
-#include "UI/ScreenCopy.h"
 
 bool PointerLayer::Image::operator==(const Image& other) const
 {
     return texture == other.texture && area.x == other.area.x && area.y == other.area.y &&
-           area.w == other.area.w && area.h == other.area.h;
+           area.w == other.area.w && area.h == other.area.h && shiftX == other.shiftX &&
+           shiftY == other.shiftY;
 }
 
-PointerLayer::~PointerLayer()
+Rect PointerLayer::Image::covered() const
 {
-    if (background_)
-        SDL_FreeSurface(background_);
+    return Rect{area.x, area.y, area.w + (shiftX != 0 ? 1 : 0), area.h + (shiftY != 0 ? 1 : 0)};
 }
 
 void PointerLayer::forget()
@@ -22,24 +21,21 @@ void PointerLayer::forget()
     shown_.texture = -1;
 }
 
-void PointerLayer::drawOver(Display& display, const Image& image, DamageList& damage)
+void PointerLayer::addDamage(const Image& image, DamageList& damage) const
 {
-    const bool moved = changed(image);
-    saved_ = false;
-    if (image.texture != 0 && (moved || damage.intersects(image.area))) {
-        if (display.keepsFrame())
-            saved_ = copyScreenAreaInto(display, image.area, background_);
-        display.draw(image.texture, image.area.x, image.area.y);
-        damage.add(image.area);
-    }
-    if (moved)
-        damage.add(shown_.area);
+    if (!changed(image))
+        return;
+    if (shown_.texture != 0)
+        damage.add(shown_.covered());
+    if (image.texture != 0)
+        damage.add(image.covered());
 }
 
-void PointerLayer::takeOut(Display& display, const Image& image)
+void PointerLayer::drawWithin(Display& display, const Image& image, const Rect& area)
 {
-    if (saved_)
-        restoreScreenArea(display, background_, image.area);
-    saved_ = false;
-    shown_ = image;
+    if (image.texture == 0)
+        return;
+    const Rect at = image.covered();
+    if (at.x < area.x + area.w && area.x < at.x + at.w && at.y < area.y + area.h && area.y < at.y + at.h)
+        display.drawShifted(image.texture, image.area.x, image.area.y, image.shiftX, image.shiftY);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class ScreenStack;
+class UIThing;
 
 /// One screen of the program on the screen stack, which owns it. A screen is
 /// a step the player walks through: it may show a dialog, or only lead the
@@ -24,4 +25,8 @@ public:
     /// destroyed; the screens below are still there. May push screens, which
     /// are dropped when the whole stack is being closed.
     virtual void leave(ScreenStack& /*stack*/) {}
+    /// What this screen leaves on view under the screens above it while its
+    /// own dialog is not shown (a menu behind the dialogs it opened); every
+    /// frame paints it below them. Null here: nothing.
+    virtual UIThing* backdrop() const { return nullptr; }
 };

@@ -40,6 +40,8 @@ public:
     std::size_t size() const { return screens_.size(); }
     /// The top screen, or null.
     Screen* top() const;
+    /// The screen at index, 0 the bottom one; null past the top.
+    Screen* at(std::size_t index) const { return index < screens_.size() ? screens_[index].get() : nullptr; }
     /// Whether screen is on the stack now.
     bool contains(const Screen* screen) const;
     /// Requests not applied yet.

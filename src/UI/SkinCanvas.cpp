@@ -3,6 +3,7 @@
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Graphics/Display.h"
+#include "UI/UISystem.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ UIThing* SkinCanvas::createFromSection(IniSection& section, const UIContext& con
 
 void SkinCanvas::setSkin(const std::string& assetName)
 {
-    if (skin.isSet())
+    if (skin.isSet()) {
         skin.removeListener(this);
+        if (UISystem* ui = root())
+            ui->damageArea(paintedArea());
+    }
     AssetManager* assets = context().assets;
     skin = assets ? assets->getSkin(assetName) : SharedSkinHandle();
     if (skin.isSet())
@@ -40,6 +44,14 @@ void SkinCanvas::draw(Display& display)
         return;
     const Rect area = getAbsoluteRect();
     skin.draw(display, area.x, area.y, false);
+}
+
+Rect SkinCanvas::paintedArea() const
+{
+    if (!skin.isSet())
+        return UIThing::paintedArea();
+    // The handle looks its frame up lazily; looking does not change it.
+    return withTexture(const_cast<SharedSkinHandle&>(skin).currentTexture());
 }
 
 void SkinCanvas::frameChanged()

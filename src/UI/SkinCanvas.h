@@ -21,11 +21,14 @@ public:
     static UIThing* createFromSection(IniSection& section, const UIContext& context);
 
     /// Takes the asset manager's skin for the name, listening to it while it
-    /// is set, and marks the canvas dirty. An unknown or empty name leaves
+    /// is set, and marks the canvas dirty; what the old skin covered is
+    /// repainted in the next frame. An unknown or empty name leaves
     /// an empty skin, which draws nothing.
     void setSkin(const std::string& assetName);
 
     void draw(Display& display) override;
+    /// The canvas's own area widened to the skin's current frame.
+    Rect paintedArea() const override;
 
     // SkinListener
     void frameChanged() override;

@@ -1,9 +1,12 @@
 #include "UI/UISystem.h"
 
 #include "Core/Loop/ZK_Game.h"
+#include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/DialogBox.h"
+#include "UI/Screen.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -22,6 +25,7 @@ bool contains(const Rect& area, int x, int y)
 } // namespace
 
 UIThing* UISystem::captured_ = nullptr;
+std::vector<UIThing*> UISystem::coveredHover_;
 
 UISystem::UISystem(ZK_Game* game, Display* display) : game_(game)
 {
@@ -51,6 +55,7 @@ void UISystem::popModal()
 {
     if (modals_.empty())
         return;
+    damageArea(modals_.top()->getAbsoluteRect());
     modals_.pop();
     if (DialogBox* top = modals_.top())
         top->setDirty(true);
@@ -85,6 +90,7 @@ void UISystem::removeModal(DialogBox* dialog)
         popModal();
         return;
     }
+    damageArea(dialog->getAbsoluteRect());
     modals_.remove(dialog);
     refreshHover();
 }
@@ -95,15 +101,34 @@ void UISystem::refreshHover()
     UIThing* under = widgetAt(pointer.x, pointer.y);
     if (under == this)
         under = nullptr;
-    if (under == hoveredWidget)
-        return;
     MouseEvent change;
     change.modifiers = game_ ? game_->modifiers : 0;
     change.x = kNowhere;
     change.y = kNowhere;
+    // A covered widget on view again: still hovered when the pointer is
+    // over it, else it hears the exit it was spared.
+    for (std::size_t i = 0; i < coveredHover_.size();) {
+        UIThing* covered = coveredHover_[i];
+        if (!onView(covered)) {
+            ++i;
+            continue;
+        }
+        coveredHover_.erase(coveredHover_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (covered == under && hoveredWidget != under) {
+            hoveredWidget = under;
+            continue;
+        }
+        if (covered != hoveredWidget)
+            covered->mouseExited(change);
+    }
+    if (under == hoveredWidget)
+        return;
     UIThing* left = hoveredWidget;
     hoveredWidget = under;
-    if (left)
+    // A widget whose screen or dialog left the view keeps the look it had.
+    if (left && takenOffView(left))
+        coveredHover_.push_back(left);
+    else if (left)
         left->mouseExited(change);
     if (under)
         under->mouseEntered(change);
@@ -111,7 +136,7 @@ void UISystem::refreshHover()
 
 void UISystem::repaintAll()
 {
-    repaintAll_ = true;
+    damageArea(Rect{0, 0, rect.w, rect.h});
     for (UIThing* child : children)
         child->setDirty(true);
     for (DialogBox* dialog : modals_)
@@ -123,6 +148,12 @@ DialogBox* UISystem::topModal() const
     return modals_.top();
 }
 
+void UISystem::damageArea(const Rect& area)
+{
+    if (area.w > 0 && area.h > 0)
+        pendingDamage_.push_back(area);
+}
+
 void UISystem::capturePointer(UIThing* widget)
 {
     captured_ = widget;
@@ -132,6 +163,32 @@ void UISystem::widgetDestroyed(UIThing* widget)
 {
     if (captured_ == widget)
         captured_ = nullptr;
+    coveredHover_.erase(std::remove(coveredHover_.begin(), coveredHover_.end(), widget), coveredHover_.end());
+}
+
+const UIThing* UISystem::layerOf(const UIThing* widget) const
+{
+    const UIThing* layer = widget;
+    while (layer && layer->parent && layer->parent != this)
+        layer = layer->parent;
+    return layer;
+}
+
+bool UISystem::onView(const UIThing* widget) const
+{
+    const UIThing* layer = layerOf(widget);
+    if (!layer)
+        return false;
+    // A hidden widget keeps its parent for when it is shown again.
+    if (layer->parent == this && std::find(children.begin(), children.end(), layer) != children.end())
+        return true;
+    return std::find(modals_.begin(), modals_.end(), layer) != modals_.end();
+}
+
+bool UISystem::takenOffView(const UIThing* widget) const
+{
+    const UIThing* layer = layerOf(widget);
+    return layer && layer->parent == this && !onView(widget);
 }
 
 void UISystem::setCarriedImage(int textureId)
@@ -170,6 +227,7 @@ UIThing* UISystem::widgetAt(int x, int y) const
 
 void UISystem::mousePressed(const MouseEvent& event)
 {
+    focusHandler.setKeysSteer(false);
     if (event.button >= 0 && event.button < static_cast<int>(std::size(pressTargets_))) {
         pressTargets_[event.button] = widgetAt(event.x, event.y);
         heldButtons_ |= 1u << event.button;
@@ -246,6 +304,7 @@ UIThing* UISystem::keyTarget() const
 
 void UISystem::keyPressed(const KeyEvent& event)
 {
+    focusHandler.setKeysSteer(true);
     UIThing::keyPressed(event);
     UIThing* target = keyTarget();
     if (!target)
@@ -255,9 +314,14 @@ void UISystem::keyPressed(const KeyEvent& event)
         focusHandler.enterScope(scope);
         const bool arrow = event.key == SDLK_UP || event.key == SDLK_DOWN ||
                            event.key == SDLK_LEFT || event.key == SDLK_RIGHT;
-        const bool arrowMovesFocus =
-            arrow && FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
-        if (event.key == kTabKey || arrowMovesFocus) {
+        // A screen that takes the arrows itself (the play screen's board
+        // cursor) keeps them whatever control has the focus; a focused
+        // control that takes Tab itself (the jigsaw's table) keeps it.
+        const bool arrowMovesFocus = arrow && !target->takesArrowKeys() &&
+                                     FocusHandler::arrowsMoveFocusFrom(focusHandler.focusedWidget());
+        const UIThing* focused = focusHandler.focusedWidget();
+        const bool tabMovesFocus = event.key == kTabKey && !(focused && focused->takesTabKey());
+        if (tabMovesFocus || arrowMovesFocus) {
             const bool backwards = event.key == kTabKey ? (event.modifiers & KMOD_SHIFT) != 0
                                                         : event.key == SDLK_UP || event.key == SDLK_LEFT;
             const bool moved = backwards ? focusHandler.focusPrevious(scope)
@@ -305,14 +369,22 @@ PointerLayer::Image UISystem::pointerImage(Display& display)
     }
     image.area.x = pointer.x - hotX;
     image.area.y = pointer.y - hotY;
+    if (game_) {
+        // Drawn at the pointer's own device pixel, not its logical one's corner.
+        const PlaneMapping& map = display.mapping();
+        const int shiftX = game_->mouseDeviceX - map.deviceX(pointer.x);
+        const int shiftY = game_->mouseDeviceY - map.deviceY(pointer.y);
+        image.shiftX = shiftX > 0 && shiftX < map.deviceX(pointer.x + 1) - map.deviceX(pointer.x) ? shiftX : 0;
+        image.shiftY = shiftY > 0 && shiftY < map.deviceY(pointer.y + 1) - map.deviceY(pointer.y) ? shiftY : 0;
+    }
     return image;
 }
 
 bool UISystem::anyPaintedDirty() const
 {
     // Dirty controls of the screens below count only through a frame that
-    // happens anyway (see render): they may stay covered for good.
-    if (repaintAll_)
+    // happens anyway (see collectDamage): they may stay covered for good.
+    if (!pendingDamage_.empty())
         return true;
     if (!children.empty() && children.back()->visible && children.back()->isDirty())
         return true;
@@ -332,60 +404,53 @@ void UISystem::forgetPresented()
     presenter_.forgetPresented();
 }
 
-void UISystem::paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display)
+void UISystem::collectDamage(DamageList& damage)
 {
-    if (FocusHandler::isGrouping(widget)) {
-        for (UIThing* child : static_cast<Container&>(widget).children)
-            paintUncovered(*child, above, display);
+    for (const Rect& area : pendingDamage_)
+        damage.add(area);
+    pendingDamage_.clear();
+    if (!children.empty())
+        children.back()->collectDamage(damage);
+    for (const DialogBox* dialog : modals_)
+        dialog->collectDamage(damage);
+    if (!damage.empty())
+        for (std::size_t i = 0; i + 1 < children.size(); ++i)
+            children[i]->collectDamage(damage);
+    // What was asked for is seen to, even when it covers no pixel; the
+    // screens below stay dirty for a frame that shows them.
+    if (!children.empty())
+        children.back()->markClean();
+    for (DialogBox* dialog : modals_)
+        dialog->markClean();
+    if (damage.empty())
         return;
+    for (UIThing* child : children)
+        child->markClean();
+}
+
+void UISystem::paintLayers(Display& display)
+{
+    // What the screens of the stack leave on view behind the ones above
+    // them, bottom first, unless it is shown anyway.
+    for (std::size_t i = 0; Screen* screen = screens.at(i); ++i) {
+        UIThing* behind = screen->backdrop();
+        if (behind && std::find(children.begin(), children.end(), behind) == children.end())
+            behind->paint(display);
     }
-    if (!widget.visible || !widget.isDirty() || !widget.savedBackground)
-        return;
-    const Rect area = widget.getAbsoluteRect();
-    for (const Rect& cover : above)
-        if (area.x < cover.x + cover.w && cover.x < area.x + area.w && area.y < cover.y + cover.h &&
-            cover.y < area.y + area.h)
-            return;
-    widget.paint(display);
+    // A screen may be taken away while another one paints.
+    for (UIThing* child : std::vector<UIThing*>(children))
+        child->paint(display);
+    for (DialogBox* dialog : modals_)
+        dialog->paint(display);
 }
 
 void UISystem::render(Display& display)
 {
     const PointerLayer::Image pointer = pointerImage(display);
-    if (!display.keepsFrame()) {
-        if (!presenter_.pointerChanged(pointer) && !anyPaintedDirty())
-            return;
-        // The buffer drawn in holds an older frame: this one is drawn whole.
-        display.clear();
-        if (!children.empty())
-            children.back()->setDirty(true);
-        for (DialogBox* dialog : modals_)
-            dialog->setDirty(true);
-    }
-    presenter_.present(display, pointer, [this, &display] { paintScreens(display); });
-}
-
-void UISystem::paintScreens(Display& display)
-{
-    // After a change of video mode every screen is painted, bottom first;
-    // otherwise the screen shown last covers the others.
-    if (repaintAll_) {
-        for (UIThing* child : std::vector<UIThing*>(children))
-            child->paint(display);
-        repaintAll_ = false;
-    } else if (!children.empty()) {
-        // Controls of the screens below that changed (a hover or focus lost
-        // when a dialog opened above them) are repainted where nothing
-        // above covers them.
-        std::vector<Rect> above;
-        for (DialogBox* dialog : modals_)
-            above.push_back(dialog->getAbsoluteRect());
-        for (std::size_t i = children.size() - 1; i-- > 0;) {
-            above.push_back(children[i + 1]->getAbsoluteRect());
-            paintUncovered(*children[i], above, display);
-        }
-        children.back()->paint(display);
-    }
-    for (DialogBox* dialog : modals_)
-        dialog->paint(display);
+    const bool whole = !display.keepsFrame();
+    if (whole && !presenter_.pointerChanged(pointer) && !anyPaintedDirty())
+        return;
+    presenter_.present(
+        display, pointer, whole, [this](DamageList& damage) { collectDamage(damage); },
+        [this, &display] { paintLayers(display); });
 }

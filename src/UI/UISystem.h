@@ -34,19 +34,19 @@ public:
     /// Stops being the game object's frame client.
     ~UISystem() override;
 
-    /// One frame: paints the screen shown last and the modal dialogs bottom
-    /// to top (only what is dirty), collecting the rectangles painted as
-    /// the frame's damage, then draws the carried image or the cursor on
-    /// top (where it moved or the damage covers it), presents the damage
-    /// with the pointer's old and new place, and
-    /// takes the pointer out of the buffer again so that the next partial
-    /// repaint leaves no trail. A frame in which nothing was painted and the
-    /// pointer shows the same image at the same place draws and presents
-    /// nothing. On a display that does not keep its frame, a frame with
-    /// anything to show is drawn whole.
+    /// One frame: collects the damage (the rectangles of the dirty widgets
+    /// of the screen shown last and the modal dialogs, the areas left by
+    /// dialogs and widgets taken away, the pointer's old and new place; then
+    /// also those of the screens below), repaints each damaged rectangle
+    /// from every screen bottom first, the modal dialogs bottom first and
+    /// the pointer on top, clipped to it, and presents exactly those
+    /// rectangles (see FramePresenter). A frame without damage draws and
+    /// presents nothing. On a display that does not keep its frame, a frame
+    /// with anything to show is drawn whole.
     void render(Display& display) override;
-    /// True when the next render would draw something: a painted widget is
-    /// dirty, or the pointer image or its place changed.
+    /// True when the next render would draw something: a widget of the
+    /// screen shown last or of a modal dialog is dirty, an area waits for
+    /// its repaint, or the pointer image or its place changed.
     bool needsFrame(Display& display) override;
     /// The screen no longer shows the frame presented last (it was cleared):
     /// the next render draws and presents the pointer again.
@@ -75,6 +75,10 @@ public:
     /// back when it is answered. The hover is not looked at again.
     void swapModals(ModalStack& aside);
 
+    /// The next frame repaints area (logical coordinates) from the widgets
+    /// that cover it: what a widget or dialog taken away left behind.
+    void damageArea(const Rect& area);
+
     /// From now until no mouse button is held, every motion and release goes
     /// to widget, wherever the pointer is (over another widget, outside a
     /// modal dialog, outside the window); a click after the release still
@@ -82,6 +86,9 @@ public:
     /// the capture ends, the widget under the pointer is hovered again. Null
     /// ends a capture.
     void capturePointer(UIThing* widget);
+    /// True when widget lies in a screen or dialog that was shown here and
+    /// is hidden now.
+    bool takenOffView(const UIThing* widget) const;
     /// The widget holding the pointer, or null.
     UIThing* pointerCapture() const { return captured_; }
     /// A widget being destroyed gives up the capture it holds.
@@ -149,12 +156,13 @@ private:
     /// Where keys go after the root itself has had them.
     UIThing* keyTarget() const;
 
-    /// Paints the screen shown last over the uncovered changes of those
-    /// below it (all of them after repaintAll), then the modal dialogs.
-    void paintScreens(Display& display);
-    /// Paints the dirty controls of a screen below the one shown last that
-    /// no rectangle of above overlaps; groupings are walked through.
-    static void paintUncovered(UIThing& widget, const std::vector<Rect>& above, Display& display);
+    /// Adds the damage of the screen shown last, the modal dialogs and the
+    /// waiting areas, and when there is any (with the pointer's), that of the
+    /// screens below; then marks them all clean.
+    void collectDamage(DamageList& damage);
+    /// Paints every screen bottom first, then the modal dialogs bottom
+    /// first, into the display's current clip.
+    void paintLayers(Display& display);
     /// The innermost widget that the routing of a button event at (x, y)
     /// would reach, or null when a modal dialog drops it.
     UIThing* widgetAt(int x, int y) const;
@@ -163,11 +171,21 @@ private:
     UIThing* pressTargets_[8] = {};
     /// One bit per mouse button whose press was seen and not its release.
     unsigned heldButtons_ = 0;
+    /// Areas to repaint in the next frame.
+    std::vector<Rect> pendingDamage_;
     /// The widget holding the pointer; one for the whole program, like the
     /// hovered widget.
     static UIThing* captured_;
-    /// The next render paints every screen, not only the one shown last.
-    bool repaintAll_ = false;
+    /// Widgets that were hovered when their screen left the view (see
+    /// takenOffView):
+    /// they keep their hover look while covered and hear the exit when they
+    /// are on view again without the pointer over them.
+    static std::vector<UIThing*> coveredHover_;
+    /// The screen or dialog widget lies in: its ancestor just below the UI
+    /// system, or its topmost ancestor when it is not in the tree.
+    const UIThing* layerOf(const UIThing* widget) const;
+    /// widget lies in a screen or modal dialog that is shown.
+    bool onView(const UIThing* widget) const;
     /// Not owned; may be null.
     ZK_Game* game_ = nullptr;
     ModalStack modals_;

@@ -6,10 +6,10 @@
 #include "Graphics/DamageList.h"
 #include "Graphics/Display.h"
 #include "UI/Container.h"
+#include "UI/FocusFrame.h"
 #include "UI/FocusHandler.h"
 #include "UI/KeyListener.h"
 #include "UI/MouseListener.h"
-#include "UI/ScreenCopy.h"
 #include "UI/UISystem.h"
 
 #include <cstdlib>
@@ -68,8 +68,16 @@ Rect rectFromText(const std::string& text)
     return Rect{parts[0], parts[1], parts[2], parts[3]};
 }
 
+namespace {
+
+bool overlap(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+} // namespace
+
 UIThing* UIThing::hoveredWidget = nullptr;
-DamageList* UIThing::frameDamage = nullptr;
 
 UIThing::UIThing() : name(kDefaultName)
 {
@@ -81,9 +89,6 @@ UIThing::~UIThing()
         hoveredWidget = nullptr;
     FocusHandler::widgetDestroyed(this);
     UISystem::widgetDestroyed(this);
-    if (savedBackground)
-        SDL_FreeSurface(savedBackground);
-    savedBackground = nullptr;
     mouseListeners.clear();
     keyListeners.clear();
 }
@@ -154,6 +159,10 @@ void UIThing::show()
 void UIThing::hide()
 {
     setDirty(true);
+    // What lay under the widget shows again in the next frame.
+    UISystem* ui = root();
+    if (ui && visible)
+        ui->damageArea(paintedArea());
     Container* target = parent ? parent : root();
     if (target)
         target->removeChild(this);
@@ -177,7 +186,12 @@ bool UIThing::isInside(const UIThing* other) const
 bool UIThing::hasFocus() const
 {
     const FocusHandler* handler = FocusHandler::of(this);
-    return handler && handler->focusedWidget() == this;
+    if (!handler || handler->focusedWidget() != this)
+        return false;
+    // A screen taken off view keeps the look it had before the click that
+    // closed it focused one of its controls.
+    const UISystem* ui = root();
+    return !ui || !ui->takenOffView(this);
 }
 
 void UIThing::gainFocus()
@@ -193,6 +207,11 @@ bool UIThing::canFocus() const
     return true;
 }
 
+bool UIThing::showsFocusFrame() const
+{
+    return true;
+}
+
 bool UIThing::takesArrowKeys() const
 {
     return false;
@@ -204,6 +223,11 @@ bool UIThing::isButton() const
 }
 
 bool UIThing::isGrouping() const
+{
+    return false;
+}
+
+bool UIThing::takesTabKey() const
 {
     return false;
 }
@@ -455,40 +479,57 @@ Rect UIThing::getAbsoluteRect() const
     return absolute;
 }
 
+Rect UIThing::paintedArea() const
+{
+    const Rect absolute = getAbsoluteRect();
+    // A widget without an area draws nothing.
+    if (absolute.w <= 0 || absolute.h <= 0)
+        return Rect{absolute.x, absolute.y, 0, 0};
+    return Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1};
+}
+
 void UIThing::paint(Display& display)
 {
-    if (!isContainer() && !savedBackground)
-        saveBackground(display);
-    if (!visible || !isDirty())
+    if (!visible)
+        return;
+    // A container is walked whatever its rectangle: its children may lie
+    // outside it.
+    if (!isContainer() && !display.clipStack.empty() && !overlap(paintedArea(), display.clipStack.back()))
         return;
     const Rect absolute = getAbsoluteRect();
-    const bool madeDirty = dirty;
-    if (savedBackground)
-        restoreScreenArea(display, savedBackground, absolute.x, absolute.y);
     // The display fills both corners inclusive; the last row and column are
     // left out so the fill stays within the widget.
     if (backgroundColor.a != 0 && absolute.w > 0 && absolute.h > 0)
         display.fillRect(absolute.x, absolute.y, absolute.w - 1, absolute.h - 1, backgroundColor.r,
                          backgroundColor.g, backgroundColor.b, backgroundColor.a);
     draw(display);
-    // A container may make itself dirty while it draws (and then draws
-    // everything), so its own flag is looked at before and after.
-    // The display's boxes and lines include their end points, so drawing
-    // may reach one pixel past the right and bottom edge.
-    if (frameDamage && (!isContainer() || madeDirty || dirty || backgroundColor.a != 0))
-        frameDamage->add(Rect{absolute.x, absolute.y, absolute.w + 1, absolute.h + 1});
-    setDirty(false);
+    FocusFrame::drawFor(display, *this);
 }
 
-void UIThing::saveBackground(Display& display)
+void UIThing::collectDamage(DamageList& damage) const
 {
-    const Rect absolute = getAbsoluteRect();
-    SDL_Surface* copy = copyScreenArea(display, absolute.x, absolute.y, absolute.w, absolute.h);
-    if (!copy)
+    if (!visible)
         return;
-    if (savedBackground)
-        SDL_FreeSurface(savedBackground);
-    savedBackground = copy;
+    if (!isContainer()) {
+        if (isDirty())
+            damage.add(paintedArea());
+        return;
+    }
+    // The container's own flag: a dirty child alone does not damage the rest.
+    if (dirty)
+        damage.add(paintedArea());
+    for (const UIThing* child : static_cast<const Container*>(this)->children)
+        child->collectDamage(damage);
+}
+
+void UIThing::markClean()
+{
+    if (!visible)
+        return;
+    setDirty(false);
+    if (isContainer())
+        for (UIThing* child : static_cast<Container*>(this)->children)
+            child->markClean();
 }
 
 void UIThing::capturePointer()

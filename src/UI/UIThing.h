@@ -47,9 +47,8 @@ class UIThing {
 public:
     UIThing();
     /// Clears hoveredWidget when it points here, ends a pointer capture it
-    /// holds, makes the focus handlers forget the widget and frees the saved
-    /// background. Does not leave the parent's list: the owner removes the
-    /// widget first.
+    /// holds and makes the focus handlers forget the widget. Does not leave
+    /// the parent's list: the owner removes the widget first.
     virtual ~UIThing();
 
     virtual std::string getTypeName() const;
@@ -63,8 +62,8 @@ public:
     /// set, else its parent's, else the root's. The reference stays good as
     /// long as the widget that owns the cursor.
     virtual MouseCursor& getMouseCursor();
-    /// Draws the widget at its absolute position; called by paint only when
-    /// the widget is visible and dirty, after its background is restored.
+    /// Draws the widget at its absolute position, over what the widgets
+    /// below it drew; called by paint, within the display's clip.
     virtual void draw(Display& display) = 0;
     /// Appends the widget to its parent's list (the root's without a
     /// parent), on top of its siblings.
@@ -76,8 +75,9 @@ public:
     virtual bool isObscured() const;
     /// True when this widget's absolute rectangle lies wholly within other's.
     virtual bool isInside(const UIThing* other) const;
-    /// True while this widget is the control with the keyboard focus; the
-    /// focus handler the widget belongs to answers (FocusHandler::of).
+    /// True while this widget is the control with the keyboard focus (the
+    /// focus handler the widget belongs to answers, FocusHandler::of) and
+    /// its screen or dialog has not been hidden since it was shown.
     virtual bool hasFocus() const;
     /// Told by the focus handler when the widget gains or loses the focus;
     /// both do nothing here.
@@ -86,6 +86,10 @@ public:
     /// The widget can take the keyboard focus (by a click or by Tab); true
     /// here, false for the decorations.
     virtual bool canFocus() const;
+    /// Whether the focus frame (FocusFrame) marks the widget while it has
+    /// the focus; true here, false for controls that show their focus in a
+    /// way of their own (a board's cursor, a framed thumbnail).
+    virtual bool showsFocusFrame() const;
     /// Marks the widget dirty, then stores the rectangle.
     virtual void setRect(const Rect& rect);
 
@@ -119,6 +123,10 @@ public:
     /// its children. False here and for a container that is one control of
     /// its own (a list).
     virtual bool isGrouping() const;
+    /// True when a focused control uses Tab and Shift-Tab itself (the
+    /// jigsaw board walks its pieces with them); the focus then stays. False
+    /// here.
+    virtual bool takesTabKey() const;
 
     /// Reads the properties every control shares from its section of a
     /// dialog definition: "Font", "Mouse", "BackgroundColor", "Position",
@@ -148,19 +156,26 @@ public:
     /// x and y summed over the parent chain; w and h the widget's own.
     Rect getAbsoluteRect() const;
 
-    /// The repaint of one frame. A leaf first saves the screen under it (once,
-    /// on its first paint). A visible, dirty widget then restores that saved
-    /// background, fills its background colour when it has one, draws itself
-    /// and becomes clean. During a render its rectangle, with the pixel past
-    /// its right and bottom edge that the display's inclusive boxes and
-    /// lines reach, goes into the frame's damage: a leaf's always, a
-    /// container's when the container itself was made dirty or fills a
-    /// background colour (otherwise only its dirty children repaint, and
-    /// they add their own).
+    /// Draws the widget from its sources into the display's current clip
+    /// rectangle: nothing for an invisible widget or a leaf whose painted
+    /// area misses the clip; otherwise its
+    /// background colour, when it has one, then draw. The dirty flags are
+    /// neither asked nor changed: a frame repaints every widget that covers
+    /// a damaged rectangle.
     void paint(Display& display);
-    /// Copies the area of the display's surface under the widget into a new
-    /// surface of the widget's size, which the widget keeps.
-    void saveBackground(Display& display);
+    /// The area, in logical coordinates, that paint may draw on: the
+    /// rectangle with the pixel past its right and bottom edge that the
+    /// display's inclusive boxes and lines reach. A widget that draws beyond
+    /// its rectangle widens it, so that its damage and its repaint cover
+    /// what it draws.
+    virtual Rect paintedArea() const;
+    /// Adds to damage the painted area of every visible widget of this subtree that needs a repaint: a
+    /// dirty leaf, or a container made dirty itself. Invisible widgets and
+    /// their children add nothing.
+    void collectDamage(DamageList& damage) const;
+    /// Makes every visible widget of this subtree clean; an invisible one
+    /// keeps its flag for when it is shown again.
+    void markClean();
     /// From now until the release of the last mouse button, every motion and
     /// release goes to this widget wherever the pointer is (see
     /// UISystem::capturePointer); nothing without a root.
@@ -174,9 +189,6 @@ public:
 
     /// The widget under the pointer, whose cursor is shown; null at start.
     static UIThing* hoveredWidget;
-    /// The damage of the frame being rendered, which paint adds to; null
-    /// outside a render.
-    static DamageList* frameDamage;
 
     /// Indices into sounds.
     enum EventSound {
@@ -192,9 +204,6 @@ public:
         kEventSoundCount,
     };
 
-    /// Copy of the screen under the widget, taken on its first paint and
-    /// never refreshed; owned.
-    SDL_Surface* savedBackground = nullptr;
     std::string name;
     std::string text;
     /// Empty: the widget uses an inherited font (see getFont).

@@ -26,12 +26,13 @@ protected:
         SDL_Quit();
     }
 
-    /// A 640 x 480 SDL display made by the factory; 32 bits when pixels
-    /// are checked.
-    SDLDisplay* open(int bpp = 32, std::uint32_t flags = 0)
+    /// An SDL display of the 640 x 480 plane made by the factory, in a
+    /// window of the plane's size unless given; 32 bits when pixels are
+    /// checked.
+    SDLDisplay* open(int bpp = 32, std::uint32_t flags = 0, int windowWidth = 0, int windowHeight = 0)
     {
-        display = static_cast<SDLDisplay*>(
-            Display::create(640, 480, bpp, Display::kSDLDisplayType, flags));
+        display = static_cast<SDLDisplay*>(Display::create(640, 480, bpp, Display::kSDLDisplayType, flags,
+                                                           windowWidth, windowHeight));
         return display;
     }
 

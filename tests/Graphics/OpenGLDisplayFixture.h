@@ -53,31 +53,33 @@ protected:
         SDL_Quit();
     }
 
-    /// An OpenGL display made by the factory.
-    OpenGLDisplay* open(int width = 640, int height = 480)
+    /// An OpenGL display made by the factory, of a plane of width x height
+    /// in a window of the plane's size unless given.
+    OpenGLDisplay* open(int width = 640, int height = 480, int windowWidth = 0, int windowHeight = 0)
     {
         display = static_cast<OpenGLDisplay*>(
-            Display::create(width, height, 32, Display::kOpenGLDisplayType, 0));
+            Display::create(width, height, 32, Display::kOpenGLDisplayType, 0, windowWidth, windowHeight));
         keepDriversLoaded();
         return display;
     }
 
     /// The drawn frame (the back buffer, before flip) as 0xRRGGBB values,
     /// row 0 at the top as the display counts rows.
+    /// The frame is as large as the window.
     std::vector<std::uint32_t> frame()
     {
-        std::vector<GLubyte> bytes(static_cast<std::size_t>(display->width) * display->height * 4);
+        const int width = display->screen->w;
+        const int height = display->screen->h;
+        std::vector<GLubyte> bytes(static_cast<std::size_t>(width) * height * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, display->width, display->height, GL_RGBA, GL_UNSIGNED_BYTE,
-                     bytes.data());
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(display->width) * display->height);
-        for (int row = 0; row < display->height; ++row)
-            for (int column = 0; column < display->width; ++column) {
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column) {
                 const GLubyte* at =
-                    &bytes[(static_cast<std::size_t>(display->height - 1 - row) * display->width +
-                            column) * 4];
-                pixels[static_cast<std::size_t>(row) * display->width + column] =
+                    &bytes[(static_cast<std::size_t>(height - 1 - row) * width + column) * 4];
+                pixels[static_cast<std::size_t>(row) * width + column] =
                     std::uint32_t(at[0]) << 16 | std::uint32_t(at[1]) << 8 | at[2];
             }
         return pixels;

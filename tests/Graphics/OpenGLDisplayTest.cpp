@@ -670,4 +670,36 @@ TEST_F(OpenGLDisplayTest, TheUISystemDrawsTheCarriedImageAndSwapsOnlyWhenSomethi
 }
 
 } // namespace
+/// The plane in a window of another shape: the same mapping as the SDL
+/// display, centred at one scale, the margins in their colour.
+class OpenGLWindowTest : public OpenGLDisplayFixture {};
+
+TEST_F(OpenGLWindowTest, ThePlaneIsCentredAtOneScaleWithMarginsAndClipsMappedAlike)
+{
+    ASSERT_NE(open(640, 480, 1000, 700), nullptr);
+    ASSERT_TRUE(display->ready);
+    ASSERT_EQ(display->screen->w, 1000);
+    display->setMarginColour(10, 20, 30);
+    display->clear();
+    display->fillRect(0, 0, 320, 240, 255, 0, 0, 255);
+    display->pushClipRect(Rect{400, 300, 10, 10});
+    display->fillRect(390, 290, 40, 40, 0, 255, 0, 255);
+    display->popClipRect();
+    const std::vector<std::uint32_t> pixels = frame();
+    auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * 1000 + x]; };
+    const PlaneMapping& map = display->mapping();
+    EXPECT_EQ(at(5, 350), 0x0a141eu) << "the left margin";
+    EXPECT_EQ(at(995, 350), 0x0a141eu) << "the right margin";
+    EXPECT_EQ(at(map.deviceX(0), 0), 0xff0000u);
+    EXPECT_EQ(at(map.deviceX(0) - 1, 0), 0x0a141eu);
+    // GL rasterizes the plane's own fractions: an edge may land one device
+    // pixel off the integer mapping.
+    EXPECT_EQ(at(map.deviceX(320) - 2, map.deviceY(240) - 2), 0xff0000u);
+    EXPECT_EQ(at(map.deviceX(320) + 1, map.deviceY(100)), 0x000000u);
+    EXPECT_EQ(at(map.deviceX(400) + 1, map.deviceY(300) + 1), 0x00ff00u) << "inside the clip";
+    EXPECT_EQ(at(map.deviceX(410) - 2, map.deviceY(310) - 2), 0x00ff00u);
+    EXPECT_EQ(at(map.deviceX(400) - 2, map.deviceY(305)), 0x000000u) << "left of the clip";
+    EXPECT_EQ(at(map.deviceX(410) + 1, map.deviceY(305)), 0x000000u) << "right of the clip";
+}
+
 } // namespace testing_support

@@ -7,6 +7,7 @@
 #include "Core/Loop/Timer.h"
 #include "DisplayFixture.h"
 #include "Graphics/Mask.h"
+#include "Graphics/ScaleVariants.h"
 #include "Graphics/SharableSkin.h"
 #include "Graphics/SkinListener.h"
 #include "ImageFiles.h"
@@ -709,6 +710,165 @@ TEST_F(SkinTest, SkinsSharingAFrameImageShareItsTexture)
     EXPECT_NE(SDLDisplay::findTexture(blink.currentTexture()), nullptr);
     blink.draw(*display, 0, 0);
     EXPECT_EQ(at(0, 0), kRedPixel);
+}
+
+} // namespace
+
+namespace {
+
+const char* const kScaledAssets = R"(
+[skn_Shipped]
+Type = Skin
+Frame01 = skins\shipped.png
+
+[skn_Own]
+Type = Skin
+Frame01 = skins\own.png
+
+[skn_ShippedForced]
+Type = Skin
+ForcedSize = 20,15
+Frame01 = skins\shipped.png
+
+[skn_ShippedMasked]
+Type = Skin
+UseMask = 1
+Frame01 = skins\shipped.png
+)";
+
+/// An SDL display whose scale a test sets, as a window of another size has.
+class ScaledDisplay : public SDLDisplay {
+public:
+    ScaledDisplay() : SDLDisplay(640, 480, 32, 0) { Display::current = this; }
+    double scale() const override { return scaleValue; }
+    double scaleValue = 1.0;
+};
+
+/// The colour of the image made for each factor, so a test sees which one
+/// a texture came from.
+Uint32 factorColour(int factor)
+{
+    return rgba(40 * factor, 255 - 40 * factor, 10 * factor);
+}
+
+/// A skin package as the data generator lays it out: "skins\shipped.png"
+/// 10 x 10 beside its variants "@2x" to "@4x" at 20 x 20 to 40 x 40, each in
+/// its own colour, and a player's own "skins\own.png" of 12 x 8 without any.
+class SkinScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        testing_support::PackageFiles files = {{"skins\\own.png", solidPng(12, 8, rgba(9, 9, 9), true)}};
+        for (int factor = 1; factor <= zel::kLargestScaleVariant; ++factor)
+            files.push_back({zel::scaleVariantName("skins\\shipped.png", factor),
+                             solidPng(10 * factor, 10 * factor, factorColour(factor), true)});
+        writePackage(files);
+        writeFile(kAssetsFile, kScaledAssets);
+        display = std::make_unique<ScaledDisplay>();
+        ini = std::make_unique<IniFile>(kAssetsFile);
+        ini->load();
+        manager = std::make_unique<AssetManager>(*ini, display.get());
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        display.reset();
+        SDL_Quit();
+    }
+
+    /// The colour of the first pixel of the surface behind a texture.
+    Uint32 sourceColour(int texture)
+    {
+        const TextureInfo* info = SDLDisplay::findTexture(texture);
+        return info && info->surface ? pixelAt(info->surface, 0, 0) : 0;
+    }
+
+    std::unique_ptr<ScaledDisplay> display;
+    std::unique_ptr<IniFile> ini;
+    std::unique_ptr<AssetManager> manager;
+};
+
+TEST_F(SkinScaleTest, AShippedSkinLoadsTheVariantAtOrAboveTheScaleAtItsDensity)
+{
+    const struct {
+        double scale;
+        int factor;
+    } cases[] = {{1.0, 1}, {1.25, 2}, {2.0, 2}, {2.0000001, 2}, {2.5, 3}, {3.0, 3}, {3.75, 4}, {4.0, 4}, {6.0, 4}};
+    for (const auto& c : cases) {
+        display->scaleValue = c.scale;
+        SharedSkinHandle skin = manager->getSkin("skn_Shipped");
+        const int texture = skin.currentTexture();
+        ASSERT_NE(texture, 0) << c.scale;
+        EXPECT_EQ(display->textureDensity(texture), c.factor) << c.scale;
+        EXPECT_EQ(display->textureSize(texture).width, 10) << c.scale;
+        EXPECT_EQ(display->textureSize(texture).height, 10) << c.scale;
+        EXPECT_EQ(sourceColour(texture), factorColour(c.factor)) << c.scale;
+        EXPECT_EQ(display->textureName(texture), zel::scaleVariantName("skins\\shipped.png", c.factor));
+    }
+}
+
+TEST_F(SkinScaleTest, ASkinWithoutVariantsLoadsItsOwnImageAtDensityOne)
+{
+    for (double scale : {1.0, 2.0, 3.0, 4.0}) {
+        display->scaleValue = scale;
+        SharedSkinHandle skin = manager->getSkin("skn_Own");
+        const int texture = skin.currentTexture();
+        ASSERT_NE(texture, 0) << scale;
+        EXPECT_EQ(display->textureDensity(texture), 1.0) << scale;
+        EXPECT_EQ(display->textureSize(texture).width, 12) << scale;
+        EXPECT_EQ(display->textureSize(texture).height, 8) << scale;
+        EXPECT_EQ(display->textureName(texture), "skins\\own.png") << scale;
+    }
+}
+
+TEST_F(SkinScaleTest, ALiveSkinPicksItsVariantAgainWhenTheScaleChanges)
+{
+    SharedSkinHandle skin = manager->getSkin("skn_Shipped");
+    const int atOne = skin.currentTexture();
+    const unsigned bytesAtOne = manager->skinCache().bytesInUse();
+    EXPECT_EQ(bytesAtOne, 10u * 10u * 4u);
+    EXPECT_EQ(skin.currentTexture(), atOne) << "the same scale keeps the loaded frames";
+
+    display->scaleValue = 3.0;
+    const int atThree = skin.currentTexture();
+    EXPECT_EQ(sourceColour(atThree), factorColour(3));
+    EXPECT_EQ(display->textureUsers("skins\\shipped.png"), 0) << "the factor-1 frame is released";
+    EXPECT_EQ(display->textureUsers(zel::scaleVariantName("skins\\shipped.png", 3)), 1);
+    // The cache counts a skin by its room on the logical plane at any scale.
+    EXPECT_EQ(manager->skinCache().bytesInUse(), bytesAtOne);
+    EXPECT_EQ(manager->skinCache().recentlyUsed().size(), 1u);
+
+    display->scaleValue = 1.0;
+    EXPECT_EQ(sourceColour(skin.currentTexture()), factorColour(1));
+    EXPECT_EQ(display->textureUsers(zel::scaleVariantName("skins\\shipped.png", 3)), 0);
+}
+
+TEST_F(SkinScaleTest, AForcedSizeIsMetAtTheVariantsFactor)
+{
+    display->scaleValue = 2.0;
+    SharedSkinHandle skin = manager->getSkin("skn_ShippedForced");
+    const int texture = skin.currentTexture();
+    const TextureInfo* info = SDLDisplay::findTexture(texture);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->surface->w, 40);
+    EXPECT_EQ(info->surface->h, 30);
+    EXPECT_EQ(display->textureSize(texture).width, 20);
+    EXPECT_EQ(display->textureSize(texture).height, 15);
+    EXPECT_EQ(sourceColour(texture), factorColour(2));
+}
+
+TEST_F(SkinScaleTest, MasksStayAtTheLogicalSizeForHitTests)
+{
+    display->scaleValue = 4.0;
+    SharedSkinHandle skin = manager->getSkin("skn_ShippedMasked");
+    ASSERT_NE(skin.currentTexture(), 0);
+    const Mask* mask = skin.currentMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask->width, 10);
+    EXPECT_EQ(mask->height, 10);
+    EXPECT_EQ(mask->at(9, 9), 0xFF);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "Graphics/SurfaceFitting.h"
 
+#include "Core/Files/ResourceManager.h"
+#include "Graphics/ImageGate.h"
+
 #include "ImageFiles.h"
 #include "PngEncoder.h"
 #include "TestSupport.h"
@@ -7,6 +10,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstdint>
 #include <string>
@@ -229,6 +233,202 @@ TEST(SurfaceFittingTest, LoadingFitsAFileAndTellsWhyNothingCameOfIt)
         failure = FitFailure::None;
         EXPECT_EQ(loadFittedSurface(name, 400, 300, &failure), nullptr);
         EXPECT_EQ(failure, FitFailure::Undecodable);
+    }
+}
+
+/// A photo-like w x h picture: smooth gradients with a few soft-edged
+/// discs, the kind of detail a camera gives at the sizes compared here.
+SDL_Surface* gradientPhoto(int w, int h)
+{
+    SDL_Surface* photo = makeRgbSurface(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int r = 40 + 180 * x / w, g = 60 + 150 * y / h, b = 200 - 120 * (x + y) / (w + h);
+            for (int disc = 0; disc < 3; ++disc) {
+                const int cx = w * (disc + 1) / 4, cy = h * (disc % 2 + 1) / 3, radius = std::min(w, h) / 8;
+                const int dx = x - cx, dy = y - cy;
+                if (dx * dx + dy * dy < radius * radius) {
+                    r = 250 - 60 * disc;
+                    g = 40 + 70 * disc;
+                    b = 30;
+                }
+            }
+            putPixel(photo, x, y, rgba(static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)));
+        }
+    return photo;
+}
+
+/// The largest difference of one colour byte between two surfaces of the
+/// same size and the mean difference over all bytes; -1 when the sizes
+/// differ.
+struct Difference {
+    int largest = -1;
+    double mean = -1;
+};
+
+Difference differenceOf(SDL_Surface* a, SDL_Surface* b)
+{
+    Difference difference;
+    if (a->w != b->w || a->h != b->h)
+        return difference;
+    long long total = 0;
+    difference.largest = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const Uint32 pa = pixelAt(a, x, y), pb = pixelAt(b, x, y);
+            for (int shift = 8; shift < 32; shift += 8) {
+                const int d = std::abs(int((pa >> shift) & 0xff) - int((pb >> shift) & 0xff));
+                difference.largest = std::max(difference.largest, d);
+                total += d;
+            }
+        }
+    difference.mean = static_cast<double>(total) / (3.0 * a->w * a->h);
+    return difference;
+}
+
+TEST(SurfaceFittingTest, AJpegDecodedAtTheScaleThatCoversTheSizeFitsAsTheWholeDecodeDoes)
+{
+    struct Case {
+        int w, h, orientation, fitW, fitH, divisor;
+    };
+    const Case cases[] = {
+        {2400, 1800, 1, 400, 300, 4},  // 600 x 450 covers; 1/8 would not
+        {3300, 2200, 1, 400, 300, 4},  // wide: the sides are cut
+        {1600, 2400, 1, 400, 300, 4},  // tall: top and bottom are cut
+        {2000, 2000, 3, 400, 300, 4},  // square, upside down
+        {2400, 1800, 6, 400, 300, 4},  // turned: 1800 rows cover 400
+        {1800, 2400, 8, 400, 300, 4},
+        {4000, 1000, 1, 400, 300, 2},  // a panorama needs its height
+        {2400, 1800, 1, 100, 75, 8},   // a thumbnail
+        {801, 601, 1, 400, 300, 2},    // rounded up: 401 x 301 still covers
+        {797, 601, 1, 400, 300, 1},    // 399 x 301 at 1/2 no longer covers
+        {600, 450, 1, 400, 300, 1},    // no scale covers: decoded whole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " turn " << c.orientation << " to " << c.fitW
+                                        << " x " << c.fitH);
+        SDL_Surface* photo = gradientPhoto(c.w, c.h);
+        const std::string jpeg = withExifOrientation(encodeJpeg(photo, 92), c.orientation);
+        SDL_FreeSurface(photo);
+        const bool turned = c.orientation >= 5;
+        EXPECT_EQ(ImageGate::jpegScaleDivisor(c.w, c.h, turned ? c.fitH : c.fitW, turned ? c.fitW : c.fitH),
+                  c.divisor);
+
+        ImageGate::Result covering =
+            ImageGate::decodeCovering(jpeg.data(), jpeg.size(), "photo", turned ? c.fitH : c.fitW,
+                                      turned ? c.fitW : c.fitH);
+        ASSERT_NE(covering.surface, nullptr);
+        EXPECT_EQ(covering.surface->w, ImageGate::jpegScaledSide(c.w, c.divisor));
+        EXPECT_EQ(covering.surface->h, ImageGate::jpegScaledSide(c.h, c.divisor));
+        EXPECT_EQ(covering.header.width, c.w);
+        SDL_FreeSurface(covering.surface);
+
+        SDL_Surface* scaled = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo", c.fitW, c.fitH);
+        SDL_Surface* whole = ImageGate::decode(jpeg.data(), jpeg.size(), "photo").surface;
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* fittedWhole = fitSurface(whole, c.orientation, c.fitW, c.fitH);
+        ASSERT_NE(scaled, nullptr);
+        ASSERT_NE(fittedWhole, nullptr);
+        const Difference difference = differenceOf(scaled, fittedWhole);
+        EXPECT_GE(difference.largest, 0) << "sizes differ";
+        // Edges of the discs fall a little differently; the rest agrees.
+        EXPECT_LE(difference.mean, 2.0);
+        EXPECT_LE(difference.largest, 96);
+        SDL_FreeSurface(scaled);
+        SDL_FreeSurface(fittedWhole);
+    }
+}
+
+TEST(SurfaceFittingTest, OnlyJpegsAreDecodedAtAScaleAndADamagedOneIsRefusedAsByTheWholeDecode)
+{
+    SDL_Surface* photo = gradientPhoto(1600, 1200);
+    const std::string png = encodePng(photo, false);
+    const std::string jpeg = encodeJpeg(photo, 85);
+    SDL_FreeSurface(photo);
+
+    ImageGate::Result fromPng = ImageGate::decodeCovering(png.data(), png.size(), "photo.png", 100, 75);
+    ASSERT_NE(fromPng.surface, nullptr);
+    EXPECT_EQ(fromPng.surface->w, 1600);
+    EXPECT_EQ(fromPng.surface->h, 1200);
+    SDL_FreeSurface(fromPng.surface);
+
+    // Cut inside the header: the gate refuses it before libjpeg sees it.
+    ImageGate::Result cut = ImageGate::decodeCovering(jpeg.data(), 40, "cut.jpg", 100, 75);
+    EXPECT_EQ(cut.surface, nullptr);
+    EXPECT_NE(cut.refusal, ImageRefusal::None);
+
+    // Scrambled after the header: no crash, and either a picture of the
+    // scaled size or a refusal.
+    std::string scrambled = jpeg;
+    for (std::size_t i = jpeg.size() / 3; i < jpeg.size() - 2; i += 7)
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
+    ImageGate::Result damaged = ImageGate::decodeCovering(scrambled.data(), scrambled.size(), "bad.jpg", 100, 75);
+    if (damaged.surface) {
+        EXPECT_EQ(damaged.surface->w, 200);
+        EXPECT_EQ(damaged.surface->h, 150);
+        SDL_FreeSurface(damaged.surface);
+    } else {
+        EXPECT_NE(damaged.refusal, ImageRefusal::None);
+    }
+}
+
+/// A JPEG that shrinks is read from its file or package entry a little at a
+/// time; what comes of it is what decoding the bytes in memory gives, and
+/// the entry after it in a package is never taken for part of it.
+TEST(SurfaceFittingTest, AJpegReadFromItsStreamFitsAsTheSameBytesInMemory)
+{
+    struct Case {
+        const char* name;
+        int w, h, orientation;
+    };
+    const Case cases[] = {
+        {"Camera\\wide.jpg", 1700, 1200, 1},
+        {"Camera\\phone.jpg", 1200, 1700, 6},
+        {"Camera\\small.jpg", 500, 380, 3},  // no scale covers: read whole
+    };
+    PackageFiles files;
+    std::vector<std::string> jpegs;
+    for (const Case& c : cases) {
+        SDL_Surface* photo = gradientPhoto(c.w, c.h);
+        jpegs.push_back(withExifOrientation(encodeJpeg(photo, 88), c.orientation));
+        SDL_FreeSurface(photo);
+        files.emplace_back(c.name, jpegs.back());
+        // Bytes right after each photo that would spoil it if read as its
+        // continuation.
+        files.emplace_back(std::string(c.name) + ".after", std::string(5000, '\x5a'));
+    }
+    writePackage(files, "Camera.picpak");
+    ResourceManager::addPackage("Camera.picpak");
+    writeFile("loose.jpg", jpegs[0]);
+
+    const std::pair<std::string, std::size_t> named[] = {
+        {cases[0].name, 0}, {cases[1].name, 1}, {cases[2].name, 2}, {"loose.jpg", 0}};
+    for (const auto& [name, index] : named) {
+        SCOPED_TRACE(name);
+        FitFailure failure = FitFailure::Unfittable;
+        SDL_Surface* streamed = loadFittedSurface(name, 400, 300, &failure);
+        SDL_Surface* inMemory = decodeFittedSurface(jpegs[index].data(), jpegs[index].size(), name, 400, 300);
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(inMemory, nullptr);
+        EXPECT_EQ(failure, FitFailure::None);
+        const Difference difference = differenceOf(streamed, inMemory);
+        EXPECT_EQ(difference.largest, 0);
+        SDL_FreeSurface(streamed);
+        SDL_FreeSurface(inMemory);
+    }
+
+    // A package entry cut short ends where the entry ends: the photo is
+    // decoded as far as it goes, never from the bytes after it.
+    const std::string cut = jpegs[0].substr(0, jpegs[0].size() * 2 / 3);
+    writePackage({{"Cut\\photo.jpg", cut}, {"Cut\\next.jpg", jpegs[1]}}, "Cut.picpak");
+    ResourceManager::addPackage("Cut.picpak");
+    SDL_Surface* fromStream = loadFittedSurface("Cut\\photo.jpg", 400, 300);
+    SDL_Surface* fromBytes = decodeFittedSurface(cut.data(), cut.size(), "cut", 400, 300);
+    ASSERT_EQ(fromStream != nullptr, fromBytes != nullptr);
+    if (fromStream) {
+        EXPECT_EQ(differenceOf(fromStream, fromBytes).largest, 0);
+        SDL_FreeSurface(fromStream);
+        SDL_FreeSurface(fromBytes);
     }
 }
 

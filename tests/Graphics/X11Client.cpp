@@ -165,4 +165,63 @@ X11Client::Icon X11Client::icon(unsigned long window)
     return icon;
 }
 
+bool X11Client::windowManagerRunning()
+{
+    if (!display_)
+        return false;
+    const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display_, DefaultRootWindow(display_), check, 0, 1, False, XA_WINDOW,
+                                          &type, &format, &count, &after, &data);
+    const bool running = status == Success && count == 1;
+    if (data)
+        XFree(data);
+    return running;
+}
+
+bool X11Client::changeWindowState(unsigned long window, bool add, const std::string& state,
+                                  const std::string& otherState)
+{
+    if (!display_ || !window)
+        return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display_, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display_, state.c_str(), False));
+    event.xclient.data.l[2] =
+        otherState.empty() ? 0 : static_cast<long>(XInternAtom(display_, otherState.c_str(), False));
+    event.xclient.data.l[3] = 1;
+    const Status sent = XSendEvent(display_, DefaultRootWindow(display_), False,
+                                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display_);
+    return sent != 0;
+}
+
+X11Client::Size X11Client::windowSize(unsigned long window)
+{
+    Size size;
+    XWindowAttributes attributes;
+    if (display_ && window && XGetWindowAttributes(display_, window, &attributes)) {
+        size.width = attributes.width;
+        size.height = attributes.height;
+    }
+    return size;
+}
+
+bool X11Client::pointerIn(unsigned long window, int& x, int& y)
+{
+    if (!display_ || !window)
+        return false;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0;
+    unsigned int mask = 0;
+    return XQueryPointer(display_, window, &root, &child, &rootX, &rootY, &x, &y, &mask) != 0;
+}
+
 } // namespace testing_support

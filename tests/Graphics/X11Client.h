@@ -48,6 +48,24 @@ public:
     /// row; empty when it cannot be read (the window has closed).
     std::vector<std::uint32_t> area(unsigned long window, int x, int y, int w, int h);
 
+    /// A window manager runs: the root window names its check window
+    /// (_NET_SUPPORTING_WM_CHECK).
+    bool windowManagerRunning();
+    /// Asks the window manager to add or remove one or two _NET_WM_STATE
+    /// states of a window ("_NET_WM_STATE_FULLSCREEN", ...), as a pager or
+    /// the title bar's buttons do.
+    bool changeWindowState(unsigned long window, bool add, const std::string& state,
+                           const std::string& otherState = "");
+    /// The size of a window's own area; 0 x 0 when it cannot be read.
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    Size windowSize(unsigned long window);
+    /// The pointer's position in the window's area; false when the pointer is
+    /// on another screen.
+    bool pointerIn(unsigned long window, int& x, int& y);
+
     /// The icon of a window's WM_HINTS.
     struct Icon {
         int width = 0;

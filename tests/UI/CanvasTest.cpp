@@ -100,6 +100,38 @@ TEST_F(CanvasTest, ACanvasDrawsItsTextureWholeAtItsCornerAndLeavesItToItsOwner)
     display->releaseTexture(texture);
 }
 
+TEST_F(CanvasTest, ATextureBeyondTheCanvasIsRepaintedWhereverTheFrameIsDamagedAndClearedWhenReplaced)
+{
+    const int large = solidTexture("large", 30, 20, 255, 0, 0);
+    const int small = solidTexture("small", 5, 5, 0, 0, 255);
+    auto* canvas = build<Canvas>("cvs_Preview", "Position = 100, 50, 10, 10\n");
+    const int x = kScreenX + 100;
+    const int y = kScreenY + 50;
+    EXPECT_EQ(canvas->paintedArea().w, 11) << "without a texture, the rectangle and its inclusive edge";
+    canvas->setTexture(large);
+    EXPECT_EQ(canvas->paintedArea().x, x);
+    EXPECT_EQ(canvas->paintedArea().y, y);
+    EXPECT_EQ(canvas->paintedArea().w, 30);
+    EXPECT_EQ(canvas->paintedArea().h, 20);
+    game->update();
+    ASSERT_EQ(bufferAt(x + 25, y + 15), kRedPixel);
+
+    // Damage only where the texture reaches past the canvas's rectangle.
+    ui().damageArea(Rect{x + 20, y + 12, 6, 6});
+    game->update();
+    EXPECT_EQ(bufferAt(x + 22, y + 14), kRedPixel) << "repainted from the canvas, not left cleared";
+
+    canvas->setTexture(small);
+    game->update();
+    EXPECT_EQ(bufferAt(x + 2, y + 2), kBluePixel);
+    EXPECT_EQ(bufferAt(x + 25, y + 15), kBlackPixel) << "the old texture's reach is repainted";
+    EXPECT_EQ(bufferAt(x + 8, y + 2), kBlackPixel);
+
+    discard(canvas);
+    display->releaseTexture(large);
+    display->releaseTexture(small);
+}
+
 TEST_F(CanvasTest, ASkinCanvasDrawsItsSkinAtItsCornerAndNothingForAnUnknownOrEmptySkin)
 {
     auto* picture = build<SkinCanvas>("cvs_Picture", "Skin = skn_Picture\nPosition = 100, 50, 30, 20\n");

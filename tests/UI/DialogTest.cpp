@@ -543,6 +543,8 @@ TEST_F(DialogTest, TheLoopRunsUntilEndModalOrContinueModalStopsIt)
     CountingDialog counting;
     counting.setContext(uiContext());
     counting.stopAt = 20;
+    // The frame that repaints what the dialog run before left behind.
+    game->update();
     const int flipsBefore = display->flips;
     EXPECT_EQ(testing_support::runDialogScreen(counting), -1) << "stopped by continueModal, no result was given";
     EXPECT_EQ(counting.asked, 20) << "one frame per question";

@@ -107,7 +107,8 @@ TEST_F(FrameDamageTest, ACursorMovePresentsItsOldAndNewRectangles)
     EXPECT_TRUE(oldPlace && newPlace) << describe(display->presented);
     EXPECT_EQ(frameAt(340, 230), kCyan);
     EXPECT_NE(frameAt(300, 200), kCyan) << "no trail where the pointer was";
-    EXPECT_NE(bufferAt(340, 230), kCyan) << "the cursor is not left in the buffer";
+    EXPECT_EQ(bufferAt(340, 230), kCyan) << "the buffer holds the frame as presented";
+    EXPECT_NE(bufferAt(300, 200), kCyan);
 }
 
 TEST_F(FrameDamageTest, PointingAtAButtonPresentsTheCursorAndTheButtonNeverTheScreen)
@@ -128,6 +129,30 @@ TEST_F(FrameDamageTest, PointingAtAButtonPresentsTheCursorAndTheButtonNeverTheSc
         expected.add(r);
     EXPECT_LE(display->presentedPixels - pixelsBefore, expected.pixels() * presents);
     EXPECT_LT(display->presentedPixels - pixelsBefore, 640 * 480 / 100);
+}
+
+TEST_F(FrameDamageTest, AFocusedControlUnderASiblingStaysUnderIt)
+{
+    // The lower box turns blue with the focus; the upper one, added last,
+    // overlaps its right half and must stay drawn over it.
+    IniBasedDialog& screen = dialogFrom(
+        "[dlg_Overlap]\nPosition = 0, 0, 640, 480\nControls = btn_Lower btn_Upper\n"
+        "[btn_Lower]\nType = Button\nUpTexture = skn_Up\nFocusTexture = skn_Focus\nPosition = 100, 100, 20, 10\n"
+        "[btn_Upper]\nType = Button\nUpTexture = skn_Over\nPosition = 110, 105, 20, 10\n",
+        "dlg_Overlap");
+    screen.show();
+    frames();
+    ASSERT_EQ(frameAt(115, 107), kYellow);
+    ASSERT_EQ(frameAt(102, 102), kRed);
+
+    pushClick(102, 102);
+    frames();
+    ASSERT_EQ(ui().focusHandler.focusedWidget(), control<Button>(screen, "btn_Lower"));
+    for (const auto& [x, y] : {std::pair{102, 102}, {109, 109}, {115, 104}})
+        EXPECT_EQ(frameAt(x, y), kBlue) << "the lower box shows its focus at " << x << "," << y;
+    for (const auto& [x, y] : {std::pair{110, 105}, {119, 109}, {129, 114}})
+        EXPECT_EQ(frameAt(x, y), kYellow) << "the upper box stays on top at " << x << "," << y;
+    EXPECT_EQ(bufferAt(115, 107), kYellow);
 }
 
 TEST_F(FrameDamageTest, AnAnimatedSkinPresentsAtItsFrameRateAndNoFaster)

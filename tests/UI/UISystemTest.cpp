@@ -47,7 +47,7 @@ protected:
     EventTrace trace;
 };
 
-TEST_F(UISystemTest, OnlyTheScreenShownLastIsPainted)
+TEST_F(UISystemTest, EveryScreenIsPaintedBottomToTopOnlyWhereTheFrameIsDamaged)
 {
     Container older;
     place(older, "older", Rect{0, 0, 640, 480});
@@ -57,9 +57,15 @@ TEST_F(UISystemTest, OnlyTheScreenShownLastIsPainted)
     ui().addChild(&screen);
     game->update();
     EXPECT_EQ(screenButton.draws, 1);
-    EXPECT_EQ(olderBox.draws, 0);
-    EXPECT_EQ(bufferAt(320, 320), kBlack);
+    EXPECT_EQ(olderBox.draws, 1) << "the first frame repaints the whole screen";
+    EXPECT_EQ(bufferAt(320, 320), kYellow) << "the screen below shows where the one above draws nothing";
     EXPECT_EQ(bufferAt(20, 20), kRed);
+
+    screenButton.setDirty(true);
+    game->update();
+    EXPECT_EQ(screenButton.draws, 2);
+    EXPECT_EQ(olderBox.draws, 1) << "a box outside the damage is not painted again";
+    EXPECT_EQ(bufferAt(320, 320), kYellow);
 }
 
 TEST_F(UISystemTest, AModalDialogTakesAllInputAndTheScreenBehindGetsNone)
@@ -136,9 +142,56 @@ TEST_F(UISystemTest, PoppingTheLastModalDialogMarksNothingDirty)
     EXPECT_FALSE(screen.isDirty());
     EXPECT_FALSE(lower.isDirty());
     game->update();
-    EXPECT_EQ(bufferAt(120, 120), kGreen) << "the area it covered is repainted only when dirty";
+    EXPECT_EQ(bufferAt(120, 120), kBlack) << "the area it covered is repainted from the screen under it";
+    EXPECT_EQ(bufferAt(20, 20), kRed);
     ui().popModal();
     EXPECT_EQ(ui().topModal(), nullptr);
+}
+
+TEST_F(UISystemTest, AScreenTakenOffViewKeepsItsHoverUntilItIsShownAgain)
+{
+    struct Case {
+        const char* name;
+        int pointerX, pointerY;
+        const char* whenShownAgain;
+        bool stillHovered;
+    };
+    const Case cases[] = {
+        {"the pointer went elsewhere", 20, 20, "exited:btn_Lower\n", false},
+        {"the pointer stayed on the button", 150, 150, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lower.show();
+        ui().pushModal(&lower);
+        warpPointer(150, 150);
+        game->update();
+        ASSERT_EQ(UIThing::hoveredWidget, &lowerButton);
+
+        // Hidden first and then closed, as a screen of the stack leaves.
+        trace.clear();
+        lower.hide();
+        ui().popModal();
+        ui().pushModal(&upper);
+        EXPECT_EQ(trace.str(), "") << "covering the screen is no exit";
+        EXPECT_NE(UIThing::hoveredWidget, &lowerButton);
+        EXPECT_TRUE(ui().takenOffView(&lowerButton));
+        ui().popModal();
+        warpPointer(c.pointerX, c.pointerY);
+        game->update();
+        EXPECT_EQ(trace.str().find("btn_Lower"), std::string::npos)
+            << "moves elsewhere do not reach the covered button";
+
+        trace.clear();
+        lower.show();
+        EXPECT_FALSE(ui().takenOffView(&lowerButton));
+        ui().pushModal(&lower);
+        EXPECT_EQ(trace.str(), c.whenShownAgain);
+        EXPECT_EQ(UIThing::hoveredWidget == &lowerButton, c.stillHovered);
+        lower.hide();
+        ui().popModal();
+        trace.clear();
+    }
 }
 
 TEST_F(UISystemTest, WithoutChildrenOrModalDialogsAKeyReachesOnlyTheRoot)
@@ -160,7 +213,7 @@ TEST_F(UISystemTest, KeysGoToTheScreenShownLast)
     EXPECT_EQ(trace.str(), "keyPressed:UISystem key=122 raw=122\nkeyPressed:btn_Screen key=122 raw=122\n");
 }
 
-TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerInTheFlippedFrameOnly)
+TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerAndItsOldPlaceIsRepaintedFromBelow)
 {
     SDL_Surface* image = display->createSurface(50, 50);
     SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, 0xff, 0xff, 0));
@@ -181,8 +234,8 @@ TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerInTheFlippedFrameOnly)
     EXPECT_EQ(frameAt(325, 224), kBlack);
     EXPECT_EQ(frameAt(324, 225), kBlack);
     EXPECT_EQ(frameAt(20, 20), kRed);
-    EXPECT_EQ(bufferAt(300, 200), kBlack) << "the image never stays in the buffer";
-    EXPECT_EQ(bufferAt(275, 175), kBlack);
+    EXPECT_EQ(bufferAt(300, 200), kYellow) << "the buffer holds what was presented, the image included";
+    EXPECT_EQ(bufferAt(275, 175), kYellow);
 
     // The pointer moves: no trail at the old place.
     warpPointer(30, 30);
@@ -190,12 +243,62 @@ TEST_F(UISystemTest, TheCarriedImageIsCentredOnThePointerInTheFlippedFrameOnly)
     game->update();
     EXPECT_EQ(frameAt(300, 200), kBlack);
     EXPECT_EQ(frameAt(30, 30), kYellow);
-    EXPECT_EQ(bufferAt(30, 30), kRed);
+    EXPECT_EQ(bufferAt(300, 200), kBlack) << "the old place is repainted from what lies under it";
+    EXPECT_EQ(bufferAt(30, 30), kYellow);
 
     ui().setCarriedImage(0);
     game->update();
     EXPECT_EQ(frameAt(30, 30), kRed);
+    EXPECT_EQ(bufferAt(30, 30), kRed) << "the screen's own pixels come back under the image";
     display->releaseTexture(texture);
+}
+
+} // namespace
+
+namespace {
+
+/// The window resized to 1000 x 700 (the plane at scale 700 / 480, 33
+/// device pixels of margin on the left), as the window system reports it.
+void pushResize(int width, int height)
+{
+    SDL_Event event = {};
+    event.type = SDL_VIDEORESIZE;
+    event.resize.w = width;
+    event.resize.h = height;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(UISystemTest, AResizedWindowIsRepaintedAndItsDevicePixelsReachTheWidgetsDrawnThere)
+{
+    ui().addChild(&screen);
+    game->update();
+    ASSERT_EQ(screenButton.draws, 1);
+    pushResize(1000, 700);
+    // The frame after the one that took the event paints.
+    game->update();
+    ASSERT_EQ(display->surface()->w, 1000);
+    game->update();
+    EXPECT_EQ(screenButton.draws, 2) << "everything is painted again, once";
+    game->update();
+    EXPECT_EQ(screenButton.draws, 2);
+
+    const PlaneMapping& map = display->mapping();
+    // The button covers the logical columns and rows 10 to 59.
+    EXPECT_EQ(bufferAt(map.deviceX(10), map.deviceY(10)), kRed);
+    EXPECT_NE(bufferAt(map.deviceX(10) - 1, map.deviceY(10)), kRed);
+    EXPECT_EQ(bufferAt(map.deviceX(60) - 1, map.deviceY(60) - 1), kRed);
+    EXPECT_NE(bufferAt(map.deviceX(60), map.deviceY(30)), kRed);
+    trace.clear();
+    pushClick(map.deviceX(60) - 1, map.deviceY(60) - 1);
+    pushClick(map.deviceX(60), map.deviceY(30));
+    pushMotion(map.deviceX(10), map.deviceY(10), map.deviceX(10) - map.deviceX(5), 0);
+    game->update();
+    const std::string events = trace.str();
+    EXPECT_NE(events.find("pressed:btn_Screen@59,59\n"), std::string::npos) << events;
+    EXPECT_NE(events.find("clicked:btn_Screen@59,59\n"), std::string::npos) << events;
+    EXPECT_EQ(events.find("btn_Screen@60,30"), std::string::npos) << "the next device pixel lies outside it";
+    EXPECT_NE(events.find("@10,10"), std::string::npos) << "a motion is mapped too: " << events;
+    EXPECT_EQ(game->mousePosition().x, map.logicalX(game->mouseDeviceX));
 }
 
 } // namespace

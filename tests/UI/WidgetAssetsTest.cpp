@@ -170,7 +170,7 @@ TEST_F(WidgetAssetsTest, ACursorAssetCarriesItsSkinAndHotSpot)
     EXPECT_EQ(&box.getMouseCursor(), &box.cursor);
 }
 
-TEST_F(WidgetAssetsTest, TheCursorIsDrawnAtItsHotSpotInTheFlippedFrameOnly)
+TEST_F(WidgetAssetsTest, TheCursorIsDrawnAtItsHotSpotAndLeavesNoTrail)
 {
     ui().setMouseCursor("mouse_Default");
     frameWithPointerAt(100, 100);
@@ -178,12 +178,13 @@ TEST_F(WidgetAssetsTest, TheCursorIsDrawnAtItsHotSpotInTheFlippedFrameOnly)
     EXPECT_EQ(frameAt(107, 107), kYellow);
     EXPECT_EQ(frameAt(91, 92), kBlack);
     EXPECT_EQ(frameAt(108, 107), kBlack);
-    EXPECT_EQ(bufferAt(92, 92), kBlack) << "the cursor never stays in the buffer";
-    EXPECT_EQ(bufferAt(100, 100), kBlack);
+    EXPECT_EQ(bufferAt(92, 92), kYellow) << "the buffer holds what was presented, the cursor included";
+    EXPECT_EQ(bufferAt(91, 92), kBlack);
 
     frameWithPointerAt(300, 300);
     game->update();
     EXPECT_EQ(frameAt(100, 100), kBlack) << "no trail where the pointer was";
+    EXPECT_EQ(bufferAt(100, 100), kBlack);
     EXPECT_EQ(frameAt(300, 300), kYellow);
 }
 

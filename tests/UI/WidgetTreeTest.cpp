@@ -472,12 +472,14 @@ protected:
     {
         WidgetTreeTest::SetUp();
         place(dialog, "dlg", Rect{100, 100, 300, 200});
+        dialog.backgroundColor = RGBAColor{0x80, 0x80, 0x80, 255};
         dialog.addChild(&left);
         dialog.addChild(&right);
         ui().addChild(&dialog);
-        // What lies under the dialog before its first frame.
+        // Stale pixels in the buffer before the first frame; no repaint
+        // may show them.
         SDL_Surface* surface = display->surface();
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x80, 0x80, 0x80));
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
     }
 
     Container dialog;
@@ -485,7 +487,7 @@ protected:
     ColourBox right{"right", Rect{150, 10, 100, 50}, kBlue};
 };
 
-TEST_F(PaintTest, ADirtyLeafRepaintsOverItsSavedBackgroundAndNothingElse)
+TEST_F(PaintTest, ADirtyLeafIsRepaintedFromWhatLiesUnderItAndNothingElseIs)
 {
     game->update();
     ASSERT_EQ(left.draws, 1);
@@ -510,9 +512,9 @@ TEST_F(PaintTest, ADirtyLeafRepaintsOverItsSavedBackgroundAndNothingElse)
     EXPECT_EQ(left.draws, 2);
     EXPECT_EQ(right.draws, 1);
     EXPECT_EQ(bufferAt(110, 110), kRed) << "the left half is drawn again";
-    EXPECT_EQ(bufferAt(170, 140), kGrey) << "the right half shows the saved background";
+    EXPECT_EQ(bufferAt(170, 140), kGrey) << "the right half shows the dialog under it";
     EXPECT_EQ(bufferAt(209, 159), kGrey);
-    EXPECT_EQ(bufferAt(210, 110), kGrey) << "outside the leaf: untouched";
+    EXPECT_EQ(bufferAt(210, 110), kGrey) << "the pixel past the edge comes from the dialog";
     EXPECT_EQ(bufferAt(301, 251), kGreen);
     EXPECT_EQ(bufferAt(261, 121), kGreen);
     EXPECT_EQ(bufferAt(250, 110), kBlue);
@@ -559,22 +561,21 @@ TEST_F(PaintTest, TheBackgroundColourFillsExactlyTheWidgetsRectangle)
     EXPECT_EQ(bufferAt(299, 239), kGrey);
 }
 
-TEST_F(PaintTest, TheSavedBackgroundIsTakenOnceAndSurvivesMagentaPixels)
+TEST_F(PaintTest, MagentaDrawnUnderAWidgetComesBackAsMagentaNotAsAHole)
 {
-    // Magenta under a widget must come back as magenta, not as a hole.
-    SDL_Surface* surface = display->surface();
-    SDL_Rect under = {110, 110, 100, 50};
-    SDL_FillRect(surface, &under, SDL_MapRGB(surface->format, 240, 0, 240));
+    // The key colour of images must not turn a drawn magenta into a hole.
+    ColourBox magenta{"magenta", Rect{5, 5, 150, 70}, 0xf000f0};
+    dialog.children.insert(dialog.children.begin(), &magenta);
+    magenta.parent = &dialog;
     game->update();
+    EXPECT_EQ(bufferAt(190, 130), kRed);
     left.half = true;
     left.setDirty(true);
     game->update();
     EXPECT_EQ(bufferAt(190, 130), 0xf000f0u);
-
-    SDL_Surface* first = left.savedBackground;
-    left.setDirty(true);
-    game->update();
-    EXPECT_EQ(left.savedBackground, first);
+    EXPECT_EQ(bufferAt(130, 130), kRed);
+    EXPECT_EQ(magenta.draws, 2) << "the widget under the damage is drawn again, from its source";
+    dialog.removeChild(&magenta);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Core/Loop/WorkerPool.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Loop/FrameWait.h"
 #include "Core/MaintLog.h"
@@ -175,12 +176,10 @@ public:
     {
         ++draws;
         const Rect at = getAbsoluteRect();
-        SDL_Surface* surface = display.surface();
-        SDL_Rect area = {static_cast<Sint16>(at.x), static_cast<Sint16>(at.y),
-                         static_cast<Uint16>(at.w), static_cast<Uint16>(at.h)};
-        SDL_FillRect(surface, &area,
-                     SDL_MapRGB(surface->format, (colour >> 16) & 0xff, (colour >> 8) & 0xff,
-                                colour & 0xff));
+        // Through the display, so that a scaled window shows it at device size.
+        if (at.w > 0 && at.h > 0)
+            display.fillRect(at.x, at.y, at.w - 1, at.h - 1, (colour >> 16) & 0xff, (colour >> 8) & 0xff,
+                             colour & 0xff, 255);
     }
     bool canFocus() const override { return focusable_; }
     void gainFocus() override
@@ -222,6 +221,9 @@ protected:
     {
         zel::setMillisecondSource(&GameFixture::fakeClock);
         FrameWait::replace(&GameFixture::noWait);
+        // Frames are counted here: what the workers were asked for in one
+        // think tick arrives in the next.
+        zel::WorkerPool::shared().setSettledDelivery(true);
         if (!ZK_Game::instance()) {
             MaintLog::get(kMaintenanceLogName).mask = Inform | Warning | Error | Fatal;
             ASSERT_TRUE(ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0));

@@ -5,12 +5,16 @@
 
 #include "TestSupport.h"
 
+#include "Core/Assets/AssetManager.h"
 #include "Core/Audio/Audio.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Audio/MusicTrack.h"
 #include "Core/Files/PakFile.h"
 #include "Core/Files/ResourceManager.h"
 #include "Core/StringTokenizer.h"
+#include "Graphics/SDLDisplay.h"
+#include "Graphics/ScaleVariants.h"
+#include "Graphics/SharedSkinHandle.h"
 #include "UI/FontText.h"
 
 #include <SDL.h>
@@ -227,6 +231,228 @@ TEST(GameData, FixedImagesArePackedAtTheirSizes)
         ASSERT_TRUE(decoded.valid) << image.name;
         EXPECT_EQ(decoded.width, image.width) << image.name;
         EXPECT_EQ(decoded.height, image.height) << image.name;
+    }
+}
+
+/// The image files every skin asset of the assets file names, each once.
+std::vector<std::string> skinImages()
+{
+    std::vector<std::string> files;
+    for (const std::string& asset : assetNames()) {
+        if (value(asset, "Type") != "Skin")
+            continue;
+        const int frames = std::max(1, std::atoi(value(asset, "Frames").c_str()));
+        for (int frame = 1; frame <= frames; ++frame) {
+            char key[16];
+            std::snprintf(key, sizeof key, "Frame%02d", frame);
+            const std::string file = value(asset, key);
+            if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+        }
+    }
+    return files;
+}
+
+/// The colour of a pixel as it shows over black: alpha folded into the channels.
+Colour premultiplied(Colour c)
+{
+    auto channel = [&](int v) { return static_cast<std::uint8_t>(v * c.a / 255); };
+    return Colour{channel(c.r), channel(c.g), channel(c.b), 255};
+}
+
+/// The average of each factor x factor block.
+Image shrunk(const Image& image, int factor)
+{
+    Image out(image.width() / factor, image.height() / factor);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            int r = 0, g = 0, b = 0;
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx) {
+                    const Colour c = premultiplied(image.pixel(x * factor + dx, y * factor + dy));
+                    r += c.r, g += c.g, b += c.b;
+                }
+            const int n = factor * factor;
+            out.setPixel(x, y, Colour{static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(g / n),
+                                      static_cast<std::uint8_t>(b / n), 255});
+        }
+    return out;
+}
+
+Image premultipliedImage(const Image& image)
+{
+    Image out(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            out.setPixel(x, y, premultiplied(image.pixel(x, y)));
+    return out;
+}
+
+/// Whether some factor x factor block holds more than one colour: an image
+/// drawn at the larger size has such blocks along every edge, a copy of the
+/// factor-1 image with its pixels repeated has none.
+bool hasDetailWithinBlocks(const Image& image, int factor)
+{
+    for (int y = 0; y + factor <= image.height(); y += factor)
+        for (int x = 0; x + factor <= image.width(); x += factor)
+            for (int dy = 0; dy < factor; ++dy)
+                for (int dx = 0; dx < factor; ++dx)
+                    if (image.pixel(x + dx, y + dy) != image.pixel(x, y))
+                        return true;
+    return false;
+}
+
+TEST(GameData, EverySkinImageIsPackedAtEveryScaleFactorDrawnAtThatSize)
+{
+    std::vector<std::string> files = skinImages();
+    ASSERT_GT(files.size(), 40u);
+    for (const char* fixed : {"images\\UI\\ScrollUp.png", "images\\UI\\ScrollDown.png", "images\\UI\\ScrollSlider.png"})
+        files.push_back(fixed);
+    for (const std::string& file : files) {
+        const DecodedImage base = decodeImage(packedBytes(gameData(), file));
+        ASSERT_TRUE(base.valid) << file;
+        const Image baseColours = premultipliedImage(base.pixels);
+        for (int factor = 2; factor <= zel::kLargestScaleVariant; ++factor) {
+            const std::string variant = zel::scaleVariantName(file, factor);
+            ASSERT_TRUE(gameData().contains(variant)) << variant;
+            const DecodedImage image = decodeImage(packedBytes(gameData(), variant));
+            ASSERT_TRUE(image.valid) << variant;
+            EXPECT_EQ(image.width, base.width * factor) << variant;
+            EXPECT_EQ(image.height, base.height * factor) << variant;
+            EXPECT_EQ(image.bitsPerPixel, base.bitsPerPixel) << variant;
+            EXPECT_TRUE(hasDetailWithinBlocks(image.pixels, factor)) << variant << " is a blown-up copy";
+            // The same art: shrunk back, it is close to the factor-1 image.
+            // Text is set with faces opened at each size, whose lines are not
+            // exact multiples in height, so a page of text drifts a little.
+            EXPECT_LT(meanDifference(shrunk(image.pixels, factor), 0, 0, baseColours, 0, 0, base.width, base.height),
+                      24.0)
+                << variant;
+        }
+        EXPECT_FALSE(gameData().contains(zel::scaleVariantName(file, zel::kLargestScaleVariant + 1))) << file;
+    }
+}
+
+/// An SDL display whose scale a test sets, as a window of another size has.
+class ScaledDisplay : public SDLDisplay {
+public:
+    explicit ScaledDisplay(double scale) : SDLDisplay(640, 480, 32, 0), scaleValue(scale) {}
+    double scale() const override { return scaleValue; }
+    double scaleValue;
+};
+
+TEST(GameData, EverySkinOfTheGameDrawsFromItsVariantAtTheWindowsScale)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        gameData();
+        ScaledDisplay display(1.0);
+        AssetManager assets(gameAssets(), &display);
+        int skins = 0;
+        for (const std::string& asset : assetNames()) {
+            if (value(asset, "Type") != "Skin")
+                continue;
+            ++skins;
+            const DecodedImage own = decodeImage(packedBytes(gameData(), value(asset, "Frame01")));
+            ASSERT_TRUE(own.valid) << asset;
+            SharedSkinHandle skin = assets.getSkin(asset);
+            for (double scale : {1.0, 2.0, 2.5, 4.0}) {
+                display.scaleValue = scale;
+                const int texture = skin.currentTexture();
+                ASSERT_NE(texture, 0) << asset << " at " << scale;
+                EXPECT_EQ(display.textureDensity(texture), zel::scaleVariantFactor(scale)) << asset << " at " << scale;
+                EXPECT_EQ(display.textureSize(texture).width, own.width) << asset << " at " << scale;
+                EXPECT_EQ(display.textureSize(texture).height, own.height) << asset << " at " << scale;
+            }
+        }
+        EXPECT_GT(skins, 40);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+/// FNV-1a of bytes, 64 bits.
+std::uint64_t fingerprintOf(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : bytes)
+        hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+TEST(GameData, FactorOneImagesKeepTheBytesTheyHadBeforeTheScaleVariants)
+{
+    // Fingerprints of the files as the generator wrote them before it drew
+    // anything at other factors; the looks of the game at 640 x 480 rest on
+    // them.
+    const struct {
+        const char* name;
+        std::uint64_t fingerprint;
+    } files[] = {
+    {"images\\Icon.png", 0xc49d955bc2517820ull},
+    {"images\\UI\\ArrowLeftHover.png", 0x54bdc155e465a8e1ull},
+    {"images\\UI\\ArrowLeftNormal.png", 0xd1e7b25f0ee1ae00ull},
+    {"images\\UI\\ArrowLeftPressed.png", 0x5f280047dc46b74eull},
+    {"images\\UI\\ArrowRightHover.png", 0x7cdc6fb9ff49821cull},
+    {"images\\UI\\ArrowRightNormal.png", 0x81f5217976100a10ull},
+    {"images\\UI\\ArrowRightPressed.png", 0x7440812bf38c6ec0ull},
+    {"images\\UI\\ButtonDisabled.png", 0x4dccc25d9382a1daull},
+    {"images\\UI\\ButtonFocus.png", 0xf8505da7ffc63568ull},
+    {"images\\UI\\ButtonHover.png", 0x36ff78354c6d1f61ull},
+    {"images\\UI\\ButtonNormal.png", 0x2a81d2c98752d653ull},
+    {"images\\UI\\ButtonPressed.png", 0xfabad32f9e11eb90ull},
+    {"images\\UI\\CheckDisabled.png", 0xdbe1a3294f41e2fdull},
+    {"images\\UI\\CheckDisabledOn.png", 0x65cb0015916cd944ull},
+    {"images\\UI\\CheckOff.png", 0x07c0aa02c7560eb3ull},
+    {"images\\UI\\CheckOn.png", 0xc356ac53d5500542ull},
+    {"images\\UI\\CycleHover.png", 0x11a32fd0da94e3a7ull},
+    {"images\\UI\\CycleNormal.png", 0x7e516e8e6eebfd0aull},
+    {"images\\UI\\CyclePressed.png", 0xb9086e906ab54cc5ull},
+    {"images\\UI\\ListHighlight.png", 0x25a332cd1b2880d7ull},
+    {"images\\UI\\MinusHover.png", 0x5306ddfb217afa5cull},
+    {"images\\UI\\MinusNormal.png", 0x065a875f33821f3cull},
+    {"images\\UI\\MinusPressed.png", 0x54db038e71e54a1full},
+    {"images\\UI\\PlusHover.png", 0x16dd2aed0b33d496ull},
+    {"images\\UI\\PlusNormal.png", 0xed229476559c9f1dull},
+    {"images\\UI\\PlusPressed.png", 0x1b4c82dccf1860e0ull},
+    {"images\\UI\\RadioDisabled.png", 0xef3c0381cf917c9dull},
+    {"images\\UI\\RadioDisabledOn.png", 0x8ad0ecbb56814cb4ull},
+    {"images\\UI\\RadioOff.png", 0xf95b5cb3613babb0ull},
+    {"images\\UI\\RadioOn.png", 0xf91622b5df9eef28ull},
+    {"images\\UI\\ScrollDown.png", 0x741411aab1df3a4bull},
+    {"images\\UI\\ScrollSlider.png", 0xeef59d8c3bd869abull},
+    {"images\\UI\\ScrollUp.png", 0x4595226e7fd6d40full},
+    {"images\\UI\\SliderKnob.png", 0x9eb09d5a3f9f9c1full},
+    {"images\\UI\\SliderTrack.png", 0x846444b062b7fc08ull},
+    {"images\\UI\\SmallButtonDisabled.png", 0x7a8dcd325c5ecb80ull},
+    {"images\\UI\\SmallButtonFocus.png", 0x5e63fc44f5139081ull},
+    {"images\\UI\\SmallButtonHover.png", 0x3e1fb26d7a82ef0full},
+    {"images\\UI\\SmallButtonNormal.png", 0xc500a255fbce61adull},
+    {"images\\UI\\SmallButtonPressed.png", 0x787b9705e5e681e9ull},
+    {"images\\UI\\WideButtonDisabled.png", 0x276939193495366eull},
+    {"images\\UI\\WideButtonFocus.png", 0x2992fab4c4d67922ull},
+    {"images\\UI\\WideButtonHover.png", 0x25c56a6a2907ed38ull},
+    {"images\\UI\\WideButtonNormal.png", 0xc4a95d28624af431ull},
+    {"images\\UI\\WideButtonPressed.png", 0x18532d53f1ea381aull},
+    {"images\\backgrounds\\AreYouSure.png", 0xf29eb8051d31be38ull},
+    {"images\\backgrounds\\CannotOpen.png", 0x1c3725b887d2091dull},
+    {"images\\backgrounds\\Credits.png", 0xd9b7e7c0856bf227ull},
+    {"images\\backgrounds\\Finished.png", 0xec59970fc5811244ull},
+    {"images\\backgrounds\\LeaveGame.png", 0x653fd4ddab4f1f6aull},
+    {"images\\backgrounds\\MainMenu.png", 0x118a9111e2c9f1a1ull},
+    {"images\\backgrounds\\Options.png", 0x9f459fed160e04ceull},
+    {"images\\backgrounds\\PlayPlace.png", 0x6ddd8fc547b9a463ull},
+    {"images\\backgrounds\\PlaySwap.png", 0xa362f9f6d25e4dfbull},
+    {"images\\backgrounds\\Preview.png", 0xe3271f69c5bea4f6ull},
+    {"images\\backgrounds\\RulesPlace.png", 0xf61fc758eecfa327ull},
+    {"images\\backgrounds\\RulesSwap.png", 0x21a64acb9908454dull},
+    {"images\\broken.png", 0x1867752ea4ad8b8bull},
+    {"images\\cursors\\Arrow.png", 0x72b4a03ba7244d02ull},
+    {"images\\cursors\\Hand.png", 0x938f02e402f50328ull},
+    {"images\\fx\\YouDidIt.png", 0x56af2de4df41c0f4ull},
+    {"images\\placeholder.png", 0x5d5131e2222d613dull},
+    };
+    for (const auto& file : files) {
+        ASSERT_TRUE(gameData().contains(file.name)) << file.name;
+        EXPECT_EQ(fingerprintOf(packedBytes(gameData(), file.name)), file.fingerprint) << file.name;
     }
 }
 
@@ -540,6 +766,33 @@ TEST_P(PicturePackageTest, ManifestListsDistinctPuzzlePictures)
         for (std::size_t b = a + 1; b < decoded.size(); ++b)
             EXPECT_GE(meanDifference(decoded[a], 0, 0, decoded[b], 0, 0, 400, 300), 15.0)
                 << pictures[a] << " and " << pictures[b] << " look alike";
+}
+
+TEST_P(PicturePackageTest, EveryPictureHasItsDetailedVariantAt1600By1200)
+{
+    const std::string& name = GetParam();
+    const std::string path = kRunFolder + "/" + name + ".picpak";
+    const PakFile package(path);
+    IniFile manifest(name + "\\manifest.ini");
+    ResourceManager::addPackage(path);
+    manifest.load();
+    StringTokenizer files(manifest.section("Package").value("Files"), " ,\r\n\t");
+    ASSERT_GE(files.tokens().size(), 8u);
+    for (const std::string& picture : files.tokens()) {
+        const std::string variant = zel::scaleVariantName(picture, 4);
+        EXPECT_EQ(std::find(files.tokens().begin(), files.tokens().end(), variant), files.tokens().end())
+            << "the manifest lists only the pictures themselves";
+        ASSERT_TRUE(package.contains(variant)) << variant;
+        const DecodedImage detailed = decodeImage(packedBytes(package, variant));
+        ASSERT_TRUE(detailed.valid) << variant;
+        ASSERT_EQ(detailed.width, 1600) << variant;
+        ASSERT_EQ(detailed.height, 1200) << variant;
+        EXPECT_TRUE(hasDetailWithinBlocks(detailed.pixels, 4)) << variant << " is a blown-up copy";
+        const DecodedImage plain = decodeImage(packedBytes(package, picture));
+        ASSERT_TRUE(plain.valid) << picture;
+        // The same picture: shrunk back, it is close to the 400 x 300 one.
+        EXPECT_LT(meanDifference(shrunk(detailed.pixels, 4), 0, 0, plain.pixels, 0, 0, 400, 300), 12.0) << variant;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, PicturePackageTest, ::testing::ValuesIn(picturePackages()),

@@ -48,12 +48,11 @@ void roundBody(Image& image, float cx, float cy, float rx, float ry, Colour colo
 void setting(Image& image, std::uint64_t seed, Colour top, Colour bottom, Colour side)
 {
     const Noise noise(seed);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const float grain = (noise.fractal(x * 0.05f, y * 0.05f, 5) - 0.5f) * 0.6f;
-            const Colour base = draw::mix(draw::mix(top, bottom, static_cast<float>(y) / H), side, 0.5f * x / W);
-            image.setPixel(x, y, draw::shade(base, 1.0f + grain));
-        }
+    draw::forEachPixel(image, 0, 0, W, H, [&](int px, int py, float x, float y) {
+        const float grain = (noise.fractal(x * 0.05f, y * 0.05f, 5) - 0.5f) * 0.6f;
+        const Colour base = draw::mix(draw::mix(top, bottom, y / H), side, 0.5f * x / W);
+        image.setPixel(px, py, draw::shade(base, 1.0f + grain));
+    });
 }
 
 void grass(Image& image, Random& random, float from, Colour colour, int blades)
@@ -116,9 +115,9 @@ void eye(Image& image, float x, float y, float r)
     fillCircle(image, x - r * 0.1f, y - r * 0.25f, r * 0.2f, Colour{255, 255, 255});
 }
 
-Image cat()
+Image cat(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 501, Colour{250, 214, 170}, Colour{200, 120, 90}, Colour{240, 170, 190});
     Random random(1501);
     leaves(image, random, 30, 30);
@@ -141,9 +140,9 @@ Image cat()
     return image;
 }
 
-Image owl()
+Image owl(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 502, Colour{14, 20, 52}, Colour{40, 44, 96}, Colour{70, 30, 90});
     Random random(1502);
     stars(image, random, 120, 300);
@@ -171,9 +170,9 @@ Image owl()
     return image;
 }
 
-Image goldfish()
+Image goldfish(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 503, Colour{60, 170, 210}, Colour{16, 60, 120}, Colour{40, 140, 160});
     Random random(1503);
     bubbles(image, random, 40);
@@ -194,9 +193,9 @@ Image goldfish()
     return image;
 }
 
-Image butterfly()
+Image butterfly(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 504, Colour{170, 220, 250}, Colour{110, 190, 90}, Colour{220, 230, 150});
     Random random(1504);
     grass(image, random, 200, Colour{60, 140, 50}, 400);
@@ -214,9 +213,9 @@ Image butterfly()
     return image;
 }
 
-Image ladybird()
+Image ladybird(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 505, Colour{200, 240, 160}, Colour{60, 130, 60}, Colour{150, 200, 90});
     Random random(1505);
     leaves(image, random, 60, 110);
@@ -237,9 +236,9 @@ Image ladybird()
     return image;
 }
 
-Image penguin()
+Image penguin(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 506, Colour{120, 170, 220}, Colour{190, 210, 230}, Colour{170, 180, 230});
     Random random(1506);
     for (int i = 0; i < 6; ++i) {
@@ -263,9 +262,9 @@ Image penguin()
     return image;
 }
 
-Image frog()
+Image frog(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 507, Colour{30, 110, 110}, Colour{10, 60, 70}, Colour{40, 120, 90});
     Random random(1507);
     for (int i = 0; i < 7; ++i)
@@ -290,9 +289,9 @@ Image frog()
     return image;
 }
 
-Image turtle()
+Image turtle(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 508, Colour{40, 150, 200}, Colour{10, 40, 100}, Colour{20, 110, 150});
     Random random(1508);
     bubbles(image, random, 30);
@@ -313,9 +312,9 @@ Image turtle()
     return image;
 }
 
-Image bee()
+Image bee(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 509, Colour{255, 240, 170}, Colour{240, 160, 60}, Colour{250, 200, 120});
     Random random(1509);
     for (int i = 0; i < 14; ++i) {
@@ -341,9 +340,9 @@ Image bee()
     return image;
 }
 
-Image snail()
+Image snail(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 510, Colour{190, 230, 210}, Colour{90, 150, 80}, Colour{170, 210, 140});
     Random random(1510);
     grass(image, random, 180, Colour{50, 120, 50}, 500);
@@ -363,9 +362,9 @@ Image snail()
     return image;
 }
 
-Image parrot()
+Image parrot(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 511, Colour{40, 120, 60}, Colour{10, 50, 30}, Colour{60, 140, 50});
     Random random(1511);
     leaves(image, random, 90, 120);
@@ -383,9 +382,9 @@ Image parrot()
     return image;
 }
 
-Image whale()
+Image whale(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 512, Colour{120, 190, 240}, Colour{20, 50, 120}, Colour{90, 150, 210});
     Random random(1512);
     for (int i = 0; i < 5; ++i)
@@ -406,9 +405,9 @@ Image whale()
     return image;
 }
 
-Image hedgehog()
+Image hedgehog(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 513, Colour{240, 190, 110}, Colour{150, 80, 40}, Colour{220, 140, 80});
     Random random(1513);
     leaves(image, random, 110, 25);
@@ -431,9 +430,9 @@ Image hedgehog()
     return image;
 }
 
-Image fox()
+Image fox(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     setting(image, 514, Colour{150, 180, 220}, Colour{120, 150, 190}, Colour{180, 170, 220});
     Random random(1514);
     for (int i = 0; i < 8; ++i) {
@@ -465,7 +464,7 @@ std::vector<PictureRecipe> animalPictures()
 {
     const struct {
         const char* title;
-        Image (*paint)();
+        Image (*paint)(int scale);
     } animals[] = {{"SleepyCat", cat},         {"NightOwl", owl},
                    {"Goldfish", goldfish},     {"MeadowButterfly", butterfly},
                    {"Ladybird", ladybird},     {"IcePenguin", penguin},
@@ -476,8 +475,8 @@ std::vector<PictureRecipe> animalPictures()
     std::vector<PictureRecipe> recipes;
     std::uint64_t seed = 7001;
     for (const auto& animal : animals)
-        recipes.push_back({animal.title, [paint = animal.paint, seed = seed++] {
-                               Image image = paint();
+        recipes.push_back({animal.title, [paint = animal.paint, seed = seed++](int scale) {
+                               Image image = paint(scale);
                                atmosphere(image, seed, 0.22f);
                                return image;
                            }});

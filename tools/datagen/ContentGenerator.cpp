@@ -12,6 +12,7 @@
 #include "UiArt.h"
 
 #include "Graphics/ScaleVariants.h"
+
 #include "OggEncoder.h"
 #include "Pcm16.h"
 #include "WaveEncoder.h"
@@ -20,6 +21,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
+#include <utility>
 
 const char* const kDefaultFontFolder = "/usr/share/fonts/truetype/dejavu";
 
@@ -83,8 +87,15 @@ ContentGenerator::ContentGenerator(std::string outputFolder, std::string fontFol
 bool ContentGenerator::run()
 {
     written_.clear();
-    return clearEarlierOutput() && writeFonts() && writeWidgets() && writeScreens() && writeSounds() &&
-           writeMusic() && writePictures() && writeIcons();
+    // Without its faces the generator stops at once, before anything slow.
+    if (!clearEarlierOutput() || !writeFonts())
+        return false;
+    // The picture packages go to folders of their own: they are made while
+    // the content is.
+    std::future<bool> pictures = std::async(std::launch::async, [this] { return writePictures(); });
+    const bool content = writeWidgets() && writeScreens() && writeSounds() && writeMusic();
+    const bool packages = pictures.get();
+    return content && packages && writeIcons();
 }
 
 bool ContentGenerator::clearEarlierOutput() const
@@ -129,14 +140,12 @@ bool ContentGenerator::png(const std::string& resourceName, const Image& image)
     return writeContent(resourceName, encodePng(image));
 }
 
-bool ContentGenerator::palettePng(const std::string& resourceName, const Image& image)
+bool ContentGenerator::skin(const std::string& resourceName, const std::function<Image(int scale)>& paint)
 {
-    return writeContent(resourceName, encodePng(quantize(image, kGameTransparent)));
-}
-
-bool ContentGenerator::jpeg(const std::string& resourceName, const Image& image, int quality)
-{
-    return writeContent(resourceName, encodeJpeg(image, quality));
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
+        if (!png(zel::scaleVariantName(resourceName, scale), paint(scale)))
+            return false;
+    return true;
 }
 
 bool ContentGenerator::wav(const std::string& resourceName, const std::vector<float>& samples)
@@ -152,6 +161,8 @@ bool ContentGenerator::writeFonts()
         {"fonts\\ExpoHighlight.png", kSansBold, 13, {Colour{28, 22, 10}, Colour{0, 0, 0, 0}, 1, false, 0}},
         {"fonts\\Title.png", kSerifBold, 26, {Colour{255, 222, 120}, Colour{40, 20, 10, 230}, 2, true, 0}},
         {"fonts\\Large.png", kSansBold, 18, {Colour{250, 250, 255}, kTextShadow, 2, false, 0}},
+        // Announcements such as a new best time: large, in the title's gold.
+        {"fonts\\Gold.png", kSansBold, 20, {Colour{255, 214, 96}, kTextShadow, 2, false, 0}},
         {"fonts\\Small.png", kSans, 10, {Colour{220, 224, 236}, Colour{10, 10, 30, 180}, 1, false, 0}},
         // The captions of disabled controls: dimmed, still readable.
         {"fonts\\ExpoDim.png", kSansBold, 13, {Colour{168, 172, 184}, kTextShadow, 1, false, 0}},
@@ -201,28 +212,40 @@ bool ContentGenerator::writeWidgets()
     for (const ButtonSet& set : buttons)
         for (const auto& look : looks)
             if ((look.always || set.withFocusAndDisabled) &&
-                !png(std::string(set.prefix) + look.name + ".png",
-                     ui_art::button(set.width, set.height, look.look, set.icon)))
+                !skin(std::string(set.prefix) + look.name + ".png", [&](int scale) {
+                    return ui_art::button(set.width, set.height, look.look, set.icon, scale);
+                }))
                 return false;
 
-    return png("images\\UI\\CheckOn.png", ui_art::checkBox(true, true)) &&
-           png("images\\UI\\CheckOff.png", ui_art::checkBox(false, true)) &&
-           png("images\\UI\\CheckDisabled.png", ui_art::checkBox(false, false)) &&
-           png("images\\UI\\CheckDisabledOn.png", ui_art::checkBox(true, false)) &&
-           png("images\\UI\\RadioOn.png", ui_art::radioButton(true, true)) &&
-           png("images\\UI\\RadioOff.png", ui_art::radioButton(false, true)) &&
-           png("images\\UI\\RadioDisabled.png", ui_art::radioButton(false, false)) &&
-           png("images\\UI\\RadioDisabledOn.png", ui_art::radioButton(true, false)) &&
-           png("images\\UI\\ScrollUp.png", ui_art::scrollArrow(true)) &&
-           png("images\\UI\\ScrollDown.png", ui_art::scrollArrow(false)) &&
-           png("images\\UI\\ScrollSlider.png", ui_art::scrollKnob()) &&
-           png("images\\UI\\SliderKnob.png", ui_art::sliderKnob()) &&
-           png("images\\UI\\SliderTrack.png", ui_art::sliderTrack(200, 22)) &&
-           png("images\\UI\\ListHighlight.png", ui_art::listHighlight(150, std::max(8, listItemHeight_))) &&
-           png("images\\cursors\\Arrow.png", ui_art::arrowCursor()) &&
-           png("images\\cursors\\Hand.png", ui_art::handCursor()) &&
-           png("images\\placeholder.png", ui_art::placeholder(100, 75)) &&
-           png("images\\broken.png", ui_art::brokenPicture(100, 75));
+    const int highlightHeight = std::max(8, listItemHeight_);
+    const struct {
+        const char* name;
+        std::function<Image(int scale)> paint;
+    } parts[] = {
+        {"images\\UI\\CheckOn.png", [](int scale) { return ui_art::checkBox(true, true, scale); }},
+        {"images\\UI\\CheckOff.png", [](int scale) { return ui_art::checkBox(false, true, scale); }},
+        {"images\\UI\\CheckDisabled.png", [](int scale) { return ui_art::checkBox(false, false, scale); }},
+        {"images\\UI\\CheckDisabledOn.png", [](int scale) { return ui_art::checkBox(true, false, scale); }},
+        {"images\\UI\\RadioOn.png", [](int scale) { return ui_art::radioButton(true, true, scale); }},
+        {"images\\UI\\RadioOff.png", [](int scale) { return ui_art::radioButton(false, true, scale); }},
+        {"images\\UI\\RadioDisabled.png", [](int scale) { return ui_art::radioButton(false, false, scale); }},
+        {"images\\UI\\RadioDisabledOn.png", [](int scale) { return ui_art::radioButton(true, false, scale); }},
+        {"images\\UI\\ScrollUp.png", [](int scale) { return ui_art::scrollArrow(true, scale); }},
+        {"images\\UI\\ScrollDown.png", [](int scale) { return ui_art::scrollArrow(false, scale); }},
+        {"images\\UI\\ScrollSlider.png", [](int scale) { return ui_art::scrollKnob(scale); }},
+        {"images\\UI\\SliderKnob.png", [](int scale) { return ui_art::sliderKnob(scale); }},
+        {"images\\UI\\SliderTrack.png", [](int scale) { return ui_art::sliderTrack(200, 22, scale); }},
+        {"images\\UI\\ListHighlight.png",
+         [=](int scale) { return ui_art::listHighlight(150, highlightHeight, scale); }},
+        {"images\\cursors\\Arrow.png", [](int scale) { return ui_art::arrowCursor(scale); }},
+        {"images\\cursors\\Hand.png", [](int scale) { return ui_art::handCursor(scale); }},
+        {"images\\placeholder.png", [](int scale) { return ui_art::placeholder(100, 75, scale); }},
+        {"images\\broken.png", [](int scale) { return ui_art::brokenPicture(100, 75, scale); }},
+    };
+    for (const auto& part : parts)
+        if (!skin(part.name, part.paint))
+            return false;
+    return true;
 }
 
 namespace {
@@ -303,48 +326,87 @@ const ScreenTexts kScreenTexts[] = {
 
 bool ContentGenerator::writeScreens()
 {
-    TrueTypeFont logo(fontPath(kSerifBold), 64);
-    TrueTypeFont bannerLogo(fontPath(kSerifBold), 40);
-    TrueTypeFont heading(fontPath(kSerifBold), 22);
-    TrueTypeFont subtitle(fontPath(kSansBold), 20);
-    TrueTypeFont body(fontPath(kSans), 13);
-    if (!logo.isOpen() || !bannerLogo.isOpen() || !heading.isOpen() || !subtitle.isOpen() || !body.isOpen())
-        return false;
-    const ScreenFonts screens{logo, heading, body};
-    const ScreenFonts splashFonts{logo, subtitle, body};
-    const ScreenFonts banner{bannerLogo, heading, body};
-
-    // A language's picture with the same words as the English one is not made
-    // again: its catalogue names the English skin.
-    for (const ScreenTexts& texts : kScreenTexts) {
-        const std::string folder = std::string("images\\backgrounds\\") + texts.folder;
-        int placeBottom = 0, swapBottom = 0;
-        const Image placeRules =
-            screen_art::panel(screens, 480, 360, texts.placeHeading, texts.placeRules, &placeBottom);
-        const Image swapRules =
-            screen_art::panel(screens, 480, 360, texts.swapHeading, texts.swapRules, &swapBottom);
-        if (std::max(placeBottom, swapBottom) > kRulesTextBottom) {
-            std::fprintf(stderr, "the rules in %s run below row %d into the check box\n",
-                         *texts.folder ? texts.folder : "English", kRulesTextBottom);
-            return false;
-        }
-        if (!palettePng(folder + "Finished.png", screen_art::finished(screens, texts.finished)) ||
-            !palettePng(folder + "RulesPlace.png", placeRules) || !palettePng(folder + "RulesSwap.png", swapRules) ||
-            ((&texts == kScreenTexts || std::string(texts.options) != kScreenTexts[0].options) &&
-             !palettePng(folder + "Options.png", screen_art::panel(screens, 400, 300, texts.options))) ||
-            !palettePng(folder + "AreYouSure.png", screen_art::panel(screens, 320, 160, texts.quit)) ||
-            !palettePng(folder + "LeaveGame.png", screen_art::panel(screens, 400, 160, texts.leave)) ||
-            !palettePng(folder + "CannotOpen.png", screen_art::panel(screens, 400, 180, texts.cannotOpen)) ||
-            !palettePng(std::string("images\\fx\\") + texts.folder + "YouDidIt.png",
-                        screen_art::youDidIt(banner, 400, 300, texts.youDidIt)))
-            return false;
+    struct Faces {
+        std::unique_ptr<TrueTypeFont> logo, bannerLogo, heading, subtitle, body;
+    };
+    // The faces are all opened here, one scale after another; each scale's
+    // screens are then painted and encoded side by side with the others'.
+    std::vector<Faces> faces;
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale) {
+        Faces opened{std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 64 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 40 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSerifBold), 22 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSansBold), 20 * scale),
+                     std::make_unique<TrueTypeFont>(fontPath(kSans), 13 * scale)};
+        for (const auto* face : {&opened.logo, &opened.bannerLogo, &opened.heading, &opened.subtitle, &opened.body})
+            if (!(*face)->isOpen())
+                return false;
+        faces.push_back(std::move(opened));
     }
-    return jpeg("Splash.jpg", screen_art::splash(splashFonts, 640, 480), 92) &&
-           palettePng("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens)) &&
-           palettePng("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true)) &&
-           palettePng("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false)) &&
-           palettePng("images\\backgrounds\\Preview.png", screen_art::preview(screens)) &&
-           palettePng("images\\backgrounds\\Credits.png", screen_art::credits(screens));
+    struct Painted {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string fault;
+    };
+    std::vector<std::future<Painted>> painting;
+    for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
+        painting.push_back(std::async(std::launch::async, [&, scale] {
+            const Faces& f = faces[static_cast<std::size_t>(scale - 1)];
+            const ScreenFonts screens{*f.logo, *f.heading, *f.body, scale};
+            const ScreenFonts banner{*f.bannerLogo, *f.heading, *f.body, scale};
+            Painted painted;
+            auto screen = [&](const std::string& name, const Image& image) {
+                painted.files.emplace_back(zel::scaleVariantName(name, scale),
+                                           encodePng(quantize(image, kGameTransparent)));
+            };
+            // The splash is shown once, before the window's scale is known: it has no variants.
+            if (scale == 1)
+                painted.files.emplace_back(
+                    "Splash.jpg",
+                    encodeJpeg(screen_art::splash(ScreenFonts{*f.logo, *f.subtitle, *f.body}, 640, 480), 92));
+            screen("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens));
+            screen("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true));
+            screen("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false));
+            screen("images\\backgrounds\\Preview.png", screen_art::preview(screens));
+            screen("images\\backgrounds\\Credits.png", screen_art::credits(screens));
+            // A language's picture with the same words as the English one is
+            // not made again: its catalogue names the English skin.
+            for (const ScreenTexts& texts : kScreenTexts) {
+                const std::string folder = std::string("images\\backgrounds\\") + texts.folder;
+                int placeBottom = 0, swapBottom = 0;
+                const Image placeRules =
+                    screen_art::panel(screens, 480, 360, texts.placeHeading, texts.placeRules, &placeBottom);
+                const Image swapRules =
+                    screen_art::panel(screens, 480, 360, texts.swapHeading, texts.swapRules, &swapBottom);
+                if (std::max(placeBottom, swapBottom) > kRulesTextBottom) {
+                    painted.fault = std::string("the rules in ") + (*texts.folder ? texts.folder : "English") +
+                                    " run below row " + std::to_string(kRulesTextBottom) + " into the check box at scale " +
+                                    std::to_string(scale);
+                    return painted;
+                }
+                screen(folder + "Finished.png", screen_art::finished(screens, texts.finished));
+                screen(folder + "RulesPlace.png", placeRules);
+                screen(folder + "RulesSwap.png", swapRules);
+                if (&texts == kScreenTexts || std::string(texts.options) != kScreenTexts[0].options)
+                    screen(folder + "Options.png", screen_art::panel(screens, 400, 300, texts.options));
+                screen(folder + "AreYouSure.png", screen_art::panel(screens, 320, 160, texts.quit));
+                screen(folder + "LeaveGame.png", screen_art::panel(screens, 400, 160, texts.leave));
+                screen(folder + "CannotOpen.png", screen_art::panel(screens, 400, 180, texts.cannotOpen));
+                screen(std::string("images\\fx\\") + texts.folder + "YouDidIt.png",
+                       screen_art::youDidIt(banner, 400, 300, texts.youDidIt));
+            }
+            return painted;
+        }));
+    bool written = true;
+    for (std::future<Painted>& scale : painting) {
+        const Painted painted = scale.get();
+        if (!painted.fault.empty()) {
+            std::fprintf(stderr, "%s\n", painted.fault.c_str());
+            written = false;
+        }
+        for (const auto& [name, bytes] : painted.files)
+            written = writeContent(name, bytes) && written;
+    }
+    return written;
 }
 
 bool ContentGenerator::writeIcons()
@@ -367,7 +429,7 @@ bool ContentGenerator::writeSounds()
     return wav("sounds\\Click.wav", synth::click()) && wav("sounds\\Place.wav", synth::pop()) &&
            wav("sounds\\NotHere.wav", synth::refusal()) && wav("sounds\\Swap.wav", synth::swish()) &&
            wav("sounds\\Chime.wav", synth::chime()) && wav("sounds\\Hover.wav", synth::tick()) &&
-           wav("sounds\\Key.wav", synth::tap());
+           wav("sounds\\Key.wav", synth::tap()) && wav("sounds\\Join.wav", synth::snap());
 }
 
 bool ContentGenerator::writeMusic()
@@ -381,9 +443,17 @@ bool ContentGenerator::writePictures() const
     const fs::path packages = fs::path(outputFolder_) / kPackageFolder;
     std::error_code error;
     fs::create_directories(packages, error);
-    for (const PicturePackageRecipe& recipe : picturePackages())
-        if (!writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
-                                 (packages / (recipe.name + kPicturePackageExtension)).string()))
-            return false;
-    return true;
+    // Each package paints and writes files of its own, so they are made side
+    // by side; the output does not depend on the order they finish in.
+    const std::vector<PicturePackageRecipe> recipes = picturePackages();
+    std::vector<std::future<bool>> done;
+    for (const PicturePackageRecipe& recipe : recipes)
+        done.push_back(std::async(std::launch::async, [&, this] {
+            return writePicturePackage(recipe, (fs::path(outputFolder_) / kPictureFolder).string(),
+                                       (packages / (recipe.name + kPicturePackageExtension)).string());
+        }));
+    bool written = true;
+    for (std::future<bool>& package : done)
+        written = package.get() && written;
+    return written;
 }

@@ -2,6 +2,7 @@
 
 #include "Image.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ extern const char* const kDefaultFontFolder;
 /// - content/: fonts, cursors, skins, screen pictures, sounds, the title
 ///   music, the splash and the placeholder, under their resource names ("fonts\\Expo.png" becomes
 ///   content/fonts/Expo.png), to be packed into the game's data package;
+///   every skin, cursor and screen picture also at the scale variant factors
+///   2 to 4, beside it under its variant name;
 /// - pictures/: the puzzle pictures and manifests, for inspection;
 /// - packages/: one ".picpak" picture package per picture package recipe;
 /// - icons/: the desktop icons, icons/hicolor/<N>x<N>/apps/pixaroon.png
@@ -32,6 +35,9 @@ private:
     bool clearEarlierOutput() const;
     bool writeFonts();
     bool writeWidgets();
+    /// The screen pictures, written as palette PNGs (a quarter of the
+    /// decoded size of RGBA; pixels with alpha below 128 take the game's
+    /// transparent colour), and the splash.
     bool writeScreens();
     bool writeSounds();
     bool writeMusic();
@@ -45,10 +51,9 @@ private:
     /// Writes a resource's encoded bytes below content/ and records its name.
     bool writeContent(const std::string& resourceName, const std::string& bytes);
     bool png(const std::string& resourceName, const Image& image);
-    /// Writes the picture as a palette PNG (a quarter of the decoded size of
-    /// RGBA); pixels with alpha below 128 take the game's transparent colour.
-    bool palettePng(const std::string& resourceName, const Image& image);
-    bool jpeg(const std::string& resourceName, const Image& image, int quality);
+    /// Writes a skin image at every scale variant factor, each painted anew
+    /// at that scale, under its variant name.
+    bool skin(const std::string& resourceName, const std::function<Image(int scale)>& paint);
     bool wav(const std::string& resourceName, const std::vector<float>& samples);
 
     std::string outputFolder_;

@@ -147,12 +147,14 @@ Box polygonBox(const std::vector<Point>& points)
 
 void paint(Image& image, const Box& box, const DistanceField& shape, const Shader& shader)
 {
-    const int x0 = std::max(0, box.x0), x1 = std::min(image.width(), box.x1);
-    const int y0 = std::max(0, box.y0), y1 = std::min(image.height(), box.y1);
+    const int scale = image.scale();
+    const float pixelsPerUnit = static_cast<float>(scale);
+    const int x0 = std::max(0, box.x0 * scale), x1 = std::min(image.width(), box.x1 * scale);
+    const int y0 = std::max(0, box.y0 * scale), y1 = std::min(image.height(), box.y1 * scale);
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
-            const float coverage = std::clamp(0.5f - shape(px, py), 0.0f, 1.0f);
+            const float px = (x + 0.5f) / pixelsPerUnit, py = (y + 0.5f) / pixelsPerUnit;
+            const float coverage = std::clamp(0.5f - shape(px, py) * pixelsPerUnit, 0.0f, 1.0f);
             if (coverage > 0.0f)
                 image.blendPixel(x, y, shader(px, py), coverage);
         }
@@ -165,7 +167,7 @@ void paint(Image& image, const Box& box, const DistanceField& shape, Colour colo
 
 void paint(Image& image, const DistanceField& shape, Colour colour)
 {
-    paint(image, Box{0, 0, image.width(), image.height()}, shape, colour);
+    paint(image, Box{0, 0, image.artWidth(), image.artHeight()}, shape, colour);
 }
 
 void fillCircle(Image& image, float cx, float cy, float radius, Colour colour)
@@ -190,10 +192,33 @@ void line(Image& image, Point a, Point b, float width, Colour colour)
 
 void verticalGradient(Image& image, int x, int y, int w, int h, Colour top, Colour bottom)
 {
-    for (int row = 0; row < h; ++row) {
-        const Colour colour = mix(top, bottom, h > 1 ? static_cast<float>(row) / (h - 1) : 0.0f);
-        image.fillRect(x, y + row, w, 1, colour);
+    const int scale = image.scale();
+    const int rows = h * scale;
+    for (int row = 0; row < rows; ++row) {
+        const Colour colour = mix(top, bottom, rows > 1 ? static_cast<float>(row) / (rows - 1) : 0.0f);
+        image.fillRect(x * scale, y * scale + row, w * scale, 1, colour);
     }
+}
+
+float artCoordinate(const Image& image, int pixel)
+{
+    return (pixel + 0.5f) / static_cast<float>(image.scale()) - 0.5f;
+}
+
+float artEdgeAfter(const Image& image, int pixel)
+{
+    return (pixel + 1) / static_cast<float>(image.scale());
+}
+
+int firstPixelAt(const Image& image, float art)
+{
+    return static_cast<int>(art * image.scale());
+}
+
+void fillRect(Image& image, int x, int y, int w, int h, Colour colour)
+{
+    const int s = image.scale();
+    image.fillRect(x * s, y * s, w * s, h * s, colour);
 }
 
 } // namespace draw

@@ -2,6 +2,7 @@
 
 #include "Image.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -15,7 +16,7 @@ using DistanceField = std::function<float(float x, float y)>;
 /// The colour of a shape at a point; lets shapes carry gradients.
 using Shader = std::function<Colour(float x, float y)>;
 
-/// Pixel-space box [x0, x1) × [y0, y1) to which a shape is confined.
+/// Box [x0, x1) × [y0, y1) in art units to which a shape is confined.
 struct Box {
     int x0 = 0;
     int y0 = 0;
@@ -45,7 +46,9 @@ Box circleBox(float cx, float cy, float radius);
 Box polygonBox(const std::vector<Point>& points);
 
 /// Paints the inside of the shape within box, antialiased over one pixel,
-/// composed over what is already there. Pixel centres are at +0.5.
+/// composed over what is already there. Shapes, shaders and boxes work in
+/// art units, drawn at the picture's scale; at scale 1 an art unit is a
+/// pixel and pixel centres are at +0.5.
 void paint(Image& image, const Box& box, const DistanceField& shape, const Shader& shader);
 void paint(Image& image, const Box& box, const DistanceField& shape, Colour colour);
 /// The whole picture as the box.
@@ -54,7 +57,30 @@ void paint(Image& image, const DistanceField& shape, Colour colour);
 void fillCircle(Image& image, float cx, float cy, float radius, Colour colour);
 void fillPolygon(Image& image, const std::vector<Point>& points, Colour colour);
 void line(Image& image, Point a, Point b, float width, Colour colour);
-/// Top-to-bottom blend from top to bottom colour over the rectangle, replacing its pixels.
+/// Top-to-bottom blend from top to bottom colour over the rectangle (in art
+/// units), replacing its pixels.
 void verticalGradient(Image& image, int x, int y, int w, int h, Colour top, Colour bottom);
+/// The art coordinate of a pixel column or row, for art that visits every
+/// pixel: the pixel's own index at scale 1, the centre of the pixel's span
+/// at larger scales.
+float artCoordinate(const Image& image, int pixel);
+/// The art coordinate of the far edge of a pixel column or row: pixel + 1
+/// at scale 1.
+float artEdgeAfter(const Image& image, int pixel);
+/// The first pixel column or row whose art coordinate is at or after art
+/// (rounded toward zero, as an int cast of art is at scale 1).
+int firstPixelAt(const Image& image, float art);
+/// Calls visit(px, py, x, y) for every pixel of the art area [x0, x1) ×
+/// [y0, y1), with (x, y) the pixel's art coordinates.
+template <class Visit>
+void forEachPixel(Image& image, int x0, int y0, int x1, int y1, Visit visit)
+{
+    const int s = image.scale();
+    for (int py = std::max(0, y0 * s); py < std::min(image.height(), y1 * s); ++py)
+        for (int px = std::max(0, x0 * s); px < std::min(image.width(), x1 * s); ++px)
+            visit(px, py, artCoordinate(image, px), artCoordinate(image, py));
+}
+/// Image::fillRect with the rectangle in art units.
+void fillRect(Image& image, int x, int y, int w, int h, Colour colour);
 
 } // namespace draw

@@ -35,27 +35,35 @@ Colour paletteColour(const Palette& palette, float t)
                   static_cast<std::uint8_t>(255 * channel(palette.phase[2]))};
 }
 
-/// Averages a 2 × 2 grid of samples per pixel; sample gets the point in the
-/// plane and the pixel position (for position tints).
+/// Renders the view at pixelsPerUnit pixels per art unit. At scale 1 it
+/// averages a 2 × 2 grid of samples per pixel; at larger scales the pixels
+/// are that fine already and take one sample each. sample gets the point in
+/// the plane and the pixel's position in art units (for position tints).
 template <class Sample>
-Image render(const View& view, Sample sample)
+Image render(int pixelsPerUnit, const View& view, Sample sample)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, pixelsPerUnit);
     const double scale = view.width / W;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
+    const double units = pixelsPerUnit;
+    const int grid = pixelsPerUnit == 1 ? 2 : 1;
+    const double step = 1.0 / grid;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
             float sum[3] = {0, 0, 0};
-            for (int sy = 0; sy < 2; ++sy)
-                for (int sx = 0; sx < 2; ++sx) {
-                    const double px = view.centreX + (x + 0.25 + 0.5 * sx - W / 2.0) * scale;
-                    const double py = view.centreY + (y + 0.25 + 0.5 * sy - H / 2.0) * scale;
-                    const Colour c = sample(std::complex<double>(px, py), static_cast<float>(x), static_cast<float>(y));
+            for (int sy = 0; sy < grid; ++sy)
+                for (int sx = 0; sx < grid; ++sx) {
+                    const double px = view.centreX + ((x + step / 2 + step * sx) / units - W / 2.0) * scale;
+                    const double py = view.centreY + ((y + step / 2 + step * sy) / units - H / 2.0) * scale;
+                    const Colour c = sample(std::complex<double>(px, py), draw::artCoordinate(image, x),
+                                            draw::artCoordinate(image, y));
                     sum[0] += c.r;
                     sum[1] += c.g;
                     sum[2] += c.b;
                 }
-            image.setPixel(x, y, Colour{static_cast<std::uint8_t>(sum[0] / 4), static_cast<std::uint8_t>(sum[1] / 4),
-                                        static_cast<std::uint8_t>(sum[2] / 4)});
+            const float samples = static_cast<float>(grid * grid);
+            image.setPixel(x, y, Colour{static_cast<std::uint8_t>(sum[0] / samples),
+                                        static_cast<std::uint8_t>(sum[1] / samples),
+                                        static_cast<std::uint8_t>(sum[2] / samples)});
         }
     return image;
 }
@@ -93,23 +101,23 @@ Colour escapeTime(std::complex<double> z, std::complex<double> c, int limit, con
 
 auto square = [](std::complex<double> z, std::complex<double> c) { return z * z + c; };
 
-Image mandelbrot(const View& view, int limit, const Palette& palette)
+Image mandelbrot(int scale, const View& view, int limit, const Palette& palette)
 {
-    return render(view, [&](std::complex<double> c, float x, float y) {
+    return render(scale, view, [&](std::complex<double> c, float x, float y) {
         return escapeTime(std::complex<double>(0, 0), c, limit, palette, x, y, square);
     });
 }
 
-Image julia(std::complex<double> c, const View& view, int limit, const Palette& palette)
+Image julia(int scale, std::complex<double> c, const View& view, int limit, const Palette& palette)
 {
-    return render(view, [&](std::complex<double> z, float x, float y) {
+    return render(scale, view, [&](std::complex<double> z, float x, float y) {
         return escapeTime(z, c, limit, palette, x, y, square);
     });
 }
 
-Image burningShip(const View& view, int limit, const Palette& palette)
+Image burningShip(int scale, const View& view, int limit, const Palette& palette)
 {
-    return render(view, [&](std::complex<double> c, float x, float y) {
+    return render(scale, view, [&](std::complex<double> c, float x, float y) {
         return escapeTime(std::complex<double>(0, 0), c, limit, palette, x, y,
                           [](std::complex<double> z, std::complex<double> point) {
                               const std::complex<double> folded(std::fabs(z.real()), std::fabs(z.imag()));
@@ -119,10 +127,10 @@ Image burningShip(const View& view, int limit, const Palette& palette)
 }
 
 /// Newton's method on z³ − 1: the root reached picks the hue, the steps taken the brightness.
-Image newton()
+Image newton(int scale)
 {
     const View view{-0.35, 0.25, 2.2};
-    return render(view, [](std::complex<double> z, float x, float y) {
+    return render(scale, view, [](std::complex<double> z, float x, float y) {
         const std::complex<double> roots[3] = {{1, 0}, {-0.5, std::sqrt(3.0) / 2}, {-0.5, -std::sqrt(3.0) / 2}};
         for (int n = 0; n < 60; ++n) {
             const std::complex<double> z2 = z * z;
@@ -148,13 +156,13 @@ std::vector<PictureRecipe> fractalPictures()
     const Palette candy{{0.8f, 0.9f, 0.3f}, 0.8f};
     const Palette meadow{{0.3f, 0.2f, 0.2f}, 1.1f};
     return {
-        {"Mandelbrot", [=] { return mandelbrot(View{-0.65, 0, 3.1}, 300, fire); }},
-        {"SeahorseValley", [=] { return mandelbrot(View{-0.7453, 0.1127, 0.012}, 500, meadow); }},
-        {"ElephantValley", [=] { return mandelbrot(View{0.2925, 0.0164, 0.018}, 500, candy); }},
-        {"JuliaSwirl", [=] { return julia({-0.8, 0.156}, View{0, 0, 3.2}, 300, ocean); }},
-        {"JuliaSparks", [=] { return julia({0.285, 0.01}, View{0, 0, 2.6}, 400, fire); }},
-        {"JuliaDendrite", [=] { return julia({-0.4, 0.6}, View{0, 0, 3.0}, 300, candy); }},
-        {"BurningShip", [=] { return burningShip(View{-1.762, -0.028, 0.09}, 300, candy); }},
+        {"Mandelbrot", [=](int scale) { return mandelbrot(scale, View{-0.65, 0, 3.1}, 300, fire); }},
+        {"SeahorseValley", [=](int scale) { return mandelbrot(scale, View{-0.7453, 0.1127, 0.012}, 500, meadow); }},
+        {"ElephantValley", [=](int scale) { return mandelbrot(scale, View{0.2925, 0.0164, 0.018}, 500, candy); }},
+        {"JuliaSwirl", [=](int scale) { return julia(scale, {-0.8, 0.156}, View{0, 0, 3.2}, 300, ocean); }},
+        {"JuliaSparks", [=](int scale) { return julia(scale, {0.285, 0.01}, View{0, 0, 2.6}, 400, fire); }},
+        {"JuliaDendrite", [=](int scale) { return julia(scale, {-0.4, 0.6}, View{0, 0, 3.0}, 300, candy); }},
+        {"BurningShip", [=](int scale) { return burningShip(scale, View{-1.762, -0.028, 0.09}, 300, candy); }},
         {"NewtonBasins", newton},
     };
 }

@@ -10,6 +10,14 @@ Image::Image(int width, int height, Colour fill)
     this->fill(fill);
 }
 
+Image Image::atScale(int artWidth, int artHeight, int scale, Colour fill)
+{
+    scale = std::max(1, scale);
+    Image image(artWidth * scale, artHeight * scale, fill);
+    image.scale_ = scale;
+    return image;
+}
+
 Colour Image::pixel(int x, int y) const
 {
     if (!contains(x, y))

@@ -19,13 +19,25 @@ struct Colour {
 
 /// An RGBA picture in memory, rows top to bottom. Writes outside the picture
 /// are ignored, so drawing code need not clip.
+///
+/// A picture has a scale: the pixels it has per unit of the art drawn on it.
+/// The draw:: operations take art units and draw at the picture's scale, so
+/// art drawn on a picture of scale N has N times the detail; the pixel
+/// operations of this class take pixels.
 class Image {
 public:
     Image() = default;
     Image(int width, int height, Colour fill = Colour{0, 0, 0, 0});
+    /// A picture of artWidth x artHeight art units at scale (1 or more)
+    /// pixels per unit: artWidth * scale x artHeight * scale pixels.
+    static Image atScale(int artWidth, int artHeight, int scale, Colour fill = Colour{0, 0, 0, 0});
 
     int width() const { return width_; }
     int height() const { return height_; }
+    int scale() const { return scale_; }
+    /// The size in art units.
+    int artWidth() const { return width_ / scale_; }
+    int artHeight() const { return height_ / scale_; }
     bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
     /// Transparent black outside the picture.
@@ -49,5 +61,6 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
+    int scale_ = 1;
     std::vector<std::uint8_t> pixels_;
 };

@@ -21,11 +21,10 @@ const float kPi = 3.14159265f;
 /// Sky from top to horizon; the colour leans toward side at the right edge.
 void sky(Image& image, int horizon, Colour top, Colour low, Colour side)
 {
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const float t = std::pow(std::clamp(static_cast<float>(y) / horizon, 0.0f, 1.0f), 1.4f);
-            image.setPixel(x, y, draw::mix(draw::mix(top, low, t), side, 0.45f * x / W));
-        }
+    draw::forEachPixel(image, 0, 0, W, H, [&](int px, int py, float x, float y) {
+        const float t = std::pow(std::clamp(y / horizon, 0.0f, 1.0f), 1.4f);
+        image.setPixel(px, py, draw::mix(draw::mix(top, low, t), side, 0.45f * x / W));
+    });
 }
 
 void glow(Image& image, float cx, float cy, float radius, Colour colour)
@@ -74,15 +73,20 @@ void clouds(Image& image, Random& random, const Noise& noise, int count, float t
 std::vector<float> ridge(Image& image, const Noise& noise, float base, float amplitude, float scale, Colour top,
                          Colour bottom, float offset = 0)
 {
+    auto heightAt = [&](float x) { return base - amplitude * noise.fractal(x * scale + offset, offset * 0.37f, 5); };
     std::vector<float> heights(W);
     for (int x = 0; x < W; ++x)
-        heights[x] = base - amplitude * noise.fractal(x * scale + offset, offset * 0.37f, 5);
-    for (int x = 0; x < W; ++x)
-        for (int y = std::max(0, static_cast<int>(heights[x])); y < H; ++y) {
-            const float coverage = std::clamp(y + 1.0f - heights[x], 0.0f, 1.0f);
-            const float t = (y - heights[x]) / std::max(1.0f, H - heights[x]);
-            image.blendPixel(x, y, draw::mix(top, bottom, t), coverage);
+        heights[x] = heightAt(static_cast<float>(x));
+    const float pixelsPerUnit = static_cast<float>(image.scale());
+    for (int px = 0; px < image.width(); ++px) {
+        const float height = heightAt(draw::artCoordinate(image, px));
+        for (int py = std::max(0, draw::firstPixelAt(image, height)); py < image.height(); ++py) {
+            const float y = draw::artCoordinate(image, py);
+            const float coverage = std::clamp((draw::artEdgeAfter(image, py) - height) * pixelsPerUnit, 0.0f, 1.0f);
+            const float t = (y - height) / std::max(1.0f, H - height);
+            image.blendPixel(px, py, draw::mix(top, bottom, t), coverage);
         }
+    }
     return heights;
 }
 
@@ -126,13 +130,17 @@ void stars(Image& image, Random& random, int count, float bottom)
 /// Mirrors what lies above the horizon into the water below it, rippled and tinted.
 void reflect(Image& image, int horizon, Colour tint, float strength)
 {
-    for (int y = horizon; y < H; ++y) {
-        const int source = horizon - (y - horizon) - 1;
-        const float depth = static_cast<float>(y - horizon) / (H - horizon);
-        for (int x = 0; x < W; ++x) {
-            const int sx = std::clamp(x + static_cast<int>(std::lround(3 * std::sin(y * 0.9f + x * 0.02f))), 0, W - 1);
+    const int s = image.scale();
+    for (int py = horizon * s; py < image.height(); ++py) {
+        const int source = horizon * s - (py - horizon * s) - 1;
+        const float y = draw::artCoordinate(image, py);
+        const float depth = (y - horizon) / (H - horizon);
+        for (int px = 0; px < image.width(); ++px) {
+            const float x = draw::artCoordinate(image, px);
+            const int sx = std::clamp(px + static_cast<int>(std::lround(3 * s * std::sin(y * 0.9f + x * 0.02f))), 0,
+                                      image.width() - 1);
             const Colour above = image.pixel(sx, std::max(0, source));
-            image.setPixel(x, y, draw::mix(draw::shade(above, 0.8f), tint, strength + 0.35f * depth));
+            image.setPixel(px, py, draw::mix(draw::shade(above, 0.8f), tint, strength + 0.35f * depth));
         }
     }
 }
@@ -145,17 +153,16 @@ void reflect(Image& image, int horizon, Colour tint, float strength)
 void atmosphere(Image& image, std::uint64_t seed, float strength)
 {
     const Noise haze(seed);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const float m = (haze.fractal(x / 55.0f, y / 55.0f, 4) - 0.5f) * 2 * strength;
-            const float warm = (static_cast<float>(x) / W - 0.5f) * strength;
-            const float light = (0.5f - static_cast<float>(y) / H) * strength * 0.6f;
-            const Colour c = image.pixel(x, y);
-            auto channel = [&](std::uint8_t value, float tint) {
-                return static_cast<std::uint8_t>(std::clamp(value * (1 + m + tint + light) + 40 * m, 0.0f, 255.0f));
-            };
-            image.setPixel(x, y, Colour{channel(c.r, warm), channel(c.g, 0), channel(c.b, -warm), 255});
-        }
+    draw::forEachPixel(image, 0, 0, W, H, [&](int px, int py, float x, float y) {
+        const float m = (haze.fractal(x / 55.0f, y / 55.0f, 4) - 0.5f) * 2 * strength;
+        const float warm = (x / W - 0.5f) * strength;
+        const float light = (0.5f - y / H) * strength * 0.6f;
+        const Colour c = image.pixel(px, py);
+        auto channel = [&](std::uint8_t value, float tint) {
+            return static_cast<std::uint8_t>(std::clamp(value * (1 + m + tint + light) + 40 * m, 0.0f, 255.0f));
+        };
+        image.setPixel(px, py, Colour{channel(c.r, warm), channel(c.g, 0), channel(c.b, -warm), 255});
+    });
 }
 
 namespace {
@@ -171,9 +178,9 @@ void birds(Image& image, Random& random, int count, float top, float bottom, Col
     }
 }
 
-Image sunsetSea()
+Image sunsetSea(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(101);
     Noise noise(102);
     const int horizon = 190;
@@ -192,19 +199,24 @@ Image sunsetSea()
     return image;
 }
 
-Image alpineLake()
+Image alpineLake(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(201);
     Noise noise(202);
     const int horizon = 200;
     sky(image, horizon, Colour{40, 110, 200}, Colour{190, 220, 245}, Colour{120, 170, 230});
     clouds(image, random, noise, 8, 20, 110, Colour{255, 255, 255}, Colour{170, 186, 210});
     const std::vector<float> peaks = ridge(image, noise, 200, 150, 0.008f, Colour{120, 126, 150}, Colour{70, 80, 100}, 7);
-    for (int x = 0; x < W; ++x)
-        for (int y = static_cast<int>(peaks[x]); y < std::min(horizon, static_cast<int>(peaks[x]) + 22); ++y)
-            if (y < 130 + 30 * noise.value(x * 0.05f, 3.0f))
-                image.blendPixel(x, y, Colour{245, 248, 255}, 0.9f);
+    // The caps start at the ridge's top as painted at scale 1, one art column wide.
+    for (int px = 0; px < image.width(); ++px) {
+        const float x = draw::artCoordinate(image, px);
+        const int column = std::clamp(static_cast<int>(std::lround(x)), 0, W - 1);
+        const int peak = static_cast<int>(peaks[column]);
+        for (int py = peak * image.scale(); py < std::min(horizon, peak + 22) * image.scale(); ++py)
+            if (draw::artCoordinate(image, py) < 130 + 30 * noise.value(x * 0.05f, 3.0f))
+                image.blendPixel(px, py, Colour{245, 248, 255}, 0.9f);
+    }
     const std::vector<float> hills = ridge(image, noise, 205, 40, 0.02f, Colour{40, 110, 60}, Colour{20, 70, 40}, 19);
     for (int i = 0; i < 90; ++i) {
         const int x = random.between(0, W - 1);
@@ -220,9 +232,9 @@ Image alpineLake()
     return image;
 }
 
-Image desertDunes()
+Image desertDunes(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(301);
     Noise noise(302);
     sky(image, 150, Colour{70, 140, 210}, Colour{250, 220, 170}, Colour{255, 190, 140});
@@ -234,17 +246,19 @@ Image desertDunes()
                                 {{214, 136, 70}, {150, 80, 40}}};
     for (int layer = 0; layer < 4; ++layer) {
         const float base = 150.0f + layer * 40.0f;
-        for (int x = 0; x < W; ++x) {
+        for (int px = 0; px < image.width(); ++px) {
+            const float x = draw::artCoordinate(image, px);
             const float phase = layer * 1.7f;
             const float top = base - 26 * std::sin(x * 0.014f + phase) - 10 * std::sin(x * 0.037f + phase * 2) -
                               8 * noise.value(x * 0.02f, layer * 3.0f);
             const float slope = std::cos(x * 0.014f + phase) * 0.36f + std::cos(x * 0.037f + phase * 2) * 0.37f;
             const Colour surface = draw::mix(sands[layer][1], sands[layer][0], 0.5f + slope * 1.5f);
-            for (int y = std::max(0, static_cast<int>(top)); y < H; ++y) {
+            for (int py = std::max(0, draw::firstPixelAt(image, top)); py < image.height(); ++py) {
+                const float y = draw::artCoordinate(image, py);
                 const float t = std::clamp((y - top) / 90.0f, 0.0f, 1.0f);
                 const float grain = (noise.value(x * 0.8f, y * 0.8f) - 0.5f) * 0.12f;
-                image.blendPixel(x, y, draw::shade(draw::mix(surface, sands[layer][1], t), 1.0f + grain),
-                                 std::clamp(y + 1.0f - top, 0.0f, 1.0f));
+                image.blendPixel(px, py, draw::shade(draw::mix(surface, sands[layer][1], t), 1.0f + grain),
+                                 std::clamp((draw::artEdgeAfter(image, py) - top) * image.scale(), 0.0f, 1.0f));
             }
         }
     }
@@ -262,9 +276,9 @@ Image desertDunes()
     return image;
 }
 
-Image nightCity()
+Image nightCity(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(401);
     const int horizon = 210;
     sky(image, horizon, Colour{6, 8, 30}, Colour{60, 40, 100}, Colour{30, 20, 70});
@@ -281,12 +295,12 @@ Image nightCity()
         const float top = static_cast<float>(random.range(100, 190));
         const Colour wall = draw::hsv(static_cast<float>(random.range(220, 280)), 0.35f,
                                       static_cast<float>(random.range(0.16, 0.3)));
-        image.fillRect(static_cast<int>(x), static_cast<int>(top), static_cast<int>(width), horizon - static_cast<int>(top),
-                       wall);
+        draw::fillRect(image, static_cast<int>(x), static_cast<int>(top), static_cast<int>(width),
+                       horizon - static_cast<int>(top), wall);
         for (float wy = top + 5; wy < horizon - 6; wy += 8)
             for (float wx = x + 3; wx < x + width - 4; wx += 6)
                 if (random.unit() < 0.45)
-                    image.fillRect(static_cast<int>(wx), static_cast<int>(wy), 3, 4,
+                    draw::fillRect(image, static_cast<int>(wx), static_cast<int>(wy), 3, 4,
                                    draw::hsv(static_cast<float>(random.range(35, 55)), 0.6f,
                                              static_cast<float>(random.range(0.75, 1.0))));
         x += width + static_cast<float>(random.range(0, 6));
@@ -295,9 +309,9 @@ Image nightCity()
     return image;
 }
 
-Image autumnForest()
+Image autumnForest(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(501);
     Noise noise(502);
     sky(image, 160, Colour{90, 150, 220}, Colour{240, 220, 190}, Colour{250, 200, 160});
@@ -317,22 +331,21 @@ Image autumnForest()
     return image;
 }
 
-Image tropicalIsland()
+Image tropicalIsland(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(601);
     Noise noise(602);
     const int horizon = 150;
     sky(image, horizon, Colour{20, 120, 210}, Colour{170, 230, 250}, Colour{90, 190, 240});
     sun(image, 330, 50, 18, Colour{255, 255, 230}, Colour{255, 250, 200, 130});
     clouds(image, random, noise, 7, 20, 120, Colour{255, 255, 255}, Colour{180, 200, 220});
-    for (int y = horizon; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const float t = static_cast<float>(y - horizon) / (H - horizon);
-            const float ripple = noise.fractal(x * 0.05f, y * 0.2f, 3) * 0.25f;
-            image.setPixel(x, y, draw::mix(draw::mix(Colour{10, 80, 150}, Colour{40, 210, 200}, t + ripple),
-                                           Colour{0, 120, 160}, 0.3f * x / W));
-        }
+    draw::forEachPixel(image, 0, horizon, W, H, [&](int px, int py, float x, float y) {
+        const float t = (y - horizon) / (H - horizon);
+        const float ripple = noise.fractal(x * 0.05f, y * 0.2f, 3) * 0.25f;
+        image.setPixel(px, py, draw::mix(draw::mix(Colour{10, 80, 150}, Colour{40, 210, 200}, t + ripple),
+                                         Colour{0, 120, 160}, 0.3f * x / W));
+    });
     draw::paint(image, Box{0, 0, W, H}, draw::ellipse(150, 252, 120, 26),
                 [](float, float y) { return draw::mix(Colour{250, 230, 170}, Colour{220, 190, 120}, (y - 226) / 52); });
     draw::paint(image, draw::outline(draw::ellipse(150, 252, 122, 28), 2.5f), Colour{240, 255, 255, 150});
@@ -367,9 +380,9 @@ Image tropicalIsland()
     return image;
 }
 
-Image northernLights()
+Image northernLights(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(701);
     Noise noise(702);
     sky(image, 220, Colour{4, 6, 26}, Colour{20, 40, 70}, Colour{20, 16, 50});
@@ -377,14 +390,16 @@ Image northernLights()
     for (int band = 0; band < 3; ++band) {
         const float base = 70.0f + band * 34;
         const float hue = 130.0f + band * 60;
-        for (int x = 0; x < W; ++x) {
+        for (int px = 0; px < image.width(); ++px) {
+            const float x = draw::artCoordinate(image, px);
             const float centre = base + 24 * std::sin(x * 0.018f + band * 2.1f) + 14 * noise.value(x * 0.02f, band * 5.0f);
             const float strength = 0.5f + 0.5f * noise.fractal(x * 0.03f, band * 9.0f, 3);
-            for (int y = 0; y < 230; ++y) {
+            for (int py = 0; py < 230 * image.scale(); ++py) {
+                const float y = draw::artCoordinate(image, py);
                 const float d = (y - centre) / (y < centre ? 40.0f : 8.0f);
                 const float intensity = std::exp(-d * d) * strength;
                 if (intensity > 0.01f)
-                    image.blendPixel(x, y, draw::hsv(hue + (centre - y) * 0.8f, 0.8f, 1.0f), intensity * 0.8f);
+                    image.blendPixel(px, py, draw::hsv(hue + (centre - y) * 0.8f, 0.8f, 1.0f), intensity * 0.8f);
             }
         }
     }
@@ -395,16 +410,16 @@ Image northernLights()
         pine(image, static_cast<float>(x), snow[x] + static_cast<float>(random.range(2, 50)),
              static_cast<float>(random.range(16, 40)), Colour{12, 30, 30});
     }
-    image.fillRect(250, 246, 44, 26, Colour{90, 50, 36});
+    draw::fillRect(image, 250, 246, 44, 26, Colour{90, 50, 36});
     draw::fillPolygon(image, {{244, 248}, {300, 248}, {272, 228}}, Colour{230, 236, 250});
-    image.fillRect(262, 254, 10, 9, Colour{255, 210, 110});
+    draw::fillRect(image, 262, 254, 10, 9, Colour{255, 210, 110});
     glow(image, 267, 258, 26, Colour{255, 200, 100, 80});
     return image;
 }
 
-Image lavenderFields()
+Image lavenderFields(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     Random random(801);
     Noise noise(802);
     const int horizon = 130;
@@ -412,23 +427,25 @@ Image lavenderFields()
     clouds(image, random, noise, 7, 15, 100, Colour{255, 250, 250}, Colour{200, 180, 200});
     ridge(image, noise, 134, 20, 0.015f, Colour{100, 130, 110}, Colour{80, 110, 90}, 2);
     const float vanishX = 250;
-    for (int y = horizon + 4; y < H; ++y) {
-        const float depth = static_cast<float>(y - horizon) / (H - horizon);
-        for (int x = 0; x < W; ++x) {
+    for (int py = (horizon + 4) * image.scale(); py < image.height(); ++py) {
+        const float y = draw::artCoordinate(image, py);
+        const float depth = (y - horizon) / (H - horizon);
+        for (int px = 0; px < image.width(); ++px) {
+            const float x = draw::artCoordinate(image, px);
             const float u = (x - vanishX) / (depth + 0.02f);
             const float row = std::sin(u * 0.06f);
             const float lavender = std::clamp(row * 2.0f + 0.4f, 0.0f, 1.0f);
             const float grain = noise.value(x * 0.5f, y * 0.5f) * 0.3f;
             const Colour purple = draw::mix(Colour{130, 90, 190}, Colour{90, 50, 150}, grain + depth * 0.3f);
             const Colour green = draw::mix(Colour{80, 130, 60}, Colour{60, 90, 40}, grain);
-            image.setPixel(x, y, draw::mix(draw::mix(green, purple, lavender), Colour{200, 180, 220},
-                                           (1 - depth) * 0.4f));
+            image.setPixel(px, py, draw::mix(draw::mix(green, purple, lavender), Colour{200, 180, 220},
+                                             (1 - depth) * 0.4f));
         }
     }
     roundTree(image, random, 90, 160, 30, Colour{50, 110, 50});
-    image.fillRect(300, 120, 30, 18, Colour{240, 220, 190});
+    draw::fillRect(image, 300, 120, 30, 18, Colour{240, 220, 190});
     draw::fillPolygon(image, {{296, 121}, {334, 121}, {315, 108}}, Colour{190, 80, 60});
-    image.fillRect(310, 126, 6, 6, Colour{80, 60, 50});
+    draw::fillRect(image, 310, 126, 6, 6, Colour{80, 60, 50});
     return image;
 }
 
@@ -438,7 +455,7 @@ std::vector<PictureRecipe> landscapePictures()
 {
     const struct {
         const char* title;
-        Image (*paint)();
+        Image (*paint)(int scale);
     } scenes[] = {{"SunsetSea", sunsetSea},         {"AlpineLake", alpineLake},
                   {"DesertDunes", desertDunes},     {"NightCity", nightCity},
                   {"AutumnForest", autumnForest},   {"TropicalIsland", tropicalIsland},
@@ -446,8 +463,8 @@ std::vector<PictureRecipe> landscapePictures()
     std::vector<PictureRecipe> recipes;
     std::uint64_t seed = 9001;
     for (const auto& scene : scenes)
-        recipes.push_back({scene.title, [paint = scene.paint, seed = seed++] {
-                               Image image = paint();
+        recipes.push_back({scene.title, [paint = scene.paint, seed = seed++](int scale) {
+                               Image image = paint(scale);
                                atmosphere(image, seed, 0.16f);
                                return image;
                            }});

@@ -32,19 +32,21 @@ float positionHue(float x, float y, float base)
     return base + 150.0f * x / W + 70.0f * y / H;
 }
 
+/// A picture at scale whose every pixel is colourAt its centre in art units.
 template <class PixelFunction>
-Image everyPixel(PixelFunction colourAt)
+Image everyPixel(int scale, PixelFunction colourAt)
 {
-    Image image(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            image.setPixel(x, y, colourAt(x + 0.5f, y + 0.5f));
+    Image image = Image::atScale(W, H, scale);
+    const float pixelsPerUnit = static_cast<float>(scale);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, colourAt((x + 0.5f) / pixelsPerUnit, (y + 0.5f) / pixelsPerUnit));
     return image;
 }
 
-Image rings()
+Image rings(int scale)
 {
-    return everyPixel([](float x, float y) {
+    return everyPixel(scale, [](float x, float y) {
         const float a = std::hypot(x - 120, y - 110);
         const float b = std::hypot(x - 300, y - 210);
         const float wave = std::sin(a * 0.12f) + std::sin(b * 0.09f);
@@ -52,7 +54,7 @@ Image rings()
     });
 }
 
-Image stainedGlass()
+Image stainedGlass(int scale)
 {
     Random random(1201);
     struct Site {
@@ -67,7 +69,7 @@ Image stainedGlass()
                                          static_cast<float>(random.range(0.55, 0.9)),
                                          static_cast<float>(random.range(0.6, 0.95)))});
     }
-    return everyPixel([&](float x, float y) {
+    return everyPixel(scale, [&](float x, float y) {
         float best = 1e9f, second = 1e9f;
         const Site* nearest = &sites[0];
         for (const Site& site : sites) {
@@ -87,7 +89,7 @@ Image stainedGlass()
     });
 }
 
-Image truchet()
+Image truchet(int scale)
 {
     Random random(1301);
     const int tile = 30;
@@ -95,7 +97,7 @@ Image truchet()
     std::vector<int> flips;
     for (int i = 0; i < columns * rows; ++i)
         flips.push_back(random.between(0, 1));
-    return everyPixel([&](float x, float y) {
+    return everyPixel(scale, [&](float x, float y) {
         const int column = static_cast<int>(x) / tile, row = static_cast<int>(y) / tile;
         float u = x - column * tile, v = y - row * tile;
         if (flips[row * columns + column])
@@ -109,9 +111,9 @@ Image truchet()
     });
 }
 
-Image spiral()
+Image spiral(int scale)
 {
-    return everyPixel([](float x, float y) {
+    return everyPixel(scale, [](float x, float y) {
         const float dx = x - 210, dy = y - 140;
         const float r = std::hypot(dx, dy) + 1;
         const float angle = std::atan2(dy, dx);
@@ -122,12 +124,12 @@ Image spiral()
     });
 }
 
-Image honeycomb()
+Image honeycomb(int scale)
 {
     Random random(1501);
     Noise noise(1502);
     const float size = 22;
-    return everyPixel([&](float x, float y) {
+    return everyPixel(scale, [&](float x, float y) {
         // Axial hexagon coordinates of the cell under (x, y), by rounding.
         const float q = (std::sqrt(3.0f) / 3 * x - y / 3) / size;
         const float r = (2.0f / 3 * y) / size;
@@ -150,22 +152,23 @@ Image honeycomb()
     });
 }
 
-Image plasma()
+Image plasma(int scale)
 {
-    return everyPixel([](float x, float y) {
+    return everyPixel(scale, [](float x, float y) {
         const float v = std::sin(x * 0.031f) + std::sin(y * 0.043f + 1) + std::sin((x + y) * 0.021f) +
                         std::sin(std::hypot(x - 280, y - 90) * 0.05f);
         return cosinePalette(v * 0.16f + x / W * 0.3f, 0.0f, 0.15f, 0.3f);
     });
 }
 
-Image waves()
+Image waves(int scale)
 {
-    Image image(W, H);
+    Image image = Image::atScale(W, H, scale);
     const int bands = 14;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const float fx = x + 0.5f, fy = y + 0.5f;
+    const float pixelsPerUnit = static_cast<float>(scale);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const float fx = (x + 0.5f) / pixelsPerUnit, fy = (y + 0.5f) / pixelsPerUnit;
             int band = 0;
             float offsetInBand = 0;
             for (int b = bands; b >= 0; --b) {
@@ -183,13 +186,13 @@ Image waves()
     return image;
 }
 
-Image bubbles()
+Image bubbles(int scale)
 {
     Random random(1801);
-    Image image(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            image.setPixel(x, y, draw::hsv(220 + 60.0f * x / W, 0.7f, 0.25f + 0.25f * y / H));
+    Image image = Image::atScale(W, H, scale);
+    draw::forEachPixel(image, 0, 0, W, H, [&](int px, int py, float x, float y) {
+        image.setPixel(px, py, draw::hsv(220 + 60.0f * x / W, 0.7f, 0.25f + 0.25f * y / H));
+    });
     for (int i = 0; i < 110; ++i) {
         const float cx = static_cast<float>(random.range(0, W));
         const float cy = static_cast<float>(random.range(0, H));
@@ -204,7 +207,7 @@ Image bubbles()
     return image;
 }
 
-Image triangles()
+Image triangles(int scale)
 {
     Random random(1901);
     const int cell = 40;
@@ -214,7 +217,7 @@ Image triangles()
         for (int column = 0; column < columns; ++column)
             grid.push_back({column * cell + static_cast<float>(random.range(-13, 13)),
                             row * cell + static_cast<float>(random.range(-13, 13))});
-    Image image(W, H, Colour{0, 0, 0, 255});
+    Image image = Image::atScale(W, H, scale, Colour{0, 0, 0, 255});
     for (int row = 0; row + 1 < rows; ++row)
         for (int column = 0; column + 1 < columns; ++column) {
             const Point a = grid[row * columns + column], b = grid[row * columns + column + 1];
@@ -235,9 +238,9 @@ Image triangles()
     return image;
 }
 
-Image swirlChecks()
+Image swirlChecks(int scale)
 {
-    return everyPixel([](float x, float y) {
+    return everyPixel(scale, [](float x, float y) {
         const float dx = x - 200, dy = y - 150;
         const float r = std::hypot(dx, dy);
         const float twist = 2.2f * std::exp(-r / 140);

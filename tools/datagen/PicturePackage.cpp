@@ -4,6 +4,8 @@
 #include "OutputFile.h"
 #include "PackageWriter.h"
 
+#include "Graphics/ScaleVariants.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,9 @@ namespace {
 const char* const kManifestName = "manifest.ini";
 const char* const kPictureExtension = ".jpg";
 const int kPictureQuality = 92;
+/// The detailed variants keep well at a lower quality: each of their
+/// artefacts covers a sixteenth of a board pixel.
+const int kDetailedPictureQuality = 85;
 
 } // namespace
 
@@ -55,11 +60,15 @@ bool writePicturePackage(const PicturePackageRecipe& recipe, const std::string& 
     PackageWriter package;
     std::vector<std::string> names;
     for (const PictureRecipe& picture : recipe.pictures) {
-        const fs::path file = pictureFolder / (picture.title + kPictureExtension);
         const std::string name = pictureResourceName(recipe.name, picture.title);
-        const std::string jpeg = encodeJpeg(picture.paint(), kPictureQuality);
-        if (!writeOutputFile(file.string(), jpeg) || !package.add(name, jpeg))
-            return false;
+        for (int scale : {1, kPictureDetailScale}) {
+            const std::string title = zel::scaleVariantName(picture.title, scale) + kPictureExtension;
+            const std::string jpeg =
+                encodeJpeg(picture.paint(scale), scale == 1 ? kPictureQuality : kDetailedPictureQuality);
+            if (!writeOutputFile((pictureFolder / title).string(), jpeg) ||
+                !package.add(zel::scaleVariantName(name, scale), jpeg))
+                return false;
+        }
         names.push_back(name);
     }
     const fs::path manifest = pictureFolder / kManifestName;

@@ -18,7 +18,9 @@ std::string manifestResourceName(const std::string& packageName);
 /// section "Package".
 std::string manifestText(const std::vector<std::string>& pictureNames);
 
-/// Paints every picture of the recipe, writes each as a JPEG and the manifest
-/// below folder (folder/Landscapes/SunsetSea.jpg, for inspection), and packs
-/// them into the package file at packagePath. False on the first failure.
+/// Paints every picture of the recipe at scale 1 and at kPictureDetailScale,
+/// writes each as a JPEG (the detailed one under its scale variant name,
+/// "SunsetSea@4x.jpg") and the manifest, which lists the scale-1 names, below
+/// folder (folder/Landscapes/SunsetSea.jpg, for inspection), and packs them
+/// into the package file at packagePath. False on the first failure.
 bool writePicturePackage(const PicturePackageRecipe& recipe, const std::string& folder, const std::string& packagePath);

@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
-/// Every puzzle picture has the board's size.
+/// Every puzzle picture has the board's size in art units; it is painted at
+/// scale 1 and at kPictureDetailScale.
 const int kPictureWidth = 400;
 const int kPictureHeight = 300;
+const int kPictureDetailScale = 4;
 
 /// One picture of a package: its file title (no blanks or commas, as package
-/// manifests require) and how to paint it. Painting is deterministic.
+/// manifests require) and how to paint it at a scale. Painting is
+/// deterministic.
 struct PictureRecipe {
     std::string title;
-    std::function<Image()> paint;
+    std::function<Image(int scale)> paint;
 };
 
 struct PicturePackageRecipe {

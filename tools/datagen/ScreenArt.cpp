@@ -19,9 +19,9 @@ const Colour kText{236, 236, 244};
 const char* const kGameTitle = "Pixaroon!";
 
 /// A vertical gradient with soft translucent discs of light and darkened edges.
-Image backdrop(int width, int height, Colour top, Colour bottom, float hue, std::uint64_t seed)
+Image backdrop(int width, int height, Colour top, Colour bottom, float hue, std::uint64_t seed, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     draw::verticalGradient(image, 0, 0, width, height, top, bottom);
     Random random(seed);
     for (int i = 0; i < 26; ++i) {
@@ -37,10 +37,11 @@ Image backdrop(int width, int height, Colour top, Colour bottom, float hue, std:
     }
     const float cx = width / 2.0f, cy = height / 2.0f;
     const float reach = std::hypot(cx, cy);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    for (int py = 0; py < image.height(); ++py)
+        for (int px = 0; px < image.width(); ++px) {
+            const float x = draw::artCoordinate(image, px), y = draw::artCoordinate(image, py);
             const float d = std::hypot(x - cx, y - cy) / reach;
-            image.blendPixel(x, y, Colour{0, 0, 0, static_cast<std::uint8_t>(std::clamp(d * d * 150.0f, 0.0f, 150.0f))});
+            image.blendPixel(px, py, Colour{0, 0, 0, static_cast<std::uint8_t>(std::clamp(d * d * 150.0f, 0.0f, 150.0f))});
         }
     return image;
 }
@@ -71,16 +72,26 @@ void raised(Image& image, const Area& area, float radius = 10)
     draw::paint(image, draw::roundedRect(x + 1, y + 1, w - 2, h - 2, radius - 1), Colour{18, 22, 48, 150});
 }
 
-/// Text filled with a top-to-bottom gradient over a dark halo.
-void gradientText(Image& image, const TrueTypeFont& font, const std::string& text, int x, int y, Colour top,
-                  Colour bottom, int halo)
+/// The height of a face in art units when it was opened at the picture's
+/// scale times its art size.
+int artHeight(const Image& image, const TrueTypeFont& font)
 {
+    return (font.height() + image.scale() / 2) / image.scale();
+}
+
+/// Text filled with a top-to-bottom gradient over a dark halo, with its
+/// top-left corner at the pixel (x, y); the halo's radius is in art units.
+void gradientTextAtPixel(Image& image, const TrueTypeFont& font, const std::string& text, int x, int y, Colour top,
+                         Colour bottom, int halo)
+{
+    const int scale = image.scale();
     const Image glyphs = font.render(text, Colour{255, 255, 255});
     const Image shadow = font.render(text, kInk);
-    for (int dy = -halo; dy <= halo; ++dy)
-        for (int dx = -halo; dx <= halo; ++dx)
-            if (dx * dx + dy * dy <= halo * halo + 1)
-                image.blendImage(shadow, x + dx + 1, y + dy + 2);
+    const int reach = halo * scale;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (dx * dx + dy * dy <= reach * reach + scale * scale)
+                image.blendImage(shadow, x + dx + scale, y + dy + 2 * scale);
     for (int row = 0; row < glyphs.height(); ++row) {
         const Colour colour = draw::mix(top, bottom, static_cast<float>(row) / glyphs.height());
         for (int column = 0; column < glyphs.width(); ++column) {
@@ -91,10 +102,18 @@ void gradientText(Image& image, const TrueTypeFont& font, const std::string& tex
     }
 }
 
+/// Text filled with a gradient over a dark halo, its top-left corner at (x, y) in art units.
+void gradientText(Image& image, const TrueTypeFont& font, const std::string& text, int x, int y, Colour top,
+                  Colour bottom, int halo)
+{
+    gradientTextAtPixel(image, font, text, x * image.scale(), y * image.scale(), top, bottom, halo);
+}
+
 void centredGradientText(Image& image, const TrueTypeFont& font, const std::string& text, int centreX, int y,
                          Colour top, Colour bottom, int halo)
 {
-    gradientText(image, font, text, centreX - font.textWidth(text) / 2, y, top, bottom, halo);
+    gradientTextAtPixel(image, font, text, centreX * image.scale() - font.textWidth(text) / 2, y * image.scale(), top,
+                        bottom, halo);
 }
 
 /// A jigsaw piece: a square with a knob on the right and below and a socket
@@ -193,7 +212,7 @@ Image icon(int size)
 
 Image mainMenu(const ScreenFonts& fonts)
 {
-    Image image = backdrop(640, 480, Colour{26, 40, 86}, Colour{44, 20, 66}, 220, 11);
+    Image image = backdrop(640, 480, Colour{26, 40, 86}, Colour{44, 20, 66}, 220, 11, fonts.scale);
     logo(image, fonts.heading, 320, 16);
     well(image, menu_layout::kPackageList);
     well(image, menu_layout::kBrowser);
@@ -203,7 +222,7 @@ Image mainMenu(const ScreenFonts& fonts)
 
 Image credits(const ScreenFonts& fonts)
 {
-    Image image = backdrop(640, 480, Colour{30, 36, 80}, Colour{40, 22, 62}, 240, 41);
+    Image image = backdrop(640, 480, Colour{30, 36, 80}, Colour{40, 22, 62}, 240, 41, fonts.scale);
     logo(image, fonts.heading, 320, 16);
     well(image, credits_layout::kGame);
     well(image, credits_layout::kBuiltWith);
@@ -213,8 +232,8 @@ Image credits(const ScreenFonts& fonts)
 
 Image playScreen(const ScreenFonts& fonts, bool withBuckets)
 {
-    Image image = withBuckets ? backdrop(640, 480, Colour{18, 56, 78}, Colour{16, 28, 52}, 180, 21)
-                              : backdrop(640, 480, Colour{54, 26, 84}, Colour{22, 18, 52}, 290, 22);
+    Image image = withBuckets ? backdrop(640, 480, Colour{18, 56, 78}, Colour{16, 28, 52}, 180, 21, fonts.scale)
+                              : backdrop(640, 480, Colour{54, 26, 84}, Colour{22, 18, 52}, 290, 22, fonts.scale);
     gradientText(image, fonts.heading, kGameTitle, 14, 10, Colour{255, 240, 170}, kGoldDeep, 2);
     const Area& board = play_layout::kBoard;
     well(image, board, 2);
@@ -233,7 +252,7 @@ Image playScreen(const ScreenFonts& fonts, bool withBuckets)
 
 Image preview(const ScreenFonts& fonts)
 {
-    Image image = backdrop(640, 480, Colour{24, 44, 84}, Colour{30, 22, 60}, 200, 31);
+    Image image = backdrop(640, 480, Colour{24, 44, 84}, Colour{30, 22, 60}, 200, 31, fonts.scale);
     gradientText(image, fonts.heading, kGameTitle, 14, 10, Colour{255, 240, 170}, kGoldDeep, 2);
     well(image, picture_layout::kPreviewPicture, 2);
     raised(image, Area{436, 64, 188, 300});
@@ -243,7 +262,7 @@ Image preview(const ScreenFonts& fonts)
 
 Image finished(const ScreenFonts& fonts, const std::string& heading)
 {
-    Image image = backdrop(640, 480, Colour{40, 30, 84}, Colour{70, 26, 52}, 40, 41);
+    Image image = backdrop(640, 480, Colour{40, 30, 84}, Colour{70, 26, 52}, 40, 41, fonts.scale);
     centredGradientText(image, fonts.heading, heading, 320, 14, Colour{255, 240, 170}, kGoldDeep, 2);
     const Area& picture = picture_layout::kFinishedPicture;
     well(image, picture, 2);
@@ -255,28 +274,31 @@ Image finished(const ScreenFonts& fonts, const std::string& heading)
 Image panel(const ScreenFonts& fonts, int width, int height, const std::string& heading,
             const std::vector<std::string>& paragraphs, int* textBottom)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, fonts.scale);
+    const int scale = fonts.scale;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float radius = 14;
     draw::paint(image, draw::roundedRect(0, 0, w, h, radius), Colour{196, 150, 64});
     draw::paint(image, Box{0, 0, width, height}, draw::roundedRect(2, 2, w - 4, h - 4, radius - 2),
                 [&](float, float y) { return draw::mix(Colour{40, 50, 96}, Colour{20, 24, 54}, y / h); });
-    const int band = fonts.heading.height() + 16;
+    const int band = artHeight(image, fonts.heading) + 16;
     draw::paint(image, Box{0, 0, width, band}, draw::roundedRect(2, 2, w - 4, band + radius, radius - 2),
                 Colour{0, 0, 0, 70});
     draw::line(image, {14, band + 0.5f}, {w - 14, band + 0.5f}, 1.2f, Colour{196, 150, 64, 160});
     centredGradientText(image, fonts.heading, heading, width / 2, 8, Colour{255, 240, 170}, kGoldDeep, 1);
-    int y = band + 14;
+    int y = (band + 14) * scale;
     for (const std::string& paragraph : paragraphs)
-        y = drawWrappedText(image, fonts.body, paragraph, 22, y, width - 44, kText, Colour{0, 0, 0, 160}) + 6;
+        y = drawWrappedText(image, fonts.body, paragraph, 22 * scale, y, (width - 44) * scale, kText,
+                            Colour{0, 0, 0, 160}) +
+            6 * scale;
     if (textBottom)
-        *textBottom = y;
+        *textBottom = (y + scale - 1) / scale;
     return image;
 }
 
 Image youDidIt(const ScreenFonts& fonts, int width, int height, const std::string& text)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, fonts.scale);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float bw = w * 0.8f, bh = h * 0.36f;
     const float bx = (w - bw) / 2, by = (h - bh) / 2;
@@ -284,7 +306,7 @@ Image youDidIt(const ScreenFonts& fonts, int width, int height, const std::strin
     draw::paint(image, draw::roundedRect(bx, by, bw, bh, 20), kGold);
     draw::paint(image, Box{0, 0, width, height}, draw::roundedRect(bx + 4, by + 4, bw - 8, bh - 8, 16),
                 [&](float, float y) { return draw::mix(Colour{222, 70, 56}, Colour{140, 26, 52}, (y - by) / bh); });
-    centredGradientText(image, fonts.logo, text, width / 2, static_cast<int>(by + bh / 2) - fonts.logo.height() / 2,
+    centredGradientText(image, fonts.logo, text, width / 2, static_cast<int>(by + bh / 2) - artHeight(image, fonts.logo) / 2,
                         Colour{255, 250, 210}, kGold, 2);
     Random random(777);
     for (int i = 0; i < 14; ++i) {

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-/// Faces the screen pictures write their headings and texts with.
+/// Faces the screen pictures write their headings and texts with, and the
+/// scale the pictures are drawn at: the faces are opened at scale times
+/// their point size at scale 1.
 struct ScreenFonts {
     const TrueTypeFont& logo;    // the big title on the splash
     const TrueTypeFont& heading; // headings of screens and panels
     const TrueTypeFont& body;    // running text
+    int scale = 1;
 };
 
 /// A rectangle of a screen, in pixels from its top-left corner.
@@ -55,8 +58,9 @@ const Area kPreviewPicture{20, 64, 400, 300};
 const Area kFinishedPicture{120, 64, 400, 300};
 } // namespace picture_layout
 
-/// Pictures of whole screens and dialog panels. Corners outside a rounded
-/// panel are fully transparent.
+/// Pictures of whole screens and dialog panels, sized in art units and drawn
+/// at the fonts' scale (the splash and the icon at scale 1 only). Corners
+/// outside a rounded panel are fully transparent.
 namespace screen_art {
 
 Image splash(const ScreenFonts& fonts, int width, int height);

@@ -96,6 +96,15 @@ std::vector<float> pop(float peak)
     return finish(out, peak);
 }
 
+std::vector<float> snap(float peak)
+{
+    std::vector<float> out = silence(0.09);
+    addNoise(out, 41, [](double) { return 2400.0; }, [](double t) { return 1.4 * attackDecay(t, 0.0005, 0.006); });
+    addTone(out, 0.002, [](double t) { return 1150.0 - 300.0 * t; }, [](double t) { return attackDecay(t, 0.001, 0.02); });
+    addTone(out, 0.002, [](double) { return 2870.0; }, [](double t) { return 0.2 * attackDecay(t, 0.001, 0.01); });
+    return finish(out, peak);
+}
+
 std::vector<float> refusal(float peak)
 {
     std::vector<float> out = silence(0.24);

@@ -23,5 +23,7 @@ std::vector<float> chime(float peak = 0.6f);
 std::vector<float> tick(float peak = 0.25f);
 /// A short dull tap, 30 ms: a key is typed.
 std::vector<float> tap(float peak = 0.35f);
+/// A crisp woody snap with a brief ring, 90 ms: two jigsaw pieces join.
+std::vector<float> snap(float peak = 0.55f);
 
 } // namespace synth

@@ -39,9 +39,9 @@ Colour iconColour(ButtonLook look)
 
 void drawIcon(Image& image, ButtonIcon icon, ButtonLook look)
 {
-    const float cx = image.width() / 2.0f;
-    const float cy = image.height() / 2.0f + (look == ButtonLook::Pressed ? 1.0f : 0.0f);
-    const float s = std::min(image.width(), image.height()) * 0.22f;
+    const float cx = image.artWidth() / 2.0f;
+    const float cy = image.artHeight() / 2.0f + (look == ButtonLook::Pressed ? 1.0f : 0.0f);
+    const float s = std::min(image.artWidth(), image.artHeight()) * 0.22f;
     const Colour colour = iconColour(look);
     const Colour shadow{0, 0, 0, 90};
     auto both = [&](auto paintAt) {
@@ -70,7 +70,7 @@ void drawIcon(Image& image, ButtonIcon icon, ButtonLook look)
         });
         return;
     case ButtonIcon::Cycle: {
-        const float r = std::min(image.width(), image.height()) * 0.3f;
+        const float r = std::min(image.artWidth(), image.artHeight()) * 0.3f;
         both([&](float o, Colour c) {
             const float ox = cx + o, oy = cy + o;
             // Three quarters of a ring, open at the top right, with an arrow head.
@@ -106,9 +106,9 @@ DistanceField shift(DistanceField shape, float dx, float dy)
 }
 
 /// A white cursor shape with a black edge and a soft shadow below right.
-Image cursorImage(int width, int height, const DistanceField& shape)
+Image cursorImage(int width, int height, const DistanceField& shape, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     draw::paint(image, grow(shift(shape, 1.5f, 1.5f), 1.0f), Colour{0, 0, 0, 60});
     draw::paint(image, grow(shape, 1.1f), Colour{0, 0, 0});
     draw::paint(image, shape, Colour{255, 255, 255});
@@ -117,9 +117,9 @@ Image cursorImage(int width, int height, const DistanceField& shape)
 
 } // namespace
 
-Image button(int width, int height, ButtonLook look, ButtonIcon icon)
+Image button(int width, int height, ButtonLook look, ButtonIcon icon, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     const LookColours colours = coloursFor(look);
     const float radius = std::min(8.0f, height / 3.0f);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -138,9 +138,9 @@ Image button(int width, int height, ButtonLook look, ButtonIcon icon)
     return image;
 }
 
-Image checkBox(bool checked, bool enabled)
+Image checkBox(bool checked, bool enabled, int scale)
 {
-    Image image(20, 20);
+    Image image = Image::atScale(20, 20, scale);
     const Colour border = enabled ? Colour{26, 36, 68} : Colour{96, 98, 104, 220};
     const Colour top = enabled ? Colour{240, 242, 248} : Colour{160, 162, 168, 220};
     const Colour bottom = enabled ? Colour{196, 204, 222} : Colour{132, 134, 140, 220};
@@ -155,9 +155,9 @@ Image checkBox(bool checked, bool enabled)
     return image;
 }
 
-Image radioButton(bool checked, bool enabled)
+Image radioButton(bool checked, bool enabled, int scale)
 {
-    Image image(20, 20);
+    Image image = Image::atScale(20, 20, scale);
     const Colour border = enabled ? Colour{26, 36, 68} : Colour{96, 98, 104, 220};
     const Colour top = enabled ? Colour{240, 242, 248} : Colour{160, 162, 168, 220};
     const Colour bottom = enabled ? Colour{196, 204, 222} : Colour{132, 134, 140, 220};
@@ -169,9 +169,9 @@ Image radioButton(bool checked, bool enabled)
     return image;
 }
 
-Image scrollArrow(bool up)
+Image scrollArrow(bool up, int scale)
 {
-    Image image(10, 10);
+    Image image = Image::atScale(10, 10, scale);
     draw::paint(image, draw::roundedRect(0, 0, 10, 10, 2.5f), Colour{18, 28, 58});
     draw::paint(image, Box{0, 0, 10, 10}, draw::roundedRect(1, 1, 8, 8, 2),
                 [](float, float y) { return draw::mix(Colour{96, 140, 204}, Colour{48, 82, 140}, y / 10); });
@@ -180,9 +180,9 @@ Image scrollArrow(bool up)
     return image;
 }
 
-Image scrollKnob()
+Image scrollKnob(int scale)
 {
-    Image image(10, 10);
+    Image image = Image::atScale(10, 10, scale);
     draw::paint(image, draw::roundedRect(0, 0, 10, 10, 3), Colour{84, 60, 14});
     draw::paint(image, Box{0, 0, 10, 10}, draw::roundedRect(1, 1, 8, 8, 2.5f),
                 [](float, float y) { return draw::mix(Colour{255, 222, 128}, Colour{206, 150, 44}, y / 10); });
@@ -191,9 +191,9 @@ Image scrollKnob()
     return image;
 }
 
-Image sliderKnob()
+Image sliderKnob(int scale)
 {
-    Image image(14, 22);
+    Image image = Image::atScale(14, 22, scale);
     draw::paint(image, draw::roundedRect(0, 0, 14, 22, 4), Colour{84, 56, 10});
     draw::paint(image, Box{0, 0, 14, 22}, draw::roundedRect(1, 1, 12, 20, 3.5f),
                 [](float, float y) { return draw::mix(Colour{255, 224, 132}, Colour{200, 142, 40}, y / 22); });
@@ -202,9 +202,9 @@ Image sliderKnob()
     return image;
 }
 
-Image sliderTrack(int width, int height)
+Image sliderTrack(int width, int height, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     const float mid = height / 2.0f;
     const float w = static_cast<float>(width);
     draw::paint(image, draw::roundedRect(1, mid - 2, w - 2, 6, 3), Colour{255, 255, 255, 60});
@@ -213,9 +213,9 @@ Image sliderTrack(int width, int height)
     return image;
 }
 
-Image listHighlight(int width, int height)
+Image listHighlight(int width, int height, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     // Nearly opaque, under the dark text of the selected row.
     draw::paint(image, draw::roundedRect(0, 0, w, h, std::min(5.0f, h / 3)), Colour{255, 214, 96, 235});
@@ -223,26 +223,26 @@ Image listHighlight(int width, int height)
     return image;
 }
 
-Image arrowCursor()
+Image arrowCursor(int scale)
 {
     const std::vector<Point> arrow = {{1.2f, 1.2f},  {1.2f, 17.5f}, {5.2f, 13.8f}, {8.0f, 20.0f},
                                       {10.6f, 18.8f}, {7.8f, 12.8f}, {13.0f, 12.8f}};
-    return cursorImage(16, 24, draw::polygon(arrow));
+    return cursorImage(16, 24, draw::polygon(arrow), scale);
 }
 
-Image handCursor()
+Image handCursor(int scale)
 {
     DistanceField hand = draw::capsule({7.5f, 3.0f}, {7.5f, 12.0f}, 3.6f);
     hand = unite(hand, draw::roundedRect(4.5f, 10.0f, 12.0f, 10.5f, 3.5f));
     hand = unite(hand, draw::capsule({10.6f, 10.5f}, {10.6f, 12.5f}, 3.2f));
     hand = unite(hand, draw::capsule({13.4f, 11.2f}, {13.4f, 13.0f}, 3.0f));
     hand = unite(hand, draw::capsule({5.0f, 16.5f}, {2.4f, 12.6f}, 3.2f));
-    return cursorImage(20, 24, hand);
+    return cursorImage(20, 24, hand, scale);
 }
 
-Image placeholder(int width, int height)
+Image placeholder(int width, int height, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     draw::paint(image, draw::roundedRect(0, 0, w, h, 5), Colour{16, 20, 40});
     draw::paint(image, Box{0, 0, width, height}, draw::roundedRect(1, 1, w - 2, h - 2, 4),
@@ -257,9 +257,9 @@ Image placeholder(int width, int height)
     return image;
 }
 
-Image brokenPicture(int width, int height)
+Image brokenPicture(int width, int height, int scale)
 {
-    Image image(width, height);
+    Image image = Image::atScale(width, height, scale);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     draw::paint(image, draw::roundedRect(0, 0, w, h, 5), Colour{40, 16, 22});
     draw::paint(image, Box{0, 0, width, height}, draw::roundedRect(1, 1, w - 2, h - 2, 4),

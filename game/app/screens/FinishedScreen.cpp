@@ -1,5 +1,6 @@
 #include "game/app/screens/FinishedScreen.h"
 
+#include "Core/Assets/AssetManager.h"
 #include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/Canvas.h"
@@ -24,7 +25,9 @@ const char* const kFinishedBestTimeName = "lbl_Finished_BestTime";
 const char* const kFinishedBestMovesName = "lbl_Finished_BestMoves";
 const char* const kFinishedNewBestName = "lbl_Finished_NewBest";
 const char* const kBestTimeFormat = "best %s";
-const char* const kBestMovesFormat = "best %d";
+const char* const kBestMovesFormat = "best %s";
+/// The game's success sound, for a new best time.
+const char* const kNewBestSound = "snd_Solved";
 
 template <class T>
 T* finishedControl(FlowContext& flow, const char* name)
@@ -57,12 +60,16 @@ void FinishedScreen::showRecords(FlowContext& flow, const RecordBook::Best& best
                                             .str()
                                       : std::string());
     if (Label* bestMoves = finishedControl<Label>(flow, kFinishedBestMovesName))
-        bestMoves->setText(best.solved ? (formatOf(assets, "BestMoves", kBestMovesFormat) % best.moves).str()
+        bestMoves->setText(best.solved ? (formatOf(assets, "BestMoves", kBestMovesFormat) %
+                                          RecordBook::movesText(best.moves, assets))
+                                             .str()
                                        : std::string());
     if (Label* newBestLabel = finishedControl<Label>(flow, kFinishedNewBestName)) {
         newBestLabel->visible = newBest;
         newBestLabel->setDirty(true);
     }
+    if (newBest && flow.services.assets)
+        flow.services.assets->getSoundEffect(kNewBestSound).play(0);
 }
 
 void FinishedScreen::afterHide()

@@ -25,8 +25,9 @@ public:
     FinishedScreen(FlowContext& flow, const Picture& picture, const FinishedGame& game, Completion done);
 
     /// Shows the picture's best time and moves in the mode on the finished
-    /// screen (nothing for a best that is not solved), and "new best" when
-    /// the game's time beat the best before.
+    /// screen (nothing for a best that is not solved), and "New best time!"
+    /// with the success sound when the game beat the best before (see
+    /// RecordBook::beats).
     static void showRecords(FlowContext& flow, const RecordBook::Best& best, bool newBest);
 
 protected:

@@ -51,6 +51,11 @@ void MainMenuScreen::activated(ScreenStack& stack)
     stack.push(std::make_unique<DialogScreen>(*flow_.mainMenu, [this, &stack](int choice) { chosen(stack, choice); }));
 }
 
+UIThing* MainMenuScreen::backdrop() const
+{
+    return flow_.mainMenu.get();
+}
+
 void MainMenuScreen::chosen(ScreenStack& stack, int choice)
 {
     if (FlowContext::stopping())

@@ -30,6 +30,8 @@ public:
 
     // Screen
     void activated(ScreenStack& stack) override;
+    /// The menu stays on view behind the screens it opened.
+    UIThing* backdrop() const override;
 
 private:
     void chosen(ScreenStack& stack, int choice);

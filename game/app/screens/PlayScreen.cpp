@@ -38,6 +38,7 @@ void PlayScreen::enter(ScreenStack&)
 {
     playScreen_ = std::make_unique<GameDialog>(flow_.dialogs.get(), kPlayScreenSection, &preview_, flow_.services);
     playScreen_->quitConfirmation = flow_.leaveGameConfirmation.get();
+    playScreen_->watchWindow(flow_.game);
     if (!resumed_ || !playScreen_->resume(&picture_, *resumed_)) {
         if (resumed_)
             maintLog(Warning, kResumeFailedMessage, pictureName_.c_str());
@@ -86,7 +87,7 @@ void PlayScreen::recordResult()
         return;
     }
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
-    FinishedScreen::showRecords(flow_, best, before.solved && result.seconds < before.seconds);
+    FinishedScreen::showRecords(flow_, best, before.solved && RecordBook::beats(result, before));
 }
 
 void PlayScreen::leave(ScreenStack&)

@@ -7,6 +7,7 @@
 #include "game/app/screens/CannotOpenScreen.h"
 #include "game/app/screens/FinishedScreen.h"
 #include "game/app/screens/FlowContext.h"
+#include "game/app/screens/JigsawPlayScreen.h"
 #include "game/app/screens/PlayScreen.h"
 #include "game/app/screens/RulesScreen.h"
 #include "game/library/ChooseModeDlg.h"
@@ -18,6 +19,12 @@ namespace {
 const char* const kPreviewSection = "dlg_Preview";
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
+const SavedGame::Mode kSlotModes[] = {SavedGame::Mode::Place, SavedGame::Mode::Swap, SavedGame::Mode::Jigsaw};
+
+int slotOf(int modeId)
+{
+    return modeId == ChooseModeDlg::kPlaceModeId ? 0 : modeId == ChooseModeDlg::kJigsawModeId ? 2 : 1;
+}
 
 } // namespace
 
@@ -46,9 +53,9 @@ void PreviewScreen::enter(ScreenStack& stack)
     }
     preview_ = std::make_unique<ChooseModeDlg>(flow_.dialogs.get(), kPreviewSection, picture_.get(), flow_.services);
     if (flow_.saves)
-        for (int mode = 0; mode < 2; ++mode)
-            hasSaved_[mode] = flow_.saves->load(pictureName_, mode == 0, picture_->fingerprint(), saved_[mode]);
-    preview_->offerResume(hasSaved_[0], hasSaved_[1]);
+        for (int slot = 0; slot < kModes; ++slot)
+            hasSaved_[slot] = flow_.saves->load(pictureName_, kSlotModes[slot], picture_->fingerprint(), saved_[slot]);
+    preview_->offerResume(hasSaved_[0], hasSaved_[1], hasSaved_[2]);
     stack.push(std::make_unique<DialogScreen>(*preview_, [this, &stack](int choice) { chosen(stack, choice); }));
 }
 
@@ -58,17 +65,21 @@ void PreviewScreen::chosen(ScreenStack& stack, int choice)
         stack.pop(this);
         return;
     }
-    const int slot = preview_->mode() == ChooseModeDlg::kPlaceModeId ? 0 : 1;
+    const int slot = slotOf(preview_->mode());
     if (choice == ChooseModeDlg::kResumeId && hasSaved_[slot]) {
         const SavedGame& resumed = saved_[slot];
-        preview_->applyChoices(resumed.placeMode, resumed.difficulty, resumed.rotatable, resumed.guide,
-                               resumed.hintImage);
+        if (resumed.jigsawMode)
+            preview_->applyJigsawChoices(resumed.jigsaw.count, resumed.rotatable, resumed.guide, resumed.hintImage);
+        else
+            preview_->applyChoices(resumed.placeMode, resumed.difficulty, resumed.rotatable, resumed.guide,
+                                   resumed.hintImage);
         play(stack, &resumed);
         return;
     }
     if (hasSaved_[slot] && flow_.saves)
-        flow_.saves->drop(pictureName_, slot == 0);
-    if (!RulesScreen::wanted(preview_->mode())) {
+        flow_.saves->drop(pictureName_, kSlotModes[slot]);
+    // The jigsaw explains itself on its screen's help line.
+    if (preview_->mode() == ChooseModeDlg::kJigsawModeId || !RulesScreen::wanted(preview_->mode())) {
         play(stack, nullptr);
         return;
     }
@@ -82,6 +93,12 @@ void PreviewScreen::chosen(ScreenStack& stack, int choice)
 
 void PreviewScreen::play(ScreenStack& stack, const SavedGame* resumed)
 {
+    if (preview_->mode() == ChooseModeDlg::kJigsawModeId) {
+        stack.push(std::make_unique<JigsawPlayScreen>(
+            flow_, pictureName_, *picture_, *preview_, resumed,
+            [this, &stack](const FinishedGame* finished) { played(stack, finished); }));
+        return;
+    }
     stack.push(std::make_unique<PlayScreen>(
         flow_, pictureName_, *picture_, *preview_, resumed,
         [this, &stack](const FinishedGame* finished) { played(stack, finished); }));

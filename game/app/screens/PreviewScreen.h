@@ -37,7 +37,9 @@ private:
     std::string pictureName_;
     std::unique_ptr<Picture> picture_;
     std::unique_ptr<ChooseModeDlg> preview_;
-    /// The saved games of the picture in place (0) and swap (1) mode.
-    SavedGame saved_[2];
-    bool hasSaved_[2] = {false, false};
+    /// The saved games of the picture in place (0), swap (1) and jigsaw (2)
+    /// mode.
+    static constexpr int kModes = 3;
+    SavedGame saved_[kModes];
+    bool hasSaved_[kModes] = {false, false, false};
 };

@@ -1,19 +1,17 @@
 #include "game/app/screens/SplashScreen.h"
 
-#include "Core/Loop/Timer.h"
 #include "Core/Loop/ZK_Game.h"
 #include "UI/UISystem.h"
 #include "UI/ScreenStack.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SplashPicture.h"
 #include "game/app/screens/FlowContext.h"
+#include "game/library/MainMenuDlg.h"
 
 #include <utility>
 
 namespace {
 
-const char* const kHoldTimerName = "SplashHold";
-const int kHoldTimerId = 1002;
 const int kSplashWidth = 630;
 const int kSplashHeight = 480;
 
@@ -23,15 +21,10 @@ SplashScreen::SplashScreen(FlowContext& flow, Next next) : flow_(flow), next_(st
 {
 }
 
-SplashScreen::~SplashScreen()
-{
-    if (hold_)
-        hold_->cancelled = true;
-}
+SplashScreen::~SplashScreen() = default;
 
 void SplashScreen::enter(ScreenStack&)
 {
-    hold_ = createTimer(kHoldTimerName, kHoldTimerId, kSplashSeconds * 1000, this, 0, false);
     picture_ = std::make_unique<SplashPicture>(flow_.game ? flow_.game->display : nullptr, kSplashImageName);
     picture_->setRect(Rect{0, 0, kSplashWidth, kSplashHeight});
     if (flow_.services.ui)
@@ -40,14 +33,16 @@ void SplashScreen::enter(ScreenStack&)
 
 void SplashScreen::frame(ScreenStack& stack)
 {
-    // The first frame has shown the splash: the loading happens under it.
-    if (!opened_) {
-        opened_ = true;
-        flow_.open();
-        flow_.startTitleMusic();
-    }
-    if (held_)
-        stack.pop(this);
+    // The first frame has shown the splash: the loading happens under it,
+    // and then the menu takes over beneath the fading splash.
+    if (loaded_)
+        return;
+    loaded_ = true;
+    flow_.open();
+    flow_.startTitleMusic();
+    if (flow_.mainMenu && flow_.game)
+        flow_.mainMenu->setCover(std::make_unique<SplashFade>(flow_.game->display, kSplashImageName));
+    stack.pop(this);
 }
 
 void SplashScreen::leave(ScreenStack& stack)
@@ -55,14 +50,6 @@ void SplashScreen::leave(ScreenStack& stack)
     if (picture_)
         picture_->hide();
     picture_.reset();
-    if (held_ && next_)
+    if (loaded_ && next_)
         next_(stack);
-}
-
-void SplashScreen::onTimer(Timer* timer)
-{
-    if (timer != hold_)
-        return;
-    hold_ = nullptr;
-    held_ = true;
 }

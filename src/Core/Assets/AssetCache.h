@@ -42,6 +42,10 @@ public:
     /// used. Null for an id that names no item. The pointer stays valid
     /// until the next acquire of this cache that loads something.
     T* acquire(int id);
+    /// Drops the loaded object of item id, if any, and loads it again, as
+    /// acquire does: for data that no longer suits the display (a skin
+    /// loaded for another scale). Null for an id that names no item.
+    T* reload(int id);
 
     void setByteBudget(unsigned bytes) { byteBudget_ = bytes; }
     /// 0 means unlimited.

@@ -65,6 +65,22 @@ T* AssetCache<T>::acquire(int id)
 }
 
 template <class T>
+T* AssetCache<T>::reload(int id)
+{
+    auto found = items_.find(id);
+    if (found == items_.end())
+        return nullptr;
+    auto position = positions_.find(id);
+    if (position != positions_.end()) {
+        recentlyUsed_.erase(position->second);
+        positions_.erase(position);
+    }
+    if (found->second->object)
+        drop(found->second);
+    return acquire(id);
+}
+
+template <class T>
 typename AssetCache<T>::Item AssetCache<T>::item(int id) const
 {
     auto found = items_.find(id);

@@ -60,17 +60,24 @@ bool makeDirectories(const std::string& path, int* error)
     while (existing > 0 && !isDirectory(prefixOf(existing)))
         --existing;
 
-    std::string saved = zel::currentDirectory();
-    std::string rest = path;
-    if (existing > 0) {
-        zel::setCurrentDirectory(prefixOf(existing));
-        rest = ".\\";
-        for (std::size_t i = existing; i < components.size(); ++i)
-            rest += components[i] + "\\";
+    // Each missing folder is made by its whole path: the current directory
+    // is never changed, since other threads resolve relative paths meanwhile.
+    // The length limit of a chain counts from the deepest existing folder.
+    std::string chain = existing > 0 ? "/." : "";
+    int lastResult = 0;
+    for (std::size_t i = existing; i < components.size(); ++i) {
+        chain += "/" + components[i];
+        if (chain.size() > kMaxChainLength) {
+            if (error)
+                *error = ENAMETOOLONG;
+            return false;
+        }
+        lastResult = zel::createDirectory(prefixOf(i + 1));
     }
-    bool result = makeDirectoryChain(rest, error);
-    zel::setCurrentDirectory(saved);
-    return result;
+    const bool made = lastResult == 0 || lastResult == EEXIST;
+    if (!made && error)
+        *error = lastResult;
+    return made;
 }
 
 std::string fileTitle(const std::string& path)

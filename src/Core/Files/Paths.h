@@ -13,7 +13,8 @@ bool isDirectory(const std::string& path);
 bool makeDirectoryChain(const std::string& path, int* error = nullptr);
 
 /// Creates path with every missing parent, starting from the deepest part
-/// that already exists. The current directory is restored in every case.
+/// that already exists. The current directory is left alone, so any thread
+/// may call it.
 /// On failure the errno of the last directory that could not be made is in
 /// error, when one is given.
 bool makeDirectories(const std::string& path, int* error = nullptr);

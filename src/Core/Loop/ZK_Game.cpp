@@ -47,7 +47,8 @@ bool isButton(int button)
 
 } // namespace
 
-bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::uint32_t flags, SDL_Surface* icon)
+bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::uint32_t flags, SDL_Surface* icon,
+                         int windowWidth, int windowHeight)
 {
     FunctionTrace trace(kInitializeTrace);
 
@@ -73,7 +74,9 @@ bool ZK_Game::initialize(int width, int height, int bpp, int displayType, std::u
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    Display* display = Display::create(width, height, bpp, displayType, flags);
+    Display* display = Display::create(width, height, bpp, displayType, flags, windowWidth, windowHeight);
+    if (display)
+        display->setWindowIcon(icon);
     SDL_EnableKeyRepeat(kKeyRepeatDelay, kKeyRepeatInterval);
     // Key presses carry the character they type, for text entry.
     SDL_EnableUNICODE(1);
@@ -190,7 +193,9 @@ void ZK_Game::refreshInput()
 {
     SDL_PumpEvents();
     keys = SDL_GetKeyState(&numKeys);
-    SDL_GetMouseState(&mouseX, &mouseY);
+    SDL_GetMouseState(&mouseDeviceX, &mouseDeviceY);
+    mouseX = display ? display->mapping().logicalX(mouseDeviceX) : mouseDeviceX;
+    mouseY = display ? display->mapping().logicalY(mouseDeviceY) : mouseDeviceY;
 }
 
 void ZK_Game::dispatchEvents()
@@ -230,9 +235,15 @@ void ZK_Game::dispatchEvents()
             // The pointer leaving the window takes the drawn cursor with it.
             if (event.active.state & SDL_APPMOUSEFOCUS)
                 pointerInWindow = event.active.gain != 0;
+            if (!event.active.gain && (event.active.state & (SDL_APPINPUTFOCUS | SDL_APPACTIVE)))
+                ++focusLosses;
             break;
         case SDL_QUIT:
             QuitRequest::requestClose();
+            break;
+        case SDL_VIDEORESIZE:
+            if (display && display->resizeWindow(event.resize.w, event.resize.h))
+                client.inputEvent(event, 0, modifiers, false);
             break;
         default:
             // Keyboard focus and everything else.
@@ -285,6 +296,8 @@ void ZK_Game::applyCaption()
         SDL_WM_SetCaption(caption.c_str(), caption.c_str());
     if (icon)
         SDL_WM_SetIcon(icon, nullptr);
+    if (display)
+        display->setWindowIcon(icon);
 }
 
 void ZK_Game::onTimer(Timer* timer)

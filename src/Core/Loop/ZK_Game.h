@@ -36,8 +36,10 @@ public:
     /// object is created whatever display the factory returned, also one
     /// whose video mode could not be set. Widens the log mask to Inform,
     /// Warning, Error and Fatal unless all four are already set.
+    /// The display shows the logical plane of width x height in a window of
+    /// windowWidth x windowHeight (see Display::create).
     static bool initialize(int width, int height, int bpp, int displayType, std::uint32_t flags,
-                           SDL_Surface* icon = nullptr);
+                           SDL_Surface* icon = nullptr, int windowWidth = 0, int windowHeight = 0);
     /// The game object, null before initialize.
     static ZK_Game* instance();
 
@@ -72,13 +74,17 @@ public:
     /// The draw listener's beforeDraw, the frame client's render (which
     /// presents what changed), the draw listener's afterDraw.
     void draw();
-    /// Pumps SDL's events and reads the key state and the mouse position.
+    /// Pumps SDL's events and reads the key state and the mouse position,
+    /// mapped into the logical plane.
     void refreshInput();
     /// Routes every queued key, pointer motion and button event to the frame
     /// client (refreshInput pumps them from the window system first). A
     /// button release whose press was seen is marked as a click; the
     /// window's close request becomes a QuitRequest close request. The pointer leaving or entering the window
-    /// sets pointerInWindow; other window events are ignored.
+    /// sets pointerInWindow; the window losing the keyboard focus or being
+    /// minimized counts in focusLosses; a resized window gets its new size
+    /// on the display and the event goes to the frame client, which
+    /// repaints; other window events are ignored.
     void dispatchEvents();
 
     /// Keypad digits become '0'...'9' and keypad Enter Return; every other
@@ -122,8 +128,12 @@ public:
     /// SDL's own key-state array, one byte per key code.
     Uint8* keys = nullptr;
     int mouseButtons[kMouseButtons] = {};
+    /// The pointer in the logical plane.
     int mouseX = 0;
     int mouseY = 0;
+    /// The pointer on the window, in device pixels.
+    int mouseDeviceX = 0;
+    int mouseDeviceY = 0;
     /// Always the largest finite float.
     float mouseZ = 0;
     /// Modifier state of the most recent key event.
@@ -131,6 +141,9 @@ public:
     /// False while the pointer is outside the window, where no cursor is
     /// drawn.
     bool pointerInWindow = true;
+    /// How often the window lost the keyboard focus or was minimized since
+    /// the start; a game compares it with the count it saw last.
+    std::uint32_t focusLosses = 0;
     /// Optional, not owned.
     DrawListener* drawListener = nullptr;
     /// Asked when the window system wants the window closed; optional, not

@@ -129,9 +129,9 @@ struct WindowCase {
 TEST_F(CommandLineProgramTest, TheWindowModeOfTheCommandLineWinsOverTheOptionsForOneRun)
 {
     const WindowCase cases[] = {
-        {"1", "--window", "Flags: 0x00000000"},
-        {"0", "--window --fullscreen", "Flags: 0x80000000"},
-        {"1", "", "Flags: 0x80000000"},
+        {"1", "--window", "Flags: 0x00000010"},
+        {"0", "--window --fullscreen", "Flags: 0x80000010"},
+        {"1", "", "Flags: 0x80000010"},
     };
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(c.arguments);

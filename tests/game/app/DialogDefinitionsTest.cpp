@@ -7,7 +7,10 @@
 #include "GameDataFixture.h"
 #include "Graphics/Display.h"
 #include "UI/Button.h"
+#include "UI/FocusFrame.h"
+#include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
+#include "UI/DropDownList.h"
 #include "UI/CheckButton.h"
 #include "UI/HSlider.h"
 #include "UI/IniDialogHelper.h"
@@ -23,9 +26,11 @@
 #include "game/puzzle/PieceBucket.h"
 #include "DialogRun.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <tuple>
 
 namespace testing_support {
 namespace {
@@ -93,12 +98,14 @@ const Screen kScreens[] = {
       lookup<Button>("btn_Preview_Back", "Button"), lookup<Canvas>("cvs_Preview_Picture", "Canvas"),
       lookup<Button>("btn_Preview_Resume", "Button"),
       lookup<RadioButton>("btn_Preview_Place", "RadioButton"), lookup<RadioButton>("btn_Preview_Swap", "RadioButton"),
+      lookup<RadioButton>("btn_Preview_Jigsaw", "RadioButton"),
+      lookup<DropDownList>("lst_Preview_Pieces", "DropDownList"),
       lookup<RadioButton>("btn_Preview_Easy", "RadioButton"),
       lookup<RadioButton>("btn_Preview_Medium", "RadioButton"),
       lookup<RadioButton>("btn_Preview_Hard", "RadioButton"), lookup<ToggleButton>("tgl_Preview_Guide", "ToggleButton"),
       lookup<ToggleButton>("tgl_Preview_Rotate", "ToggleButton"),
       lookup<ToggleButton>("tgl_Preview_Hint", "ToggleButton")},
-     {100, 101, 200, 300, 301, 302, 400, 500},
+     {100, 101, 102, 200, 300, 301, 302, 400, 500},
      {},
      true, -1},
     {"dlg_PlayScreen",
@@ -116,6 +123,15 @@ const Screen kScreens[] = {
       lookup<Label>("lbl_PlayScreen_OnDeck5_Count", "Label"), lookup<PieceBucket>("cus_PlayScreen_OnDeck6", "PieceBucket"),
       lookup<Button>("btn_PlayScreen_OnDeck6_Cycle", "Button"), lookup<Label>("lbl_PlayScreen_OnDeck6_Count", "Label")},
      {-1, 10001, 10002},
+     {},
+     false, kNotModal},
+    {"dlg_JigsawPlay",
+     {lookup<Canvas>("cvs_JigsawPlay_Table", "Canvas"), lookup<Canvas>("cvs_JigsawPlay_Hint", "Canvas"),
+      lookup<Label>("lbl_JigsawPlay_Joined", "Label"), lookup<Label>("lbl_JigsawPlay_Moves", "Label"),
+      lookup<Label>("lbl_JigsawPlay_Hints", "Label"), lookup<Label>("lbl_JigsawPlay_Time", "Label"),
+      lookup<Button>("btn_JigsawPlay_Hint", "Button"), lookup<Button>("btn_JigsawPlay_Edges", "Button"),
+      lookup<Button>("btn_JigsawPlay_Quit", "Button")},
+     {-1, 10001, 10003},
      {},
      false, kNotModal},
     {"dlg_Finished",
@@ -339,6 +355,90 @@ TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
         pushKey(false, SDLK_ESCAPE);
     }});
     EXPECT_EQ(testing_support::runDialogScreen(dialog, &script), screen.escapeResult);
+    dialog.hide();
+}
+
+/// Tab walks every focus stop of the screen; each control it reaches shows
+/// the gold focus frame just inside its rectangle, with the dark line inside
+/// the gold, and loses it when the focus moves on. A click ends the frames.
+TEST_P(DialogDefinitionsTest, TabShowsTheFocusFrameOnEveryFocusableControl)
+{
+    const Screen& screen = GetParam();
+    IniSection& own = dialogs->section(screen.section);
+    const std::vector<std::string> names = StringTokenizer(own.value("Controls"), " ,\r\n\t").tokens();
+    for (const std::string& name : names)
+        if (!dialogs->section(name).value("Group").empty())
+            radioGroups.insert(dialogs->section(name).value("Group"));
+    IniBasedDialog dialog(dialogs.get(), screen.section, uiContext());
+    dialog.show();
+    game->update();
+    const std::vector<UIThing*> stops = FocusHandler::focusOrder(dialog);
+    ASSERT_FALSE(stops.empty()) << "every screen has a control the keys reach";
+    const auto ringAt = [this](const Rect& at, int inset, std::uint32_t colour) {
+        const int x = at.x + inset;
+        const int y = at.y + inset;
+        const int w = at.w - 2 * inset;
+        const int h = at.h - 2 * inset;
+        return frameAt(x + w / 2, y) == colour && frameAt(x + w / 2, y + h - 1) == colour &&
+               frameAt(x, y + h / 2) == colour && frameAt(x + w - 1, y + h / 2) == colour;
+    };
+    std::set<UIThing*> framed;
+    UIThing* previous = nullptr;
+    for (std::size_t step = 0; step < stops.size(); ++step) {
+        pushKey(true, SDLK_TAB);
+        pushKey(false, SDLK_TAB);
+        game->update();
+        game->update();
+        UIThing* focused = ui().focusHandler.focusedWidget();
+        ASSERT_NE(focused, nullptr);
+        SCOPED_TRACE(focused->name);
+        // Full screen and Window share one place; the game shows one of them.
+        const auto place = [](const UIThing* control) {
+            const Rect at = control->getAbsoluteRect();
+            return std::make_tuple(at.x, at.y, at.w, at.h);
+        };
+        const bool samePlace = previous && place(previous) == place(focused);
+        if (previous && previous != focused && previous->showsFocusFrame() && !samePlace) {
+            EXPECT_FALSE(ringAt(previous->getAbsoluteRect(), 0, FocusFrame::kGold))
+                << previous->name << " keeps no frame once the focus moved on";
+        }
+        previous = focused;
+        if (!focused->showsFocusFrame())
+            continue;
+        // The game shows one of two controls sharing a place: the other is
+        // hidden for the look, as a later sibling would be drawn over it.
+        std::vector<UIThing*> sharing;
+        for (UIThing* other : FocusHandler::focusOrder(dialog))
+            if (other != focused && other->visible && place(other) == place(focused))
+                sharing.push_back(other);
+        for (UIThing* other : sharing) {
+            other->visible = false;
+            focused->setDirty(true);
+        }
+        if (!sharing.empty())
+            game->update();
+        const Rect at = focused->getAbsoluteRect();
+        EXPECT_TRUE(ringAt(at, 0, FocusFrame::kGold)) << "the gold line just inside the control";
+        EXPECT_TRUE(ringAt(at, 1, FocusFrame::kShade)) << "the dark line inside the gold";
+        for (UIThing* other : sharing) {
+            other->visible = true;
+            other->setDirty(true);
+        }
+        framed.insert(focused);
+    }
+    EXPECT_EQ(framed.size() + static_cast<std::size_t>(std::count_if(stops.begin(), stops.end(), [](UIThing* stop) {
+                                  return !stop->showsFocusFrame();
+                              })),
+              stops.size())
+        << "Tab reached every focus stop once";
+    if (previous && previous->showsFocusFrame()) {
+        const Rect at = previous->getAbsoluteRect();
+        pushButton(true, 0, 0);
+        pushButton(false, 0, 0);
+        game->update();
+        game->update();
+        EXPECT_FALSE(ringAt(at, 0, FocusFrame::kGold)) << "mouse play shows no frame";
+    }
     dialog.hide();
 }
 

@@ -47,7 +47,7 @@ protected:
     /// working folder (the portable layout).
     void SetUp() override
     {
-        ASSERT_TRUE(server.start(640, 480)) << server.error();
+        ASSERT_TRUE(server.start(screenWidth, screenHeight)) << server.error();
         namespace fs = std::filesystem;
         for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
             fs::copy_file(entry.path(), entry.path().filename());
@@ -64,6 +64,24 @@ protected:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        if (windowManager > 0) {
+            kill(windowManager, SIGTERM);
+            waitpid(windowManager, nullptr, 0);
+        }
+    }
+
+    /// Starts a window manager (openbox) on the server and waits until it
+    /// manages the screen; false when it does not come up.
+    bool startWindowManager()
+    {
+        const std::string line =
+            "exec env DISPLAY=" + server.display() + " openbox --sm-disable > '" + testFolder + "/openbox.txt' 2>&1";
+        windowManager = fork();
+        if (windowManager == 0) {
+            execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        return windowManager > 0 && waitUntil([&] { return client().windowManagerRunning(); });
     }
 
     /// The X server, the driver that reaches it, the game's English texts
@@ -321,8 +339,13 @@ protected:
         return exitStatusWithin(std::chrono::duration_cast<std::chrono::milliseconds>(kExitWait));
     }
 
+    /// The X server's screen; a fixture that needs a larger one sets it
+    /// before SetUp.
+    int screenWidth = 640;
+    int screenHeight = 480;
     XvfbServer server;
     pid_t pid = -1;
+    pid_t windowManager = -1;
     std::string testFolder;
 
 private:

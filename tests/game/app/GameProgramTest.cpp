@@ -24,7 +24,7 @@ TEST_F(GameProgramTest, QuitConfirmedInTheMainMenuEndsTheGameWithStatusZero)
 
     const std::string log = readFile("Maintenance.log");
     const std::size_t engine =
-        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000000\n");
+        log.find("Inform: Width: 640, Height: 480, Bpp: 0, Type: SDL, Flags: 0x00000010\n");
     EXPECT_NE(engine, std::string::npos) << log;
     EXPECT_LT(log.find("Inform: Pixaroon! version "), engine);
     EXPECT_NE(log.find("Inform: SDLDisplay created.\n"), std::string::npos);

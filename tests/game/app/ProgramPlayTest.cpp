@@ -205,6 +205,132 @@ TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
     EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
 }
 
+/// Place mode, swap mode, the jigsaw (its default 24 pieces): chosen with
+/// Space, back over the modes to Play and Enter. On the table Tab picks the
+/// first loose piece, Right steps it, Enter drops it: one move; then H, asked
+/// twice for each piece (its home shown, then flown there), ends the game.
+TEST_F(ProgramPlayTest, AJigsawPlayedWithTheKeyboardOnly)
+{
+    const char* const jigsawScreen = "dlg_JigsawPlay";
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys("Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return");
+    ASSERT_TRUE(waitForScreen(jigsawScreen)) << whatHappened();
+    ASSERT_TRUE(waitForLog("playing a jigsaw of 24 pieces: ")) << whatHappened();
+    ASSERT_NO_FATAL_FAILURE(keysChanging("Tab Right Return", rectangleOf(jigsawScreen, "lbl_JigsawPlay_Moves")));
+    const std::vector<int> joined = rectangleOf(jigsawScreen, "lbl_JigsawPlay_Joined");
+    const auto finished = [&] { return !records().empty(); };
+    const bool done = waitUntil(
+        [&] {
+            if (finished())
+                return true;
+            const std::vector<std::uint32_t> count = grab(window, joined);
+            keys("h h");
+            waitUntil([&] { return finished() || grab(window, joined) != count; }, kHighlightLimit);
+            return false;
+        },
+        std::chrono::duration_cast<milliseconds>(kGameLimit));
+    ASSERT_TRUE(done) << whatHappened();
+    ASSERT_TRUE(waitForScreen("dlg_Finished")) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
+
+    const std::vector<GameRecord> book = records();
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(book[0].mode, RecordBook::kJigsawMode);
+    EXPECT_EQ(book[0].pieces, 24);
+    EXPECT_EQ(book[0].moves, 1) << "the piece dropped with Enter";
+    EXPECT_GE(book[0].hintHalves, 2 * 23);
+    const std::string log = readFile("Maintenance.log");
+    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+}
+
+/// A jigsaw with one piece stepped by the keys and one flown home by two
+/// hints is left, kept, and after a restart of the program resumed from the
+/// preview: the same table, pixel for pixel, the same counters; finished by
+/// hints it is recorded under its piece count and no longer kept.
+TEST_F(ProgramPlayTest, AJigsawLeftHalfDoneIsResumedAfterARestartAndFinishes)
+{
+    const char* const jigsawScreen = "dlg_JigsawPlay";
+    const char* const chooseJigsawAndPlay = "Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return";
+    const std::vector<int> table = rectangleOf(jigsawScreen, "cvs_JigsawPlay_Table");
+    const std::vector<int> joined = rectangleOf(jigsawScreen, "lbl_JigsawPlay_Joined");
+    const std::vector<int> moves = rectangleOf(jigsawScreen, "lbl_JigsawPlay_Moves");
+    struct Shown {
+        std::vector<std::uint32_t> table, joined, moves;
+    };
+    // The pointer crosses the table (the keyboard's frame gives way) and
+    // parks in the window's corner, out of the picture.
+    const auto shown = [&] {
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(table[0] + 2) + " " +
+                std::to_string(table[1] + 2));
+        xdotool("mousemove --window " + std::to_string(window) + " 630 470");
+        Shown now;
+        now.table = waitForStill(window, table);
+        now.joined = waitForStill(window, joined);
+        now.moves = waitForStill(window, moves);
+        return now;
+    };
+
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys(chooseJigsawAndPlay);
+    ASSERT_TRUE(waitForScreen(jigsawScreen)) << whatHappened();
+    const Shown atStart = shown();
+    ASSERT_NO_FATAL_FAILURE(keysChanging("Tab Right Right Down Return", moves));
+    ASSERT_NO_FATAL_FAILURE(keysChanging("h h", joined));
+    const Shown left = shown();
+    keys("Escape");
+    ASSERT_TRUE(waitForScreen("dlg_LeaveGame")) << whatHappened();
+    keys("Return");
+    ASSERT_TRUE(waitUntil(aGameIsKept)) << whatHappened();
+    ASSERT_TRUE(waitForMainMenu()) << whatHappened();
+    keys("Escape");
+    ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << whatHappened();
+    keys("Return");
+    ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait)), 0) << whatHappened();
+
+    const std::vector<SavedGame> before = kept();
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_TRUE(before[0].jigsawMode);
+    EXPECT_EQ(before[0].jigsaw.count, 24);
+    EXPECT_EQ(before[0].moves, 1);
+    EXPECT_EQ(before[0].hintHalves, 2);
+
+    std::filesystem::rename("Maintenance.log", "first-run.log");
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+    keys("Return"); // Resume, offered first in the mode of the kept game
+    ASSERT_TRUE(waitForScreen(jigsawScreen)) << whatHappened();
+    const Shown resumed = shown();
+    ASSERT_FALSE(left.table.empty());
+    EXPECT_EQ(resumed.table, left.table) << "the same table";
+    EXPECT_NE(resumed.table, atStart.table);
+    EXPECT_EQ(resumed.joined, left.joined) << "the same count of joined pieces";
+    EXPECT_NE(resumed.joined, atStart.joined);
+    EXPECT_EQ(resumed.moves, left.moves);
+
+    const auto finished = [&] { return !records().empty(); };
+    const bool done = waitUntil(
+        [&] {
+            if (finished())
+                return true;
+            const std::vector<std::uint32_t> count = grab(window, joined);
+            keys("h h");
+            waitUntil([&] { return finished() || grab(window, joined) != count; }, kHighlightLimit);
+            return false;
+        },
+        std::chrono::duration_cast<milliseconds>(kGameLimit));
+    ASSERT_TRUE(done) << whatHappened();
+    ASSERT_TRUE(waitForScreen("dlg_Finished")) << whatHappened();
+    EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
+    const std::vector<GameRecord> book = records();
+    ASSERT_EQ(book.size(), 1u);
+    EXPECT_EQ(book[0].mode, RecordBook::kJigsawMode);
+    EXPECT_EQ(book[0].pieces, 24);
+    EXPECT_EQ(book[0].moves, 1);
+    EXPECT_TRUE(kept().empty()) << "the finished jigsaw is no longer kept";
+}
+
 /// A swap game (the easy one has twelve sectors, so few hints finish it)
 /// with two exchanges made with the mouse is left through Quit, kept in
 /// its file, and after a restart of the program resumed as it was left:

@@ -21,6 +21,9 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
+#include "game/puzzle/jigsaw/JigsawBoard.h"
+#include "game/puzzle/jigsaw/JigsawGameDialog.h"
+#include "game/puzzle/jigsaw/JigsawTableView.h"
 #include "game/records/SavedGameStore.h"
 
 #include "Core/Files/AtomicFile.h"
@@ -39,6 +42,8 @@
 #include "UI/Label.h"
 #include "UI/List.h"
 #include "UI/ToggleButton.h"
+
+#include "Core/Audio/SoundEffect.h"
 
 #include <SDL_mixer.h>
 #include <unistd.h>
@@ -115,9 +120,10 @@ public:
             trace += (trace.empty() ? "" : " ") + front;
             last_ = front;
         }
-        // The game's clock stands still but for the splash, which holds by a
-        // timer: driven time lets it go after a few frames.
-        if (front == kSplash && gameClock)
+        // The game's clock stands still but for the splash, whose fade over
+        // the menu runs by the clock: driven time lets it go.
+        auto* menu = dynamic_cast<MainMenuDlg*>(ui_.topModal());
+        if ((front == kSplash || (menu && menu->covered())) && gameClock)
             *gameClock += kSplashFrameMs;
         if (everyFrame)
             everyFrame(front);
@@ -159,6 +165,13 @@ private:
             top->endModal(front == "dlg_AreYouSure" || front == "dlg_LeaveGame" ? 1 : -1);
         else if (auto* play = dynamic_cast<GameDialog*>(ui_.children.back()))
             clickQuit(*play);
+        else if (dynamic_cast<JigsawGameDialog*>(ui_.children.back()))
+            for (int down = 1; down >= 0; --down) {
+                SDL_Event event = {};
+                event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+                event.key.keysym.sym = SDLK_ESCAPE;
+                SDL_PushEvent(&event);
+            }
     }
     static void clickQuit(GameDialog& play)
     {
@@ -290,11 +303,14 @@ protected:
         pushClick(at.x + (cell % browser.columns()) * w + w / 2, at.y + (cell / browser.columns()) * h + h / 2);
     }
 
-    /// The colour at (x, y) of a texture of the display, as 0xRRGGBB.
+    /// The colour at (x, y), in the texture's own logical units, of a
+    /// texture of the display, as 0xRRGGBB.
     static std::uint32_t textureColourAt(int texture, int x, int y)
     {
         const TextureInfo* info = SDLDisplay::findTexture(texture);
-        return info ? colourAt(info->surface, x, y) : 0xdeadbeef;
+        const double density = Display::current ? Display::current->textureDensity(texture) : 1.0;
+        return info ? colourAt(info->surface, static_cast<int>(x * density), static_cast<int>(y * density))
+                    : 0xdeadbeef;
     }
 
     static bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance = 16)
@@ -449,7 +465,8 @@ TEST_F(ScreenFlowTest, AfterCreditsAndOptionsOnlyTheFocusedButtonShowsTheFocus)
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Credits dlg_MainMenu dlg_Options dlg_MainMenu dlg_AreYouSure");
     // Compared as a whole; the pixel strings are too long to print.
     EXPECT_TRUE(creditsWhileOpen == creditsAtRest) << "Credits shows neither hover nor focus below the options";
-    EXPECT_TRUE(optionsWhileOpen != optionsAtRest) << "Options, clicked last, has the focus";
+    EXPECT_TRUE(optionsWhileOpen != optionsAtRest)
+        << "Options, pointed at and clicked last, looks below the options as when they opened";
     EXPECT_NE(focusedAfter, credits);
     EXPECT_TRUE(creditsAfter == creditsAtRest) << "Credits shows no focus frame after Escape";
     EXPECT_EQ(optionsAfter != optionsAtRest, focusedAfter == options)
@@ -477,8 +494,9 @@ TEST_F(ScreenFlowTest, QuittingInFullScreenKeepsTheLastFrameUntilTheDisplayClose
 }
 
 /// The splash is the first screen: one frame shows it, the screens are
-/// loaded under it, and once it has held the main menu comes up.
-TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndHandsOverToTheMainMenu)
+/// loaded under it, and in the next frame the main menu runs under the
+/// splash, which fades out over SplashFade::kFadeMs.
+TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndFadesOutOverTheRunningMenu)
 {
     const int flipsBefore = display->flips;
     flow_ = std::make_unique<ScreenFlow>(game, uiContext());
@@ -486,23 +504,94 @@ TEST_F(ScreenFlowTest, TheSplashShowsFirstLoadsUnderItAndHandsOverToTheMainMenu)
     flow_->start();
     ui().screens.applyRequests();
     EXPECT_EQ(screenFlow().mainMenu, nullptr);
+    ASSERT_EQ(ui().children.size(), 1u);
+    auto* splash = dynamic_cast<SplashPicture*>(ui().children.back());
+    ASSERT_NE(splash, nullptr);
+    // A point of the splash where the menu below looks different.
+    const int x = 320, y = 240;
+    const std::uint32_t splashColour = textureColourAt(splash->texture, x, y);
     game->update();
     EXPECT_EQ(display->flips, flipsBefore + 1) << "one frame shows the splash";
-    ASSERT_EQ(ui().children.size(), 1u);
-    EXPECT_NE(dynamic_cast<SplashPicture*>(ui().children.back()), nullptr);
-    EXPECT_NE(frameAt(320, 240), 0u) << "the splash picture is on the screen";
-    EXPECT_NE(screenFlow().mainMenu, nullptr) << "loaded right after the frame that showed the splash";
-    EXPECT_EQ(ui().topModal(), nullptr) << "the splash holds";
-    EXPECT_EQ(display->flips, flipsBefore + 1) << "loading draws nothing";
-    now += kSplashSeconds * 1000 - 1;
+    EXPECT_EQ(frameAt(x, y), splashColour) << "the splash picture is on the screen";
+    ASSERT_NE(screenFlow().mainMenu, nullptr) << "loaded right after the frame that showed the splash";
+    MainMenuDlg& menu = *screenFlow().mainMenu;
+    EXPECT_EQ(ui().topModal(), &menu) << "the menu runs right after";
+    EXPECT_EQ(ui().children.front(), &menu) << "the splash screen is gone";
+
     game->update();
-    EXPECT_EQ(ui().topModal(), nullptr) << "a millisecond before it is due the splash still holds";
-    now += 1;
+    EXPECT_TRUE(menu.covered());
+    EXPECT_EQ(frameAt(x, y), splashColour) << "the splash starts opaque over the menu";
+
+    now += SplashFade::kFadeMs / 2;
     game->update();
-    EXPECT_EQ(ui().topModal(), screenFlow().mainMenu.get());
-    EXPECT_EQ(dynamic_cast<SplashPicture*>(ui().children.front()), nullptr) << "the splash is gone";
+    const std::uint32_t halfway = frameAt(x, y);
+    EXPECT_NE(halfway, splashColour) << "half faded";
+
+    now += SplashFade::kFadeMs / 2;
+    game->update();
+    EXPECT_FALSE(menu.covered()) << "faded out";
+    game->update();
+    const std::uint32_t menuColour = frameAt(x, y);
+    EXPECT_NE(menuColour, splashColour);
+    EXPECT_NE(menuColour, halfway);
+    // Half way the splash and the menu are mixed about half and half.
+    for (int shift : {0, 8, 16}) {
+        const int s = static_cast<int>(splashColour >> shift & 0xff), m = static_cast<int>(menuColour >> shift & 0xff);
+        const int h = static_cast<int>(halfway >> shift & 0xff);
+        EXPECT_NEAR(h, (s + m) / 2, 24) << "channel at bit " << shift;
+    }
     flow_->shutDown();
     EXPECT_TRUE(ui().screens.empty());
+}
+
+TEST_F(ScreenFlowTest, TheFadeSpansItsTimeInSteps)
+{
+    struct Case {
+        std::uint32_t elapsed;
+        int opacity;
+    };
+    const Case cases[] = {{0, 255}, {1, 244}, {SplashFade::kFadeMs / 2, 127}, {SplashFade::kFadeMs - 1, 0},
+                          {SplashFade::kFadeMs, 0}, {SplashFade::kFadeMs * 10, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SplashFade::opacityAfter(c.elapsed), c.opacity) << c.elapsed;
+}
+
+/// Any key or click while the splash fades ends it at once and acts on the
+/// menu under it: Escape asks to quit, a click on Credits shows them.
+TEST_F(ScreenFlowTest, AKeyOrAClickDuringTheFadeEndsItAndReachesTheMenu)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> input;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Escape", [] { pushKey(true, SDLK_ESCAPE); pushKey(false, SDLK_ESCAPE); }, "dlg_AreYouSure"},
+        {"a click on Credits",
+         [this] { clickOn(*screenFlow().mainMenu, MainMenuDlg::kCreditsName); }, "dlg_Credits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        flow_ = std::make_unique<ScreenFlow>(game, uiContext());
+        currentFlow() = flow_.get();
+        flow_->start();
+        ui().screens.applyRequests();
+        game->update();
+        game->update();
+        ASSERT_NE(screenFlow().mainMenu, nullptr);
+        MainMenuDlg& menu = *screenFlow().mainMenu;
+        ASSERT_TRUE(menu.covered());
+        c.input();
+        game->update();
+        EXPECT_FALSE(menu.covered()) << "the input ended the splash";
+        game->update();
+        auto* shown = dynamic_cast<IniBasedDialog*>(ui().topModal());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->sectionName, c.shown) << "and reached the menu";
+        flow_->shutDown();
+        flow_.reset();
+        currentFlow() = nullptr;
+    }
 }
 
 TEST_F(ScreenFlowTest, TitleMusicPlaysUntilStopped)
@@ -636,6 +725,52 @@ TEST_F(OpenScreensTest, APictureThatCannotBePreparedIsLoggedAndSaysWhyUntilOk)
 
 /// The first picture of the first package, through the preview, the rules
 /// and a place game solved with hints, to the finished screen and back.
+/// The menu stays on view below the options, credits and quit question as
+/// it was, thumbnails included; a picture chosen to play releases them.
+TEST_F(ScreenFlowTest, TheMenuKeepsItsThumbnailsBelowItsDialogsAndReleasesThemForAGame)
+{
+    const auto thumbnails = [] {
+        int count = 0;
+        for (const BrowserItem* item : screenFlow().mainMenu->browser->items)
+            count += item->hasThumbnail() ? 1 : 0;
+        return count;
+    };
+    int loaded = -1, belowOptions = -1, belowCredits = -1, inPreview = -1;
+    std::vector<Step> steps{stillClock("dlg_MainMenu")};
+    // The thumbnails are made on think ticks, which the clock brings.
+    for (int frame = 0; frame < 60; ++frame)
+        steps.push_back({"dlg_MainMenu", [] { *FlowScript::gameClock += 50; }});
+    steps.push_back({"dlg_MainMenu", [&] {
+                         loaded = thumbnails();
+                         clickOn(front(), "btn_MainMenu_Options");
+                     }});
+    steps.push_back({"dlg_Options", [&] {
+                         belowOptions = thumbnails();
+                         clickOn(front(), "btn_Options_Cancel");
+                     }});
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Credits"));
+    steps.push_back({"dlg_Credits", [&] {
+                         belowCredits = thumbnails();
+                         pushKey(true, SDLK_RETURN);
+                         pushKey(false, SDLK_RETURN);
+                     }});
+    steps.push_back({"dlg_MainMenu", clickFirstPicture});
+    steps.push_back({"dlg_Preview", [&] {
+                         inPreview = thumbnails();
+                         clickOn(front(), "btn_Preview_Back");
+                     }});
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(ui(), steps);
+    runFlow(script);
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Options dlg_MainMenu dlg_Credits dlg_MainMenu dlg_Preview "
+                            "dlg_MainMenu dlg_AreYouSure");
+    EXPECT_GT(loaded, 0) << "the first page's thumbnails were made";
+    EXPECT_EQ(belowOptions, loaded);
+    EXPECT_EQ(belowCredits, loaded);
+    EXPECT_EQ(inPreview, 0) << "the chosen picture's preview holds no thumbnails of the menu";
+}
+
 TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu)
 {
     std::string finishedTime, finishedMoves, finishedHints;
@@ -702,6 +837,44 @@ TEST_F(ScreenFlowTest, PlayingAPictureEndsOnTheFinishedScreenAndReturnsToTheMenu
     EXPECT_EQ(written.section("ShowRules").value("DontShowPlace"), "1");
 }
 
+/// The game's window losing the keyboard focus pauses the game on the play
+/// screen the flow shows; the kept game has only the time played before.
+TEST_F(ScreenFlowTest, TheWindowLosingTheFocusPausesTheGameOnThePlayScreen)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    bool pausedAfter = false;
+    int secondsAfter = -1;
+    const auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", clickFirstPicture},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [] {
+             DrivenCalendar::now += 9;
+             SDL_Event lost{};
+             lost.type = SDL_ACTIVEEVENT;
+             lost.active.gain = 0;
+             lost.active.state = SDL_APPINPUTFOCUS | SDL_APPMOUSEFOCUS;
+             SDL_PushEvent(&lost);
+         }},
+        {kPlayScreen, [] {}},
+        {kPlayScreen, [&] {
+             DrivenCalendar::now += 40;
+             pausedAfter = playing()->isPaused();
+             secondsAfter = playing()->elapsedSeconds();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    // Think ticks run on the driven clock, a tick a frame.
+    script.everyFrame = [&](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(script);
+    EXPECT_TRUE(pausedAfter);
+    EXPECT_EQ(secondsAfter, 9) << "the paused clock stood still";
+}
+
 /// Back from the preview: neither rules nor a game; quitting the game: no
 /// finished screen.
 TEST_F(ScreenFlowTest, BackFromThePreviewAndQuittingAGameReturnToTheMenu)
@@ -740,7 +913,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
 {
     writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
     const int secondsPerGame[] = {3725, 4000, 100};
-    std::vector<bool> newBestShown;
+    std::vector<bool> newBestShown, successSounding, goldShown;
     std::vector<std::string> bestTimes, bestMoves;
     std::vector<std::uint32_t> ribbonPixels;
     std::string pictureName, recordLine;
@@ -767,6 +940,17 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         steps.push_back({"dlg_Finished", [&] {
                              newBestShown.push_back(finishedControl<Label>("lbl_Finished_NewBest")->visible);
                              EXPECT_EQ(finishedControl<Label>("lbl_Finished_NewBest")->getText(), "New best time!");
+                             SoundEffect* success = assets->getSoundEffect("snd_Solved").get();
+                             successSounding.push_back(success && success->channel() >= 0 &&
+                                                       Mix_Playing(success->channel()));
+                             // The line in the title's gold, on the frame shown.
+                             const Rect line = control(front(), "lbl_Finished_NewBest")->getAbsoluteRect();
+                             int goldPixels = 0;
+                             for (int y = line.y; y < line.y + line.h; ++y)
+                                 for (int x = line.x; x < line.x + line.w; ++x)
+                                     goldPixels += nearColour(frameAt(x, y), 0xffd660, 24);
+                             goldShown.push_back(goldPixels > 100);
+                             Mix_HaltChannel(-1);
                              bestTimes.push_back(finishedControl<Label>("lbl_Finished_BestTime")->getText());
                              bestMoves.push_back(finishedControl<Label>("lbl_Finished_BestMoves")->getText());
                              clickOn(front(), "btn_Finished_Continue");
@@ -791,14 +975,23 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
         now += ZK_Game::kThinkInterval + 1;
         if (!playing->board()->isSolved())
             clickOn(*playing, GameDialog::kHintName);
+        else {
+            // The clicks of frames in driven time outlast them in real time
+            // and would hold every channel when the success sound comes.
+            Mix_HaltChannel(-1);
+            // The celebration takes a second a frame: none of it is recorded.
+            DrivenCalendar::now += 1;
+        }
     };
     runFlow(script);
     EXPECT_EQ(lastPlayed, 2);
 
     EXPECT_EQ(newBestShown, (std::vector<bool>{false, false, true}))
         << "only a game that beats an earlier best time says so";
+    EXPECT_EQ(goldShown, newBestShown) << "large, in gold";
+    EXPECT_EQ(successSounding, newBestShown) << "with the success sound";
     EXPECT_EQ(bestTimes, (std::vector<std::string>{"best 1:02:05", "best 1:02:05", "best 0:01:40"}));
-    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0", "best 0", "best 0"}));
+    EXPECT_EQ(bestMoves, (std::vector<std::string>{"best 0 moves", "best 0 moves", "best 0 moves"}));
     const std::uint32_t gold = 0xe6b41e;
     ASSERT_EQ(ribbonPixels.size(), 4u);
     EXPECT_NE(ribbonPixels[0], gold) << "no ribbon before the picture is solved";
@@ -813,7 +1006,7 @@ TEST_F(ScreenFlowTest, FinishedGamesAreRecordedShownOnTheThumbnailAndABeatenTime
     EXPECT_EQ(written.records()[0].mode, RecordBook::kPlaceMode);
     EXPECT_EQ(written.records()[0].seconds, 3725);
     EXPECT_EQ(written.records()[0].hintHalves, 96);
-    EXPECT_EQ(written.records()[2].seconds, 100);
+    EXPECT_EQ(written.records()[2].seconds, 100) << "the time of the solving move";
 }
 
 /// A place game left by Quit is kept: the menu marks its picture "in
@@ -1417,6 +1610,233 @@ TEST_F(ScreenFlowTest, InFrenchTheMenuThePreviewAndTheQuestionSpeakFrench)
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_MainMenu dlg_AreYouSure");
     EXPECT_EQ(shown, (std::vector<std::string>{"Quitter", "Crédits", "Paquets d'images", "Placement", "Difficulté",
                                                "Retour", "Jouer", "Voulez-vous vraiment quitter ?", "Oui"}));
+}
+
+const char* const kJigsawScreen = "dlg_JigsawPlay";
+
+/// The flow with jigsaw games on the table.
+class JigsawFlowTest : public ScreenFlowTest {
+protected:
+    static JigsawGameDialog* jigsawInFront()
+    {
+        return ui().children.empty() ? nullptr : dynamic_cast<JigsawGameDialog*>(ui().children.back());
+    }
+
+    /// One mouse drag on the jigsaw's table, pushed at once for the next frame:
+    /// the first loose piece (or the one on top of it) taken by the middle of its
+    /// cell and let go with that middle over its place in the frame.
+    static bool dragOneHome(JigsawGameDialog& screen)
+    {
+        JigsawBoard& board = *screen.board();
+        const JigsawCut& cut = board.cut();
+        JigsawTableView& view = *screen.view();
+        for (int wanted = 0; wanted < board.pieceCount(); ++wanted) {
+            if (board.isFixed(wanted))
+                continue;
+            const auto middle = [&](int piece, double& x, double& y) {
+                const CutPoint corner = cut.cellCorner(piece);
+                const PixelBox box = cut.mask(piece).box;
+                x = board.place(piece).x + corner.x + cut.cellWidth() / 2 - box.x;
+                y = board.place(piece).y + corner.y + cut.cellHeight() / 2 - box.y;
+            };
+            double x = 0, y = 0;
+            middle(wanted, x, y);
+            int fromX = 0, fromY = 0;
+            view.screenPoint(x, y, fromX, fromY);
+            double tx = 0, ty = 0;
+            view.tablePoint(fromX, fromY, tx, ty);
+            const int taken = board.pieceAt(static_cast<int>(tx), static_cast<int>(ty));
+            if (taken < 0 || board.isFixed(taken))
+                continue;
+            middle(taken, x, y);
+            const PixelBox home = board.homeBox(taken);
+            const double homeX = x - board.place(taken).x + home.x;
+            const double homeY = y - board.place(taken).y + home.y;
+            int toX = 0, toY = 0;
+            view.screenPoint(homeX, homeY, toX, toY);
+            pushMotion(fromX, fromY);
+            pushButton(true, fromX, fromY);
+            pushMotion((fromX + toX) / 2, (fromY + toY) / 2, 0, 0, SDL_BUTTON(1));
+            pushMotion(toX, toY, 0, 0, SDL_BUTTON(1));
+            pushButton(false, toX, toY);
+            return true;
+        }
+        return false;
+    }
+
+    /// A checksum of the table's pixels in the last frame.
+    static std::uint64_t tableChecksum(const RecordingDisplay& display, const JigsawGameDialog& screen)
+    {
+        const Rect at = screen.view()->getAbsoluteRect();
+        std::uint64_t sum = 1469598103934665603ull;
+        for (int y = at.y; y < at.y + at.h; ++y)
+            for (int x = at.x; x < at.x + at.w; ++x)
+                sum = (sum ^ colourAt(display.lastFrame, x, y)) * 1099511628211ull;
+        return sum;
+    }
+};
+
+TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinishedScreenWithItsRecord)
+{
+    std::string pictureName;
+    int count = 0;
+    int drags = 0;
+    bool edgesGathered = false;
+    int bordersRight = 0, innersLeft = 1 << 30, borders = 0;
+    std::string joinedShown, finishedMoves;
+    bool ribbon = false;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] { pictureName = screenFlow().mainMenu->browser->names.at(0); clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Jigsaw"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kJigsawScreen, [&] { clickOn(*jigsawInFront(), JigsawGameDialog::kEdgesName); }},
+        {kJigsawScreen, [&] {
+             JigsawBoard& board = *jigsawInFront()->board();
+             count = board.pieceCount();
+             edgesGathered = true;
+             for (int piece = 0; piece < count; ++piece) {
+                 const PixelBox box = board.boxOnTable(piece);
+                 if (board.cut().isBorder(piece)) {
+                     ++borders;
+                     bordersRight = std::max(bordersRight, box.x + box.width);
+                 } else {
+                     innersLeft = std::min(innersLeft, box.x);
+                 }
+             }
+         }},
+        {"dlg_Finished", [&] {
+             finishedMoves = finishedControl<Label>("lbl_Finished_Moves")->getText();
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        {"dlg_MainMenu", [&] {
+             ribbon = (screenFlow().mainMenu->browser->marks(pictureName) & PictureBrowser::SolvedInJigsawMode) != 0;
+             clickOn(front(), "btn_MainMenu_Quit");
+         }},
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kJigsawScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        JigsawGameDialog& screen = *jigsawInFront();
+        joinedShown = control(screen, JigsawGameDialog::kJoinedName)->getText();
+        if (edgesGathered && !screen.board()->isSolved() && dragOneHome(screen))
+            ++drags;
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_JigsawPlay dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(count, 24) << "the definition's piece count";
+    EXPECT_EQ(borders, 16);
+    EXPECT_LE(bordersRight, innersLeft) << "Edges lays the border pieces left of all others";
+    EXPECT_EQ(joinedShown, "24 / 24");
+    EXPECT_TRUE(ribbon) << "the thumbnail wears the jigsaw's ribbon";
+    EXPECT_EQ(finishedMoves, intToString(drags)) << "every drag counted one move";
+    RecordBook book(RecordBook::kFileName);
+    book.load();
+    ASSERT_EQ(book.records().size(), 1u);
+    EXPECT_EQ(book.records()[0].mode, RecordBook::kJigsawMode);
+    EXPECT_EQ(book.records()[0].pieces, 24);
+    EXPECT_EQ(book.records()[0].moves, drags);
+    EXPECT_TRUE(book.best(pictureName, RecordBook::kJigsawMode, 24).solved);
+    EXPECT_FALSE(book.best(pictureName, RecordBook::kJigsawMode, 48).solved) << "records per piece count";
+}
+
+TEST_F(JigsawFlowTest, AJigsawLeftHalfDoneComesBackWithTheSameTableAndGroupsAndFinishes)
+{
+    std::string pictureName;
+    std::vector<JigsawBoard::Place> placesLeft, placesResumed;
+    std::vector<int> stackingLeft, stackingResumed;
+    std::uint64_t tableLeft = 0, tableResumed = 0;
+    int movesLeft = -1, movesResumed = -1, movesBeforeKeys = -1;
+    bool resumeOffered = false, keptAfterFinish = true;
+    int drags = 0;
+    bool resumed = false;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] { pictureName = screenFlow().mainMenu->browser->names.at(0); clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Jigsaw"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kJigsawScreen, [&] {
+             // Two pieces joined beside each other away from the frame.
+             JigsawGameDialog& screen = *jigsawInFront();
+             JigsawBoard& board = *screen.board();
+             board.grab(1);
+             const PixelBox a = board.homeBox(0), b = board.homeBox(1);
+             board.drag(board.place(0).x + (b.x - a.x) - board.place(1).x,
+                        board.place(0).y + (b.y - a.y) - board.place(1).y);
+             board.release();
+             screen.view()->setDirty(true);
+         }},
+        {kJigsawScreen, [&] { dragOneHome(*jigsawInFront()); }},
+        {kJigsawScreen, [&] { dragOneHome(*jigsawInFront()); }},
+        {kJigsawScreen, [&] {
+             movesBeforeKeys = jigsawInFront()->board()->moves();
+             for (SDLKey key : {SDLK_TAB, SDLK_RIGHT, SDLK_RETURN}) {
+                 pushKey(true, key);
+                 pushKey(false, key);
+             }
+         }},
+        // The pointer moving over the table takes the keyboard's frame away.
+        {kJigsawScreen, [&] {
+             const Rect at = jigsawInFront()->view()->getAbsoluteRect();
+             pushMotion(at.x + 3, at.y + 3);
+         }},
+        {kJigsawScreen, [] {}},
+        {kJigsawScreen, [&] {
+             JigsawGameDialog& screen = *jigsawInFront();
+             placesLeft = screen.board()->places();
+             stackingLeft = screen.board()->stacking();
+             movesLeft = screen.board()->moves();
+             tableLeft = tableChecksum(*display, screen);
+             pushKey(true, SDLK_ESCAPE);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [&] { clickFirstPicture(); }},
+        {"dlg_Preview", [&] {
+             auto& preview = static_cast<ChooseModeDlg&>(front());
+             resumeOffered = preview.resumeButton->visible && preview.mode() == ChooseModeDlg::kJigsawModeId;
+             clickOn(front(), "btn_Preview_Resume");
+         }},
+        {kJigsawScreen, [] {}},
+        {kJigsawScreen, [&] {
+             JigsawGameDialog& screen = *jigsawInFront();
+             placesResumed = screen.board()->places();
+             stackingResumed = screen.board()->stacking();
+             movesResumed = screen.board()->moves();
+             tableResumed = tableChecksum(*display, screen);
+             resumed = true;
+         }},
+        {"dlg_Finished", [&] {
+             keptAfterFinish = std::filesystem::exists(screenFlow().saves->pathFor(pictureName, SavedGame::Mode::Jigsaw));
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kJigsawScreen)
+            return;
+        now += ZK_Game::kThinkInterval + 1;
+        JigsawGameDialog& screen = *jigsawInFront();
+        if (resumed && !screen.board()->isSolved() && dragOneHome(screen))
+            ++drags;
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_JigsawPlay dlg_LeaveGame dlg_MainMenu "
+                            "dlg_Preview dlg_JigsawPlay dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_TRUE(resumeOffered) << "the preview offers the jigsaw in progress";
+    ASSERT_EQ(placesLeft.size(), 24u);
+    EXPECT_EQ(placesLeft[1].group, 0) << "the two pieces were joined";
+    EXPECT_EQ(placesResumed, placesLeft) << "the same places, turns and groups";
+    EXPECT_EQ(stackingResumed, stackingLeft);
+    EXPECT_EQ(movesResumed, movesLeft);
+    EXPECT_EQ(movesLeft, movesBeforeKeys + 1) << "Tab, Right and Enter moved a piece";
+    EXPECT_EQ(tableResumed, tableLeft) << "the table looks as it was left";
+    EXPECT_GT(drags, 0);
+    EXPECT_FALSE(keptAfterFinish) << "a finished jigsaw's saved game is dropped";
 }
 
 } // namespace

@@ -215,14 +215,14 @@ TEST_F(ScreenRepaintTest, TheCursorLeavesTheWindowWithThePointer)
     // Over the bare bar at the bottom, where the arrow is drawn.
     warpPointer(560, 300);
     frames(3);
-    const auto cursorShown = [this] {
-        int differing = 0;
+    const auto underPointer = [this] {
+        std::vector<std::uint32_t> pixels;
         for (int y = 300; y < 310; ++y)
             for (int x = 560; x < 568; ++x)
-                differing += frameAt(x, y) != bufferAt(x, y);
-        return differing > 0;
+                pixels.push_back(frameAt(x, y));
+        return pixels;
     };
-    EXPECT_TRUE(cursorShown());
+    const std::vector<std::uint32_t> withCursor = underPointer();
 
     SDL_Event event = {};
     event.type = SDL_ACTIVEEVENT;
@@ -230,12 +230,14 @@ TEST_F(ScreenRepaintTest, TheCursorLeavesTheWindowWithThePointer)
     event.active.state = SDL_APPMOUSEFOCUS;
     SDL_PushEvent(&event);
     frames(2);
-    EXPECT_FALSE(cursorShown()) << "no cursor at the window's edge once the pointer has left";
+    const std::vector<std::uint32_t> bare = underPointer();
+    EXPECT_NE(bare, withCursor) << "no cursor at the window's edge once the pointer has left";
+    EXPECT_EQ(bare, std::vector<std::uint32_t>(bare.size(), bare.front())) << "the bare bar is repainted there";
 
     event.active.gain = 1;
     SDL_PushEvent(&event);
     frames(2);
-    EXPECT_TRUE(cursorShown());
+    EXPECT_EQ(underPointer(), withCursor) << "the cursor comes back with the pointer";
 }
 
 TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
@@ -243,14 +245,22 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
     MouseCursor& arrow = ui().cursor;
     ASSERT_TRUE(display->hasTexture(arrow.skin.currentTexture()));
     const TextureSize size = display->textureSize(arrow.skin.currentTexture());
-    // Every pixel where the frame differs from the buffer (which never keeps
-    // the pointer) lies in the arrow drawn with its hot spot at (x, y).
-    const auto pointerOnlyAt = [&](int x, int y) {
+    const auto whole = [this] {
+        std::vector<std::uint32_t> pixels;
+        for (int py = 0; py < 480; ++py)
+            for (int px = 0; px < 640; ++px)
+                pixels.push_back(frameAt(px, py));
+        return pixels;
+    };
+    // Every pixel where the frame with the pointer differs from the same
+    // screen with the pointer gone from the window lies in the arrow drawn
+    // with its hot spot at (x, y).
+    const auto pointerOnlyAt = [&](int x, int y, const std::vector<std::uint32_t>& withPointer) {
         const Rect arrowAt{x - arrow.hotSpotX, y - arrow.hotSpotY, size.width, size.height};
         int inside = 0, outside = 0;
         for (int py = 0; py < 480; ++py)
             for (int px = 0; px < 640; ++px)
-                if (frameAt(px, py) != bufferAt(px, py))
+                if (withPointer[static_cast<std::size_t>(py * 640 + px)] != frameAt(px, py))
                     ++(px >= arrowAt.x && px < arrowAt.x + arrowAt.w && py >= arrowAt.y && py < arrowAt.y + arrowAt.h
                            ? inside
                            : outside);
@@ -273,8 +283,18 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
     Rect fullscreenAt, windowedAt;
     std::vector<::testing::AssertionResult> seen;
     std::vector<int> cornerChanges;
+    // A look keeps the frame with the pointer and takes the pointer out of
+    // the window; the next frame shows the screen without it.
+    Rect lookedAt;
+    std::vector<std::uint32_t> withPointer;
     const auto look = [&](const Rect& at) {
-        seen.push_back(pointerOnlyAt(at.x + at.w / 2, at.y + at.h / 2));
+        lookedAt = at;
+        withPointer = whole();
+        game->pointerInWindow = false;
+    };
+    const auto compare = [&] {
+        game->pointerInWindow = true;
+        seen.push_back(pointerOnlyAt(lookedAt.x + lookedAt.w / 2, lookedAt.y + lookedAt.h / 2, withPointer));
         const std::vector<std::uint32_t> now = corner();
         int changed = 0;
         for (std::size_t i = 0; i < now.size(); ++i)
@@ -294,13 +314,17 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
             // Full screen, the pointer where the player clicked.
             EXPECT_FALSE(display->isWindowed());
             look(fullscreenAt);
+        },
+        [&] {
+            compare();
             windowedAt = control(options, "btn_Windowed")->getAbsoluteRect();
             pointAt(options, "btn_Windowed");
         },
         [] {},
         [] {},
+        [&] { look(windowedAt); },
         [&] {
-            look(windowedAt);
+            compare();
             clickOn(options, "btn_Windowed");
         },
         [] {},
@@ -309,12 +333,16 @@ TEST_F(ScreenRepaintTest, AChangeOfVideoModeShowsOnePointerAtThePointersPlace)
             // Back in the window, the pointer still on the button it clicked.
             EXPECT_TRUE(display->isWindowed());
             look(windowedAt);
+        },
+        [&] {
+            compare();
             warpPointer(500, 400);
         },
         [] {},
         [] {},
+        [&] { look(Rect{500, 400, 0, 0}); },
         [&] {
-            look(Rect{500, 400, 0, 0});
+            compare();
             options.endModal(0);
         },
     });

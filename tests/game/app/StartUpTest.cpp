@@ -45,15 +45,19 @@ StartUpSettings settingsFor(const std::string& optionsText, std::vector<std::str
 
 TEST(StartUp, SettingsFromOptionsAndCommandLine)
 {
+    const Uint32 resizable = SDL_RESIZABLE;
     StartUpSettings defaults = settingsFor("", {});
-    EXPECT_EQ(defaults.videoFlags, 0u);
+    EXPECT_EQ(defaults.videoFlags, resizable) << "the window is always resizable";
     EXPECT_EQ(defaults.bpp, 0);
     EXPECT_EQ(defaults.fxVolume, 0);
     EXPECT_EQ(defaults.musicVolume, 0);
+    EXPECT_EQ(defaults.windowWidth, 0);
+    EXPECT_EQ(defaults.windowHeight, 0);
 
-    EXPECT_EQ(settingsFor("[Video]\nFullscreen=2\n", {}).videoFlags, 0u);
-    EXPECT_EQ(settingsFor("[Video]\nFullscreen=1\n", {}).videoFlags, static_cast<Uint32>(SDL_FULLSCREEN));
-    EXPECT_EQ(settingsFor("[Video]\nFullscreen=1\n", {}).videoFlags, 0x80000000u);
+    EXPECT_EQ(settingsFor("[Video]\nFullscreen=2\n", {}).videoFlags, resizable);
+    EXPECT_EQ(settingsFor("[Video]\nFullscreen=1\n", {}).videoFlags,
+              static_cast<Uint32>(SDL_FULLSCREEN) | resizable);
+    EXPECT_EQ(settingsFor("[Video]\nFullscreen=1\n", {}).videoFlags, 0x80000000u | resizable);
     EXPECT_EQ(settingsFor("", {"bpp=16"}).bpp, 16);
     EXPECT_EQ(settingsFor("", {"bpp=deep"}).bpp, 0);
 
@@ -81,12 +85,57 @@ TEST(StartUp, VolumesAreClampedToTheMixerScale)
     }
 }
 
+TEST(StartUp, TheKeptWindowSizeIsReadWhenBothSidesAreWholeNumbersInRange)
+{
+    struct Case {
+        const char* keys;
+        int width, height;
+    } cases[] = {
+        {"WindowWidth=1000\nWindowHeight=700\n", 1000, 700},
+        {"WindowWidth=3840\nWindowHeight=2160\n", 3840, 2160},
+        {"WindowWidth=1000\n", 0, 0},
+        {"WindowWidth=1000\nWindowHeight=\n", 0, 0},
+        {"WindowWidth=0\nWindowHeight=700\n", 0, 0},
+        {"WindowWidth=-640\nWindowHeight=480\n", 0, 0},
+        {"WindowWidth=1000px\nWindowHeight=700\n", 0, 0},
+        {"WindowWidth=99999999999999999999\nWindowHeight=700\n", 0, 0},
+        {"WindowWidth=16384\nWindowHeight=16385\n", 0, 0},
+        {"Fullscreen=0\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        const StartUpSettings settings = settingsFor(std::string("[Video]\n") + c.keys, {});
+        EXPECT_EQ(settings.windowWidth, c.width);
+        EXPECT_EQ(settings.windowHeight, c.height);
+    }
+}
+
+TEST(StartUp, KeepingTheWindowSizeChangesNothingElseInTheOptions)
+{
+    writeFile("options.ini", "[Video]\nFullscreen=1\n[Sound]\nFXVolume=33\n");
+    ASSERT_TRUE(keepWindowSize(1000, 700));
+    const StartUpSettings settings = settingsFor("", {});
+    EXPECT_EQ(settings.windowWidth, 1000);
+    EXPECT_EQ(settings.windowHeight, 700);
+    EXPECT_EQ(settings.fxVolume, 33);
+    EXPECT_TRUE(settings.videoFlags & SDL_FULLSCREEN);
+
+    // Reading the size of an older file leaves it without the keys.
+    writeFile("options.ini", "[Video]\nFullscreen=0\n");
+    IniFile options = loadOptions();
+    int width = -1;
+    int height = -1;
+    readWindowSize(options, width, height);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(options.section("Video").values().count("WindowWidth"), 0u);
+}
+
 TEST(StartUp, TheOptionsFileFollowsNoIncludes)
 {
     writeFile("other.ini", "[Sound]\nFXVolume=100\n[Video]\nFullscreen=1\n");
     StartUpSettings settings = settingsFor("[Includes]\nother.ini\n[Sound]\nMusicVolume=5\n", {});
     EXPECT_EQ(settings.fxVolume, 0);
-    EXPECT_EQ(settings.videoFlags, 0u);
+    EXPECT_EQ(settings.videoFlags & SDL_FULLSCREEN, 0u);
     EXPECT_EQ(settings.musicVolume, 5);
 }
 
@@ -114,7 +163,8 @@ TEST(StartUp, WithoutAnOptionsFileTheShippedDefaultsGiveAWindowAndMiddleVolumes)
 {
     ResourceManager::addPackage(std::string(PIXAROON_RUN_DIR) + "/pak1.package");
     const StartUpSettings defaults = settingsFor("", {});
-    EXPECT_EQ(defaults.videoFlags, 0u);
+    EXPECT_EQ(defaults.videoFlags & SDL_FULLSCREEN, 0u);
+    EXPECT_EQ(defaults.windowWidth, 0) << "the first window is chosen from the screen";
     EXPECT_EQ(defaults.fxVolume, 64);
     EXPECT_EQ(defaults.musicVolume, 64);
     EXPECT_EQ(settingsFor("[Sound]\nFXVolume=8\n", {}).musicVolume, 0)
@@ -179,6 +229,7 @@ TEST(StartUp, EngineAudioAndApplicationListenerStages)
     EXPECT_EQ(ui->root(), ui.get());
     EXPECT_EQ(ui->rect.w, 640);
     EXPECT_EQ(ui->rect.h, 480);
+    EXPECT_EQ(game->display->surface()->w, 640) << "the dummy driver knows no screen to fit";
     game->update();
     ui.reset();
     EXPECT_EQ(game->frameClient(), nullptr) << "a UI system that goes stops being the frame client";

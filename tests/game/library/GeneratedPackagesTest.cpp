@@ -87,6 +87,7 @@ TEST_F(GeneratedPackagesTest, EveryGeneratedPackageListsPicturesThatBecomeThumbn
         for (std::size_t tick = 0; tick < pictures.size(); ++tick) {
             now += ZK_Game::kThinkInterval;
             game->update();
+            EXPECT_TRUE(zel::WorkerPool::shared().waitUntilDone(10000));
         }
         game->update();
         for (std::size_t i = 0; i < pictures.size(); ++i) {

@@ -88,7 +88,11 @@ protected:
     /// A frame without input, one think tick after the one before.
     std::function<void()> tick()
     {
-        return [this] { now += ZK_Game::kThinkInterval; };
+        return [this] {
+            // The thumbnails asked for in the last tick are made meanwhile.
+            EXPECT_TRUE(zel::WorkerPool::shared().waitUntilDone(10000));
+            now += ZK_Game::kThinkInterval;
+        };
     }
 
     /// Clicks the package's row in the list.

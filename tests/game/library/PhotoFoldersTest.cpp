@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,6 +124,43 @@ TEST_F(PhotoFoldersOnDisk, FoldersHoldingPhotosAreFoundAndReadInNaturalOrder)
     for (const List::Item& item : packages.items)
         listed.push_back(std::to_string(item.data) + ":" + item.text);
     EXPECT_EQ(listed, (Names{"-1:Holiday", "1:Holiday", "1:Zoo 9", "1:Zoo 10", "1:Attic"}));
+}
+
+/// Each folder is listed once and again only when its modification time
+/// changes; a change made in the moment of a listing is still seen.
+TEST_F(PhotoFoldersOnDisk, AFolderIsListedAgainOnlyWhenItChanged)
+{
+    namespace fs = std::filesystem;
+    photo("pictures/Holiday/a.jpg");
+    photo("pictures/Holiday/b.jpg");
+    photo("pictures/Zoo/c.png");
+    const auto age = [](const char* folder, std::chrono::minutes ago) {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - ago);
+    };
+    for (const char* folder : {"pictures", "pictures/Holiday", "pictures/Zoo"})
+        age(folder, std::chrono::minutes(60));
+
+    const int start = photoFolderListings();
+    EXPECT_EQ(findPhotoFolders(), (Names{"Holiday", "Zoo"}));
+    EXPECT_EQ(photoFolderListings() - start, 3) << "the pictures folder and both photo folders";
+    EXPECT_EQ(loadPhotoFolder("Holiday").size(), 2u);
+    EXPECT_EQ(findPhotoFolders(), (Names{"Holiday", "Zoo"}));
+    EXPECT_EQ(loadPhotoFolder("Zoo").size(), 1u);
+    EXPECT_EQ(photoFolderListings() - start, 3) << "nothing changed: nothing is listed again";
+
+    photo("pictures/Holiday/c.jpg");
+    age("pictures/Holiday", std::chrono::minutes(30));
+    EXPECT_EQ(loadPhotoFolder("Holiday"),
+              (Names{"pictures\\Holiday\\a.jpg", "pictures\\Holiday\\b.jpg", "pictures\\Holiday\\c.jpg"}));
+    EXPECT_EQ(findPhotoFolders(), (Names{"Holiday", "Zoo"}));
+    EXPECT_EQ(photoFolderListings() - start, 4) << "only the folder that changed";
+
+    // Changed right now, in the moment of the listings: seen at once.
+    photo("pictures/Zoo/d.png");
+    EXPECT_EQ(loadPhotoFolder("Zoo").size(), 2u);
+    fs::remove_all("pictures/Zoo");
+    EXPECT_TRUE(loadPhotoFolder("Zoo").empty()) << "a folder gone has no photos";
+    EXPECT_EQ(findPhotoFolders(), (Names{"Holiday"}));
 }
 
 /// Installed, the photos lie in the player's data folder and are named by

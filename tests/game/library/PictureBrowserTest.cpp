@@ -22,6 +22,9 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,31 +135,16 @@ protected:
             browser.addPicture(name);
     }
 
-    /// Runs count frames, each one think tick later than the one before.
+    /// Runs count frames, each one think tick later than the one before,
+    /// and after each waits (at most ten seconds) until the workers have
+    /// made what the tick asked for: the next tick takes it.
     void thinkTicks(int count)
     {
         for (int i = 0; i < count; ++i) {
             now += ZK_Game::kThinkInterval;
             game->update();
+            EXPECT_TRUE(zel::WorkerPool::shared().waitUntilDone(10000));
         }
-    }
-
-    /// Runs one frame a think tick later, in which every read of the clock
-    /// moves it on by msPerRead, as if the work took that long.
-    void slowThinkTick(int msPerRead)
-    {
-        now += ZK_Game::kThinkInterval;
-        stepPerRead = msPerRead;
-        zel::setMillisecondSource(&steppingClock);
-        game->update();
-        zel::setMillisecondSource(&GameFixture::fakeClock);
-    }
-
-    static int stepPerRead;
-    static std::uint32_t steppingClock()
-    {
-        now += static_cast<std::uint32_t>(stepPerRead);
-        return now;
     }
 
     /// The colour in the middle of the cell's drawing on the last frame;
@@ -218,8 +206,6 @@ protected:
     PictureBrowserFactoryHelper helper;
 };
 
-int PictureBrowserTest::stepPerRead = 0;
-
 TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
 {
     PictureBrowser* browser = shownBrowser();
@@ -240,6 +226,38 @@ TEST_F(PictureBrowserTest, InstalledTheCacheLiesInThePlayersCacheFolder)
     EXPECT_TRUE(std::filesystem::is_regular_file(root + "/home/cache/pixaroon/browser/04771d036e463d40/small.bmp"));
     EXPECT_EQ(std::filesystem::status(root + "/home/cache").permissions(), std::filesystem::perms::owner_all);
     EXPECT_FALSE(std::filesystem::exists("cache"));
+}
+
+/// A thumbnail is made at the pixels it is drawn with: each display factor
+/// has a cache file of its own, side by side, and one made before is read
+/// back as it was written.
+TEST_F(PictureBrowserTest, EachFactorHasACacheFileOfItsOwnPixelSize)
+{
+    const Names names = animals(1);
+    struct Case {
+        int factor;
+        const char* file;
+        int w, h;
+    };
+    const Case cases[] = {{1, "small.bmp", 100, 75}, {2, "small@2x.bmp", 200, 150}, {3, "small@3x.bmp", 300, 225}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.factor);
+        EXPECT_EQ(BrowserItem::cacheFile(names[0], c.factor), BrowserItem::cacheFolder(names[0]) + c.file);
+        EXPECT_EQ(BrowserItem::cachedThumbnailSurface(names[0], c.factor), nullptr) << "not made yet";
+        SDL_Surface* made = BrowserItem::thumbnailSurface(names[0], c.factor);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->w, c.w);
+        EXPECT_EQ(made->h, c.h);
+        EXPECT_EQ(testing_support::colourAt(made, c.w / 2, c.h / 2), kColours[0]);
+        SDL_Surface* cached = BrowserItem::cachedThumbnailSurface(names[0], c.factor);
+        ASSERT_NE(cached, nullptr);
+        EXPECT_EQ(cached->w, c.w);
+        EXPECT_EQ(testing_support::colourAt(cached, c.w / 2, c.h / 2), testing_support::colourAt(made, c.w / 2, c.h / 2));
+        SDL_FreeSurface(made);
+        SDL_FreeSurface(cached);
+    }
+    EXPECT_TRUE(std::filesystem::is_regular_file(zel::resolvePath(BrowserItem::cacheFile(names[0], 1))))
+        << "the other factors left the first one alone";
 }
 
 TEST_F(PictureBrowserTest, TheGridFollowsTheSizeAndTheMargin)
@@ -304,7 +322,7 @@ TEST_F(PictureBrowserTest, TheHelperBuildsBrowsersFromTheirSectionsAndNothingEls
     delete plain;
 }
 
-TEST_F(PictureBrowserTest, ThumbnailsAreMadeWithinABudgetPerThinkTickForThePageInViewOnlyWhileRunning)
+TEST_F(PictureBrowserTest, ThumbnailsAreMadeByTheWorkersForThePageInViewOnlyWhileRunning)
 {
     PictureBrowser* browser = shownBrowser();
     ASSERT_NE(browser, nullptr);
@@ -315,19 +333,23 @@ TEST_F(PictureBrowserTest, ThumbnailsAreMadeWithinABudgetPerThinkTickForThePageI
 
     thinkTicks(5);
     EXPECT_EQ(thumbnailsMade(*browser), 0) << "paused: nothing is made";
+    EXPECT_EQ(browser->thumbnailsWaited(), 0) << "nor asked for";
     EXPECT_FALSE(ThinkScheduler::instance().isScheduled(&browser->thinker))
         << "and the work leaves the schedule until the browser runs";
     EXPECT_FALSE(std::filesystem::exists("cache"));
 
-    // Each thumbnail takes 4 ms here: three fit in the 10 ms of a tick.
+    // The first tick asks the workers for the whole page, in display order;
+    // the frame draws the placeholders meanwhile.
     browser->setPaused(false);
     EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker));
-    for (int made : {3, 6}) {
-        slowThinkTick(4);
-        SCOPED_TRACE(made);
-        EXPECT_EQ(thumbnailsMade(*browser), made);
-        EXPECT_TRUE(browser->items[made - 1]->hasThumbnail()) << "in display order";
-    }
+    thinkTicks(1);
+    EXPECT_EQ(browser->thumbnailsWaited(), 6);
+    EXPECT_EQ(thumbnailsMade(*browser), 0) << "textures are made only in a think tick";
+    EXPECT_TRUE(ThinkScheduler::instance().isScheduled(&browser->thinker));
+    // The next takes what they made.
+    thinkTicks(1);
+    EXPECT_EQ(thumbnailsMade(*browser), 6);
+    EXPECT_EQ(browser->thumbnailsWaited(), 0);
     game->update();
     for (int cell = 0; cell < 6; ++cell) {
         SCOPED_TRACE(cell);
@@ -353,13 +375,64 @@ TEST_F(PictureBrowserTest, ThumbnailsAreMadeWithinABudgetPerThinkTickForThePageI
     thinkTicks(3);
     EXPECT_EQ(thumbnailsMade(*browser), 0) << "the page turn released them and nothing is made while paused";
     browser->setPaused(false);
-    slowThinkTick(4);
+    thinkTicks(2);
     EXPECT_TRUE(browser->items[6]->hasThumbnail());
-    EXPECT_TRUE(browser->items[7]->hasThumbnail()) << "the second page's two pictures fit in one tick";
+    EXPECT_TRUE(browser->items[7]->hasThumbnail());
     game->update();
     EXPECT_EQ(drawnAt(0), kColours[6]);
     EXPECT_EQ(drawnAt(1), kColours[7]);
     EXPECT_EQ(drawnAt(2), kBlack) << "the second page holds two pictures";
+}
+
+/// Work asked for and no longer needed is dropped: a page turn, pausing
+/// and clearing cancel the requests the workers have not delivered, so no
+/// thumbnail of a page out of view ever arrives.
+TEST_F(PictureBrowserTest, TurningThePagePausingOrClearingDropsTheThumbnailsStillAwaited)
+{
+    PictureBrowser* browser = shownBrowser();
+    ASSERT_NE(browser, nullptr);
+    // A pool of one thread that the test keeps busy holds every request.
+    zel::WorkerPool pool(1);
+    browser->setWorkerPool(pool);
+    struct Blocker : zel::WorkerJob {
+        std::mutex& lock;
+        explicit Blocker(std::mutex& held) : lock(held) {}
+        void run() override { std::lock_guard<std::mutex> wait(lock); }
+        void finish() override {}
+    };
+    std::mutex held;
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int page;
+    };
+    const Case cases[] = {
+        {"a page turn", [&] { browser->nextPage(); }, 1},
+        {"pausing", [&] { browser->setPaused(true); }, 0},
+        {"clearing", [&] { browser->clear(); fill(*browser, animals(9)); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        browser->clear();
+        fill(*browser, animals(9));
+        held.lock();
+        pool.submit(std::make_unique<Blocker>(held));
+        browser->setPaused(false);
+        now += ZK_Game::kThinkInterval;
+        game->update();
+        EXPECT_EQ(browser->thumbnailsWaited(), 6);
+        EXPECT_EQ(pool.outstanding(), 7u);
+        c.act();
+        EXPECT_EQ(browser->page, c.page);
+        EXPECT_EQ(browser->thumbnailsWaited(), 0);
+        EXPECT_EQ(pool.outstanding(), 1u) << "only the blocker is left";
+        held.unlock();
+        EXPECT_TRUE(pool.waitUntilDone(10000));
+        pool.deliver();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_FALSE(browser->items[i]->hasThumbnail()) << i;
+    }
+    browser->setWorkerPool(zel::WorkerPool::shared());
 }
 
 TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails)
@@ -369,8 +442,8 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     fill(*browser, animals(9));
     ASSERT_EQ(browser->pageCount(), 2);
     browser->setPaused(false);
-    thinkTicks(1);
-    ASSERT_EQ(thumbnailsMade(*browser), 6) << "the page in one tick: making one takes no time here";
+    thinkTicks(2);
+    ASSERT_EQ(thumbnailsMade(*browser), 6) << "one tick asks for the page, the next takes it";
     const int first = browser->items[0]->thumbnail;
 
     browser->previousPage();
@@ -382,7 +455,7 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     EXPECT_EQ(thumbnailsMade(*browser), 0);
     EXPECT_FALSE(display->hasTexture(first)) << "the texture is freed";
     EXPECT_TRUE(browser->isDirty());
-    thinkTicks(1);
+    thinkTicks(2);
     EXPECT_TRUE(browser->items[6]->hasThumbnail());
 
     const int onLastPage = browser->items[6]->thumbnail;
@@ -394,9 +467,11 @@ TEST_F(PictureBrowserTest, PagesTurnOnlyWhereThereIsAPageAndReleaseTheThumbnails
     EXPECT_EQ(browser->page, 0);
     EXPECT_EQ(thumbnailsMade(*browser), 0);
     thinkTicks(1);
+    EXPECT_EQ(thumbnailsMade(*browser), 6) << "cached thumbnails are taken in the tick itself";
+    EXPECT_EQ(browser->thumbnailsWaited(), 0) << "without asking the workers";
     game->update();
     for (int cell = 0; cell < 6; ++cell)
-        EXPECT_EQ(drawnAt(cell), kColours[cell]) << "the first page comes back from the cache at once: " << cell;
+        EXPECT_EQ(drawnAt(cell), kColours[cell]) << "the first page comes back from the cache: " << cell;
 }
 
 /// A cache file is used as it stands unless its picture (or the package
@@ -586,8 +661,8 @@ TEST_F(PictureBrowserTest, TheKeysMoveTheFocusedThumbnailAcrossPagesAndEnterChoo
 }
 
 /// A ribbon per mode solved hangs from the thumbnail's top edge, gold for
-/// place mode at the right and blue for swap mode left of it; a game in
-/// progress darkens a band along the bottom.
+/// place mode at the right, blue for swap mode left of it and green for the
+/// jigsaw left of that; a game in progress darkens a band along the bottom.
 TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgress)
 {
     PictureBrowser* browser = shownBrowser();
@@ -598,6 +673,8 @@ TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgre
             return PictureBrowser::SolvedInPlaceMode | PictureBrowser::SolvedInSwapMode;
         if (name == pictureName(2))
             return PictureBrowser::SolvedInSwapMode | PictureBrowser::InProgress;
+        if (name == pictureName(3))
+            return int(PictureBrowser::SolvedInJigsawMode);
         return 0;
     };
     browser->setDirty(true);
@@ -615,6 +692,12 @@ TEST_F(PictureBrowserTest, MarksShowRibbonsPerModeSolvedAndABandForAGameInProgre
     EXPECT_EQ(at(2, swapRibbon, 5), kBlue);
     EXPECT_NE(at(0, placeRibbon, 5), kGold);
     EXPECT_NE(at(0, swapRibbon, 5), kBlue);
+    const std::uint32_t kGreen = 0x46be5a;
+    const int jigsawRibbon = swapRibbon - PictureBrowser::kRibbonPitch;
+    EXPECT_EQ(at(3, jigsawRibbon, 5), kGreen);
+    EXPECT_NE(at(3, swapRibbon, 5), kBlue);
+    EXPECT_NE(at(3, placeRibbon, 5), kGold);
+    EXPECT_NE(at(1, jigsawRibbon, 5), kGreen) << "not solved as a jigsaw";
     EXPECT_NE(at(1, 90, PictureBrowser::kRibbonHeight + 2), kGold) << "a ribbon is 18 high";
     // The band covers the bottom 16 rows of the thumbnail's 75, only there.
     EXPECT_NE(at(2, 60, 70), at(0, 60, 70)) << "the band over the third cell";
@@ -670,7 +753,7 @@ TEST_F(PictureBrowserTest, AnEmptyBrowserDrawsNothingAndClearingWipesTheGrid)
     browser->setPaused(false);
     thinkTicks(2);
     browser->nextPage();
-    thinkTicks(1);
+    thinkTicks(2);
     game->update();
     ASSERT_EQ(drawnAt(0), kColours[6]);
     const std::string shown = BrowserItem::cacheFile(pictureName(6));
@@ -703,12 +786,18 @@ TEST_F(PictureBrowserTest, DestroyingTheBrowserEndsItsThinkingAndReleasesItsThum
     fill(*browser, animals(3));
     browser->setPaused(false);
     ThinkScheduler::instance().tick();
+    ASSERT_TRUE(zel::WorkerPool::shared().waitUntilDone(10000));
+    ThinkScheduler::instance().tick();
     ASSERT_EQ(thumbnailsMade(*browser), 3);
     const ThinkDelegate* thinker = &browser->thinker;
     ASSERT_FALSE(ThinkScheduler::instance().isScheduled(thinker)) << "the page is complete";
     browser->addPicture(pictureName(3));
     ASSERT_TRUE(ThinkScheduler::instance().isScheduled(thinker)) << "a new picture brings the work back";
+    // A request still out when the browser goes is dropped with it.
+    ThinkScheduler::instance().tick();
+    EXPECT_EQ(browser->thumbnailsWaited(), 1);
     delete browser;
+    EXPECT_EQ(zel::WorkerPool::shared().outstanding(), 0u);
     EXPECT_FALSE(ThinkScheduler::instance().isScheduled(thinker));
     EXPECT_EQ(display->textureUsers(BrowserItem::cacheFile(pictureName(0))), 0);
     EXPECT_EQ(display->textureUsers(BrowserItem::cacheFile(pictureName(1))), 0);

@@ -8,6 +8,8 @@
 #include "GameDataFixture.h"
 #include "TestSupport.h"
 #include "UI/Canvas.h"
+#include "UI/DropDownList.h"
+#include "UI/UISystem.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
 #include "UI/RadioButtonGroup.h"
@@ -91,7 +93,7 @@ TEST_F(PreviewTest, ShowsThePictureAndStartsFromTheDefinitionsChoices)
                                 static_cast<UIThing*>(dialog.hintToggle)})
         ASSERT_NE(control, nullptr);
     EXPECT_EQ(dialog.modeGroup, RadioButtonGroup::get(ChooseModeDlg::kModeGroupName));
-    EXPECT_EQ(dialog.modeGroup->buttons.size(), 2u);
+    EXPECT_EQ(dialog.modeGroup->buttons.size(), 3u);
     EXPECT_EQ(dialog.difficultyGroup->buttons.size(), 3u);
 
     EXPECT_EQ(dialog.mode(), ChooseModeDlg::kPlaceModeId);
@@ -167,7 +169,7 @@ TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
     preview->hide();
     preview.reset();
     ChooseModeDlg& again = buildPreview();
-    EXPECT_EQ(again.modeGroup->buttons.size(), 2u) << "the groups left with the first preview";
+    EXPECT_EQ(again.modeGroup->buttons.size(), 3u) << "the groups left with the first preview";
     EXPECT_EQ(again.mode(), ChooseModeDlg::kPlaceModeId);
     EXPECT_EQ(again.difficulty(), 0);
     EXPECT_FALSE(again.rotation());
@@ -217,6 +219,51 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
     EXPECT_TRUE(third.guide()) << "the definition's guide";
     EXPECT_TRUE(third.rotation());
     EXPECT_FALSE(third.hint());
+}
+
+TEST_F(PreviewTest, TheJigsawTakesAPieceCountChosenByKeyboardAndKeepsIt)
+{
+    writeFile("options.ini", "[Sound]\nFXVolume=64\n");
+    ChooseModeDlg& dialog = buildPreview();
+    ASSERT_NE(dialog.piecesList, nullptr);
+    EXPECT_FALSE(dialog.piecesList->enabled) << "place mode has no piece count";
+    EXPECT_EQ(dialog.pieceCount(), 24);
+    bool reached = false;
+    std::vector<std::function<void()>> steps = {click("btn_Preview_Jigsaw"), [&] {
+                                                     EXPECT_EQ(enabledControls(), "--- E")
+                                                         << "the jigsaw: no difficulty, a guide";
+                                                     EXPECT_TRUE(dialog.piecesList->enabled);
+                                                 }};
+    // Tab walks the controls, one a frame, until it reaches the piece count.
+    for (int n = 0; n < 30; ++n)
+        steps.push_back([&] {
+            reached = reached || ui().focusHandler.focusedWidget() == dialog.piecesList;
+            if (!reached)
+                pushKey(true, SDLK_TAB);
+        });
+    steps.push_back([&] {
+        pushKey(true, SDLK_RIGHT);
+        pushKey(true, SDLK_RIGHT);
+        pushKey(true, SDLK_RIGHT);
+        pushKey(true, SDLK_LEFT);
+    });
+    steps.push_back(click(ChooseModeDlg::kPlayName));
+    const int result = run(std::move(steps));
+    EXPECT_TRUE(reached) << "Tab reaches the piece count";
+    EXPECT_GE(result, 0);
+    EXPECT_EQ(dialog.mode(), ChooseModeDlg::kJigsawModeId);
+    EXPECT_EQ(dialog.pieceCount(), 96);
+    IniFile kept("options.ini");
+    kept.load();
+    EXPECT_EQ(kept.section("Preview").value("Mode"), "102");
+    EXPECT_EQ(kept.section("Preview").value("Pieces"), "96");
+
+    ChooseModeDlg& again = buildPreview();
+    EXPECT_EQ(again.mode(), ChooseModeDlg::kJigsawModeId);
+    EXPECT_EQ(again.pieceCount(), 96);
+    EXPECT_TRUE(again.piecesList->enabled);
+    EXPECT_LT(run({click("btn_Preview_Swap"), click(ChooseModeDlg::kBackName)}), 0);
+    EXPECT_FALSE(again.piecesList->enabled) << "swap mode has no piece count";
 }
 
 TEST_F(PreviewTest, DisabledChoicesShowTheirStateAndDimTheirCaptions)

@@ -7,11 +7,13 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/LayoutSwapper2.h"
 #include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/RefusalMark.h"
 #include "game/records/SavedGame.h"
 #include "game/records/SavedGameStore.h"
 #include "game/puzzle/Sector.h"
 #include "game/puzzle/SwapPiece.h"
 
+#include "Core/Audio/SoundEffect.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Loop/DrawListener.h"
 #include "Core/MaintLog.h"
@@ -27,6 +29,7 @@
 #include "UI/ToggleButton.h"
 #include "game/library/ChooseModeDlg.h"
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <boost/format.hpp>
@@ -229,6 +232,21 @@ protected:
         return guided;
     }
 
+    /// Whether the sound asset is sounding now.
+    bool sounding(const std::string& name)
+    {
+        SoundEffect* effect = assets->getSoundEffect(name).get();
+        return effect && effect->channel() >= 0 && Mix_Playing(effect->channel());
+    }
+    /// The place of the board's refusal mark on the last frame: the red of
+    /// its frame at the left edge and the middle of its top edge of cell.
+    bool refusalShownAt(int column, int row)
+    {
+        const std::uint32_t kRefusal = RefusalMark::kColour;
+        return frameAt(kBoardX + 50 * column + 1, kBoardY + 50 * row + 25) == kRefusal &&
+               frameAt(kBoardX + 50 * column + 25, kBoardY + 50 * row + 1) == kRefusal;
+    }
+
     OnDeckFactoryHelper bucketHelper;
     std::unique_ptr<Picture> picture;
     std::unique_ptr<ChooseModeDlg> preview;
@@ -420,7 +438,12 @@ TEST_F(GameDialogTest, AHintForTheHeldPieceBlinksItsHomeForASecondThenASecondOne
     clickControl(GameDialog::kHintName);
     EXPECT_EQ(screen->heldPiece(), next);
     EXPECT_EQ(text(GameDialog::kHintsName), "2");
+    // Asked while the home blinks, the second half waits for the blink's end.
     clickControl(GameDialog::kHintName);
+    EXPECT_EQ(screen->waitingHints(), 1);
+    EXPECT_EQ(screen->heldPiece(), next);
+    runTicks(Layout::kHighlightTicks + 1);
+    EXPECT_EQ(screen->waitingHints(), 0);
     EXPECT_EQ(screen->board()->pieceAt(next->homeColumn(), next->homeRow()), next);
     EXPECT_EQ(text(GameDialog::kHintsName), "2 1/2");
     EXPECT_EQ(screen->board()->hintHalves(), 5);
@@ -445,6 +468,7 @@ TEST_F(GameDialogTest, AHeldPieceSentHomeHandsThePieceThatSatThereToThePlayer)
 
     clickControl(GameDialog::kHintName);
     clickControl(GameDialog::kHintName);
+    runTicks(Layout::kHighlightTicks + 1);
     EXPECT_EQ(screen->board()->pieceAt(first->homeColumn(), first->homeRow()), first);
     EXPECT_EQ(screen->heldPiece(), second) << "the piece that sat there is in the hand";
     EXPECT_EQ(ui().carriedImage, second->currentTexture());
@@ -472,6 +496,7 @@ TEST_F(GameDialogTest, InSwapModeTheSelectedPieceIsTheOneTheGradedHintIsFor)
     EXPECT_EQ(away->piece(), piece) << "the first hint only shows the home";
     EXPECT_EQ(board->hintRect().w, piece->homeSector()->rect().w);
     clickControl(GameDialog::kHintName);
+    runTicks(Layout::kHighlightTicks + 1);
     EXPECT_EQ(piece->homeSector()->piece(), piece);
     EXPECT_EQ(piece->rotation(), 0);
     EXPECT_EQ(board->selected(), nullptr);
@@ -886,7 +911,8 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     const int rotation = shown->rotation();
     press(SDLK_r);
     EXPECT_EQ(shown->rotation(), (rotation + 1) % 4) << "R turns the piece in hand";
-    EXPECT_EQ(ui().carriedImage, shown->currentTexture());
+    EXPECT_EQ(screen->board()->pieceAtCursor(), shown->currentTexture()) << "carried at the cursor, turned";
+    EXPECT_EQ(ui().carriedImage, 0) << "not at the pointer";
     press(SDLK_RETURN);
     EXPECT_EQ(screen->board()->pieceAt(1, 1), shown) << "Enter drops it at the cursor";
     EXPECT_EQ(text(GameDialog::kMovesName), "1");
@@ -922,14 +948,14 @@ TEST_F(GameDialogTest, APlaceGameTakesItsPlayKeysAndTheCursorShowsWhereTheyAct)
     screen->quitConfirmation = nullptr;
 }
 
-/// The focus stops of the play screen: the board and the buckets keep the
-/// arrows, the buttons and the grid toggle pass the focus on with them.
-TEST_F(GameDialogTest, TheBoardAndTheBucketsKeepTheArrowsTheButtonsPassThemOn)
+/// The arrows belong to the board cursor on the play screen, whatever
+/// control has the focus; Tab still walks the controls.
+TEST_F(GameDialogTest, TheArrowsMoveTheBoardCursorWhateverControlHasTheFocus)
 {
     start();
     const struct Case {
         UIThing* control;
-        bool keepsArrows;
+        bool takesArrowsItself;
     } cases[] = {
         {screen->board(), true},
         {named<PieceBucket>("cus_PlayScreen_OnDeck2"), true},
@@ -937,17 +963,43 @@ TEST_F(GameDialogTest, TheBoardAndTheBucketsKeepTheArrowsTheButtonsPassThemOn)
         {named<Button>("btn_PlayScreen_Hint"), false},
         {named<ToggleButton>(GameDialog::kShowGridName), false},
     };
+    int row = 0;
     for (const Case& c : cases) {
         ASSERT_NE(c.control, nullptr);
         SCOPED_TRACE(c.control->name);
-        EXPECT_EQ(c.control->takesArrowKeys(), c.keepsArrows);
-        EXPECT_EQ(c.control->isButton(), !c.keepsArrows);
+        EXPECT_EQ(c.control->takesArrowKeys(), c.takesArrowsItself);
         ASSERT_TRUE(ui().focusHandler.focus(c.control));
         pushKey(true, SDLK_DOWN);
         frame();
-        EXPECT_EQ(c.control->hasFocus(), c.keepsArrows);
-        EXPECT_NE(ui().focusHandler.focusedWidget(), nullptr) << "the focus stays on the screen";
+        row = std::min(row + 1, BoardGrid::kRows - 1);
+        EXPECT_TRUE(screen->board()->hasFocus()) << "the arrow gives the board the focus";
+        EXPECT_EQ(screen->board()->cursorRect().y, 50 * row) << "and moves its cursor";
     }
+    pushKey(true, SDLK_TAB);
+    frame();
+    EXPECT_FALSE(screen->board()->hasFocus()) << "Tab walks on to the next control";
+    EXPECT_NE(ui().focusHandler.focusedWidget(), nullptr);
+}
+
+/// A click on Hint leaves the focus on the button; the next arrows still
+/// show and move the cursor on the board, as the player sees it.
+TEST_F(GameDialogTest, AfterAClickOnHintTheArrowsShowAndMoveTheBoardCursor)
+{
+    start();
+    clickControl(GameDialog::kHintName);
+    ASSERT_EQ(text(GameDialog::kHintsName), "1");
+    runTicks(Layout::kHighlightTicks + 1);
+    const std::uint32_t kCursor = 0xffff00;
+    pushKey(true, SDLK_RIGHT);
+    frame();
+    pushKey(true, SDLK_RIGHT);
+    frame();
+    pushKey(true, SDLK_DOWN);
+    frame();
+    frame();
+    EXPECT_EQ(frameAt(kBoardX + 100, kBoardY + 50 + 20), kCursor) << "the cursor's left edge at (2, 1)";
+    EXPECT_EQ(frameAt(kBoardX + 149, kBoardY + 50 + 20), kCursor) << "and its right edge";
+    EXPECT_EQ(control(*screen, GameDialog::kHintName)->hasFocus(), false);
 }
 
 TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchanges)
@@ -996,6 +1048,243 @@ TEST_F(GameDialogTest, InSwapModeTheCursorStepsFromSectorToSectorAndEnterExchang
     for (int step = 0; step < 20; ++step)
         press(SDLK_DOWN);
     EXPECT_EQ(board->cursorRect().y + board->cursorRect().h, 300) << "down to the bottom row";
+}
+
+/// The clock counts playing time only: it stands behind the leave-game
+/// question, and from the solving move on it keeps that move's time, also
+/// through the celebration; Escape then finishes without asking.
+TEST_F(GameDialogTest, TheClockStandsBehindAQuestionAndKeepsTheTimeOfTheSolvingMove)
+{
+    start();
+    IniBasedDialog leaveGame(dialogs.get(), "dlg_LeaveGame", uiContext());
+    screen->quitConfirmation = &leaveGame;
+    calendar += 28;
+    runTicks(GameDialog::kClockTicks + 1);
+    ASSERT_EQ(text(GameDialog::kTimeName), "0:00:28");
+    clickControl(GameDialog::kQuitName);
+    frame();
+    ASSERT_EQ(ui().topModal(), &leaveGame);
+    for (int second = 0; second < 5; ++second) {
+        calendar += 1;
+        runTicks(GameDialog::kClockTicks + 1);
+    }
+    EXPECT_EQ(screen->elapsedSeconds(), 28) << "five seconds of question are no playing time";
+    pushKey(true, SDLK_ESCAPE);
+    frame();
+    frame();
+    ASSERT_EQ(ui().topModal(), nullptr);
+    EXPECT_EQ(text(GameDialog::kTimeName), "0:00:28");
+    calendar += 2;
+    runTicks(GameDialog::kClockTicks + 1);
+    EXPECT_EQ(text(GameDialog::kTimeName), "0:00:30") << "the clock runs on from where it stood";
+
+    int solvedAt = -1;
+    for (int hints = 0; hints < 100 && !screen->board()->isSolved(); ++hints) {
+        calendar += 1;
+        solvedAt = screen->elapsedSeconds();
+        clickControl(GameDialog::kHintName);
+        runTicks(Layout::kHighlightTicks + 1);
+    }
+    ASSERT_TRUE(screen->board()->isSolved());
+    EXPECT_EQ(screen->elapsedSeconds(), solvedAt);
+    calendar += 10;
+    frame();
+    EXPECT_EQ(screen->elapsedSeconds(), solvedAt) << "the celebration adds nothing";
+    EXPECT_EQ(text(GameDialog::kTimeName), GameDialog::formatTime(solvedAt));
+    pushKey(true, SDLK_ESCAPE);
+    frame();
+    EXPECT_EQ(ui().topModal(), nullptr) << "a solved game is not offered to be kept";
+    EXPECT_TRUE(screen->isFinished());
+    EXPECT_FALSE(screen->quitRequested());
+    EXPECT_EQ(screen->elapsedSeconds(), solvedAt);
+    screen->quitConfirmation = nullptr;
+}
+
+/// P hides the board behind the "Paused" panel and stops the clock; P again
+/// shows it and runs the clock on. The window losing the keyboard focus
+/// pauses it by itself and says so.
+TEST_F(GameDialogTest, PAndALostWindowFocusPauseTheGameBehindAPanel)
+{
+    choose(ChooseModeDlg::kSwapModeId);
+    start();
+    screen->watchWindow(game);
+    runTicks(14);
+    const std::uint64_t playing = boardDigest();
+    calendar += 3;
+    pushKey(true, SDLK_p);
+    frame();
+    frame();
+    EXPECT_TRUE(screen->isPaused());
+    EXPECT_NE(boardDigest(), playing) << "the board is hidden";
+    const Rect panel = control(*screen, GameDialog::kPausedName)->getAbsoluteRect();
+    const Rect board = screen->board()->getAbsoluteRect();
+    EXPECT_TRUE(panel.x >= board.x && panel.y >= board.y && panel.x + panel.w <= board.x + board.w &&
+                panel.y + panel.h <= board.y + board.h)
+        << "the panel lies over the board's place";
+    EXPECT_TRUE(control(*screen, GameDialog::kPausedName)->visible);
+    EXPECT_EQ(text(GameDialog::kPauseCauseName), GameDialog::kPausedByPlayerText);
+    calendar += 60;
+    runTicks(GameDialog::kClockTicks + 1);
+    EXPECT_EQ(text(GameDialog::kTimeName), "0:00:03");
+    pushKey(true, SDLK_h);
+    frame();
+    EXPECT_EQ(text(GameDialog::kHintsName), "0") << "no hints while paused";
+
+    pushKey(true, SDLK_p);
+    frame();
+    frame();
+    EXPECT_FALSE(screen->isPaused());
+    EXPECT_EQ(boardDigest(), playing) << "the board as it was";
+    calendar += 1;
+    runTicks(GameDialog::kClockTicks + 1);
+    EXPECT_EQ(text(GameDialog::kTimeName), "0:00:04");
+
+    SDL_Event lost{};
+    lost.type = SDL_ACTIVEEVENT;
+    lost.active.gain = 0;
+    lost.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&lost);
+    frame();
+    frame();
+    EXPECT_TRUE(screen->isPaused()) << "a lost keyboard focus pauses";
+    EXPECT_EQ(text(GameDialog::kPauseCauseName), GameDialog::kPausedByWindowText);
+    EXPECT_NE(logText().find(std::string("play paused: ") + GameDialog::kPausedByWindowText), std::string::npos);
+    calendar += 30;
+    runTicks(GameDialog::kClockTicks + 1);
+    EXPECT_EQ(text(GameDialog::kTimeName), "0:00:04");
+    // A click on the panel plays on as P does.
+    click(board.x + 200, board.y + 150);
+    EXPECT_FALSE(screen->isPaused());
+    EXPECT_EQ(screen->board()->moves(), 0) << "the click only ends the pause";
+
+    SDL_Event minimized{};
+    minimized.type = SDL_ACTIVEEVENT;
+    minimized.active.gain = 0;
+    minimized.active.state = SDL_APPACTIVE;
+    SDL_PushEvent(&minimized);
+    frame();
+    EXPECT_TRUE(screen->isPaused()) << "and so does minimizing";
+}
+
+/// Ten quick presses of H give ten hints, each after the one before has
+/// been shown; presses beyond what may wait are refused with the no sound.
+TEST_F(GameDialogTest, EveryPressOfHIsTakenInTurnOrRefusedAloud)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    for (int press = 0; press < 10; ++press) {
+        pushKey(true, SDLK_h);
+        pushKey(false, SDLK_h);
+    }
+    frame();
+    EXPECT_EQ(text(GameDialog::kHintsName), "1");
+    EXPECT_EQ(screen->waitingHints(), 9);
+    for (int ticks = 0; ticks < 20 * Layout::kHighlightTicks && screen->waitingHints() > 0; ++ticks)
+        runTicks(1);
+    runTicks(2);
+    EXPECT_EQ(text(GameDialog::kHintsName), "10");
+    EXPECT_EQ(screen->board()->moves(), 0);
+
+    runTicks(Layout::kHighlightTicks + 1);
+    Mix_HaltChannel(-1);
+    for (int press = 0; press < GameDialog::kHintQueue + 2; ++press)
+        pushKey(true, SDLK_h);
+    frame();
+    EXPECT_EQ(screen->waitingHints(), GameDialog::kHintQueue);
+    EXPECT_TRUE(sounding("snd_NotHere")) << "the press that cannot wait is refused aloud";
+    EXPECT_EQ(screen->board()->refusalRect().w, screen->board()->hintRect().w) << "marked where the hint shows";
+}
+
+/// A piece taken with a number key is drawn on the board at the cursor and
+/// goes with it; the mouse takes it back to the pointer.
+TEST_F(GameDialogTest, APieceTakenByKeyIsDrawnAtTheBoardCursorAndFollowsIt)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    auto* bucket = named<PieceBucket>("cus_PlayScreen_OnDeck3");
+    Piece* piece = bucket->shownPiece();
+    ASSERT_NE(piece, nullptr);
+    const auto showsPieceAt = [this, piece](int column, int row) {
+        const int x = 50 * piece->homeColumn() + 30;
+        const int y = 50 * piece->homeRow() + 10;
+        return frameAt(kBoardX + 50 * column + 30, kBoardY + 50 * row + 10) == pictureColour(x, y);
+    };
+    pushKey(true, SDLK_3);
+    frame();
+    frame();
+    ASSERT_EQ(screen->heldPiece(), piece);
+    EXPECT_EQ(ui().carriedImage, 0) << "nothing at the pointer, where it hid the counters";
+    EXPECT_TRUE(showsPieceAt(0, 0));
+    pushKey(true, SDLK_RIGHT);
+    frame();
+    pushKey(true, SDLK_DOWN);
+    frame();
+    frame();
+    EXPECT_TRUE(showsPieceAt(1, 1)) << "it follows the cursor";
+    EXPECT_FALSE(showsPieceAt(0, 0));
+    EXPECT_EQ(screen->board()->pieceAt(1, 1), nullptr) << "drawn there, not laid";
+
+    pushMotion(300, 300);
+    frame();
+    frame();
+    EXPECT_EQ(ui().carriedImage, piece->currentTexture()) << "the mouse carries it again";
+    EXPECT_FALSE(showsPieceAt(1, 1));
+}
+
+/// Refused requests answer with the no sound and a brief red mark where
+/// they were refused: Enter on a taken square with a piece in hand, a
+/// right click on a piece that cannot turn.
+TEST_F(GameDialogTest, RefusalsOnTheBoardSoundNoAndMarkTheSquareBriefly)
+{
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    pushKey(true, SDLK_1);
+    frame();
+    pushKey(true, SDLK_RETURN);
+    frame();
+    ASSERT_NE(screen->board()->pieceAt(0, 0), nullptr);
+    pushKey(true, SDLK_2);
+    frame();
+    ASSERT_NE(screen->heldPiece(), nullptr);
+    Mix_HaltChannel(-1);
+    pushKey(true, SDLK_RETURN);
+    frame();
+    frame();
+    EXPECT_TRUE(sounding("snd_NotHere"));
+    EXPECT_TRUE(refusalShownAt(0, 0));
+    EXPECT_NE(screen->heldPiece(), nullptr) << "the piece stays in hand";
+    runTicks(Layout::kRefusalTicks + 1);
+    frame();
+    EXPECT_FALSE(refusalShownAt(0, 0)) << "the mark is brief";
+
+    pushKey(true, SDLK_2);
+    frame();
+    ASSERT_EQ(screen->heldPiece(), nullptr);
+    Mix_HaltChannel(-1);
+    click(kBoardX + 25, kBoardY + 25, SDL_BUTTON_RIGHT);
+    frame();
+    EXPECT_TRUE(sounding("snd_NotHere")) << "the piece cannot turn: the game was started without turning";
+    EXPECT_TRUE(refusalShownAt(0, 0));
+
+    // A full bucket refuses the piece in hand, marked on the bucket.
+    auto* full = named<PieceBucket>("cus_PlayScreen_OnDeck2");
+    ASSERT_EQ(full->count(), full->maxCount());
+    pushKey(true, SDLK_3);
+    frame();
+    ASSERT_NE(screen->heldPiece(), nullptr);
+    Mix_HaltChannel(-1);
+    pushKey(true, SDLK_2);
+    frame();
+    frame();
+    EXPECT_NE(screen->heldPiece(), nullptr);
+    EXPECT_TRUE(sounding("snd_NotHere"));
+    const Rect bucketAt = full->getAbsoluteRect();
+    EXPECT_EQ(frameAt(bucketAt.x + 1, bucketAt.y + 25), RefusalMark::kColour);
+    EXPECT_EQ(frameAt(bucketAt.x + 25, bucketAt.y + bucketAt.h - 2), RefusalMark::kColour);
+    runTicks(RefusalMark::kTicks + 1);
+    frame();
+    EXPECT_EQ(full->refusalRect().w, 0);
+    EXPECT_NE(frameAt(bucketAt.x + 1, bucketAt.y + 25), RefusalMark::kColour) << "the mark is brief";
 }
 
 } // namespace

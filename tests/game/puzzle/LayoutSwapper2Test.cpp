@@ -439,9 +439,17 @@ TEST_F(LayoutSwapper2Test, OtherButtonsTurnOnlyRotatablePiecesAndCountNothing)
     makeBoard(0, false);
     runTicks(10);
     click(sector(2), SDL_BUTTON_RIGHT);
+    EXPECT_EQ(soundsPlaying(), "snd_NotHere") << "a piece that cannot turn refuses with the no sound";
+    EXPECT_EQ(board->refusalRect().x, sector(2)->rect().x) << "and a mark on its sector";
+    EXPECT_EQ(board->refusalRect().w, sector(2)->rect().w);
+    Mix_HaltChannel(-1);
     click(sector(2), SDL_BUTTON_MIDDLE);
+    EXPECT_EQ(soundsPlaying(), "snd_NotHere") << "every other button asks a turn too";
+    Mix_HaltChannel(-1);
     EXPECT_EQ(sector(2)->piece()->rotation(), 0);
     EXPECT_EQ(sector(2)->piece()->texture(1), 0);
+    runTicks(Layout::kRefusalTicks + 1);
+    EXPECT_EQ(board->refusalRect().w, 0) << "the mark is brief";
 
     makeBoard(0, true);
     board->setShowGrid(false);

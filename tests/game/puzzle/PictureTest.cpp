@@ -6,9 +6,12 @@
 
 #include "PuzzleFixture.h"
 
+#include "Graphics/SurfaceUtilities.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,6 +40,76 @@ public:
     int createTexture(SDL_Surface*) override { return 0; }
     int loadTextureFile(const std::string&) override { return 0; }
     void freeTexture(int) override {}
+};
+
+/// A display of a scale the test sets that keeps each texture's pixels and
+/// draws a texture at its size on the logical plane, sampling its pixels
+/// (nearest), into a 640 x 480 surface of its own. Needs no video mode.
+class LogicalPlaneDisplay : public Display {
+public:
+    explicit LogicalPlaneDisplay(double scale) : scale_(scale)
+    {
+        screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 640, 480, 32, 0xff0000, 0xff00, 0xff, 0);
+        width = 640;
+        height = 480;
+    }
+    ~LogicalPlaneDisplay() override
+    {
+        for (auto& entry : pixels_)
+            SDL_FreeSurface(entry.second);
+        SDL_FreeSurface(screen);
+    }
+    double scale() const override { return scale_; }
+    void clear() override { SDL_FillRect(screen, nullptr, 0); }
+    void flip() override {}
+    void draw(int textureId, int x, int y) override
+    {
+        const auto found = pixels_.find(textureId);
+        if (found == pixels_.end())
+            return;
+        SDL_Surface* source = found->second;
+        const TextureSize size = textureSize(textureId);
+        for (int v = 0; v < size.height; ++v)
+            for (int u = 0; u < size.width; ++u)
+                if (x + u >= 0 && y + v >= 0 && x + u < screen->w && y + v < screen->h)
+                    writePixel(screen, x + u, y + v,
+                               readPixel(source, u * source->w / size.width, v * source->h / size.height));
+    }
+    void drawScaled(int, const Rect&) override {}
+    void setClipRect(int, int, int, int) override {}
+    void drawVLine(int, int, int, int, int, int, int) override {}
+    void drawHLine(int, int, int, int, int, int, int) override {}
+    void fillRect(int, int, int, int, int, int, int, int) override {}
+    void drawLine(int, int, int, int, int, int, int, int) override {}
+    int createTexture(SDL_Surface* surface) override
+    {
+        SDL_Surface* copy = SDL_ConvertSurface(surface, screen->format, SDL_SWSURFACE);
+        if (!copy)
+            return 0;
+        const int id = addTexture(copy->w, copy->h);
+        pixels_[id] = copy;
+        return id;
+    }
+    int loadTextureFile(const std::string&) override { return 0; }
+    void freeTexture(int textureId) override
+    {
+        const auto found = pixels_.find(textureId);
+        if (found == pixels_.end())
+            return;
+        SDL_FreeSurface(found->second);
+        pixels_.erase(found);
+        removeTexture(textureId);
+    }
+    /// The pixels behind a texture, at their own density.
+    SDL_Surface* pixelsOf(int textureId) const
+    {
+        const auto found = pixels_.find(textureId);
+        return found == pixels_.end() ? nullptr : found->second;
+    }
+
+private:
+    double scale_;
+    std::map<int, SDL_Surface*> pixels_;
 };
 
 class PictureTest : public PuzzleFixture {
@@ -149,7 +222,7 @@ TEST_F(PictureTest, APictureThatCannotBePreparedThrowsItsReasonAndHoldsNothing)
 /// Other sizes are scaled to cover the board and cut around their centre:
 /// the board's centre shows the image's centre and the pieces are cut from
 /// the fitted picture.
-TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo400By300AroundItsCentre)
+TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo1600By1200AroundItsCentre)
 {
     struct Case {
         const char* resource;
@@ -163,14 +236,18 @@ TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo400By300AroundItsCentre)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
         auto picture = std::make_unique<Picture>(*display, c.resource);
+        EXPECT_EQ(picture->density(), 4);
         const Pixels whole = texturePixels(picture->texture());
-        ASSERT_EQ(whole.w, 400);
-        ASSERT_EQ(whole.h, 300);
+        ASSERT_EQ(whole.w, 1600);
+        ASSERT_EQ(whole.h, 1200);
+        EXPECT_EQ(display->textureSize(picture->texture()).width, 400);
+        EXPECT_EQ(display->textureSize(picture->texture()).height, 300);
         // Red and green are smooth gradients; blue jumps at every square.
         const std::uint32_t smooth = 0xffff00;
-        EXPECT_TRUE(nearColour(whole.at(200, 150) & smooth, pictureColour(c.w / 2, c.h / 2) & smooth, 12))
-            << std::hex << whole.at(200, 150) << " " << pictureColour(c.w / 2, c.h / 2);
-        EXPECT_EQ(texturePixels(picture->hintTexture()).w, 200);
+        EXPECT_TRUE(nearColour(whole.at(800, 600) & smooth, pictureColour(c.w / 2, c.h / 2) & smooth, 12))
+            << std::hex << whole.at(800, 600) << " " << pictureColour(c.w / 2, c.h / 2);
+        EXPECT_EQ(texturePixels(picture->hintTexture()).w, 800);
+        EXPECT_EQ(display->textureSize(picture->hintTexture()).width, 200);
         picture->makePieces(false);
         EXPECT_EQ(picture->pieces().size(), 48u);
     }
@@ -360,6 +437,100 @@ TEST_F(PictureTest, CopyRegionBlitsTheRectangleToTheTargetsCornerClippedToTheIma
 
     picture.copyRegion(nullptr, 0, 0, 50, 50);
     SDL_FreeSurface(target);
+}
+
+TEST_F(PictureTest, PicturesOf400By300And1600By1200BothCoverTheBoardOf400By300)
+{
+    const struct {
+        const char* resource;
+        int density;
+    } cases[] = {{kPng, 1}, {kDensePng, 4}};
+    std::srand(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.resource);
+        Picture picture(*display, c.resource);
+        ASSERT_EQ(picture.density(), c.density);
+        for (int texture : {picture.texture(), picture.hintTexture()})
+            EXPECT_EQ(display->textureDensity(texture), c.density);
+        EXPECT_EQ(display->textureSize(picture.texture()).width, 400);
+        EXPECT_EQ(display->textureSize(picture.texture()).height, 300);
+        EXPECT_EQ(display->textureSize(picture.hintTexture()).width, 200);
+        EXPECT_EQ(display->textureSize(picture.hintTexture()).height, 150);
+
+        picture.makePieces(true);
+        for (const Piece* piece : picture.pieces())
+            for (int turns = 0; turns < Piece::kOrientations; ++turns) {
+                const int texture = piece->texture(turns);
+                ASSERT_EQ(display->textureSize(texture).width, 50) << turns;
+                ASSERT_EQ(display->textureSize(texture).height, 50) << turns;
+                ASSERT_EQ(display->textureDensity(texture), c.density) << turns;
+            }
+        // The upright square holds the picture's pixels under its home cell.
+        const Piece* piece = *picture.pieces().begin();
+        const Pixels square = texturePixels(piece->texture(0));
+        ASSERT_EQ(square.w, 50 * c.density);
+        EXPECT_EQ(square.at(10 * c.density, 30 * c.density),
+                  pictureColour(50 * piece->homeColumn() + 10, 50 * piece->homeRow() + 30));
+
+        LayoutSwapper2 board(UIContext(), 2, false);
+        board.setPicture(&picture);
+        for (const Sector* sector : board.sectors()) {
+            const SwapPiece* swapPiece = sector->piece();
+            const int texture = swapPiece->texture(0);
+            EXPECT_EQ(display->textureSize(texture).width, swapPiece->homeSector()->rect().w);
+            EXPECT_EQ(display->textureSize(texture).height, swapPiece->homeSector()->rect().h);
+            EXPECT_EQ(display->textureDensity(texture), c.density);
+        }
+    }
+}
+
+TEST_F(PictureTest, DrawnAtItsLogicalSizeADensePictureShowsWhatThePlainOneShows)
+{
+    for (const char* resource : {kPng, kDensePng}) {
+        SCOPED_TRACE(resource);
+        LogicalPlaneDisplay plane(1.0);
+        {
+            Picture picture(plane, resource);
+            picture.draw(plane, 100, 80);
+            const Pixels screen = readPixels(plane.screen);
+            EXPECT_EQ(strayPixels(screen, 100, 80, 400, 300, 0, 0, 0), 0);
+            EXPECT_EQ(screen.at(99, 80), 0u);
+            EXPECT_EQ(screen.at(500, 379), 0u);
+            picture.makePieces(false);
+            for (const Piece* piece : picture.pieces())
+                piece->draw(plane, 0, 0);
+        }
+        EXPECT_EQ(plane.textureCount(), 0u);
+    }
+}
+
+TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromIt)
+{
+    const struct {
+        double scale;
+        const char* resource;
+        int density;
+    } cases[] = {
+        {1.0, kShippedPng, 1},
+        {1.5, kShippedPng, 4},
+        {3.0, kShippedPng, 4},
+        {3.0, kPng, 1},
+    };
+    std::uint64_t plainFingerprint = 0;
+    {
+        LogicalPlaneDisplay plane(1.0);
+        plainFingerprint = Picture(plane, kPng).fingerprint();
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.resource) + " at " + std::to_string(c.scale));
+        LogicalPlaneDisplay plane(c.scale);
+        Picture picture(plane, c.resource);
+        EXPECT_EQ(picture.density(), c.density);
+        EXPECT_EQ(plane.pixelsOf(picture.texture())->w, 400 * c.density);
+        EXPECT_EQ(picture.name(), c.resource == kPng ? "Test" : "Shipped") << "the title is the resource's";
+        // Saved games know the picture by the same fingerprint at any scale.
+        EXPECT_EQ(picture.fingerprint(), plainFingerprint);
+    }
 }
 
 } // namespace

@@ -118,7 +118,9 @@ TEST_F(PlaceBoardTest, UsingACellTakesItsPieceOrDropsTheHeldOneOnlyOnAnEmptyCell
         {{8, 0}, Action::Use, Outcome::Nothing, p},
         {{0, -1}, Action::Use, Outcome::Nothing, p},
         {{7, 5}, Action::Use, Outcome::Dropped, nullptr},
-        {{1, 1}, Action::Turn, Outcome::Turned, nullptr},
+        // The fixture's pieces cannot turn: a turn is refused, not taken
+        // for a quarter turn that shows nothing.
+        {{1, 1}, Action::Turn, Outcome::Refused, nullptr},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.cell.column) + "," + std::to_string(step.cell.row));
@@ -137,8 +139,10 @@ TEST_F(PlaceBoardTest, UsingABucketTakesItsShownPieceOrStoresTheHeldOneWhileTher
     Piece* a = home(0, 0);
     Piece* b = home(0, 1);
     pair.append(a);
-    EXPECT_EQ(board.actOnBucket(pair, Action::Turn), Outcome::Turned);
+    EXPECT_EQ(board.actOnBucket(pair, Action::Turn), Outcome::Refused) << "a piece that cannot turn";
+    EXPECT_EQ(board.turnHeldPiece(), Outcome::Nothing) << "an empty hand";
     EXPECT_EQ(board.actOnBucket(pair, Action::Use), Outcome::PickedUp);
+    EXPECT_EQ(board.turnHeldPiece(), Outcome::Refused);
     EXPECT_EQ(board.heldFrom(), &pair);
     EXPECT_EQ(board.actOnBucket(pair, Action::Turn), Outcome::Nothing) << "not with a piece in hand";
     EXPECT_EQ(board.actOnBucket(pair, Action::Use), Outcome::Stored);

@@ -79,6 +79,12 @@ class PuzzleFixture : public GameFixture {
 protected:
     static constexpr const char* kPng = "images\\Test.png";
     static constexpr const char* kJpeg = "images\\Test.jpg";
+    /// The test picture at 1600 x 1200.
+    static constexpr const char* kDensePng = "images\\Dense.png";
+    /// A picture as the shipped packages hold it: 400 x 300, with its
+    /// 1600 x 1200 variant beside it.
+    static constexpr const char* kShippedPng = "images\\Shipped.png";
+    static constexpr const char* kShippedVariantPng = "images\\Shipped@4x.png";
 
     static std::uint32_t pictureColour(int x, int y)
     {
@@ -105,6 +111,18 @@ protected:
         return png;
     }
 
+    /// The w x h picture drawn at factor pixels per picture pixel: what
+    /// picturePng(w, h) shows, factor times as dense.
+    static std::string densePicturePng(int w, int h, int factor)
+    {
+        SDL_Surface* image = makeRgbSurface(w * factor, h * factor);
+        for (int y = 0; y < h * factor; ++y)
+            for (int x = 0; x < w * factor; ++x)
+                putPixel(image, x, y, pictureColour(x / factor, y / factor) << 8 | 0xff);
+        std::string png = encodePng(image, false);
+        SDL_FreeSurface(image);
+        return png;
+    }
     static std::string pictureJpeg(int w, int h)
     {
         SDL_Surface* image = pictureSurface(w, h);
@@ -116,7 +134,12 @@ protected:
     /// Writes the package (before any resource lookup), then starts the game.
     void SetUp() override
     {
+        // The 1600 x 1200 pictures are made once per run: they take a while.
+        static const std::string dense = densePicturePng(400, 300, 4);
         writePackage({{kPng, picturePng(400, 300)},
+                      {kDensePng, dense},
+                      {kShippedPng, picturePng(400, 300)},
+                      {kShippedVariantPng, dense},
                       {kJpeg, pictureJpeg(400, 300)},
                       {"Nature\\Sunset.final.jpg", pictureJpeg(400, 300)},
                       {"images\\Short.png", picturePng(400, 280)},

@@ -84,6 +84,15 @@ TEST_F(SwapBoardTest, EveryDifficultysCutCoversTheBoardOnce)
     EXPECT_TRUE(SwapBoard::cutRects({}).empty());
 }
 
+TEST_F(SwapBoardTest, ATurnOfAPieceThatCannotTurnIsRefusedAndChangesNothing)
+{
+    build(false);
+    ASSERT_EQ(board.actOnSector(sector(2), Action::Use), Outcome::Selected);
+    EXPECT_EQ(board.actOnSector(sector(7), Action::Turn), Outcome::Refused);
+    EXPECT_EQ(sector(7)->piece()->rotation(), 0);
+    EXPECT_EQ(board.selected(), sector(2)) << "the selection stays";
+}
+
 TEST_F(SwapBoardTest, UseSelectsDeselectsAndExchangesTurnTurns)
 {
     build(true);

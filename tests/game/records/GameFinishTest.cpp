@@ -66,6 +66,31 @@ TEST_F(GameFinishTest, OnlyAGameWithEveryPieceHomeAndUprightIsSolved)
     EXPECT_FALSE(swapTurned.solved());
 }
 
+TEST_F(GameFinishTest, EachModeIsFiledUnderItsOwnNameAndTheJigsawUnderItsPieceCount)
+{
+    SavedGame jigsaw = saved_games::jigsawGame();
+    SavedGame swap = solvedSwapGame();
+    swap.difficulty = 2;
+    const struct {
+        SavedGame game;
+        const char* mode;
+        int difficulty;
+        int pieces;
+    } cases[] = {
+        {solvedPlaceGame(), RecordBook::kPlaceMode, 0, 0},
+        {swap, RecordBook::kSwapMode, 2, 0},
+        {jigsaw, RecordBook::kJigsawMode, 0, jigsaw.jigsaw.count},
+    };
+    for (const auto& c : cases) {
+        const GameRecord filed = GameFinish::recordOf(c.game, "2026-12-21 10:00");
+        EXPECT_EQ(filed.mode, c.mode);
+        EXPECT_EQ(filed.difficulty, c.difficulty) << c.mode;
+        EXPECT_EQ(filed.pieces, c.pieces) << c.mode;
+        EXPECT_EQ(filed.moves, c.game.moves) << c.mode;
+    }
+    EXPECT_GT(jigsaw.jigsaw.count, 0);
+}
+
 TEST_F(GameFinishTest, AFinishedGameIsRecordedAndItsSaveDeleted)
 {
     store.save(saved_games::placeGame());

@@ -46,30 +46,67 @@ TEST(RecordBook, ResultsSurviveARestartAndGiveTheBestTimeAndTheFewestMovesPerPic
         EXPECT_TRUE(book.add(record("Animals\\cat.jpg", RecordBook::kPlaceMode, 200, 60)));
         EXPECT_TRUE(book.add(record("Animals\\cat.jpg", RecordBook::kSwapMode, 90, 20)));
         EXPECT_TRUE(book.add(record("Animals\\dog.jpg", RecordBook::kPlaceMode, 100, 48)));
+        // Finished with hints alone: faster and with no move, yet no best.
+        EXPECT_TRUE(book.add(record("Animals\\dog.jpg", RecordBook::kPlaceMode, 20, 0, 96)));
+        EXPECT_TRUE(book.add(record("Animals\\owl.jpg", RecordBook::kSwapMode, 20, 0, 40)));
+        EXPECT_TRUE(book.add(record("Animals\\owl.jpg", RecordBook::kSwapMode, 50, 9, 41)));
     }
     RecordBook book(RecordBook::kFileName);
     book.load();
-    ASSERT_EQ(book.records().size(), 4u);
+    ASSERT_EQ(book.records().size(), 7u);
     EXPECT_EQ(book.records()[0].hintHalves, 3);
     EXPECT_EQ(book.records()[0].date, "2026-12-21 01:15");
     const struct Case {
         const char* picture;
         const char* mode;
         bool solved;
-        int seconds, moves;
+        int seconds, moves, hintHalves;
     } cases[] = {
-        {"Animals\\cat.jpg", RecordBook::kPlaceMode, true, 200, 48},
-        {"Animals\\cat.jpg", RecordBook::kSwapMode, true, 90, 20},
-        {"Animals\\dog.jpg", RecordBook::kPlaceMode, true, 100, 48},
-        {"Animals\\dog.jpg", RecordBook::kSwapMode, false, 0, 0},
-        {"Animals\\CAT.jpg", RecordBook::kPlaceMode, false, 0, 0},
+        // The played game without hints ranks ahead of the faster one with
+        // fewer moves and hints.
+        {"Animals\\cat.jpg", RecordBook::kPlaceMode, true, 200, 60, 0},
+        {"Animals\\cat.jpg", RecordBook::kSwapMode, true, 90, 20, 0},
+        {"Animals\\dog.jpg", RecordBook::kPlaceMode, true, 100, 48, 0},
+        {"Animals\\owl.jpg", RecordBook::kSwapMode, true, 20, 0, 40},
+        {"Animals\\dog.jpg", RecordBook::kSwapMode, false, 0, 0, 0},
+        {"Animals\\CAT.jpg", RecordBook::kPlaceMode, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         const RecordBook::Best best = book.best(c.picture, c.mode);
         EXPECT_EQ(best.solved, c.solved) << c.picture << " " << c.mode;
         EXPECT_EQ(best.seconds, c.seconds) << c.picture << " " << c.mode;
         EXPECT_EQ(best.moves, c.moves) << c.picture << " " << c.mode;
+        EXPECT_EQ(best.hintHalves, c.hintHalves) << c.picture << " " << c.mode;
     }
+}
+
+TEST(RecordBook, MoveCountsReadAsThePlayerSaysThem)
+{
+    const struct Case {
+        int moves;
+        const char* text;
+    } cases[] = {{0, "0 moves"}, {1, "1 move"}, {2, "2 moves"}, {101, "101 moves"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RecordBook::movesText(c.moves), c.text);
+}
+
+TEST(RecordBook, AResultBeatsTheBestWithFewerHintsOrAsManyInAShorterTime)
+{
+    const RecordBook::Best best{true, 100, 40, 2};
+    const struct Case {
+        int seconds, moves, hintHalves;
+        bool beats;
+    } cases[] = {
+        {500, 90, 1, true}, {99, 90, 2, true}, {100, 10, 2, false}, {10, 0, 3, false}, {101, 40, 2, false},
+    };
+    for (const Case& c : cases) {
+        GameRecord result;
+        result.seconds = c.seconds;
+        result.moves = c.moves;
+        result.hintHalves = c.hintHalves;
+        EXPECT_EQ(RecordBook::beats(result, best), c.beats) << c.seconds << " s, " << c.hintHalves << " halves";
+    }
+    EXPECT_TRUE(RecordBook::beats(GameRecord{}, RecordBook::Best{})) << "the first result is the best";
 }
 
 std::string section(const std::string& header, const std::string& body)
@@ -229,6 +266,55 @@ TEST(RecordBook, AFileOfTheOldFormReadsAsBefore)
     ASSERT_EQ(again.records().size(), 2u);
     EXPECT_EQ(again.records()[0].picture, "Animals\\50%25 off %zz.jpg");
     EXPECT_EQ(readFile(RecordBook::kFileName).rfind(RecordBook::kEncodedHeader, 0), 0u);
+}
+
+/// A jigsaw's record keeps its piece count under "Pieces", which only jigsaw
+/// sections carry: the bests are per count, a jigsaw section without a count
+/// is damaged alone, and a grid game's section reads as it always did.
+TEST(RecordBook, AJigsawRecordKeepsItsPieceCountAndItsBestsArePerCount)
+{
+    RecordBook book(RecordBook::kFileName);
+    GameRecord small = record("a.jpg", RecordBook::kJigsawMode, 300, 40);
+    small.pieces = 24;
+    GameRecord big = record("a.jpg", RecordBook::kJigsawMode, 900, 200);
+    big.pieces = 150;
+    ASSERT_TRUE(book.add(small));
+    ASSERT_TRUE(book.add(big));
+    ASSERT_TRUE(book.add(record("a.jpg", RecordBook::kPlaceMode, 100, 48)));
+    const std::string text = readFile(RecordBook::kFileName);
+    EXPECT_NE(text.find("Mode = jigsaw\nDifficulty = 0\nPieces = 24\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Mode = place\nDifficulty = 0\nPieces"), std::string::npos) << "grid games keep their keys";
+
+    RecordBook again(RecordBook::kFileName);
+    again.load();
+    ASSERT_EQ(again.records().size(), 3u);
+    EXPECT_EQ(again.records()[1].pieces, 150);
+    EXPECT_TRUE(again.holds(small));
+    GameRecord otherCount = small;
+    otherCount.pieces = 48;
+    EXPECT_FALSE(again.holds(otherCount));
+    const struct {
+        int pieces;
+        bool solved;
+        int seconds;
+    } bests[] = {{24, true, 300}, {150, true, 900}, {48, false, 0}};
+    for (const auto& best : bests) {
+        const RecordBook::Best found = again.best("a.jpg", RecordBook::kJigsawMode, best.pieces);
+        EXPECT_EQ(found.solved, best.solved) << best.pieces;
+        EXPECT_EQ(found.seconds, best.seconds) << best.pieces;
+    }
+    EXPECT_EQ(again.best("a.jpg", RecordBook::kPlaceMode).seconds, 100);
+
+    std::vector<GameRecord> parsed;
+    std::vector<std::string> damaged;
+    EXPECT_FALSE(RecordBook::parse("[Record 1]\nPicture = b.jpg\nMode = jigsaw\nDifficulty = 0\nSeconds = 5\n"
+                                   "Moves = 6\nHintHalves = 0\nDate = 2026-12-21 01:15\n"
+                                   "[Record 2]\nPicture = c.jpg\nMode = swap\nDifficulty = 1\nSeconds = 5\n"
+                                   "Moves = 6\nHintHalves = 0\nDate = 2026-12-21 01:15\n",
+                                   parsed, &damaged));
+    ASSERT_EQ(parsed.size(), 1u) << "the jigsaw without a count is skipped alone";
+    EXPECT_EQ(parsed[0].picture, "c.jpg");
+    ASSERT_EQ(damaged.size(), 1u);
 }
 
 /// Children that each read the book and then add their records at the same

@@ -1,0 +1,113 @@
+#include "game/app/screens/JigsawPlayScreen.h"
+
+#include "Core/MaintLog.h"
+#include "UI/ScreenStack.h"
+#include "game/app/screens/FinishedScreen.h"
+#include "game/app/screens/FlowContext.h"
+#include "game/library/ChooseModeDlg.h"
+#include "game/puzzle/Picture.h"
+#include "game/puzzle/jigsaw/JigsawBoard.h"
+#include "game/puzzle/jigsaw/JigsawGameDialog.h"
+#include "game/records/GameFinish.h"
+#include "game/records/RecordBook.h"
+#include "game/records/SavedGameStore.h"
+
+#include <random>
+#include <utility>
+
+const char* const JigsawPlayScreen::kSection = "dlg_JigsawPlay";
+
+namespace {
+
+const char* const kGameStartedMessage = "playing a jigsaw of %d pieces: %s";
+const char* const kResumeFailedMessage = "%s - the saved jigsaw does not fit; a new one is cut";
+const char* const kRecordNotSaved = "Your record could not be saved";
+const char* const kGameNotKept = "Your game could not be kept";
+
+} // namespace
+
+JigsawPlayScreen::JigsawPlayScreen(FlowContext& flow, const std::string& pictureName, Picture& picture,
+                                   ChooseModeDlg& preview, const SavedGame* resumed, PlayScreen::Completion done)
+    : flow_(flow), pictureName_(pictureName), picture_(picture), preview_(preview), resumed_(resumed),
+      done_(std::move(done))
+{
+}
+
+JigsawPlayScreen::~JigsawPlayScreen() = default;
+
+void JigsawPlayScreen::enter(ScreenStack&)
+{
+    JigsawGameDialog::Choices choices;
+    choices.count = preview_.pieceCount();
+    choices.turning = preview_.rotation();
+    choices.guide = preview_.guide();
+    choices.hintImage = preview_.hint();
+    dialog_ = std::make_unique<JigsawGameDialog>(flow_.dialogs.get(), kSection, choices, picture_, flow_.services);
+    dialog_->quitConfirmation = flow_.leaveGameConfirmation.get();
+    if (!resumed_ || !dialog_->resume(*resumed_)) {
+        if (resumed_)
+            maintLog(Warning, kResumeFailedMessage, pictureName_.c_str());
+        dialog_->deal(std::random_device()());
+    }
+    resumed_ = nullptr;
+    dialog_->show();
+    maintLog(Inform, kGameStartedMessage, dialog_->board()->pieceCount(), picture_.name().c_str());
+}
+
+bool JigsawPlayScreen::over() const
+{
+    return dialog_->isFinished() || dialog_->quitRequested() || FlowContext::stopping();
+}
+
+void JigsawPlayScreen::activated(ScreenStack& stack)
+{
+    if (over())
+        stack.pop(this);
+}
+
+void JigsawPlayScreen::frame(ScreenStack& stack)
+{
+    if (over())
+        stack.pop(this);
+}
+
+void JigsawPlayScreen::recordResult()
+{
+    const SavedGame solved = dialog_->keep(pictureName_);
+    GameRecord result = GameFinish::recordOf(solved, RecordBook::today());
+    if (!flow_.records) {
+        if (flow_.saves)
+            flow_.saves->drop(pictureName_, SavedGame::Mode::Jigsaw);
+        return;
+    }
+    const RecordBook::Best before = flow_.records->best(result.picture, result.mode, result.pieces);
+    std::string reason;
+    if (!GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result, {}, &reason)) {
+        FinishedScreen::showRecords(flow_, before, false);
+        flow_.tellWriteFailure(kRecordNotSaved, reason);
+        return;
+    }
+    const RecordBook::Best best = flow_.records->best(result.picture, result.mode, result.pieces);
+    FinishedScreen::showRecords(flow_, best, before.solved && result.seconds < before.seconds);
+}
+
+void JigsawPlayScreen::leave(ScreenStack&)
+{
+    if (!dialog_)
+        return;
+    dialog_->hide();
+    FinishedGame finished;
+    const bool solved = dialog_->isFinished();
+    if (solved) {
+        recordResult();
+        finished.timeText = dialog_->timeText();
+        finished.moves = dialog_->board()->moves();
+        finished.hintHalves = dialog_->board()->hintHalves();
+    } else if (flow_.saves) {
+        std::string reason;
+        if (!flow_.saves->save(dialog_->keep(pictureName_), &reason))
+            flow_.tellWriteFailure(kGameNotKept, reason);
+    }
+    if (done_)
+        done_(solved ? &finished : nullptr);
+}
