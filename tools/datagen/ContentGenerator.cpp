@@ -379,8 +379,8 @@ bool ContentGenerator::writeScreens()
                     screen_art::panel(screens, 480, 360, texts.swapHeading, texts.swapRules, &swapBottom);
                 if (std::max(placeBottom, swapBottom) > kRulesTextBottom) {
                     painted.fault = std::string("the rules in ") + (*texts.folder ? texts.folder : "English") +
-                                    " run below row " + std::to_string(kRulesTextBottom) + " into the check box at scale " +
-                                    std::to_string(scale);
+                                    " run below row " + std::to_string(kRulesTextBottom) +
+                                    " into the check box at scale " + std::to_string(scale);
                     return painted;
                 }
                 screen(folder + "Finished.png", screen_art::finished(screens, texts.finished));

@@ -13,7 +13,9 @@
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
+#include "game/puzzle/GameDialog.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
+#include "game/records/RecordBook.h"
 
 #include <filesystem>
 #include <fstream>
@@ -166,12 +168,13 @@ TEST_P(LanguageTest, TheGamesOwnTextsFitWhereTheyAreShown)
     const std::string language = GetParam();
     ASSERT_TRUE(assets->texts().choose(language));
     const TextCatalogue& texts = assets->texts();
-    const std::string record = (texts.format("ModeRecord", "%s: best %s, %d moves") %
-                                texts.message("PlaceModeTitle", "Place") % "9:59:59" % 9999)
+    const std::string manyMoves = RecordBook::movesText(9999, assets.get());
+    const std::string record = (texts.format("ModeRecord", "%s: best %s, %s") %
+                                texts.message("PlaceModeTitle", "Place") % "9:59:59" % manyMoves)
                                    .str() +
                                "   " +
-                               (texts.format("ModeRecord", "%s: best %s, %d moves") %
-                                texts.message("SwapModeTitle", "Swap") % "9:59:59" % 9999)
+                               (texts.format("ModeRecord", "%s: best %s, %s") %
+                                texts.message("SwapModeTitle", "Swap") % "9:59:59" % manyMoves)
                                    .str();
     const struct {
         const char* dialog;
@@ -180,7 +183,11 @@ TEST_P(LanguageTest, TheGamesOwnTextsFitWhereTheyAreShown)
     } cases[] = {
         {"dlg_Preview", "btn_Preview_Play", texts.message("StartAgain", "Start again")},
         {"dlg_Finished", "lbl_Finished_BestTime", (texts.format("BestTime", "best %s") % "9:59:59").str()},
-        {"dlg_Finished", "lbl_Finished_BestMoves", (texts.format("BestMoves", "best %d") % 9999).str()},
+        {"dlg_Finished", "lbl_Finished_BestMoves", (texts.format("BestMoves", "best %s") % manyMoves).str()},
+        {"dlg_PlayScreen", GameDialog::kPauseCauseName,
+         texts.message("PausedByPlayer", GameDialog::kPausedByPlayerText)},
+        {"dlg_PlayScreen", GameDialog::kPauseCauseName,
+         texts.message("PausedByWindow", GameDialog::kPausedByWindowText)},
         {"dlg_MainMenu", "lbl_MainMenu_Record", record},
     };
     std::ostringstream failures;
@@ -198,6 +205,25 @@ TEST_P(LanguageTest, TheGamesOwnTextsFitWhereTheyAreShown)
     checkFits(failures, "the band of a game in progress", font, texts.message("InProgress", "in progress"),
               Rect{0, 0, PictureBrowser::kThumbnailWidth, 100});
     EXPECT_EQ(failures.str(), "");
+}
+
+/// A count of moves in the menu's records and on the finished screen is
+/// the catalogue's, one move and many alike; without texts it is English.
+TEST_F(LanguageFixture, ACountOfMovesIsWrittenInTheChosenLanguage)
+{
+    const struct {
+        const char* language;
+        int moves;
+        const char* text;
+    } cases[] = {
+        {"en", 1, "1 move"}, {"en", 0, "0 moves"}, {"fr", 1, "1 coup"},
+        {"fr", 12, "12 coups"}, {"de", 1, "1 Zug"}, {"de", 0, "0 Züge"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(assets->texts().choose(c.language)) << c.language;
+        EXPECT_EQ(RecordBook::movesText(c.moves, assets.get()), c.text) << c.language << " " << c.moves;
+    }
+    EXPECT_EQ(RecordBook::movesText(3, nullptr), "3 moves");
 }
 
 /// One line per text of the English catalogue that a catalogue lacks.
@@ -303,6 +329,8 @@ TEST_F(EnglishCatalogueTest, ListsEveryTextOfTheDefinitionsAsTheyAreWritten)
     } messages[] = {
         {"StartAgain", ChooseModeDlg::kStartAgainText},
         {"InProgress", PictureBrowser::kInProgressText},
+        {"PausedByPlayer", GameDialog::kPausedByPlayerText},
+        {"PausedByWindow", GameDialog::kPausedByWindowText},
     };
     for (const auto& m : messages)
         EXPECT_EQ(english->section(TextCatalogue::kMessagesSection).value(m.key), m.english) << m.key;
