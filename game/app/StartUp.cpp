@@ -140,6 +140,7 @@ void startAssets(IniFile& assetsDocument, UISystem& ui)
     auto* assets = new AssetManager(assetsDocument, game->display);
     assets->skinCache().setByteBudget(kSkinCacheBudget);
     assets->fontCache().setByteBudget(kFontCacheBudget);
+    assets->texts().choose(TextCatalogue::languageFromEnvironment());
     game->assets = assets;
     ui.setContext(UIContext{assets, &ui, game->display});
     ui.setFont(assets->getFont(kDefaultFontAsset));

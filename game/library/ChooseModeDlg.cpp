@@ -1,5 +1,6 @@
 #include "game/library/ChooseModeDlg.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/FileLayout.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Files/ResourceManager.h"
@@ -252,7 +253,7 @@ void ChooseModeDlg::showResume()
         resumeButton->enabled = offered;
     }
     if (playButton)
-        playButton->setText(offered ? kStartAgainText : playText_);
+        playButton->setText(offered ? messageOf(context().assets, "StartAgain", kStartAgainText) : playText_);
     // A control that goes away leaves its image behind unless all repaints.
     setDirty(true);
 }

@@ -1,5 +1,6 @@
 #include "game/library/MainMenuDlg.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/Button.h"
 #include "UI/KeyEvent.h"
@@ -149,8 +150,12 @@ std::string MainMenuDlg::recordText(const std::string& pictureName) const
             continue;
         if (!line.empty())
             line += kRecordSeparator;
-        line += (boost::format(kModeRecordFormat) % title % GameDialog::formatTime(best.seconds) %
-                 RecordBook::movesText(best.moves))
+        const AssetManager* assets = context().assets;
+        const std::string modeTitle =
+            messageOf(assets, mode == RecordBook::kPlaceMode ? "PlaceModeTitle" : "SwapModeTitle", title);
+        line += (formatOf(assets, "ModeRecord", kModeRecordFormat) % modeTitle %
+                 GameDialog::formatTime(best.seconds) %
+                 RecordBook::movesText(best.moves, assets))
                     .str();
     }
     return line;

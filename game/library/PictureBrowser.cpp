@@ -1,5 +1,6 @@
 #include "game/library/PictureBrowser.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Graphics/Display.h"
@@ -201,8 +202,8 @@ void PictureBrowser::drawMarks(Display& display, int pictureMarks, int x, int y)
     display.fillRect(x, bandY, kThumbnailWidth - 1, kBandHeight - 1, kInProgressBand.r,
                      kInProgressBand.g, kInProgressBand.b, kInProgressBand.a);
     if (const Font* font = getFont().get())
-        font->drawText(&display, kInProgressText, x + kThumbnailWidth / 2, bandY + kBandHeight / 2,
-                       true);
+        font->drawText(&display, messageOf(context().assets, "InProgress", kInProgressText),
+                       x + kThumbnailWidth / 2, bandY + kBandHeight / 2, true);
 }
 
 void PictureBrowser::mouseMoved(const MouseEvent& event)

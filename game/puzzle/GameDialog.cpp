@@ -1,6 +1,7 @@
 #include "game/puzzle/GameDialog.h"
 
 #include "Core/Assets/AssetManager.h"
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Loop/ZK_Game.h"
 #include "Core/MaintLog.h"
@@ -513,11 +514,12 @@ void GameDialog::pause(PauseCause cause)
     paused_ = true;
     clock_.hold(PlayClock::kPaused);
     board_->visible = false;
-    const char* why = cause == PauseCause::Player ? kPausedByPlayerText : kPausedByWindowText;
+    const bool byPlayer = cause == PauseCause::Player;
+    const char* why = byPlayer ? kPausedByPlayerText : kPausedByWindowText;
     if (pausedLabel_)
         pausedLabel_->visible = true;
     if (pauseCauseLabel_) {
-        pauseCauseLabel_->setText(why);
+        pauseCauseLabel_->setText(messageOf(context().assets, byPlayer ? "PausedByPlayer" : "PausedByWindow", why));
         pauseCauseLabel_->visible = true;
     }
     showHeldPiece();

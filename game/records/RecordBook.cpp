@@ -1,5 +1,6 @@
 #include "game/records/RecordBook.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/AtomicFile.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Files/FileLayout.h"
@@ -278,6 +279,13 @@ RecordBook::Best RecordBook::best(const std::string& picture, const std::string&
 std::string RecordBook::movesText(int moves)
 {
     return moves == 1 ? std::string("1 move") : std::to_string(moves) + " moves";
+}
+
+std::string RecordBook::movesText(int moves, const AssetManager* assets)
+{
+    if (moves == 1)
+        return messageOf(assets, "OneMove", movesText(moves));
+    return (formatOf(assets, "Moves", "%d moves") % moves).str();
 }
 
 bool RecordBook::beats(const GameRecord& record, const Best& best)

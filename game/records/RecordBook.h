@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class AssetManager;
+
 /// One finished game.
 struct GameRecord {
     /// The picture's resource name, as the package manifest lists it.
@@ -97,6 +99,9 @@ public:
     static bool beats(const GameRecord& record, const Best& best);
     /// A count of moves for the player: "1 move", "0 moves", "12 moves".
     static std::string movesText(int moves);
+    /// The count of moves in the language of assets' texts (messages OneMove
+    /// and Moves); English as movesText without assets.
+    static std::string movesText(int moves, const AssetManager* assets);
     const std::vector<GameRecord>& records() const { return records_; }
     const std::string& path() const { return path_; }
 

@@ -73,7 +73,7 @@ void IniBasedDialog::readDialogKeys(IniSection& section)
 
     const std::string title = section.value(kTitleKey);
     if (!title.empty())
-        setText(title);
+        setText(assets ? assets->texts().text(sectionName, kTitleKey, title) : title);
 
     setRect(rectFromText(section.value(kPositionKey)));
 

@@ -333,10 +333,10 @@ void UIThing::readProperties(IniSection& section)
 
     const std::string ownText = section.value(kTextKey);
     if (!ownText.empty())
-        setText(ownText);
+        setText(assets ? assets->texts().text(name, kTextKey, ownText) : ownText);
     const std::string textAsset = section.value(kTextAssetKey);
     if (!textAsset.empty() && assets)
-        setText(assets->getString(textAsset, kAssetTextKey));
+        setText(assets->texts().text(textAsset, kAssetTextKey, assets->getString(textAsset, kAssetTextKey)));
 
     const struct {
         const char* key;

@@ -248,23 +248,84 @@ bool ContentGenerator::writeWidgets()
     return true;
 }
 
+namespace {
+
+/// The texts painted into the pictures of the screens, per language: the
+/// English ones in the folders of the game's assets, each other language's
+/// in a folder of its own, which its text catalogue names for those skins.
+struct ScreenTexts {
+    const char* folder;
+    const char* placeHeading;
+    std::vector<std::string> placeRules;
+    const char* swapHeading;
+    std::vector<std::string> swapRules;
+    const char* options;
+    const char* quit;
+    const char* leave;
+    const char* cannotOpen;
+    const char* finished;
+    const char* youDidIt;
+};
+
+/// The rules' text must end above the rules dialog's check box.
+const int kRulesTextBottom = 312;
+
+const ScreenTexts kScreenTexts[] = {
+    {"",
+     "Place mode",
+     {"The picture has been cut into 48 squares. They wait, shuffled, in the six buckets below the board.",
+      "Click a bucket to pick up the piece it shows, then click an empty square of the board to put the piece "
+      "down. Click a piece on the board to pick it up again; a carried piece also fits back into any bucket "
+      "with room.",
+      "The arrow button under a bucket brings its next piece to the top.",
+      "When pieces can turn, a right click turns a piece a quarter turn.",
+      "Hint puts one piece in its place. Rebuild the whole picture to win!"},
+     "Swap mode",
+     {"The board starts full: the picture has been cut into pieces, and the pieces are mixed up.",
+      "Click a piece to select it, then click another piece to exchange the two. Click the selected piece "
+      "again to let it go.",
+      "When pieces can turn, a right click turns a piece a quarter turn.",
+      "Hint sends one piece home. Put every piece in its place to win!"},
+     "Options", "Quit Pixaroon?", "Leave the game", "Picture not opened", "Puzzle complete!", "You did it!"},
+    {"fr\\",
+     "Mode placement",
+     {"L'image a été découpée en 48 carrés. Ils attendent, mélangés, dans les six bacs sous le plateau.",
+      "Cliquez sur un bac pour prendre la pièce qu'il montre, puis sur une case vide du plateau pour l'y "
+      "poser. Cliquez sur une pièce du plateau pour la reprendre ; une pièce en main se range aussi dans "
+      "tout bac qui a de la place.",
+      "La flèche sous un bac fait venir sa pièce suivante.",
+      "Quand les pièces tournent, un clic droit tourne une pièce d'un quart de tour.",
+      "Indice met une pièce à sa place. Reconstituez toute l'image pour gagner !"},
+     "Mode échange",
+     {"Au départ, le plateau est plein : l'image a été découpée en pièces, et les pièces sont mélangées.",
+      "Cliquez sur une pièce pour la choisir, puis sur une autre pour échanger les deux. Cliquez de nouveau "
+      "sur la pièce choisie pour la lâcher.",
+      "Quand les pièces tournent, un clic droit tourne une pièce d'un quart de tour.",
+      "Indice renvoie une pièce chez elle. Mettez chaque pièce à sa place pour gagner !"},
+     "Options", "Quitter Pixaroon ?", "Quitter la partie", "Image non ouverte", "Puzzle terminé !", "Bravo !"},
+    {"de\\",
+     "Modus Legen",
+     {"Das Bild wurde in 48 Quadrate zerschnitten. Sie warten gemischt in den sechs Fächern unter dem "
+      "Spielfeld.",
+      "Klicke auf ein Fach, um das Teil zu nehmen, das es zeigt, und dann auf ein leeres Feld, um es "
+      "abzulegen. Klicke auf ein Teil auf dem Spielfeld, um es wieder aufzunehmen; ein getragenes Teil passt "
+      "auch in jedes Fach mit Platz.",
+      "Der Pfeilknopf unter einem Fach holt sein nächstes Teil nach oben.",
+      "Wenn Teile sich drehen, dreht ein Rechtsklick ein Teil um eine Vierteldrehung.",
+      "Tipp legt ein Teil an seinen Platz. Setze das ganze Bild zusammen, um zu gewinnen!"},
+     "Modus Tauschen",
+     {"Zu Beginn ist das Spielfeld voll: Das Bild wurde in Teile zerschnitten, und die Teile sind gemischt.",
+      "Klicke auf ein Teil, um es zu wählen, und dann auf ein anderes, um die beiden zu tauschen. Klicke "
+      "noch einmal auf das gewählte Teil, um es loszulassen.",
+      "Wenn Teile sich drehen, dreht ein Rechtsklick ein Teil um eine Vierteldrehung.",
+      "Tipp schickt ein Teil nach Hause. Bringe jedes Teil an seinen Platz, um zu gewinnen!"},
+     "Optionen", "Pixaroon beenden?", "Spiel verlassen", "Bild nicht geöffnet", "Puzzle gelöst!", "Geschafft!"},
+};
+
+} // namespace
+
 bool ContentGenerator::writeScreens()
 {
-    const std::vector<std::string> placeRules = {
-        "The picture has been cut into 48 squares. They wait, shuffled, in the six buckets below the board.",
-        "Click a bucket to pick up the piece it shows, then click an empty square of the board to put the piece "
-        "down. Click a piece on the board to pick it up again; a carried piece also fits back into any bucket "
-        "with room.",
-        "The arrow button under a bucket brings its next piece to the top.",
-        "When pieces can turn, a right click turns a piece a quarter turn.",
-        "Hint puts one piece in its place. Rebuild the whole picture to win!"};
-    const std::vector<std::string> swapRules = {
-        "The board starts full: the picture has been cut into pieces, and the pieces are mixed up.",
-        "Click a piece to select it, then click another piece to exchange the two. Click the selected piece "
-        "again to let it go.",
-        "When pieces can turn, a right click turns a piece a quarter turn.",
-        "Hint sends one piece home. Put every piece in its place to win!"};
-
     struct Faces {
         std::unique_ptr<TrueTypeFont> logo, bannerLogo, heading, subtitle, body;
     };
@@ -282,41 +343,69 @@ bool ContentGenerator::writeScreens()
                 return false;
         faces.push_back(std::move(opened));
     }
-    using Encoded = std::vector<std::pair<std::string, std::string>>;
-    std::vector<std::future<Encoded>> painting;
+    struct Painted {
+        std::vector<std::pair<std::string, std::string>> files;
+        std::string fault;
+    };
+    std::vector<std::future<Painted>> painting;
     for (int scale = 1; scale <= zel::kLargestScaleVariant; ++scale)
         painting.push_back(std::async(std::launch::async, [&, scale] {
             const Faces& f = faces[static_cast<std::size_t>(scale - 1)];
             const ScreenFonts screens{*f.logo, *f.heading, *f.body, scale};
             const ScreenFonts banner{*f.bannerLogo, *f.heading, *f.body, scale};
-            Encoded files;
-            auto screen = [&](const char* name, const Image& image) {
-                files.emplace_back(zel::scaleVariantName(name, scale), encodePng(quantize(image, kGameTransparent)));
+            Painted painted;
+            auto screen = [&](const std::string& name, const Image& image) {
+                painted.files.emplace_back(zel::scaleVariantName(name, scale),
+                                           encodePng(quantize(image, kGameTransparent)));
             };
             // The splash is shown once, before the window's scale is known: it has no variants.
             if (scale == 1)
-                files.emplace_back("Splash.jpg",
-                                   encodeJpeg(screen_art::splash(ScreenFonts{*f.logo, *f.subtitle, *f.body}, 640, 480),
-                                              92));
+                painted.files.emplace_back(
+                    "Splash.jpg",
+                    encodeJpeg(screen_art::splash(ScreenFonts{*f.logo, *f.subtitle, *f.body}, 640, 480), 92));
             screen("images\\backgrounds\\MainMenu.png", screen_art::mainMenu(screens));
             screen("images\\backgrounds\\PlayPlace.png", screen_art::playScreen(screens, true));
             screen("images\\backgrounds\\PlaySwap.png", screen_art::playScreen(screens, false));
             screen("images\\backgrounds\\Preview.png", screen_art::preview(screens));
-            screen("images\\backgrounds\\Finished.png", screen_art::finished(screens));
-            screen("images\\backgrounds\\RulesPlace.png", screen_art::panel(screens, 480, 360, "Place mode", placeRules));
-            screen("images\\backgrounds\\RulesSwap.png", screen_art::panel(screens, 480, 360, "Swap mode", swapRules));
             screen("images\\backgrounds\\Credits.png", screen_art::credits(screens));
-            screen("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options"));
-            screen("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?"));
-            screen("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game"));
-            screen("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened"));
-            screen("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
-            return files;
+            // A language's picture with the same words as the English one is
+            // not made again: its catalogue names the English skin.
+            for (const ScreenTexts& texts : kScreenTexts) {
+                const std::string folder = std::string("images\\backgrounds\\") + texts.folder;
+                int placeBottom = 0, swapBottom = 0;
+                const Image placeRules =
+                    screen_art::panel(screens, 480, 360, texts.placeHeading, texts.placeRules, &placeBottom);
+                const Image swapRules =
+                    screen_art::panel(screens, 480, 360, texts.swapHeading, texts.swapRules, &swapBottom);
+                if (std::max(placeBottom, swapBottom) > kRulesTextBottom) {
+                    painted.fault = std::string("the rules in ") + (*texts.folder ? texts.folder : "English") +
+                                    " run below row " + std::to_string(kRulesTextBottom) +
+                                    " into the check box at scale " + std::to_string(scale);
+                    return painted;
+                }
+                screen(folder + "Finished.png", screen_art::finished(screens, texts.finished));
+                screen(folder + "RulesPlace.png", placeRules);
+                screen(folder + "RulesSwap.png", swapRules);
+                if (&texts == kScreenTexts || std::string(texts.options) != kScreenTexts[0].options)
+                    screen(folder + "Options.png", screen_art::panel(screens, 400, 300, texts.options));
+                screen(folder + "AreYouSure.png", screen_art::panel(screens, 320, 160, texts.quit));
+                screen(folder + "LeaveGame.png", screen_art::panel(screens, 400, 160, texts.leave));
+                screen(folder + "CannotOpen.png", screen_art::panel(screens, 400, 180, texts.cannotOpen));
+                screen(std::string("images\\fx\\") + texts.folder + "YouDidIt.png",
+                       screen_art::youDidIt(banner, 400, 300, texts.youDidIt));
+            }
+            return painted;
         }));
     bool written = true;
-    for (std::future<Encoded>& scale : painting)
-        for (const auto& [name, bytes] : scale.get())
+    for (std::future<Painted>& scale : painting) {
+        const Painted painted = scale.get();
+        if (!painted.fault.empty()) {
+            std::fprintf(stderr, "%s\n", painted.fault.c_str());
+            written = false;
+        }
+        for (const auto& [name, bytes] : painted.files)
             written = writeContent(name, bytes) && written;
+    }
     return written;
 }
 

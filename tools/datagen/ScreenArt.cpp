@@ -260,10 +260,10 @@ Image preview(const ScreenFonts& fonts)
     return image;
 }
 
-Image finished(const ScreenFonts& fonts)
+Image finished(const ScreenFonts& fonts, const std::string& heading)
 {
     Image image = backdrop(640, 480, Colour{40, 30, 84}, Colour{70, 26, 52}, 40, 41, fonts.scale);
-    centredGradientText(image, fonts.heading, "Puzzle complete!", 320, 14, Colour{255, 240, 170}, kGoldDeep, 2);
+    centredGradientText(image, fonts.heading, heading, 320, 14, Colour{255, 240, 170}, kGoldDeep, 2);
     const Area& picture = picture_layout::kFinishedPicture;
     well(image, picture, 2);
     frame(image, picture);
@@ -272,7 +272,7 @@ Image finished(const ScreenFonts& fonts)
 }
 
 Image panel(const ScreenFonts& fonts, int width, int height, const std::string& heading,
-            const std::vector<std::string>& paragraphs)
+            const std::vector<std::string>& paragraphs, int* textBottom)
 {
     Image image = Image::atScale(width, height, fonts.scale);
     const int scale = fonts.scale;
@@ -291,10 +291,12 @@ Image panel(const ScreenFonts& fonts, int width, int height, const std::string& 
         y = drawWrappedText(image, fonts.body, paragraph, 22 * scale, y, (width - 44) * scale, kText,
                             Colour{0, 0, 0, 160}) +
             6 * scale;
+    if (textBottom)
+        *textBottom = (y + scale - 1) / scale;
     return image;
 }
 
-Image youDidIt(const ScreenFonts& fonts, int width, int height)
+Image youDidIt(const ScreenFonts& fonts, int width, int height, const std::string& text)
 {
     Image image = Image::atScale(width, height, fonts.scale);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
@@ -304,7 +306,6 @@ Image youDidIt(const ScreenFonts& fonts, int width, int height)
     draw::paint(image, draw::roundedRect(bx, by, bw, bh, 20), kGold);
     draw::paint(image, Box{0, 0, width, height}, draw::roundedRect(bx + 4, by + 4, bw - 8, bh - 8, 16),
                 [&](float, float y) { return draw::mix(Colour{222, 70, 56}, Colour{140, 26, 52}, (y - by) / bh); });
-    const std::string text = "You did it!";
     centredGradientText(image, fonts.logo, text, width / 2, static_cast<int>(by + bh / 2) - artHeight(image, fonts.logo) / 2,
                         Colour{255, 250, 210}, kGold, 2);
     Random random(777);

@@ -67,20 +67,22 @@ Image splash(const ScreenFonts& fonts, int width, int height);
 Image mainMenu(const ScreenFonts& fonts);
 Image playScreen(const ScreenFonts& fonts, bool withBuckets);
 Image preview(const ScreenFonts& fonts);
-Image finished(const ScreenFonts& fonts);
+/// The finished screen's background with its heading.
+Image finished(const ScreenFonts& fonts, const std::string& heading = "Puzzle complete!");
 /// The whole-screen credits: the logo over two wells and the button bar; the
 /// texts are the dialog's labels.
 Image credits(const ScreenFonts& fonts);
 /// A rounded panel with a heading band; paragraphs (empty: none) are written
-/// below the heading, word-wrapped.
+/// below the heading, word-wrapped; textBottom, when given, gets the row
+/// below the last of them.
 Image panel(const ScreenFonts& fonts, int width, int height, const std::string& heading,
-            const std::vector<std::string>& paragraphs = {});
+            const std::vector<std::string>& paragraphs = {}, int* textBottom = nullptr);
 /// The game's icon, size × size pixels: a gold jigsaw piece, as on the
 /// splash, on a rounded tile of the splash's blue. The corners outside the
 /// tile are fully transparent.
 Image icon(int size);
 /// The congratulation laid over a solved board: a banner and stars on a
 /// transparent ground.
-Image youDidIt(const ScreenFonts& fonts, int width, int height);
+Image youDidIt(const ScreenFonts& fonts, int width, int height, const std::string& text = "You did it!");
 
 } // namespace screen_art

@@ -1,5 +1,6 @@
 #include "game/app/screens/CannotOpenScreen.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "UI/IniBasedDialog.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/screens/FlowContext.h"
@@ -22,11 +23,21 @@ std::unique_ptr<IniBasedDialog> buildDialog(FlowContext& flow, const std::string
     return dialog;
 }
 
+/// The message's start in the player's language and the blank after it,
+/// which a catalogue's value loses to the trimming of INI values.
+std::string leadOf(FlowContext& flow)
+{
+    std::string lead = messageOf(flow.services.assets, "CannotOpen", kCannotOpenText);
+    if (!lead.empty() && lead.back() != ' ')
+        lead += ' ';
+    return lead;
+}
+
 } // namespace
 
 CannotOpenScreen::CannotOpenScreen(FlowContext& flow, const std::string& pictureName,
                                    const std::string& failure, Completion done)
-    : DialogScreen(buildDialog(flow, kCannotOpenText + Picture::failureInWords(pictureName, failure)),
+    : DialogScreen(buildDialog(flow, leadOf(flow) + Picture::failureInWords(pictureName, failure)),
                    std::move(done))
 {
 }

@@ -1,6 +1,7 @@
 #include "game/app/screens/FinishedScreen.h"
 
 #include "Core/Assets/AssetManager.h"
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/Canvas.h"
 #include "UI/IniBasedDialog.h"
@@ -52,11 +53,16 @@ FinishedScreen::FinishedScreen(FlowContext& flow, const Picture& picture, const 
 
 void FinishedScreen::showRecords(FlowContext& flow, const RecordBook::Best& best, bool newBest)
 {
+    const AssetManager* assets = flow.services.assets;
     if (Label* bestTime = finishedControl<Label>(flow, kFinishedBestTimeName))
-        bestTime->setText(best.solved ? (boost::format(kBestTimeFormat) % GameDialog::formatTime(best.seconds)).str()
+        bestTime->setText(best.solved ? (formatOf(assets, "BestTime", kBestTimeFormat) %
+                                         GameDialog::formatTime(best.seconds))
+                                            .str()
                                       : std::string());
     if (Label* bestMoves = finishedControl<Label>(flow, kFinishedBestMovesName))
-        bestMoves->setText(best.solved ? (boost::format(kBestMovesFormat) % RecordBook::movesText(best.moves)).str()
+        bestMoves->setText(best.solved ? (formatOf(assets, "BestMoves", kBestMovesFormat) %
+                                          RecordBook::movesText(best.moves, assets))
+                                             .str()
                                        : std::string());
     if (Label* newBestLabel = finishedControl<Label>(flow, kFinishedNewBestName)) {
         newBestLabel->visible = newBest;

@@ -1,5 +1,6 @@
 #include "game/app/screens/JigsawPlayScreen.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"
@@ -84,7 +85,7 @@ void JigsawPlayScreen::recordResult()
     std::string reason;
     if (!GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result, {}, &reason)) {
         FinishedScreen::showRecords(flow_, before, false);
-        flow_.tellWriteFailure(kRecordNotSaved, reason);
+        flow_.tellWriteFailure(messageOf(flow_.services.assets, "RecordNotSaved", kRecordNotSaved), reason);
         return;
     }
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode, result.pieces);
@@ -106,7 +107,7 @@ void JigsawPlayScreen::leave(ScreenStack&)
     } else if (flow_.saves) {
         std::string reason;
         if (!flow_.saves->save(dialog_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(kGameNotKept, reason);
+            flow_.tellWriteFailure(messageOf(flow_.services.assets, "GameNotKept", kGameNotKept), reason);
     }
     if (done_)
         done_(solved ? &finished : nullptr);

@@ -1,5 +1,6 @@
 #include "game/app/screens/OptionsScreen.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "game/app/OptionsDialog.h"
 #include "game/app/OptionsFile.h"
 #include "game/app/screens/FlowContext.h"
@@ -24,5 +25,5 @@ void OptionsScreen::afterHide()
 {
     const std::string& failure = static_cast<OptionsDialog&>(dialog()).saveFailure;
     if (!failure.empty())
-        flow_.tellWriteFailure(kSettingsNotSaved, failure);
+        flow_.tellWriteFailure(messageOf(flow_.services.assets, "SettingsNotSaved", kSettingsNotSaved), failure);
 }

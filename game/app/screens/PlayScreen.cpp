@@ -1,5 +1,6 @@
 #include "game/app/screens/PlayScreen.h"
 
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/MaintLog.h"
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"
@@ -82,7 +83,7 @@ void PlayScreen::recordResult()
         // The book holds the game for this run, but the player is not told
         // of a best that the file did not keep.
         FinishedScreen::showRecords(flow_, before, false);
-        flow_.tellWriteFailure(kRecordNotSaved, reason);
+        flow_.tellWriteFailure(messageOf(flow_.services.assets, "RecordNotSaved", kRecordNotSaved), reason);
         return;
     }
     const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
@@ -104,7 +105,7 @@ void PlayScreen::leave(ScreenStack&)
     } else if (flow_.saves) {
         std::string reason;
         if (!flow_.saves->save(playScreen_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(kGameNotKept, reason);
+            flow_.tellWriteFailure(messageOf(flow_.services.assets, "GameNotKept", kGameNotKept), reason);
     }
     if (done_)
         done_(solved ? &finished : nullptr);

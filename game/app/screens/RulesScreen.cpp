@@ -1,6 +1,7 @@
 #include "game/app/screens/RulesScreen.h"
 
 #include "Core/Assets/AssetManager.h"
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/IniFile.h"
 #include "UI/IniBasedDialog.h"
 #include "UI/ToggleButton.h"
@@ -57,5 +58,5 @@ void RulesScreen::afterHide()
     options.section(kShowRulesSection).value(dontShowKey(placeMode_)) = kRulesSwitchedOff;
     std::string failure;
     if (!saveOptions(options, &failure))
-        flow_.tellWriteFailure(kSettingsNotSaved, failure);
+        flow_.tellWriteFailure(messageOf(flow_.services.assets, "SettingsNotSaved", kSettingsNotSaved), failure);
 }

@@ -88,12 +88,17 @@ SoundEffectHandle AssetManager::getSoundEffect(const std::string& name, bool pre
 
 SharedSkinHandle AssetManager::getSkin(const std::string& name, bool preload)
 {
-    const int id = itemIdOf(name, SkinType);
+    // A skin that carries words has one per language, which the catalogue
+    // names; a name it gives that is no skin leaves the English one.
+    std::string defined = texts_.text(TextCatalogue::kSkinsSection, name, name);
+    if (itemIdOf(defined, SkinType) == 0)
+        defined = name;
+    const int id = itemIdOf(defined, SkinType);
     if (id == 0)
         return SharedSkinHandle();
     if (preload)
         skinCache_.acquire(id);
-    return SharedSkinHandle(this, id, ini_.getInt(name, kFramesKey), ini_.getInt(name, kFpsKey));
+    return SharedSkinHandle(this, id, ini_.getInt(defined, kFramesKey), ini_.getInt(defined, kFpsKey));
 }
 
 FontHandle AssetManager::getFont(const std::string& name, bool preload)

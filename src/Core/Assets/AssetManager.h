@@ -2,6 +2,7 @@
 
 #include "Core/Assets/AssetCache.h"
 #include "Core/Assets/Handle.h"
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Noncopyable.h"
 #include "Graphics/SharedSkinHandle.h"
@@ -63,6 +64,12 @@ public:
     /// Any value of the assets file; empty when missing.
     std::string getString(const std::string& section, const std::string& key);
 
+    /// The texts of the player's language, which replace the English ones
+    /// of the dialog definitions, the text assets and the game's messages;
+    /// English until start-up chooses a language.
+    TextCatalogue& texts() { return texts_; }
+    const TextCatalogue& texts() const { return texts_; }
+
     AssetCache<SoundEffect>& soundCache() { return soundCache_; }
     AssetCache<SharableSkin>& skinCache() { return skinCache_; }
     AssetCache<SharableRotateSkin>& rotateSkinCache() { return rotateSkinCache_; }
@@ -87,6 +94,7 @@ private:
     AssetCache<Font> fontCache_;
     IniFile& ini_;
     Display* display_;
+    TextCatalogue texts_;
     std::map<std::string, int, IniNameLess> assetIds_;
     std::map<std::string, AssetType, IniNameLess> assetTypes_;
 };

@@ -84,11 +84,13 @@ protected:
         return windowManager > 0 && waitUntil([&] { return client().windowManagerRunning(); });
     }
 
-    /// The X server, the driver that reaches it, and leak reports without
-    /// those of the X libraries.
+    /// The X server, the driver that reaches it, the game's English texts
+    /// whatever the tester's locale, and leak reports without those of the
+    /// X libraries.
     std::string environment() const
     {
-        return "DISPLAY=" + server.display() + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
+        return "DISPLAY=" + server.display() + " LC_ALL= LC_MESSAGES= LANG=C" +
+               " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=" +
                std::string(PIXAROON_LSAN_SUPPRESSIONS) + ":print_suppressions=0 ";
     }
 

@@ -192,3 +192,36 @@ TEST_F(GameProgramTest, APhotoFolderWithAFifoLeavesTheMenuAnswering)
 
 } // namespace
 } // namespace testing_support
+
+namespace testing_support {
+namespace {
+
+/// The real program started by a German player: it reads the German
+/// catalogue and its main menu's Quit button shows another text than the
+/// English player's.
+TEST_F(GameProgramTest, WithAGermanLocaleTheMainMenuSpeaksGerman)
+{
+    std::vector<std::vector<std::uint32_t>> buttons;
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        std::filesystem::remove("Maintenance.log");
+        launch("", gamePath(), std::string("LANG=") + locale);
+        const unsigned long window = gameWindow();
+        ASSERT_NE(window, 0u) << readFile("output.txt");
+        ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
+        buttons.push_back(waitForStill(window, positionOf("btn_MainMenu_Quit")));
+        const std::string log = readFile("Maintenance.log");
+        EXPECT_EQ(log.find("Texts in the language \"de\" from lang\\de.ini\n") != std::string::npos,
+                  std::string(locale) != "C")
+            << log;
+        clickAt(window, kQuitX, kQuitY);
+        ASSERT_TRUE(waitForScreen("dlg_AreYouSure")) << readFile("Maintenance.log");
+        xdotool("key Return");
+        ASSERT_EQ(exitStatusWithin(std::chrono::duration_cast<std::chrono::milliseconds>(kExitWait)), 0)
+            << readFile("output.txt");
+    }
+    EXPECT_NE(buttons[0], buttons[1]) << "\"Beenden\" is not \"Quit\"";
+}
+
+} // namespace
+} // namespace testing_support

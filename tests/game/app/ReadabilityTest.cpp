@@ -99,7 +99,7 @@ Colour meanOf(SDL_Surface* surface, const Rect& area)
     return sum;
 }
 
-class ReadabilityTest : public GameDataFixture {
+class ReadabilityTest : public GameDataFixture, public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override
     {
@@ -156,8 +156,10 @@ protected:
     std::set<std::string> radioGroups;
 };
 
-TEST_F(ReadabilityTest, EveryTextStandsOutFromWhatIsBehindIt)
+/// In English (no catalogue) and in every language the game speaks.
+TEST_P(ReadabilityTest, EveryTextStandsOutFromWhatIsBehindIt)
 {
+    ASSERT_TRUE(assets->texts().choose(GetParam()));
     std::ostringstream failures;
     int checked = 0;
     for (const auto& [sectionName, section] : dialogs->sections()) {
@@ -228,6 +230,9 @@ TEST_F(ReadabilityTest, EveryTextStandsOutFromWhatIsBehindIt)
     EXPECT_GT(checked, 40) << "the texts of every screen were looked at";
     EXPECT_EQ(failures.str(), "") << "contrast below 4.5:1";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ReadabilityTest, ::testing::Values("", "fr", "de"),
+                         [](const auto& info) { return info.param.empty() ? std::string("English") : info.param; });
 
 } // namespace
 } // namespace testing_support

@@ -1575,6 +1575,43 @@ TEST_F(ScreenFlowTest, SettingsThatCannotBeWrittenAreToldOverTheMainMenu)
 namespace testing_support {
 namespace {
 
+/// A player whose language is French: the main menu, the preview and the
+/// quit question show the French catalogue's texts, and a game left in the
+/// preview is offered again under its French name.
+TEST_F(ScreenFlowTest, InFrenchTheMenuThePreviewAndTheQuestionSpeakFrench)
+{
+    ASSERT_TRUE(assets->texts().choose("fr"));
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    std::vector<std::string> shown;
+    auto read = [&shown](const std::vector<const char*>& names) {
+        for (const char* name : names)
+            shown.push_back(control(front(), name)->getText());
+    };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu",
+         [&] {
+             read({"btn_MainMenu_Quit", "btn_MainMenu_Credits", "lbl_MainMenu_Packages"});
+             clickFirstPicture();
+         }},
+        {"dlg_Preview",
+         [&] {
+             read({"lbl_Preview_Place", "lbl_Preview_Difficulty", "btn_Preview_Back", "btn_Preview_Play"});
+             clickOn(front(), "btn_Preview_Back");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        {"dlg_AreYouSure",
+         [&] {
+             read({"lbl_AreYouSure_Question", "btn_AreYouSure_Yes"});
+             clickOn(front(), "btn_AreYouSure_Yes");
+         }},
+    });
+    runFlow(script);
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(shown, (std::vector<std::string>{"Quitter", "Crédits", "Paquets d'images", "Placement", "Difficulté",
+                                               "Retour", "Jouer", "Voulez-vous vraiment quitter ?", "Oui"}));
+}
+
 const char* const kJigsawScreen = "dlg_JigsawPlay";
 
 /// The flow with jigsaw games on the table.

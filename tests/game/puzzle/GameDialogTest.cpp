@@ -1166,6 +1166,35 @@ TEST_F(GameDialogTest, PAndALostWindowFocusPauseTheGameBehindAPanel)
     EXPECT_TRUE(screen->isPaused()) << "and so does minimizing";
 }
 
+/// In German the panel and its reasons are the catalogue's, while the log
+/// keeps saying why in English.
+TEST_F(GameDialogTest, APauseInGermanSaysWhyInGerman)
+{
+    ASSERT_TRUE(assets->texts().choose("de"));
+    choose(ChooseModeDlg::kPlaceModeId);
+    start();
+    screen->watchWindow(game);
+    runTicks(2);
+    pushKey(true, SDLK_p);
+    frame();
+    ASSERT_TRUE(screen->isPaused());
+    EXPECT_EQ(text(GameDialog::kPausedName), "Pause");
+    EXPECT_EQ(text(GameDialog::kPauseCauseName), "Drücke P, um weiterzuspielen");
+    pushKey(true, SDLK_p);
+    frame();
+    ASSERT_FALSE(screen->isPaused());
+
+    SDL_Event lost{};
+    lost.type = SDL_ACTIVEEVENT;
+    lost.active.gain = 0;
+    lost.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&lost);
+    frame();
+    ASSERT_TRUE(screen->isPaused());
+    EXPECT_EQ(text(GameDialog::kPauseCauseName), "Pausiert, während das Fenster weg war. Drücke P, um weiterzuspielen");
+    EXPECT_NE(logText().find(std::string("play paused: ") + GameDialog::kPausedByWindowText), std::string::npos);
+}
+
 /// Ten quick presses of H give ten hints, each after the one before has
 /// been shown; presses beyond what may wait are refused with the no sound.
 TEST_F(GameDialogTest, EveryPressOfHIsTakenInTurnOrRefusedAloud)
