@@ -17,7 +17,7 @@ class SharableSkin;
 class SoundEffect;
 
 /// The budgets start-up gives the skin and font caches, in decoded bytes.
-const unsigned kSkinCacheBudget = 512000;
+const unsigned kSkinCacheBudget = 6000000;
 const unsigned kFontCacheBudget = 6000000;
 
 /// Sounds, skins and fonts by their name in the assets file, an INI document

@@ -4,6 +4,7 @@
 
 #include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
+#include "game/app/StartUp.h"
 #include "game/app/SplashPicture.h"
 #include "game/app/screens/CannotOpenScreen.h"
 #include "game/app/screens/FlowContext.h"
@@ -1453,6 +1454,45 @@ TEST_F(ScreenFlowTest, APhotoThatCannotBeOpenedIsMarkedAndSaysSoAndTheMenuComesB
     EXPECT_EQ(menuAgain, menuPixel) << "the menu is back as it was";
 }
 
+
+/// With nothing to do, the preview and a game present nothing: the skins of
+/// the screens on view, the menu's behind them included, stay loaded, so no
+/// frame loads a skin again and counts as a change. The clock stands still.
+TEST_F(ScreenFlowTest, ThePreviewAndAGameAtRestPresentNothing)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    ui().setMouseCursor(kDefaultCursorAsset);
+    assets->skinCache().setByteBudget(kSkinCacheBudget);
+    warpPointer(600, 20);
+    int flipsAtStart = 0;
+    int previewFlips = -1;
+    int gameFlips = -1;
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu"), {"dlg_MainMenu", [] { clickFirstPicture(); }}};
+    const auto restOn = [&](const std::string& screen, int& presented, std::function<void()> then) {
+        for (const Step& step : waitFrames(screen, 5))
+            steps.push_back(step);
+        steps.push_back({screen, [&] { flipsAtStart = display->flips; }});
+        for (const Step& step : waitFrames(screen, 40))
+            steps.push_back(step);
+        steps.push_back({screen, [this, &presented, &flipsAtStart, then] {
+                             presented = display->flips - flipsAtStart;
+                             then();
+                         }});
+    };
+    restOn("dlg_Preview", previewFlips, [] { clickOn(front(), "btn_Preview_Play"); });
+    restOn(kPlayScreen, gameFlips, [&] { clickOn(*playing(), GameDialog::kQuitName); });
+    steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(ui(), steps);
+    script.everyFrame = [](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(script);
+    ui().cursor = MouseCursor();
+
+    EXPECT_EQ(previewFlips, 0) << "frames presented by the preview at rest";
+    EXPECT_EQ(gameFlips, 0) << "frames presented by the place game at rest";
+}
 
 /// In a folder that may not be written: a game left by Quit says once that
 /// it could not be kept, though it is left twice; a finished game shows the

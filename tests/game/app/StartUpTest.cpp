@@ -249,7 +249,7 @@ TEST(StartUp, AssetAndCustomControlStages)
 
     ZK_Game* game = ZK_Game::instance();
     ASSERT_NE(game->assets, nullptr);
-    EXPECT_EQ(game->assets->skinCache().byteBudget(), 512000u);
+    EXPECT_EQ(game->assets->skinCache().byteBudget(), 6000000u);
     EXPECT_EQ(game->assets->fontCache().byteBudget(), 6000000u);
     EXPECT_EQ(game->assets->soundCache().byteBudget(), 0u);
     EXPECT_EQ(ui->context().assets, game->assets) << "the root is given its context";
