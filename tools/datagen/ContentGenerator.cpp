@@ -309,6 +309,7 @@ bool ContentGenerator::writeScreens()
             screen("images\\backgrounds\\Options.png", screen_art::panel(screens, 400, 300, "Options"));
             screen("images\\backgrounds\\AreYouSure.png", screen_art::panel(screens, 320, 160, "Quit Pixaroon?"));
             screen("images\\backgrounds\\LeaveGame.png", screen_art::panel(screens, 400, 160, "Leave the game"));
+            screen("images\\backgrounds\\StartAgain.png", screen_art::panel(screens, 400, 160, "Start again"));
             screen("images\\backgrounds\\CannotOpen.png", screen_art::panel(screens, 400, 180, "Picture not opened"));
             screen("images\\fx\\YouDidIt.png", screen_art::youDidIt(banner, 400, 300));
             return files;

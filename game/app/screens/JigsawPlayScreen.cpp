@@ -22,7 +22,6 @@ namespace {
 const char* const kGameStartedMessage = "playing a jigsaw of %d pieces: %s";
 const char* const kResumeFailedMessage = "%s - the saved jigsaw does not fit; a new one is cut";
 const char* const kRecordNotSaved = "Your record could not be saved";
-const char* const kGameNotKept = "Your game could not be kept";
 
 } // namespace
 
@@ -103,10 +102,8 @@ void JigsawPlayScreen::leave(ScreenStack&)
         finished.timeText = dialog_->timeText();
         finished.moves = dialog_->board()->moves();
         finished.hintHalves = dialog_->board()->hintHalves();
-    } else if (flow_.saves) {
-        std::string reason;
-        if (!flow_.saves->save(dialog_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(kGameNotKept, reason);
+    } else {
+        flow_.keepGame(dialog_->keep(pictureName_));
     }
     if (done_)
         done_(solved ? &finished : nullptr);

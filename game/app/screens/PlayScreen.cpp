@@ -20,7 +20,6 @@ const char* const kPlayScreenSection = "dlg_PlayScreen";
 const char* const kGameStartedMessage = "playing: ";
 const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
 const char* const kRecordNotSaved = "Your record could not be saved";
-const char* const kGameNotKept = "Your game could not be kept";
 
 } // namespace
 
@@ -101,10 +100,8 @@ void PlayScreen::leave(ScreenStack&)
         finished.timeText = playScreen_->timeText();
         finished.moves = playScreen_->board()->moves();
         finished.hintHalves = playScreen_->board()->hintHalves();
-    } else if (flow_.saves) {
-        std::string reason;
-        if (!flow_.saves->save(playScreen_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(kGameNotKept, reason);
+    } else {
+        flow_.keepGame(playScreen_->keep(pictureName_));
     }
     if (done_)
         done_(solved ? &finished : nullptr);
