@@ -60,7 +60,9 @@ void FlowContext::open()
     GameFinish::recordSolvedSaves(*records, *saves);
     mainMenu->setSavedGames(saves.get());
     keptPackage = loadOptions().section(kLastPackageSection).value(kLastPackageKey);
-    mainMenu->selectEntry(keptPackage);
+    // Until the player chooses another, what shows first is what is kept.
+    if (!mainMenu->selectEntry(keptPackage))
+        keptPackage = mainMenu->selectedEntry();
 
     quitConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kQuitConfirmationSection, services);
     leaveGameConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kLeaveGameSection, services);

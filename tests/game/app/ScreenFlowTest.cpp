@@ -1493,6 +1493,12 @@ TEST_F(ScreenFlowTest, WhatCannotBeWrittenIsToldOnceAndNoBestTimeIsAnnouncedThat
     for (int left = 0; left < 2; ++left) {
         steps.push_back({"dlg_MainMenu", clickFirstPicture});
         steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        // A piece from the first bucket onto the board: a game with a move
+        // is worth keeping.
+        steps.push_back({kPlayScreen, [] {
+                             pushClick(12 + 25, 372 + 25);
+                             pushClick(12 + 25, 56 + 25);
+                         }});
         steps.push_back({kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }});
         steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
         if (left == 0)
