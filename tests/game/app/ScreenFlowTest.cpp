@@ -1139,6 +1139,7 @@ TEST_F(ScreenFlowTest, EscapeOnTheRulesGoesBackToThePreviewAndSwitchesNothingOff
     EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_Rules dlg_Preview dlg_Rules dlg_Preview dlg_MainMenu "
                             "dlg_AreYouSure");
     EXPECT_TRUE(toggleChecked);
+    EXPECT_NE(logText().find("Screen shown: dlg_Rules"), std::string::npos);
     EXPECT_EQ(logText().find("Screen shown: dlg_PlayScreen"), std::string::npos) << "no game was started";
     IniFile options = loadOptions();
     EXPECT_EQ(options.section("ShowRules").value("DontShowPlace"), "") << "going back switches no rules off";
