@@ -3,6 +3,7 @@
 // screen in front after every frame and queues the player's next input.
 
 #include "game/app/OptionsFile.h"
+#include "Core/Files/Paths.h"
 #include "game/library/PicturePackages.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/SplashPicture.h"
@@ -1315,6 +1316,82 @@ TEST_F(ScreenFlowTest, ThePreviewNamesThePictureAsTheMenuCaptionDoes)
 
     EXPECT_EQ(menuCaption, "Sunset Sea");
     EXPECT_EQ(previewName, "Sunset Sea");
+}
+
+/// With the hint image off its well is not left an empty box: it names the
+/// picture and counts the pieces in place, a hint's piece among them. With
+/// the hint image on, neither shows.
+TEST_F(ScreenFlowTest, WithoutTheHintImageItsWellNamesThePictureAndCountsThePiecesInPlace)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n");
+    std::string expectedName;
+    std::vector<std::string> names, progress;
+    std::vector<bool> shown;
+    int inkPixels = 0;
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    auto look = [&] {
+        GameDialog& screen = *playing();
+        names.push_back(control(screen, "lbl_PlayScreen_WellName")->getText());
+        progress.push_back(control(screen, "lbl_PlayScreen_WellProgress")->getText());
+        shown.push_back(control(screen, "lbl_PlayScreen_WellName")->visible &&
+                        control(screen, "lbl_PlayScreen_WellProgress")->visible);
+    };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] {
+             expectedName = pictureDisplayName(fileTitle(screenFlow().mainMenu->browser->names.at(0)));
+             clickFirstPicture();
+         }},
+        click("dlg_Preview", "btn_Preview_Place"),
+        click("dlg_Preview", "tgl_Preview_Hint"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             look();
+             // The text is drawn in the well: pixels of another colour than
+             // the well's own, which its corner shows.
+             const std::uint32_t well = frameAt(430, 58);
+             for (int y = 104; y < 152; ++y)
+                 for (int x = 436; x < 620; ++x)
+                     inkPixels += !nearColour(frameAt(x, y), well);
+             clickOn(*playing(), GameDialog::kHintName);
+         }},
+        waitFrames(kPlayScreen, 3).front(),
+        {kPlayScreen, [&] { look(); }},
+        {kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [] { clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Resume"),
+        {kPlayScreen, [&] {
+             look();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        // Another picture with the hint image on again.
+        {"dlg_MainMenu", [] { clickCell(1); }},
+        click("dlg_Preview", "tgl_Preview_Hint"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             look();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front == kPlayScreen)
+            now += ZK_Game::kThinkInterval + 1;
+    };
+    runFlow(script);
+
+    ASSERT_EQ(shown.size(), 4u) << script.trace;
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false}));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(names[n], expectedName) << n;
+    EXPECT_EQ(progress[0], "0 of 48 in place");
+    EXPECT_EQ(progress[1], "1 of 48 in place") << "the hint's piece";
+    EXPECT_EQ(progress[2], "1 of 48 in place") << "the resumed game";
+    EXPECT_GT(inkPixels, 20) << "the name and the count are drawn in the well";
 }
 
 void pushQuitEvent()
