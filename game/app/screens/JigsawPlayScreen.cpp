@@ -4,7 +4,9 @@
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"
 #include "game/app/screens/FlowContext.h"
+#include "UI/Label.h"
 #include "game/library/ChooseModeDlg.h"
+#include "game/library/PicturePackages.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/jigsaw/JigsawBoard.h"
 #include "game/puzzle/jigsaw/JigsawGameDialog.h"
@@ -18,6 +20,8 @@
 const char* const JigsawPlayScreen::kSection = "dlg_JigsawPlay";
 
 namespace {
+
+const char* const kWellNameName = "lbl_JigsawPlay_WellName";
 
 const char* const kGameStartedMessage = "playing a jigsaw of %d pieces: %s";
 const char* const kResumeFailedMessage = "%s - the saved jigsaw does not fit; a new one is cut";
@@ -49,6 +53,13 @@ void JigsawPlayScreen::enter(ScreenStack&)
         dialog_->deal(std::random_device()());
     }
     resumed_ = nullptr;
+    // Without the hint image its well names the picture; the info panel
+    // counts the joins.
+    if (auto* wellName = dialog_->control<Label>(kWellNameName, IniBasedDialog::Presence::Optional)) {
+        const UIThing* hint = dialog_->findChildByName(JigsawGameDialog::kHintCanvasName);
+        wellName->visible = !hint || !hint->visible;
+        wellName->setText(pictureDisplayName(picture_.name()));
+    }
     dialog_->show();
     maintLog(Inform, kGameStartedMessage, dialog_->board()->pieceCount(), picture_.name().c_str());
 }

@@ -1929,6 +1929,45 @@ protected:
     }
 };
 
+TEST_F(JigsawFlowTest, WithoutTheHintImageItsWellNamesThePicture)
+{
+    std::string expectedName;
+    std::vector<std::string> names;
+    std::vector<bool> shown;
+    auto look = [&] {
+        const UIThing* label = control(*jigsawInFront(), "lbl_JigsawPlay_WellName");
+        names.push_back(label->getText());
+        shown.push_back(label->visible);
+        for (int down = 1; down >= 0; --down)
+            pushKey(down != 0, SDLK_ESCAPE);
+    };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu")};
+    for (int hintOn = 0; hintOn < 2; ++hintOn) {
+        steps.push_back({"dlg_MainMenu", [&] {
+                             expectedName = pictureDisplayName(fileTitle(screenFlow().mainMenu->browser->names.at(0)));
+                             clickFirstPicture();
+                         }});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Jigsaw"));
+        if (hintOn == 0)
+            steps.push_back(click("dlg_Preview", "tgl_Preview_Hint"));
+        else
+            steps.push_back({"dlg_Preview", [] {
+                                 if (!static_cast<ChooseModeDlg&>(front()).hint())
+                                     clickOn(front(), "tgl_Preview_Hint");
+                             }});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        steps.push_back({"dlg_JigsawPlay", look});
+        steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
+    }
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(ui(), steps);
+    runFlow(script);
+
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(names, (std::vector<std::string>{expectedName, expectedName}));
+}
+
 TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinishedScreenWithItsRecord)
 {
     std::string pictureName;
