@@ -10,6 +10,8 @@
 
 const char* const kDefaultOptionsFileName = "options-default.ini";
 const char* const kSettingsNotSaved = "Your settings could not be saved";
+const char* const kLastPackageSection = "MainMenu";
+const char* const kLastPackageKey = "Package";
 const char* const kWindowWidthKey = "WindowWidth";
 const char* const kWindowHeightKey = "WindowHeight";
 const int kLargestWindowSide = 16384;

@@ -28,6 +28,11 @@ IniFile loadOptions();
 /// given.
 bool saveOptions(const IniFile& options, std::string* reason = nullptr);
 
+/// Where the package or photo folder the player chose last in the main menu
+/// is kept by its entry in the list, to be selected again at the next start.
+extern const char* const kLastPackageSection;
+extern const char* const kLastPackageKey;
+
 /// Keys of the Video section that keep the size of the game's window, in
 /// pixels, from one run to the next.
 extern const char* const kWindowWidthKey;

@@ -12,6 +12,7 @@
 #include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
 #include "game/library/PictureBrowser.h"
+#include "game/library/PicturePackages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -279,24 +280,7 @@ std::string BrowserItem::nameFile(const std::string& pictureName)
 
 std::string BrowserItem::caption() const
 {
-    std::string words;
-    char before = ' ';
-    for (const char c : title) {
-        const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
-        const bool afterWord = std::islower(static_cast<unsigned char>(before)) != 0;
-        if (c == '_' || c == ' ') {
-            if (!words.empty() && words.back() != ' ')
-                words += ' ';
-        } else {
-            if (capital && afterWord)
-                words += ' ';
-            words += c;
-        }
-        before = c;
-    }
-    while (!words.empty() && words.back() == ' ')
-        words.pop_back();
-    return words;
+    return pictureDisplayName(title);
 }
 
 std::string BrowserItem::cacheFile(const std::string& pictureName, int factor)

@@ -95,9 +95,8 @@ public:
     std::string name;
     /// The name's last component without its extension.
     std::string title;
-    /// The title as the player reads it: words split at underscores and
-    /// where a capital follows a small letter ("RedFox_cub" is "Red Fox
-    /// cub").
+    /// The title as the player reads it (pictureDisplayName): "RedFox_cub"
+    /// is "Red Fox cub".
     std::string caption() const;
     /// 0 until makeThumbnail succeeds.
     int thumbnail = 0;

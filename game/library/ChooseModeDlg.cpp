@@ -1,4 +1,5 @@
 #include "game/library/ChooseModeDlg.h"
+#include "game/library/PicturePackages.h"
 
 #include "Core/Assets/TextCatalogue.h"
 #include "Core/Files/FileLayout.h"
@@ -81,7 +82,7 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
 
     pictureNameLabel = control<Label>(kPictureNameLabelName, Presence::Required, "label");
     if (pictureNameLabel && picture)
-        pictureNameLabel->setText(picture->name());
+        pictureNameLabel->setText(pictureDisplayName(picture->name()));
 
     restoreChoices();
     choicesAtStart_ = choicesText();
@@ -151,7 +152,7 @@ void ChooseModeDlg::selectCount(int count)
 
 void ChooseModeDlg::actionPerformed(const ActionEvent& event)
 {
-    if (event.id >= 0)
+    if (event.id >= 0 && !showingKept_)
         saveChoices();
     endModal(event.id);
 }
@@ -222,17 +223,46 @@ void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
     }
 }
 
-void ChooseModeDlg::offerResume(bool placeMode, bool swapMode, bool jigsawMode)
+void ChooseModeDlg::offerResume(const KeptChoices* placeMode, const KeptChoices* swapMode,
+                                const KeptChoices* jigsawMode)
 {
-    resumable_[0] = placeMode;
-    resumable_[1] = swapMode;
-    resumable_[2] = jigsawMode;
+    const KeptChoices* offers[] = {placeMode, swapMode, jigsawMode};
+    for (int slot = 0; slot < 3; ++slot) {
+        resumable_[slot] = offers[slot] != nullptr;
+        if (offers[slot])
+            kept_[slot] = *offers[slot];
+    }
     if (!resumable_[modeSlot()] && (placeMode || swapMode || jigsawMode)) {
         const int wanted = placeMode ? kPlaceModeId : swapMode ? kSwapModeId : kJigsawModeId;
         if (auto* radio = dynamic_cast<RadioButton*>(findChildById(wanted)))
             modeGroup->select(radio);
     }
     showResume();
+}
+
+ChooseModeDlg::KeptChoices ChooseModeDlg::shownChoices() const
+{
+    KeptChoices shown;
+    shown.difficulty = difficulty();
+    shown.pieces = pieceCount();
+    shown.guide = guide();
+    shown.rotate = rotation();
+    shown.hint = hint();
+    return shown;
+}
+
+void ChooseModeDlg::showChoices(const KeptChoices& choices)
+{
+    if (choices.difficulty >= 0 && choices.difficulty < kDifficultyLevels && difficultyButtons[choices.difficulty])
+        difficultyGroup->select(difficultyButtons[choices.difficulty]);
+    selectCount(choices.pieces);
+    const struct {
+        ToggleButton* toggle;
+        bool checked;
+    } toggles[] = {{guideToggle, choices.guide}, {rotateToggle, choices.rotate}, {hintToggle, choices.hint}};
+    for (const auto& entry : toggles)
+        if (entry.toggle)
+            entry.toggle->setChecked(entry.checked);
 }
 
 int ChooseModeDlg::modeSlot() const
@@ -248,6 +278,25 @@ bool ChooseModeDlg::resumeOffered() const
 void ChooseModeDlg::showResume()
 {
     const bool offered = resumeOffered();
+    if (offered) {
+        if (!showingKept_)
+            ownChoices_ = shownChoices();
+        showChoices(kept_[modeSlot()]);
+        showingKept_ = true;
+    } else if (showingKept_) {
+        showChoices(ownChoices_);
+        showingKept_ = false;
+    }
+    if (offered) {
+        for (RadioButton* button : difficultyButtons)
+            setEnabled(button, false);
+        for (UIThing* control : std::initializer_list<UIThing*>{guideToggle, rotateToggle, hintToggle, piecesList})
+            setEnabled(control, false);
+    } else {
+        setEnabled(rotateToggle, true);
+        setEnabled(hintToggle, true);
+        applyMode(mode());
+    }
     if (resumeButton) {
         resumeButton->visible = offered;
         resumeButton->enabled = offered;

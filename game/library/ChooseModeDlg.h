@@ -81,10 +81,25 @@ public:
     /// The jigsaw's chosen piece count, one of JigsawCut::kCounts.
     int pieceCount() const;
 
-    /// Offers Resume for each mode that has a game in progress: Resume is
-    /// shown and Play reads "Start again" while such a mode is chosen. A mode
-    /// with a game in progress is chosen when the chosen one has none.
-    void offerResume(bool placeMode, bool swapMode, bool jigsawMode = false);
+    /// What a game in progress was played with.
+    struct KeptChoices {
+        /// 0 to 2.
+        int difficulty = 0;
+        /// The jigsaw's piece count.
+        int pieces = 0;
+        bool guide = false;
+        bool rotate = false;
+        bool hint = false;
+    };
+
+    /// Offers Resume for each mode with a game in progress (a non-null
+    /// choices): while such a mode is chosen, Resume is shown, Play reads
+    /// "Start again", and the difficulty, the piece count and the three
+    /// toggles show that game's choices and are disabled; choosing a mode
+    /// without one gives back the player's own choices. A mode with a game in
+    /// progress is chosen when the chosen one has none.
+    void offerResume(const KeptChoices* placeMode, const KeptChoices* swapMode,
+                     const KeptChoices* jigsawMode = nullptr);
     bool resumeOffered() const;
     /// Chooses what the saved game was played with.
     void applyChoices(bool placeMode, int difficulty, bool rotatable, bool guide, bool hintImage);
@@ -97,7 +112,7 @@ public:
     // ActionListener
     /// Ends the modal run with the id of the button that sent the action;
     /// an id of 0 or more, which plays, first keeps the choices in the
-    /// options file.
+    /// options file unless they are a kept game's.
     void actionPerformed(const ActionEvent& event) override;
 
     // RadioButtonGroupListener
@@ -131,6 +146,13 @@ private:
     int modeSlot() const;
     void selectCount(int count);
     bool resumable_[3] = {false, false, false};
+    KeptChoices kept_[3];
+    /// The controls show a kept game's choices; the player's own are in
+    /// ownChoices_ meanwhile.
+    bool showingKept_ = false;
+    KeptChoices ownChoices_;
+    KeptChoices shownChoices() const;
+    void showChoices(const KeptChoices& choices);
     std::string playText_;
     /// Checks again what the options file kept; values that name no button
     /// of the group are ignored.

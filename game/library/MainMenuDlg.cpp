@@ -290,6 +290,28 @@ void MainMenuDlg::openFolder(const std::string& path)
     packageList->setSelected(static_cast<int>(packageList->items.size()) - 1);
 }
 
+std::string MainMenuDlg::selectedEntry() const
+{
+    if (!packageList || !packageList->hasSelection() ||
+        packageList->selected >= static_cast<int>(packageList->items.size()))
+        return {};
+    const List::Item& selected = packageList->items[static_cast<std::size_t>(packageList->selected)];
+    return selected.data == kOpenedFolderItemData ? std::string() : selected.text;
+}
+
+bool MainMenuDlg::selectEntry(const std::string& entry)
+{
+    if (!packageList || entry.empty())
+        return false;
+    for (std::size_t n = 0; n < packageList->items.size(); ++n)
+        if (packageList->items[n].text == entry && packageList->items[n].data != kOpenedFolderItemData) {
+            if (packageList->selected != static_cast<int>(n))
+                packageList->setSelected(static_cast<int>(n));
+            return true;
+        }
+    return false;
+}
+
 std::vector<std::string> MainMenuDlg::selectedPictures() const
 {
     if (photoFolderSelected() && packageList->items[packageList->selected].data == kOpenedFolderItemData)

@@ -131,6 +131,13 @@ public:
     /// pointer.
     Label* recordLabel = nullptr;
 
+    /// The selected package's or photo folder's entry; empty for none and
+    /// for a folder opened at start, which is not one of the player's.
+    std::string selectedEntry() const;
+    /// Selects the package or photo folder listed as entry; false, changing
+    /// nothing, when none is.
+    bool selectEntry(const std::string& entry);
+
 private:
     /// Listens to the named button's actions; a missing one is logged.
     void listenTo(const char* buttonName);

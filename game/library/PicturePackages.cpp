@@ -8,6 +8,8 @@
 #include "UI/List.h"
 #include "game/library/CDirEnumeration.h"
 
+#include <cctype>
+
 const char* const kPicturePackagePattern = "*.picpak";
 
 namespace {
@@ -50,4 +52,26 @@ std::vector<std::string> loadManifest(const std::string& packageName)
     IniFile manifest(packageName + kManifestSuffix);
     manifest.load();
     return StringTokenizer(manifest.section(kManifestSection).value(kFilesKey), kFileSeparators).tokens();
+}
+
+std::string pictureDisplayName(const std::string& title)
+{
+    std::string words;
+    char before = ' ';
+    for (const char c : title) {
+        const bool capital = std::isupper(static_cast<unsigned char>(c)) != 0;
+        const bool afterWord = std::islower(static_cast<unsigned char>(before)) != 0;
+        if (c == '_' || c == ' ') {
+            if (!words.empty() && words.back() != ' ')
+                words += ' ';
+        } else {
+            if (capital && afterWord)
+                words += ' ';
+            words += c;
+        }
+        before = c;
+    }
+    while (!words.empty() && words.back() == ' ')
+        words.pop_back();
+    return words;
 }

@@ -12,6 +12,13 @@ extern const char* const kPicturePackagePattern;
 /// first ".", so "Nature.Pack.picpak" is the package Nature.
 std::string packageNameOf(const std::string& fileName);
 
+/// The name a picture is shown by, in the menu as in the preview, from its
+/// title (the last component of its resource name or path without the
+/// extension, as fileTitle gives it and Picture::name holds): words split at
+/// underscores and spaces and where a capital follows a small letter
+/// ("RedFox_cub" is "Red Fox cub").
+std::string pictureDisplayName(const std::string& title);
+
 /// Mounts every picture package of the file layout's package folders (the
 /// working directory when portable; the shipped ones, then the player's own
 /// when installed) with the resource manager, folder by folder in the order

@@ -262,6 +262,7 @@ struct ScreenTexts {
     const char* options;
     const char* quit;
     const char* leave;
+    const char* startAgain;
     const char* cannotOpen;
     const char* finished;
     const char* youDidIt;
@@ -286,7 +287,7 @@ const ScreenTexts kScreenTexts[] = {
       "again to let it go.",
       "When pieces can turn, a right click turns a piece a quarter turn.",
       "Hint sends one piece home. Put every piece in its place to win!"},
-     "Options", "Quit Pixaroon?", "Leave the game", "Picture not opened", "Puzzle complete!", "You did it!"},
+     "Options", "Quit Pixaroon?", "Leave the game", "Start again", "Picture not opened", "Puzzle complete!", "You did it!"},
     {"fr\\",
      "Mode placement",
      {"L'image a été découpée en 48 carrés. Ils attendent, mélangés, dans les six bacs sous le plateau.",
@@ -302,7 +303,7 @@ const ScreenTexts kScreenTexts[] = {
       "sur la pièce choisie pour la lâcher.",
       "Quand les pièces tournent, un clic droit tourne une pièce d'un quart de tour.",
       "Indice renvoie une pièce chez elle. Mettez chaque pièce à sa place pour gagner !"},
-     "Options", "Quitter Pixaroon ?", "Quitter la partie", "Image non ouverte", "Puzzle terminé !", "Bravo !"},
+     "Options", "Quitter Pixaroon ?", "Quitter la partie", "Recommencer", "Image non ouverte", "Puzzle terminé !", "Bravo !"},
     {"de\\",
      "Modus Legen",
      {"Das Bild wurde in 48 Quadrate zerschnitten. Sie warten gemischt in den sechs Fächern unter dem "
@@ -319,7 +320,7 @@ const ScreenTexts kScreenTexts[] = {
       "noch einmal auf das gewählte Teil, um es loszulassen.",
       "Wenn Teile sich drehen, dreht ein Rechtsklick ein Teil um eine Vierteldrehung.",
       "Tipp schickt ein Teil nach Hause. Bringe jedes Teil an seinen Platz, um zu gewinnen!"},
-     "Optionen", "Pixaroon beenden?", "Spiel verlassen", "Bild nicht geöffnet", "Puzzle gelöst!", "Geschafft!"},
+     "Optionen", "Pixaroon beenden?", "Spiel verlassen", "Neu beginnen", "Bild nicht geöffnet", "Puzzle gelöst!", "Geschafft!"},
 };
 
 } // namespace
@@ -390,6 +391,7 @@ bool ContentGenerator::writeScreens()
                     screen(folder + "Options.png", screen_art::panel(screens, 400, 300, texts.options));
                 screen(folder + "AreYouSure.png", screen_art::panel(screens, 320, 160, texts.quit));
                 screen(folder + "LeaveGame.png", screen_art::panel(screens, 400, 160, texts.leave));
+                screen(folder + "StartAgain.png", screen_art::panel(screens, 400, 160, texts.startAgain));
                 screen(folder + "CannotOpen.png", screen_art::panel(screens, 400, 180, texts.cannotOpen));
                 screen(std::string("images\\fx\\") + texts.folder + "YouDidIt.png",
                        screen_art::youDidIt(banner, 400, 300, texts.youDidIt));

@@ -5,6 +5,7 @@
 #include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceLock.h"
 #include "Graphics/SurfaceUtilities.h"
+#include "JpegCheck.h"
 #include "JpegEncoder.h"
 #include "game/library/PhotoFolders.h"
 #include "game/puzzle/Picture.h"
@@ -101,6 +102,10 @@ bool PicturePackageMaker::addPhoto(const std::string& path, const std::string& f
     const ImageRefusal refusal = ImageGate::inspect(bytes.data(), bytes.size(), header);
     if (bytes.empty() || refusal != ImageRefusal::None) {
         why = bytes.empty() ? "the file is empty" : ImageGate::refusalText(refusal);
+        return false;
+    }
+    if (header.type == ImageType::Jpeg && !jpegDecodesWhole(bytes.data(), bytes.size())) {
+        why = "it is cut short or damaged";
         return false;
     }
     FitFailure failure = FitFailure::None;

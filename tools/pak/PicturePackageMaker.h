@@ -25,7 +25,9 @@ public:
     PicturePackageMaker(const std::string& packageName, const std::string& pictureFolder, std::FILE* messages);
 
     /// Adds the photos of folder. Subfolders, other files and photos that
-    /// cannot be read, decoded or fitted are reported and skipped.
+    /// cannot be read, decoded or fitted are reported and skipped; so is a
+    /// JPEG that does not decode whole (cut short or damaged), which the
+    /// game would show with a grey part.
     void addFolder(const std::string& folder);
 
     int pictureCount() const { return static_cast<int>(pictureNames_.size()); }

@@ -1,13 +1,16 @@
 #include "game/app/screens/FlowContext.h"
 
 #include "Core/Assets/AssetManager.h"
+#include "Core/Assets/TextCatalogue.h"
 #include "Core/Audio/MusicTrack.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/QuitRequest.h"
 #include "UI/UISystem.h"
 #include "UI/IniBasedDialog.h"
+#include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
+#include "game/app/screens/RulesScreen.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/records/GameFinish.h"
 #include "game/records/RecordBook.h"
@@ -23,6 +26,7 @@ const char* const kQuitConfirmationSection = "dlg_AreYouSure";
 const char* const kLeaveGameSection = "dlg_LeaveGame";
 const char* const kRulesSection = "dlg_Rules";
 const int kMusicFadeOutMs = 250;
+const char* const kGameNotKept = "Your game could not be kept";
 
 } // namespace
 
@@ -56,10 +60,14 @@ void FlowContext::open()
     saves = std::make_unique<SavedGameStore>(SavedGameStore::defaultFolder());
     GameFinish::recordSolvedSaves(*records, *saves);
     mainMenu->setSavedGames(saves.get());
+    keptPackage = loadOptions().section(kLastPackageSection).value(kLastPackageKey);
+    // Until the player chooses another, what shows first is what is kept.
+    if (!mainMenu->selectEntry(keptPackage))
+        keptPackage = mainMenu->selectedEntry();
 
     quitConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kQuitConfirmationSection, services);
     leaveGameConfirmation = std::make_unique<IniBasedDialog>(dialogs.get(), kLeaveGameSection, services);
-    rules = std::make_unique<IniBasedDialog>(dialogs.get(), kRulesSection, services);
+    rules = std::make_unique<RulesDialog>(dialogs.get(), kRulesSection, services);
 }
 
 void FlowContext::close()
@@ -88,4 +96,27 @@ void FlowContext::tellWriteFailure(const std::string& what, const std::string& r
     const std::string message = what + ": " + reason + ".";
     if (toldFailures.insert(message).second)
         untoldFailures.push_back(message);
+}
+
+void FlowContext::keepGame(const SavedGame& game)
+{
+    if (!saves || (game.moves == 0 && game.hintHalves == 0))
+        return;
+    std::string reason;
+    if (!saves->save(game, &reason))
+        tellWriteFailure(messageOf(services.assets, "GameNotKept", kGameNotKept), reason);
+}
+
+void FlowContext::keepPackage()
+{
+    const std::string entry = mainMenu ? mainMenu->selectedEntry() : std::string();
+    if (entry.empty() || entry == keptPackage || stopping())
+        return;
+    IniFile options = loadOptions();
+    options.section(kLastPackageSection).value(kLastPackageKey) = entry;
+    std::string failure;
+    if (saveOptions(options, &failure))
+        keptPackage = entry;
+    else
+        tellWriteFailure(kSettingsNotSaved, failure);
 }

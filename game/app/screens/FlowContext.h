@@ -12,6 +12,7 @@ class IniFile;
 class MainMenuDlg;
 class MusicTrack;
 class RecordBook;
+struct SavedGame;
 class SavedGameStore;
 class ZK_Game;
 
@@ -29,8 +30,9 @@ struct FlowContext {
     FlowContext(const FlowContext&) = delete;
     FlowContext& operator=(const FlowContext&) = delete;
 
-    /// Loads the dialog document, builds the dialogs, reads the records and
-    /// gives the root widget the default cursor and font.
+    /// Loads the dialog document, builds the dialogs, reads the records,
+    /// selects the package the player chose last in the main menu and gives
+    /// the root widget the default cursor and font.
     void open();
     /// Destroys the main menu and the finished screen and releases the
     /// records, the saved games and the dialog document; the quit questions
@@ -47,6 +49,14 @@ struct FlowContext {
     /// queued as one message in untoldFailures, once for each what and
     /// reason in a run.
     void tellWriteFailure(const std::string& what, const std::string& reason);
+    /// Keeps the package or photo folder selected in the main menu in the
+    /// options file when it is not the one kept there already; a failure to
+    /// write is told.
+    void keepPackage();
+    /// Keeps a game left half done in saves, to be resumed; a game left
+    /// without a move or a hint is not worth keeping and is not written. A
+    /// failure to write is told (tellWriteFailure).
+    void keepGame(const SavedGame& game);
 
     ZK_Game* game = nullptr;
     /// The asset manager, the UI system whose screen stack runs the flow, and
@@ -68,4 +78,6 @@ struct FlowContext {
     /// every one queued in this run.
     std::vector<std::string> untoldFailures;
     std::set<std::string> toldFailures;
+    /// The main menu's entry the options file keeps.
+    std::string keptPackage;
 };

@@ -5,7 +5,9 @@
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"
 #include "game/app/screens/FlowContext.h"
+#include "UI/Label.h"
 #include "game/library/ChooseModeDlg.h"
+#include "game/library/PicturePackages.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/jigsaw/JigsawBoard.h"
 #include "game/puzzle/jigsaw/JigsawGameDialog.h"
@@ -20,10 +22,11 @@ const char* const JigsawPlayScreen::kSection = "dlg_JigsawPlay";
 
 namespace {
 
+const char* const kWellNameName = "lbl_JigsawPlay_WellName";
+
 const char* const kGameStartedMessage = "playing a jigsaw of %d pieces: %s";
 const char* const kResumeFailedMessage = "%s - the saved jigsaw does not fit; a new one is cut";
 const char* const kRecordNotSaved = "Your record could not be saved";
-const char* const kGameNotKept = "Your game could not be kept";
 
 } // namespace
 
@@ -51,6 +54,13 @@ void JigsawPlayScreen::enter(ScreenStack&)
         dialog_->deal(std::random_device()());
     }
     resumed_ = nullptr;
+    // Without the hint image its well names the picture; the info panel
+    // counts the joins.
+    if (auto* wellName = dialog_->control<Label>(kWellNameName, IniBasedDialog::Presence::Optional)) {
+        const UIThing* hint = dialog_->findChildByName(JigsawGameDialog::kHintCanvasName);
+        wellName->visible = !hint || !hint->visible;
+        wellName->setText(pictureDisplayName(picture_.name()));
+    }
     dialog_->show();
     maintLog(Inform, kGameStartedMessage, dialog_->board()->pieceCount(), picture_.name().c_str());
 }
@@ -104,10 +114,8 @@ void JigsawPlayScreen::leave(ScreenStack&)
         finished.timeText = dialog_->timeText();
         finished.moves = dialog_->board()->moves();
         finished.hintHalves = dialog_->board()->hintHalves();
-    } else if (flow_.saves) {
-        std::string reason;
-        if (!flow_.saves->save(dialog_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(messageOf(flow_.services.assets, "GameNotKept", kGameNotKept), reason);
+    } else {
+        flow_.keepGame(dialog_->keep(pictureName_));
     }
     if (done_)
         done_(solved ? &finished : nullptr);

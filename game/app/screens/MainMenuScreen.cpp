@@ -60,6 +60,7 @@ void MainMenuScreen::chosen(ScreenStack& stack, int choice)
 {
     if (FlowContext::stopping())
         return;
+    flow_.keepPackage();
     // Whatever closes above comes back here, and the menu runs again.
     if (choice == MainMenuDlg::kQuit) {
         if (!flow_.quitConfirmation) {

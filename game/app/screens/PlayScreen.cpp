@@ -5,13 +5,21 @@
 #include "UI/ScreenStack.h"
 #include "game/app/screens/FinishedScreen.h"
 #include "game/app/screens/FlowContext.h"
+#include "UI/Label.h"
 #include "game/library/ChooseModeDlg.h"
+#include "game/library/PicturePackages.h"
 #include "game/puzzle/GameDialog.h"
 #include "game/puzzle/Layout.h"
+#include "game/puzzle/LayoutPuzzle.h"
+#include "game/puzzle/LayoutSwapper2.h"
+#include "game/puzzle/Sector.h"
+#include "game/puzzle/SwapPiece.h"
 #include "game/puzzle/Picture.h"
 #include "game/records/GameFinish.h"
 #include "game/records/RecordBook.h"
 #include "game/records/SavedGameStore.h"
+
+#include <boost/format.hpp>
 
 #include <utility>
 
@@ -21,7 +29,29 @@ const char* const kPlayScreenSection = "dlg_PlayScreen";
 const char* const kGameStartedMessage = "playing: ";
 const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
 const char* const kRecordNotSaved = "Your record could not be saved";
-const char* const kGameNotKept = "Your game could not be kept";
+const char* const kWellNameName = "lbl_PlayScreen_WellName";
+const char* const kWellProgressName = "lbl_PlayScreen_WellProgress";
+const char* const kProgressFormat = "%d of %d in place";
+
+/// Pieces at home and upright, and all pieces, of the board.
+std::pair<int, int> progressOf(const Layout& board)
+{
+    int home = 0;
+    int all = 0;
+    if (const auto* place = dynamic_cast<const LayoutPuzzle*>(&board)) {
+        for (const SavedGame::PieceSpot& spot : place->pieceSpots()) {
+            ++all;
+            home += spot.bucket == SavedGame::kOnBoard && spot.column == spot.homeColumn &&
+                    spot.row == spot.homeRow && spot.rotation == 0;
+        }
+    } else if (const auto* swap = dynamic_cast<const LayoutSwapper2*>(&board)) {
+        for (const Sector* sector : swap->sectors()) {
+            ++all;
+            home += sector->piece()->homeIndex() == sector->index() && sector->piece()->rotation() == 0;
+        }
+    }
+    return {home, all};
+}
 
 } // namespace
 
@@ -46,6 +76,20 @@ void PlayScreen::enter(ScreenStack&)
             playScreen_->setPicture(&picture_);
     }
     resumed_ = nullptr;
+    // Without the hint image its well names the picture and tells how much
+    // of it is done.
+    const UIThing* hint = playScreen_->findChildByName(GameDialog::kHintCanvasName);
+    const bool wellFree = !hint || !hint->visible;
+    wellName_ = playScreen_->control<Label>(kWellNameName, IniBasedDialog::Presence::Optional);
+    wellProgress_ = playScreen_->control<Label>(kWellProgressName, IniBasedDialog::Presence::Optional);
+    for (Label* label : {wellName_, wellProgress_})
+        if (label)
+            label->visible = wellFree;
+    if (!wellFree)
+        wellName_ = wellProgress_ = nullptr;
+    if (wellName_)
+        wellName_->setText(pictureDisplayName(picture_.name()));
+    showProgress();
     playScreen_->show();
     maintLog(Inform, kGameStartedMessage + picture_.name());
 }
@@ -61,8 +105,19 @@ void PlayScreen::activated(ScreenStack& stack)
         stack.pop(this);
 }
 
+void PlayScreen::showProgress()
+{
+    if (!wellProgress_ || !playScreen_->board())
+        return;
+    const auto [home, all] = progressOf(*playScreen_->board());
+    const std::string text = (boost::format(kProgressFormat) % home % all).str();
+    if (wellProgress_->getText() != text)
+        wellProgress_->setText(text);
+}
+
 void PlayScreen::frame(ScreenStack& stack)
 {
+    showProgress();
     if (over())
         stack.pop(this);
 }
@@ -102,10 +157,8 @@ void PlayScreen::leave(ScreenStack&)
         finished.timeText = playScreen_->timeText();
         finished.moves = playScreen_->board()->moves();
         finished.hintHalves = playScreen_->board()->hintHalves();
-    } else if (flow_.saves) {
-        std::string reason;
-        if (!flow_.saves->save(playScreen_->keep(pictureName_), &reason))
-            flow_.tellWriteFailure(messageOf(flow_.services.assets, "GameNotKept", kGameNotKept), reason);
+    } else {
+        flow_.keepGame(playScreen_->keep(pictureName_));
     }
     if (done_)
         done_(solved ? &finished : nullptr);

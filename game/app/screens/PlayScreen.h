@@ -11,6 +11,7 @@ class GameDialog;
 class Picture;
 struct FinishedGame;
 struct FlowContext;
+class Label;
 struct SavedGame;
 
 /// The play screen (see GameDialog) for one game of a picture with the
@@ -47,6 +48,8 @@ private:
     /// game kept, its record written, then its save deleted) and shows the
     /// picture's records in this mode on the finished screen.
     void recordResult();
+    /// The pieces in place in the hint image's well, when it is free.
+    void showProgress();
 
     FlowContext& flow_;
     std::string pictureName_;
@@ -55,4 +58,7 @@ private:
     const SavedGame* resumed_ = nullptr;
     Completion done_;
     std::unique_ptr<GameDialog> playScreen_;
+    /// In the hint image's well while the hint image is off; else null.
+    Label* wellName_ = nullptr;
+    Label* wellProgress_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "Core/Loop/ZK_Game.h"
 #include "Core/MaintLog.h"
 #include "UI/DialogScreen.h"
+#include "UI/IniBasedDialog.h"
 #include "UI/ScreenStack.h"
 #include "game/app/screens/CannotOpenScreen.h"
 #include "game/app/screens/FinishedScreen.h"
@@ -17,6 +18,8 @@
 namespace {
 
 const char* const kPreviewSection = "dlg_Preview";
+const char* const kStartAgainSection = "dlg_StartAgain";
+const int kStartAgainYes = 1;
 const char* const kChosenPictureMessage = "picture is: ";
 const char* const kBadPictureMessage = "The picture %s could not be prepared: %s";
 const SavedGame::Mode kSlotModes[] = {SavedGame::Mode::Place, SavedGame::Mode::Swap, SavedGame::Mode::Jigsaw};
@@ -55,7 +58,26 @@ void PreviewScreen::enter(ScreenStack& stack)
     if (flow_.saves)
         for (int slot = 0; slot < kModes; ++slot)
             hasSaved_[slot] = flow_.saves->load(pictureName_, kSlotModes[slot], picture_->fingerprint(), saved_[slot]);
-    preview_->offerResume(hasSaved_[0], hasSaved_[1], hasSaved_[2]);
+    offerKept();
+    runPreview(stack);
+}
+
+void PreviewScreen::offerKept()
+{
+    ChooseModeDlg::KeptChoices kept[kModes];
+    const ChooseModeDlg::KeptChoices* offers[kModes] = {};
+    for (int slot = 0; slot < kModes; ++slot) {
+        if (!hasSaved_[slot])
+            continue;
+        const SavedGame& game = saved_[slot];
+        kept[slot] = {game.difficulty, game.jigsaw.count, game.guide, game.rotatable, game.hintImage};
+        offers[slot] = &kept[slot];
+    }
+    preview_->offerResume(offers[0], offers[1], offers[2]);
+}
+
+void PreviewScreen::runPreview(ScreenStack& stack)
+{
     stack.push(std::make_unique<DialogScreen>(*preview_, [this, &stack](int choice) { chosen(stack, choice); }));
 }
 
@@ -76,18 +98,44 @@ void PreviewScreen::chosen(ScreenStack& stack, int choice)
         play(stack, &resumed);
         return;
     }
-    if (hasSaved_[slot] && flow_.saves)
-        flow_.saves->drop(pictureName_, kSlotModes[slot]);
+    if (!hasSaved_[slot]) {
+        startNew(stack);
+        return;
+    }
+    // A new game over a kept one loses it: the player is asked first.
+    auto question = std::make_unique<IniBasedDialog>(flow_.dialogs.get(), kStartAgainSection, flow_.services);
+    stack.push(std::make_unique<DialogScreen>(std::move(question), [this, &stack, slot](int answer) {
+        if (FlowContext::stopping()) {
+            stack.pop(this);
+            return;
+        }
+        if (answer != kStartAgainYes) {
+            runPreview(stack);
+            return;
+        }
+        if (flow_.saves)
+            flow_.saves->drop(pictureName_, kSlotModes[slot]);
+        hasSaved_[slot] = false;
+        startNew(stack);
+    }));
+}
+
+void PreviewScreen::startNew(ScreenStack& stack)
+{
     // The jigsaw explains itself on its screen's help line.
     if (preview_->mode() == ChooseModeDlg::kJigsawModeId || !RulesScreen::wanted(preview_->mode())) {
         play(stack, nullptr);
         return;
     }
-    stack.push(std::make_unique<RulesScreen>(flow_, preview_->mode(), [this, &stack](int) {
-        if (FlowContext::stopping())
+    stack.push(std::make_unique<RulesScreen>(flow_, preview_->mode(), [this, &stack](int result) {
+        if (FlowContext::stopping()) {
             stack.pop(this);
-        else
+        } else if (result == RulesDialog::kBack) {
+            offerKept();
+            runPreview(stack);
+        } else {
             play(stack, nullptr);
+        }
     }));
 }
 

@@ -27,8 +27,16 @@ public:
     void enter(ScreenStack& stack) override;
 
 private:
-    /// The preview closed with choice.
+    /// Offers Resume in the preview for the modes with a kept game.
+    void offerKept();
+    /// Runs the preview (again) above this screen.
+    void runPreview(ScreenStack& stack);
+    /// The preview closed with choice. Start again over a game in progress
+    /// asks "dlg_StartAgain" first; No goes back to the preview.
     void chosen(ScreenStack& stack, int choice);
+    /// A new game: the rules of the mode unless switched off, then the game.
+    /// Escape on the rules goes back to the preview.
+    void startNew(ScreenStack& stack);
     /// The game with the preview's choices, from resumed when not null.
     void play(ScreenStack& stack, const SavedGame* resumed);
     void played(ScreenStack& stack, const FinishedGame* finished);

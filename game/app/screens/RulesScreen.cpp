@@ -31,6 +31,15 @@ ToggleButton* dontShowToggle(DialogBox& rules)
 
 } // namespace
 
+void RulesDialog::keyPressed(const KeyEvent& event)
+{
+    if (event.key == SDLK_ESCAPE && keyShortcuts) {
+        endModal(kBack);
+        return;
+    }
+    IniBasedDialog::keyPressed(event);
+}
+
 RulesScreen::RulesScreen(FlowContext& flow, int modeId, Completion done)
     : DialogScreen(*flow.rules, std::move(done)), flow_(flow), placeMode_(modeId == ChooseModeDlg::kPlaceModeId)
 {
@@ -52,7 +61,7 @@ bool RulesScreen::wanted(int modeId)
 void RulesScreen::afterHide()
 {
     ToggleButton* dontShow = dontShowToggle(dialog());
-    if (!dontShow || !dontShow->checked || FlowContext::stopping())
+    if (!dontShow || !dontShow->checked || FlowContext::stopping() || dialog().result == RulesDialog::kBack)
         return;
     IniFile options = loadOptions();
     options.section(kShowRulesSection).value(dontShowKey(placeMode_)) = kRulesSwitchedOff;

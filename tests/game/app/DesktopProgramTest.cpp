@@ -5,6 +5,7 @@
 // an empty working folder with the player's files in the XDG folders.
 
 #include "GameProgramFixture.h"
+#include "ImageFiles.h"
 
 #include "Graphics/SurfaceUtilities.h"
 #include "game/records/SavedGameStore.h"
@@ -244,6 +245,31 @@ TEST_F(DesktopProgramTest, InstalledItRunsFromAnyFolderAndKeepsThePlayersFilesIn
     EXPECT_TRUE(fs::is_empty("work")) << "nothing is written in the working folder";
     EXPECT_TRUE(fs::is_empty("home")) << "the XDG folders are used, not their defaults";
     EXPECT_EQ(snapshot(prefix), installed) << "nothing is written in the installation";
+}
+
+TEST_F(DesktopProgramTest, InstalledThePackageToolIsBesideTheGameAndSkipsAJpegCutShort)
+{
+    const std::string prefix = testFolder + "/prefix";
+    ASSERT_EQ(runCommand(std::string(PIXAROON_CMAKE) + " --install '" + PIXAROON_BUILD_DIR + "' --prefix '" + prefix +
+                             "'",
+                         "install.txt"),
+              0)
+        << readFile("install.txt");
+    ASSERT_TRUE(fs::exists(prefix + "/bin/pixaroon")) << readFile("install.txt");
+    const std::string tool = prefix + "/bin/pixaroon-pak";
+    ASSERT_TRUE(fs::exists(tool)) << readFile("install.txt");
+
+    fs::create_directories("photos");
+    const std::string whole = photoFile("a.jpg", 640, 480, rgba(128, 128, 128), rgba(48, 192, 96));
+    writeFile("photos/whole.jpg", whole);
+    writeFile("photos/cut.jpg", whole.substr(0, whole.size() / 2));
+    ASSERT_EQ(runCommand("'" + tool + "' picpak Mine.picpak photos", "tool.txt"), 0) << readFile("tool.txt");
+    const std::string output = readFile("tool.txt");
+    EXPECT_NE(output.find("skipped cut.jpg: it is cut short or damaged"), std::string::npos) << output;
+    ASSERT_EQ(runCommand("'" + tool + "' list Mine.picpak", "list.txt"), 0) << readFile("list.txt");
+    const std::string listed = readFile("list.txt");
+    EXPECT_NE(listed.find("whole.jpg"), std::string::npos) << listed;
+    EXPECT_EQ(listed.find("cut.jpg"), std::string::npos) << listed;
 }
 
 /// Whether a saved game's file is in the store's folder of the working

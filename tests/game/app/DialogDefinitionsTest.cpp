@@ -20,6 +20,7 @@
 #include "UI/RadioButtonGroup.h"
 #include "UI/TextArea.h"
 #include "UI/ToggleButton.h"
+#include "game/app/screens/RulesScreen.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
@@ -149,7 +150,13 @@ const Screen kScreens[] = {
      {},
      true,
      0},
-    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false, 1},
+    {"dlg_StartAgain",
+     {lookup<Label>("lbl_StartAgain_Question", "Label"), lookup<Label>("lbl_StartAgain_Consequence", "Label")},
+     {1},
+     {},
+     true,
+     0},
+    {"dlg_Rules", {lookup<ToggleButton>("tgl_Rules_DontShow", "ToggleButton")}, {}, {}, false, RulesDialog::kBack},
     {"dlg_Credits", {}, {}, {}, false, 1},
     {"dlg_CannotOpen", {lookup<TextArea>("lbl_CannotOpen_Message", "TextArea")}, {1}, {}, false, 1},
 };
@@ -348,7 +355,13 @@ TEST_P(DialogDefinitionsTest, EscapeLeavesEveryModalScreenTheWayItsCaptionSays)
     for (const std::string& name : names)
         if (!dialogs->section(name).value("Group").empty())
             radioGroups.insert(dialogs->section(name).value("Group"));
-    IniBasedDialog dialog(dialogs.get(), screen.section, uiContext());
+    // The rules are run by the game's own dialog class, which takes Escape
+    // as going back.
+    std::unique_ptr<IniBasedDialog> built =
+        std::string(screen.section) == "dlg_Rules"
+            ? std::make_unique<RulesDialog>(dialogs.get(), screen.section, uiContext())
+            : std::make_unique<IniBasedDialog>(dialogs.get(), screen.section, uiContext());
+    IniBasedDialog& dialog = *built;
     dialog.show();
     ModalScript script(dialog, {[] {
         pushKey(true, SDLK_ESCAPE);

@@ -3,6 +3,8 @@
 // screen in front after every frame and queues the player's next input.
 
 #include "game/app/OptionsFile.h"
+#include "Core/Files/Paths.h"
+#include "game/library/PicturePackages.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 #include "game/app/SplashPicture.h"
@@ -42,6 +44,7 @@
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
 #include "UI/List.h"
+#include "UI/RadioButton.h"
 #include "UI/ToggleButton.h"
 
 #include "Core/Audio/SoundEffect.h"
@@ -1111,6 +1114,287 @@ TEST_F(ScreenFlowTest, AGameLeftByQuitIsKeptMarkedInTheMenuAndResumedFromThePrev
 }
 
 
+TEST_F(ScreenFlowTest, EscapeOnTheRulesGoesBackToThePreviewAndSwitchesNothingOff)
+{
+    auto pressEscape = [] {
+        pushKey(true, SDLK_ESCAPE);
+        pushKey(false, SDLK_ESCAPE);
+    };
+    bool toggleChecked = false;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [] { clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Play"),
+        click("dlg_Rules", "tgl_Rules_DontShow"),
+        {"dlg_Rules", [&] {
+             toggleChecked = static_cast<ToggleButton*>(control(front(), "tgl_Rules_DontShow"))->checked;
+             pressEscape();
+         }},
+        click("dlg_Preview", "btn_Preview_Play"),
+        {"dlg_Rules", pressEscape},
+        click("dlg_Preview", "btn_Preview_Back"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_Rules dlg_Preview dlg_Rules dlg_Preview dlg_MainMenu "
+                            "dlg_AreYouSure");
+    EXPECT_TRUE(toggleChecked);
+    EXPECT_NE(logText().find("Screen shown: dlg_Rules"), std::string::npos);
+    EXPECT_EQ(logText().find("Screen shown: dlg_PlayScreen"), std::string::npos) << "no game was started";
+    IniFile options = loadOptions();
+    EXPECT_EQ(options.section("ShowRules").value("DontShowPlace"), "") << "going back switches no rules off";
+}
+
+/// A game left with a move is kept with its choices: the preview shows them
+/// chosen and disabled beside Resume, and Start again asks before it drops
+/// the kept game. A game left without a move is not kept.
+TEST_F(ScreenFlowTest, AKeptGamesChoicesShowInThePreviewAndStartingAgainAsksFirst)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n");
+    std::string pictureName;
+    struct Shown {
+        bool resume = false;
+        bool hintChecked = false, hintEnabled = false;
+        bool rotateChecked = false, rotateEnabled = false;
+        bool easyEnabled = false;
+    };
+    std::vector<Shown> previews;
+    std::vector<bool> keptOnDisk;
+    auto showPreview = [&] {
+        auto& preview = static_cast<ChooseModeDlg&>(front());
+        Shown shown;
+        shown.resume = preview.resumeButton->visible;
+        shown.hintChecked = preview.hintToggle->checked;
+        shown.hintEnabled = preview.hintToggle->enabled;
+        shown.rotateChecked = preview.rotateToggle->checked;
+        shown.rotateEnabled = preview.rotateToggle->enabled;
+        shown.easyEnabled = preview.difficultyButtons[0]->enabled;
+        previews.push_back(shown);
+    };
+    auto kept = [&] { keptOnDisk.push_back(std::filesystem::exists(screenFlow().saves->pathFor(pictureName, true))); };
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] {
+             pictureName = screenFlow().mainMenu->browser->names.at(0);
+             clickFirstPicture();
+         }},
+        // Place mode with the hint image off and turning pieces on.
+        click("dlg_Preview", "btn_Preview_Place"),
+        click("dlg_Preview", "tgl_Preview_Hint"),
+        click("dlg_Preview", "tgl_Preview_Rotate"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [] {
+             pushClick(12 + 25, 372 + 25);
+             pushClick(12 + 25, 56 + 25);
+         }},
+        {kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [&] {
+             kept();
+             clickFirstPicture();
+         }},
+        {"dlg_Preview", [&] {
+             showPreview();
+             // The toggles do not take the click while they show the kept game.
+             clickOn(front(), "tgl_Preview_Hint");
+         }},
+        {"dlg_Preview", [&] {
+             showPreview();
+             clickOn(front(), "btn_Preview_Play");
+         }},
+        click("dlg_StartAgain", "btn_StartAgain_No"),
+        {"dlg_Preview", [&] {
+             kept();
+             clickOn(front(), "btn_Preview_Play");
+         }},
+        click("dlg_StartAgain", "btn_StartAgain_Yes"),
+        {kPlayScreen, [&] {
+             kept();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [&] {
+             kept();
+             clickFirstPicture();
+         }},
+        {"dlg_Preview", [&] {
+             showPreview();
+             clickOn(front(), "btn_Preview_Back");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front == kPlayScreen)
+            now += ZK_Game::kThinkInterval + 1;
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_LeaveGame dlg_MainMenu dlg_Preview "
+                            "dlg_StartAgain dlg_Preview dlg_StartAgain dlg_PlayScreen dlg_LeaveGame dlg_MainMenu "
+                            "dlg_Preview dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(keptOnDisk, (std::vector<bool>{true, true, false, false}))
+        << "kept after a move, kept after No, dropped after Yes, not kept after a game without a move";
+    ASSERT_EQ(previews.size(), 3u);
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_TRUE(previews[n].resume);
+        EXPECT_FALSE(previews[n].hintChecked) << "the kept game's hint image: off";
+        EXPECT_TRUE(previews[n].rotateChecked) << "the kept game's turning pieces: on";
+        EXPECT_FALSE(previews[n].hintEnabled);
+        EXPECT_FALSE(previews[n].rotateEnabled);
+        EXPECT_FALSE(previews[n].easyEnabled);
+    }
+    EXPECT_FALSE(previews[2].resume);
+    EXPECT_TRUE(previews[2].hintEnabled) << "with nothing kept the choices are the player's again";
+    EXPECT_TRUE(previews[2].rotateEnabled);
+}
+
+/// The package chosen last is selected at the next start; choosing another
+/// keeps it in the options file beside what was there.
+TEST_F(ScreenFlowTest, ThePackageChosenLastIsSelectedAtStartAndAnotherChoiceIsKept)
+{
+    writeFile("options.ini", "[Sound]\nFXVolume=32\n\n[MainMenu]\nPackage=Landscapes\n");
+    std::string selectedAtStart;
+    std::vector<std::string> pictures;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] {
+             selectedAtStart = screenFlow().mainMenu->packageList->getSelectedText();
+             pictures = screenFlow().mainMenu->browser->names;
+         }},
+        clickPackage("Fractals"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+
+    EXPECT_EQ(selectedAtStart, "Landscapes");
+    EXPECT_EQ(pictures, loadManifest("Landscapes"));
+    IniFile options("options.ini");
+    options.load();
+    EXPECT_EQ(options.section("MainMenu").value("Package"), "Fractals");
+    EXPECT_EQ(options.getInt("Sound", "FXVolume"), 32) << "other keys survive";
+}
+
+/// The preview names the picture as the menu's caption does.
+TEST_F(ScreenFlowTest, ThePreviewNamesThePictureAsTheMenuCaptionDoes)
+{
+    std::string menuCaption, previewName;
+    int x = 0, y = 0;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        clickPackage("Landscapes"),
+        {"dlg_MainMenu", [&] {
+             PictureBrowser& browser = *screenFlow().mainMenu->browser;
+             const auto found = std::find_if(browser.names.begin(), browser.names.end(), [](const std::string& name) {
+                 return name.find("SunsetSea") != std::string::npos;
+             });
+             ASSERT_NE(found, browser.names.end());
+             const int cell = static_cast<int>(found - browser.names.begin());
+             ASSERT_LT(cell, browser.columns() * browser.rows()) << "on the first page";
+             const Rect at = browser.getAbsoluteRect();
+             x = at.x + (cell % browser.columns()) * (at.w / browser.columns()) + at.w / browser.columns() / 2;
+             y = at.y + (cell / browser.columns()) * (at.h / browser.rows()) + at.h / browser.rows() / 2;
+             pushMotion(x, y);
+         }},
+        {"dlg_MainMenu", [] {}},
+        {"dlg_MainMenu", [&] {
+             menuCaption = control(front(), "lbl_MainMenu_PictureCaption")->getText();
+             pushClick(x, y);
+         }},
+        {"dlg_Preview", [&] {
+             previewName = control(front(), "lbl_Preview_PictureName")->getText();
+             clickOn(front(), "btn_Preview_Back");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    runFlow(script);
+
+    EXPECT_EQ(menuCaption, "Sunset Sea");
+    EXPECT_EQ(previewName, "Sunset Sea");
+}
+
+/// With the hint image off its well is not left an empty box: it names the
+/// picture and counts the pieces in place, a hint's piece among them. With
+/// the hint image on, neither shows.
+TEST_F(ScreenFlowTest, WithoutTheHintImageItsWellNamesThePictureAndCountsThePiecesInPlace)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\nDontShowSwap=1\n");
+    std::string expectedName;
+    std::vector<std::string> names, progress;
+    std::vector<bool> shown;
+    int inkPixels = 0;
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    auto look = [&] {
+        GameDialog& screen = *playing();
+        names.push_back(control(screen, "lbl_PlayScreen_WellName")->getText());
+        progress.push_back(control(screen, "lbl_PlayScreen_WellProgress")->getText());
+        shown.push_back(control(screen, "lbl_PlayScreen_WellName")->visible &&
+                        control(screen, "lbl_PlayScreen_WellProgress")->visible);
+    };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] {
+             expectedName = pictureDisplayName(fileTitle(screenFlow().mainMenu->browser->names.at(0)));
+             clickFirstPicture();
+         }},
+        click("dlg_Preview", "btn_Preview_Place"),
+        click("dlg_Preview", "tgl_Preview_Hint"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             look();
+             // The text is drawn in the well: pixels of another colour than
+             // the well's own, which its corner shows.
+             const std::uint32_t well = frameAt(430, 58);
+             for (int y = 104; y < 152; ++y)
+                 for (int x = 436; x < 620; ++x)
+                     inkPixels += !nearColour(frameAt(x, y), well);
+             clickOn(*playing(), GameDialog::kHintName);
+         }},
+        waitFrames(kPlayScreen, 3).front(),
+        {kPlayScreen, [&] { look(); }},
+        {kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [] { clickFirstPicture(); }},
+        click("dlg_Preview", "btn_Preview_Resume"),
+        {kPlayScreen, [&] {
+             look();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        // Another picture with the hint image on again.
+        {"dlg_MainMenu", [] { clickCell(1); }},
+        click("dlg_Preview", "tgl_Preview_Hint"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             look();
+             clickOn(*playing(), GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front == kPlayScreen)
+            now += ZK_Game::kThinkInterval + 1;
+    };
+    runFlow(script);
+
+    ASSERT_EQ(shown.size(), 4u) << script.trace;
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false}));
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(names[n], expectedName) << n;
+    EXPECT_EQ(progress[0], "0 of 48 in place");
+    EXPECT_EQ(progress[1], "1 of 48 in place") << "the hint's piece";
+    EXPECT_EQ(progress[2], "1 of 48 in place") << "the resumed game";
+    EXPECT_GT(inkPixels, 20) << "the name and the count are drawn in the well";
+}
+
 void pushQuitEvent()
 {
     SDL_Event event = {};
@@ -1533,6 +1817,12 @@ TEST_F(ScreenFlowTest, WhatCannotBeWrittenIsToldOnceAndNoBestTimeIsAnnouncedThat
     for (int left = 0; left < 2; ++left) {
         steps.push_back({"dlg_MainMenu", clickFirstPicture});
         steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        // A piece from the first bucket onto the board: a game with a move
+        // is worth keeping.
+        steps.push_back({kPlayScreen, [] {
+                             pushClick(12 + 25, 372 + 25);
+                             pushClick(12 + 25, 56 + 25);
+                         }});
         steps.push_back({kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }});
         steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
         if (left == 0)
@@ -1715,6 +2005,45 @@ protected:
         return sum;
     }
 };
+
+TEST_F(JigsawFlowTest, WithoutTheHintImageItsWellNamesThePicture)
+{
+    std::string expectedName;
+    std::vector<std::string> names;
+    std::vector<bool> shown;
+    auto look = [&] {
+        const UIThing* label = control(*jigsawInFront(), "lbl_JigsawPlay_WellName");
+        names.push_back(label->getText());
+        shown.push_back(label->visible);
+        for (int down = 1; down >= 0; --down)
+            pushKey(down != 0, SDLK_ESCAPE);
+    };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu")};
+    for (int hintOn = 0; hintOn < 2; ++hintOn) {
+        steps.push_back({"dlg_MainMenu", [&] {
+                             expectedName = pictureDisplayName(fileTitle(screenFlow().mainMenu->browser->names.at(0)));
+                             clickFirstPicture();
+                         }});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Jigsaw"));
+        if (hintOn == 0)
+            steps.push_back(click("dlg_Preview", "tgl_Preview_Hint"));
+        else
+            steps.push_back({"dlg_Preview", [] {
+                                 if (!static_cast<ChooseModeDlg&>(front()).hint())
+                                     clickOn(front(), "tgl_Preview_Hint");
+                             }});
+        steps.push_back(click("dlg_Preview", "btn_Preview_Play"));
+        steps.push_back({"dlg_JigsawPlay", look});
+        steps.push_back(click("dlg_LeaveGame", "btn_LeaveGame_Yes"));
+    }
+    steps.push_back(click("dlg_MainMenu", "btn_MainMenu_Quit"));
+    steps.push_back(click("dlg_AreYouSure", "btn_AreYouSure_Yes"));
+    FlowScript script(ui(), steps);
+    runFlow(script);
+
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    EXPECT_EQ(names, (std::vector<std::string>{expectedName, expectedName}));
+}
 
 TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinishedScreenWithItsRecord)
 {

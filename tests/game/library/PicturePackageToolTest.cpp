@@ -89,6 +89,22 @@ TEST_F(PicturePackageToolTest, AFolderOfPhotosBecomesAPackageThatPlaysAndWhatCan
     }
 }
 
+TEST_F(PicturePackageToolTest, AJpegCutShortIsSkippedByNameAndNeverPacked)
+{
+    photo("photos/whole.jpg", 800, 600, 0x30c060);
+    const std::string whole = photoFile("cut.jpg", 800, 600, rgba(128, 128, 128), rgbaFromRgb(0xc040c0));
+    // Cut where the scan data run, as a copy stopped halfway leaves it; the
+    // header still reads.
+    writeFile("photos/cut.jpg", whole.substr(0, whole.size() / 2));
+
+    ASSERT_EQ(tool("picpak Cut.picpak photos"), 0) << output;
+    EXPECT_NE(output.find("skipped cut.jpg: it is cut short or damaged"), std::string::npos) << output;
+    ResourceManager::addPackage("Cut.picpak");
+    EXPECT_EQ(loadManifest("Cut"), (Names{"Cut\\whole.jpg"}));
+    EXPECT_FALSE(ResourceManager::exists("Cut\\cut.jpg"));
+    EXPECT_TRUE(ResourceManager::exists("Cut\\whole.jpg"));
+}
+
 TEST_F(PicturePackageToolTest, NameChoosesThePicturesFolderAndTheGameStillFindsTheManifest)
 {
     photo("photos/a.jpg", 640, 480, 0x30c060);

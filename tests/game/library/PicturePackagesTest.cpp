@@ -231,3 +231,23 @@ TEST(PicturePackages, AManifestIsReadAnewEachTimeAndAMissingOneIsLogged)
     EXPECT_EQ(loadManifest("Nowhere"), Names{});
     EXPECT_NE(logText().find("Nowhere\\manifest.ini - file not found"), std::string::npos) << logText();
 }
+
+TEST(PictureDisplayName, SplitsWordsAtUnderscoresSpacesAndCapitalsAfterSmallLetters)
+{
+    const struct {
+        const char* title;
+        const char* shown;
+    } cases[] = {
+        {"SunsetSea", "Sunset Sea"},
+        {"RedFox_cub", "Red Fox cub"},
+        {"Mandelbrot", "Mandelbrot"},
+        {"ABC", "ABC"},
+        {"IMG_1234", "IMG 1234"},
+        {"__two__words_", "two words"},
+        {"already spaced  out ", "already spaced out"},
+        {"Mr.Fox", "Mr.Fox"},
+        {"", ""},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(pictureDisplayName(entry.title), entry.shown) << entry.title;
+}
