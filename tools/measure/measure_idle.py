@@ -7,8 +7,10 @@ input: CPU % of one core of the game (and of its main thread alone) and of the
 X server, frames presented per second (from the X server's damage reports)
 and the game's resident memory. The same follows with the Options dialog, the
 preview, a place game and a swap game on screen, each reached by clicks
-through xdotool. Each round runs a fresh game; the figures printed are the
-medians over the rounds.
+through xdotool; in the place game also with the pointer moving over the
+board at 60 moves a second, first with nothing in hand and then carrying a
+piece taken from the first bucket. Each round runs a fresh game; the figures
+printed are the medians over the rounds.
 
 The screen is 640 x 480 unless --screen gives another size; the game opens
 its first window at a whole multiple of 640 x 480 (1920 x 1440 on 3840 x 2160)
@@ -42,8 +44,13 @@ PREVIEW_BACK = (100, 432)
 RULES_OK = (476, 390)
 PLAY_QUIT = (568, 448)
 QUIT_YES = (254, 280)
+FIRST_BUCKET = (37, 397)
+BOARD_DROP = (150, 200)
+# The pointer's walk over the board: to and fro along a slanted line.
+BOARD_WALK = [(60 + 5 * (i if i < 60 else 120 - i), 100 + 3 * (i % 40)) for i in range(120)]
+MOVES_PER_SECOND = 60
 
-SCREENS = ["main menu", "options", "preview", "place game", "swap game"]
+SCREENS = ["main menu", "options", "preview", "place game", "board moves", "piece drag", "swap game"]
 
 
 def cpu_ticks(pid, thread=None):
@@ -97,6 +104,25 @@ class Session:
         subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x),
                         str(y), "click", "1"], env=self.env, check=True, timeout=30)
         time.sleep(settle)
+
+    def walk_pointer(self, seconds):
+        """Starts moving the pointer along BOARD_WALK at MOVES_PER_SECOND for
+        seconds; the xdotool process that moves it."""
+        command = ["xdotool"]
+        for step in range(int(seconds * MOVES_PER_SECOND)):
+            x, y = (value * self.scale + self.scale // 2 for value in BOARD_WALK[step % len(BOARD_WALK)])
+            command += ["mousemove", "--window", self.window, str(x), str(y),
+                        "sleep", f"{1.0 / MOVES_PER_SECOND:.4f}"]
+        return subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+    def measure_walking(self, seconds):
+        walker = self.walk_pointer(seconds + 1)
+        try:
+            return self.measure(seconds)
+        finally:
+            walker.kill()
+            walker.wait()
 
     def wait_for_thumbnails(self, timeout=60):
         cache = os.path.join(self.folder, "cache")
@@ -152,6 +178,10 @@ def one_round(build, seconds, screen):
         session.click(PREVIEW_PLAY)
         session.click(RULES_OK, 3)
         results["place game"] = session.measure(seconds)
+        results["board moves"] = session.measure_walking(seconds)
+        session.click(FIRST_BUCKET, 1)
+        results["piece drag"] = session.measure_walking(seconds)
+        session.click(BOARD_DROP, 1)
         session.click(PLAY_QUIT)
         session.click(QUIT_YES)
         session.click(FIRST_PICTURE)
