@@ -14,6 +14,7 @@
 #include "TestSupport.h"
 #include "UI/Font.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -87,27 +88,24 @@ protected:
         return "PlaneSized_" + file.substr(file.rfind('\\') + 1);
     }
 
-    /// Copies a game file (and a font's character list) into the working
-    /// folder under its plane-sized name.
-    static void copyOut(const std::string& file, bool isFont)
+    /// Copies the resource name into the working folder as copy.
+    static void copyOut(const std::string& name, const std::string& copy)
     {
-        for (const std::string& name : {file, isFont ? Font::characterListName(file) : std::string()}) {
-            if (name.empty() || !ResourceManager::exists(name))
-                continue;
-            char* bytes = nullptr;
-            const std::uint64_t size = ResourceManager::read(name, bytes);
-            ASSERT_GT(size, 0u) << name;
-            writeFile(isFont && name != file ? Font::characterListName(plainName(file)) : plainName(name),
-                      std::string(bytes, size));
-            std::free(bytes);
-        }
+        char* bytes = nullptr;
+        const std::uint64_t size = ResourceManager::read(name, bytes);
+        ASSERT_GT(size, 0u) << name;
+        writeFile(copy, std::string(bytes, size));
+        std::free(bytes);
     }
 
     /// An asset manager over one asset of the same name as asset whose image
     /// is the plane-sized copy.
     void makePlainAssets(const Asset& asset)
     {
-        copyOut(asset.file, asset.isFont);
+        copyOut(asset.file, plainName(asset.file));
+        const std::string characters = Font::characterListName(asset.file);
+        if (asset.isFont && ResourceManager::exists(characters))
+            copyOut(characters, Font::characterListName(plainName(asset.file)));
         const std::string section = std::string("[") + asset.name + "]\n";
         writeFile(kPlainAssetsFile, asset.isFont
                                         ? section + "Type=Font\nFilename=" + plainName(asset.file) + "\n"
@@ -257,8 +255,7 @@ TEST_P(ScaledSharpnessTest, EdgesAreAsSharpAsTheThreeTimesImagesAndBlurredFromTh
 INSTANTIATE_TEST_SUITE_P(GameAssets, ScaledSharpnessTest, ::testing::ValuesIn(kAssets),
                          [](const ::testing::TestParamInfo<Asset>& info) {
                              std::string name = info.param.name;
-                             for (char& c : name)
-                                 c = c == '_' ? 'X' : c;
+                             name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
                              return name;
                          });
 
