@@ -3,8 +3,10 @@
 // a frame should cost little more than the empty root; one dirty leaf adds
 // one small repaint; everything dirty repaints all. A pointer that moves
 // every frame (60 moves a second are 60 such frames), with the cursor or
-// with a carried piece, repaints its old and new place.
+// with a carried piece, repaints its old and new place. PIXAROON_BENCH_WINDOW
+// ("1920x1440") measures the same in a larger window.
 
+#include "BenchWindow.h"
 #include "Core/Assets/AssetManager.h"
 #include "Core/Files/IniFile.h"
 #include "Core/MaintLog.h"
@@ -51,10 +53,7 @@ public:
     void draw(Display& display) override
     {
         const Rect at = getAbsoluteRect();
-        SDL_Surface* surface = display.surface();
-        SDL_Rect area = {static_cast<Sint16>(at.x), static_cast<Sint16>(at.y),
-                         static_cast<Uint16>(at.w), static_cast<Uint16>(at.h)};
-        SDL_FillRect(surface, &area, SDL_MapRGB(surface->format, 200, 120, 40));
+        display.fillRect(at.x, at.y, at.w - 1, at.h - 1, 200, 120, 40, 255);
     }
 };
 
@@ -69,6 +68,7 @@ struct Scene {
         ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
         game = ZK_Game::instance();
         MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
+        scale = static_cast<int>(useBenchWindow(*game->display));
         ui = std::make_unique<UISystem>(game, game->display);
         game->setFrameClient(ui.get());
 
@@ -90,9 +90,15 @@ struct Scene {
             screen.addChild(panel.get());
             panels.push_back(std::move(panel));
         }
-        SDL_WarpMouse(320, 240);
+        warp(320, 240);
         game->update();
         game->update();
+    }
+
+    /// Puts the pointer on the device pixel of the logical point (x, y).
+    void warp(int x, int y) const
+    {
+        SDL_WarpMouse(static_cast<Uint16>(x * scale + scale / 2), static_cast<Uint16>(y * scale + scale / 2));
     }
 
     void show(bool withScreen)
@@ -105,6 +111,7 @@ struct Scene {
     }
 
     ZK_Game* game = nullptr;
+    int scale = 1;
     std::unique_ptr<UISystem> ui;
     IniFile assetsFile{kAssetsFile};
     Container screen;
@@ -172,11 +179,11 @@ void movePointerEveryFrame(benchmark::State& state, int carried)
     for (auto _ : state) {
         step = (step + 1) % 80;
         const int x = 200 + (step < 40 ? step : 80 - step) * 6;
-        SDL_WarpMouse(static_cast<Uint16>(x), static_cast<Uint16>(200 + step % 7));
+        s.warp(x, 200 + step % 7);
         s.game->update();
     }
     s.ui->setCarriedImage(0);
-    SDL_WarpMouse(320, 240);
+    s.warp(320, 240);
     s.game->update();
 }
 
@@ -189,10 +196,11 @@ BENCHMARK(frameWithThePointerMoving);
 void frameDraggingAPiece(benchmark::State& state)
 {
     Scene& s = scene();
-    // A piece of a 400 x 300 board cut 8 x 6, with its tabs.
-    SDL_Surface* piece = s.game->display->createSurface(70, 70);
+    // A piece of a 400 x 300 board cut 8 x 6, with its tabs, made at the
+    // window's scale as the game makes its pieces.
+    SDL_Surface* piece = s.game->display->createSurface(70 * s.scale, 70 * s.scale);
     SDL_FillRect(piece, nullptr, SDL_MapRGB(piece->format, 90, 160, 220));
-    const int texture = s.game->display->prepareTexture(piece, "bench_piece");
+    const int texture = s.game->display->prepareTexture(piece, "bench_piece", s.scale);
     SDL_FreeSurface(piece);
     movePointerEveryFrame(state, texture);
     s.game->display->releaseTexture(texture);

@@ -6,8 +6,10 @@
 // time it would have woken at instead of sleeping (the play clock's calendar
 // follows it), so only the work done between waits is measured. Entering
 // the menu's modal loop repaints the menu and loads its thumbnails, which
-// counts among the menu's frames.
+// counts among the menu's frames. PIXAROON_BENCH_WINDOW ("1920x1440")
+// measures the same in a larger window.
 
+#include "BenchWindow.h"
 #include "Core/Loop/Clock.h"
 #include "Core/Loop/FrameWait.h"
 #include "Core/Files/IniFile.h"
@@ -95,6 +97,7 @@ struct Game {
         ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
         MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
         game = ZK_Game::instance();
+        useBenchWindow(*game->display);
         ui = startUserInterface();
         assetsFile.load();
         startAssets(assetsFile, *ui);

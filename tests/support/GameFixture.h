@@ -54,8 +54,9 @@ public:
         presented = damage;
         presentedArea = 0;
         for (const Rect& r : damage) {
-            SDL_Rect area = {static_cast<Sint16>(r.x), static_cast<Sint16>(r.y),
-                             static_cast<Uint16>(r.w), static_cast<Uint16>(r.h)};
+            const Rect device = mapping().toDevice(r);
+            SDL_Rect area = {static_cast<Sint16>(device.x), static_cast<Sint16>(device.y),
+                             static_cast<Uint16>(device.w), static_cast<Uint16>(device.h)};
             SDL_Rect at = area;
             SDL_BlitSurface(surface(), &area, lastFrame, &at);
             presentedArea += static_cast<long long>(r.w) * r.h;
@@ -67,6 +68,22 @@ public:
         }
         ++flips;
         SDLDisplay::present(damage);
+    }
+
+    /// A window of a new size shows a black screen of that size until the
+    /// next present; the whole frame kept before is dropped.
+    bool resizeWindow(int windowWidth, int windowHeight) override
+    {
+        const bool resized = SDLDisplay::resizeWindow(windowWidth, windowHeight);
+        if (lastFrame->w != surface()->w || lastFrame->h != surface()->h) {
+            SDL_FreeSurface(lastFrame);
+            lastFrame = SDL_ConvertSurface(surface(), surface()->format, SDL_SWSURFACE);
+            if (wholeFrame)
+                SDL_FreeSurface(wholeFrame);
+            wholeFrame = nullptr;
+        }
+        blankScreen();
+        return resized;
     }
 
     /// A new video mode shows a black screen until the next present.

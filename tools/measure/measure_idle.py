@@ -7,10 +7,16 @@ input: CPU % of one core of the game (and of its main thread alone) and of the
 X server, frames presented per second (from the X server's damage reports)
 and the game's resident memory. The same follows with the Options dialog, the
 preview, a place game and a swap game on screen, each reached by clicks
-through xdotool. Each round runs a fresh game; the figures printed are the
-medians over the rounds.
+through xdotool; in the place game also with the pointer moving over the
+board at 60 moves a second, first with nothing in hand and then carrying a
+piece taken from the first bucket. Each round runs a fresh game; the figures
+printed are the medians over the rounds.
 
-usage: measure_idle.py [--build BUILD] [--rounds N] [--seconds S]
+The screen is 640 x 480 unless --screen gives another size; the game opens
+its first window at a whole multiple of 640 x 480 (1920 x 1440 on 3840 x 2160)
+and the clicks land on the middle of the controls at that multiple.
+
+usage: measure_idle.py [--build BUILD] [--rounds N] [--seconds S] [--screen WxH]
 """
 
 import argparse
@@ -26,8 +32,8 @@ import time
 TICKS = os.sysconf("SC_CLK_TCK")
 PAGE_KB = os.sysconf("SC_PAGE_SIZE") // 1024
 
-# Window positions of the controls the script clicks (from the dialog
-# definitions).
+# Positions on the 640 x 480 plane of the controls the script clicks (from
+# the dialog definitions).
 OPTIONS_BUTTON = (344, 448)
 OPTIONS_CANCEL = (396, 356)
 FIRST_PICTURE = (270, 124)
@@ -38,8 +44,13 @@ PREVIEW_BACK = (100, 432)
 RULES_OK = (476, 390)
 PLAY_QUIT = (568, 448)
 QUIT_YES = (254, 280)
+FIRST_BUCKET = (37, 397)
+BOARD_DROP = (150, 200)
+# The pointer's walk over the board: to and fro along a slanted line.
+BOARD_WALK = [(60 + 5 * (i if i < 60 else 120 - i), 100 + 3 * (i % 40)) for i in range(120)]
+MOVES_PER_SECOND = 60
 
-SCREENS = ["main menu", "options", "preview", "place game", "swap game"]
+SCREENS = ["main menu", "options", "preview", "place game", "board moves", "piece drag", "swap game"]
 
 
 def cpu_ticks(pid, thread=None):
@@ -55,7 +66,7 @@ def resident_kb(pid):
 
 
 class Session:
-    def __init__(self, build):
+    def __init__(self, build, screen):
         self.build = build
         self.folder = tempfile.mkdtemp(prefix="pixaroon-measure-")
         run = os.path.join(build, "run")
@@ -65,7 +76,7 @@ class Session:
                 shutil.copy(source, self.folder)
         read, write = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -83,11 +94,35 @@ class Session:
         found = subprocess.run(["xdotool", "search", "--sync", "--name", "^Pixaroon!$"],
                                env=self.env, capture_output=True, text=True, timeout=60)
         self.window = found.stdout.split()[0]
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
+                                  env=self.env, capture_output=True, text=True, timeout=30)
+        width = int(dict(line.split("=") for line in geometry.stdout.split())["WIDTH"])
+        self.scale = max(1, width // 640)
 
     def click(self, position, settle=3.0):
-        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(position[0]),
-                        str(position[1]), "click", "1"], env=self.env, check=True, timeout=30)
+        x, y = (value * self.scale + self.scale // 2 for value in position)
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, str(x),
+                        str(y), "click", "1"], env=self.env, check=True, timeout=30)
         time.sleep(settle)
+
+    def walk_pointer(self, seconds):
+        """Starts moving the pointer along BOARD_WALK at MOVES_PER_SECOND for
+        seconds; the xdotool process that moves it."""
+        command = ["xdotool"]
+        for step in range(int(seconds * MOVES_PER_SECOND)):
+            x, y = (value * self.scale + self.scale // 2 for value in BOARD_WALK[step % len(BOARD_WALK)])
+            command += ["mousemove", "--window", self.window, str(x), str(y),
+                        "sleep", f"{1.0 / MOVES_PER_SECOND:.4f}"]
+        return subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+    def measure_walking(self, seconds):
+        walker = self.walk_pointer(seconds + 1)
+        try:
+            return self.measure(seconds)
+        finally:
+            walker.kill()
+            walker.wait()
 
     def wait_for_thumbnails(self, timeout=60):
         cache = os.path.join(self.folder, "cache")
@@ -129,8 +164,8 @@ class Session:
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def one_round(build, seconds):
-    session = Session(build)
+def one_round(build, seconds, screen):
+    session = Session(build, screen)
     try:
         session.wait_for_thumbnails()
         results = {"main menu": session.measure(seconds)}
@@ -143,6 +178,10 @@ def one_round(build, seconds):
         session.click(PREVIEW_PLAY)
         session.click(RULES_OK, 3)
         results["place game"] = session.measure(seconds)
+        results["board moves"] = session.measure_walking(seconds)
+        session.click(FIRST_BUCKET, 1)
+        results["piece drag"] = session.measure_walking(seconds)
+        session.click(BOARD_DROP, 1)
         session.click(PLAY_QUIT)
         session.click(QUIT_YES)
         session.click(FIRST_PICTURE)
@@ -160,11 +199,13 @@ def main():
     parser.add_argument("--build", default="build")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20.0)
+    parser.add_argument("--screen", default="640x480")
     arguments = parser.parse_args()
-    rounds = [one_round(os.path.abspath(arguments.build), arguments.seconds)
+    rounds = [one_round(os.path.abspath(arguments.build), arguments.seconds, arguments.screen)
               for _ in range(arguments.rounds)]
     names = list(rounds[0]["main menu"].keys())
-    print(f"median of {len(rounds)} rounds, {arguments.seconds:g} s each, no input")
+    print(f"median of {len(rounds)} rounds, {arguments.seconds:g} s each, no input, "
+          f"screen {arguments.screen}")
     print(f"{'screen':<12}" + "".join(f"{name:>21}" for name in names))
     for screen in SCREENS:
         row = [statistics.median(r[screen][name] for r in rounds) for name in names]

@@ -5,8 +5,12 @@
 // shows here: each must also equal the whole frame in the buffer. Where a game
 // deals its pieces (the board, the buckets) the deal follows the order of the
 // pieces in memory, which differs from build to build, so there the
-// screenshot is held to the whole frame only. Setting PIXAROON_RECORD_LOOKS
-// to a folder writes the screenshots there instead of comparing them.
+// screenshot is held to the whole frame only. The same scripts run in
+// windows of one, two and three times the plane's size (640 x 480, 1280 x 960,
+// 1920 x 1440), each with references of its own; the clicks land on the device
+// pixel at the middle of the logical pixel the script names. Setting
+// PIXAROON_RECORD_LOOKS to a folder writes the screenshots there instead of
+// comparing them.
 
 #include "game/app/ScreenFlow.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -118,8 +122,12 @@ private:
     int framesOnScreen_ = 0;
 };
 
-class ScreenLooksTest : public GameDataFixture {
+/// The window's size in multiples of the logical plane.
+class ScreenLooksTest : public GameDataFixture, public ::testing::WithParamInterface<int> {
 protected:
+    static constexpr int kPlaneWidth = 640;
+    static constexpr int kPlaneHeight = 480;
+
     void SetUp() override
     {
         copyPicturePackages();
@@ -129,10 +137,14 @@ protected:
         calendarStep = 1;
         zel::setCalendarSource(&drivenCalendar);
         std::srand(kRandomSeed);
+        scale = GetParam();
+        ASSERT_TRUE(display->resizeWindow(kPlaneWidth * scale, kPlaneHeight * scale));
+        ASSERT_DOUBLE_EQ(display->scale(), scale);
     }
 
     void TearDown() override
     {
+        display->resizeWindow(kPlaneWidth, kPlaneHeight);
         zel::setCalendarSource(nullptr);
         registerDialogHelper(PictureBrowserFactoryHelper::kTypeName, nullptr);
         registerDialogHelper(OnDeckFactoryHelper::kTypeName, nullptr);
@@ -170,14 +182,17 @@ protected:
         return count;
     }
 
-    static Step click(const std::string& screen, int settleFrames, int x, int y)
+    /// The device pixel in the middle of the logical pixel at x.
+    int device(int x) const { return x * scale + scale / 2; }
+
+    Step click(const std::string& screen, int settleFrames, int x, int y) const
     {
-        return {screen, settleFrames, [x, y] { pushClick(x, y); }};
+        return {screen, settleFrames, [x = device(x), y = device(y)] { pushClick(x, y); }};
     }
 
-    static Step point(const std::string& screen, int settleFrames, int x, int y)
+    Step point(const std::string& screen, int settleFrames, int x, int y) const
     {
-        return {screen, settleFrames, [x, y] { warpPointer(x, y); }};
+        return {screen, settleFrames, [x = device(x), y = device(y)] { warpPointer(x, y); }};
     }
 
     void runFlow(LooksScript& script)
@@ -191,19 +206,30 @@ protected:
         EXPECT_TRUE(script.finishedSteps());
     }
 
+    /// The reference's file name: name for the plane's own size, with the
+    /// window's multiple after it for the others ("main_menu_x2.png").
+    std::string referenceFile(const std::string& name) const
+    {
+        return name + (scale == 1 ? "" : "_x" + std::to_string(scale)) + ".png";
+    }
+
     /// Writes the shot as the reference when recording; otherwise the number
     /// of pixels that differ from the whole frame, and outside the dealt
-    /// areas from the reference, with the first of them.
-    void compareWithReference(const std::string& name, const std::vector<Rect>& dealt)
+    /// areas (logical rectangles) from the reference, with the first of them.
+    void compareWithReference(const std::string& name, std::vector<Rect> dealt)
     {
         SCOPED_TRACE(name);
+        for (Rect& area : dealt)
+            area = display->mapping().toDevice(area);
         SDL_Surface* shot = shots[name];
         ASSERT_NE(shot, nullptr) << "the script took no screenshot";
         ASSERT_NE(wholeFrames[name], nullptr);
         std::string first;
         EXPECT_EQ(differing(shot, wholeFrames[name], {}, first), 0)
             << "the screen differs from the whole frame first at " << first;
-        const std::string file = name + ".png";
+        ASSERT_EQ(shot->w, kPlaneWidth * scale);
+        ASSERT_EQ(shot->h, kPlaneHeight * scale);
+        const std::string file = referenceFile(name);
         if (const char* folder = std::getenv(kRecordVariable)) {
             writeFile(std::string(folder) + "/" + file, encodePng(shot, false));
             return;
@@ -232,9 +258,10 @@ protected:
     OnDeckFactoryHelper bucketHelper;
     std::map<std::string, SDL_Surface*> shots;
     std::map<std::string, SDL_Surface*> wholeFrames;
+    int scale = 1;
 };
 
-TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
+TEST_P(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
 {
     const char* const menu = "dlg_MainMenu";
     const char* const options = "dlg_Options";
@@ -285,6 +312,11 @@ TEST_F(ScreenLooksTest, MenusAndBothGamesLookAsTheReferencesAfterTheirScripts)
     compareWithReference("swap_game", {board});
     freeShots();
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowMultiples, ScreenLooksTest, ::testing::Values(1, 2, 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "x" + std::to_string(info.param);
+                         });
 
 } // namespace
 } // namespace testing_support
