@@ -92,7 +92,11 @@ bool CropStore::remember(const std::string& photo, const FitCrop& crop)
     if (photo.empty() || photo.find_first_of("\r\n") != std::string::npos)
         return false;
     const auto found = corners_.find(photo);
-    if (crop.centred()) {
+    // The centred rectangle itself is the centre: kept as a line, it would
+    // cut the photo by another path than the default fitting does.
+    const bool centre =
+        crop.centred() || crop == centredCrop(crop.photoWidth, crop.photoHeight, crop.w, crop.h);
+    if (centre) {
         if (found == corners_.end())
             return true;
         corners_.erase(found);

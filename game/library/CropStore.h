@@ -25,7 +25,8 @@ public:
     /// the aspect of width x height; centred (FitCrop()) when none was
     /// chosen or the photo's size is no longer the one it was chosen for.
     FitCrop find(const std::string& photo, int photoWidth, int photoHeight, int width, int height) const;
-    /// Remembers crop for the photo (a centred crop forgets it) and writes
+    /// Remembers crop for the photo (the default crop or the centred
+    /// rectangle forgets it) and writes
     /// the file when that changed anything; false when the write failed.
     bool remember(const std::string& photo, const FitCrop& crop);
 
