@@ -9,6 +9,7 @@
 #include <libexif/exif-data.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -282,10 +283,14 @@ SDL_Rect storedPart(SDL_Surface* source, int orientation, const FitCrop& crop)
     const int uprightH = turned ? source->w : source->h;
     const double scaleX = static_cast<double>(uprightW) / crop.photoWidth;
     const double scaleY = static_cast<double>(uprightH) / crop.photoHeight;
-    const int left = std::clamp(static_cast<int>(crop.x * scaleX + 0.5), 0, uprightW - 1);
-    const int top = std::clamp(static_cast<int>(crop.y * scaleY + 0.5), 0, uprightH - 1);
-    const int right = std::clamp(static_cast<int>((crop.x + crop.w) * scaleX + 0.5), left + 1, uprightW) - 1;
-    const int bottom = std::clamp(static_cast<int>((crop.y + crop.h) * scaleY + 0.5), top + 1, uprightH) - 1;
+    // The part keeps its size and is moved inside the photo, so a corner
+    // that reaches out of it never cuts a stretched sliver.
+    const int partW = std::clamp(static_cast<int>(crop.w * scaleX + 0.5), 1, uprightW);
+    const int partH = std::clamp(static_cast<int>(crop.h * scaleY + 0.5), 1, uprightH);
+    const int left = std::clamp(static_cast<int>(std::lround(crop.x * scaleX)), 0, uprightW - partW);
+    const int top = std::clamp(static_cast<int>(std::lround(crop.y * scaleY)), 0, uprightH - partH);
+    const int right = left + partW - 1;
+    const int bottom = top + partH - 1;
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     sourceOf(orientation, left, top, source->w, source->h, x1, y1);
     sourceOf(orientation, right, bottom, source->w, source->h, x2, y2);
