@@ -9,12 +9,14 @@
 #include "UI/Button.h"
 #include "UI/FocusHandler.h"
 #include "UI/Canvas.h"
+#include "UI/Container.h"
 #include "UI/DropDownList.h"
 #include "UI/Label.h"
 #include "UI/RadioButton.h"
 #include "UI/UISystem.h"
 #include "UI/RadioButtonGroup.h"
 #include "UI/ToggleButton.h"
+#include "game/library/CropWindow.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/jigsaw/JigsawCut.h"
 
@@ -31,6 +33,8 @@ const char* const ChooseModeDlg::kPictureCanvasName = "cvs_Preview_Picture";
 const char* const ChooseModeDlg::kPictureNameLabelName = "lbl_Preview_PictureName";
 const char* const ChooseModeDlg::kChoicesSection = "Preview";
 const char* const ChooseModeDlg::kPiecesName = "lst_Preview_Pieces";
+const char* const ChooseModeDlg::kCropName = "cus_Preview_Crop";
+const char* const ChooseModeDlg::kCropHintName = "lbl_Preview_CropHint";
 
 namespace {
 
@@ -88,13 +92,29 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     choicesAtStart_ = choicesText();
     applyMode(modeGroup->selectedId());
 
-    if (auto* canvas = control<Canvas>(kPictureCanvasName, Presence::Optional))
-        if (picture)
-            canvas->setTexture(picture->texture());
+    auto* canvas = control<Canvas>(kPictureCanvasName, Presence::Optional);
+    if (canvas && picture && canvas->parent &&
+        CropWindow::offeredFor(picture->photoWidth(), picture->photoHeight(), Picture::kWidth, Picture::kHeight)) {
+        cropWindow = std::make_unique<CropWindow>(context, canvas->rect, picture->resourceName(),
+                                                  picture->photoWidth(), picture->photoHeight(), Picture::kWidth,
+                                                  Picture::kHeight, picture->crop());
+        cropWindow->name = kCropName;
+        canvas->parent->addChild(cropWindow.get());
+        // The chooser takes the canvas's place: the empty canvas would be
+        // found first under the pointer.
+        canvas->rect.w = 0;
+        canvas->rect.h = 0;
+    } else if (canvas && picture) {
+        canvas->setTexture(picture->texture());
+    }
+    if (auto* cropHint = control<Label>(kCropHintName, Presence::Optional))
+        cropHint->visible = cropWindow != nullptr;
 }
 
 ChooseModeDlg::~ChooseModeDlg()
 {
+    if (cropWindow && cropWindow->parent)
+        cropWindow->parent->removeChild(cropWindow.get());
     RadioButtonGroup::remove(kModeGroupName);
     RadioButtonGroup::remove(kDifficultyGroupName);
 }
@@ -226,6 +246,10 @@ void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
 void ChooseModeDlg::offerResume(const KeptChoices* placeMode, const KeptChoices* swapMode,
                                 const KeptChoices* jigsawMode)
 {
+    if (cropWindow) {
+        cropWindow->enabled = !placeMode && !swapMode && !jigsawMode;
+        cropWindow->setDirty(true);
+    }
     const KeptChoices* offers[] = {placeMode, swapMode, jigsawMode};
     for (int slot = 0; slot < 3; ++slot) {
         resumable_[slot] = offers[slot] != nullptr;

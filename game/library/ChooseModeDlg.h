@@ -4,8 +4,10 @@
 #include "UI/IniBasedDialog.h"
 #include "UI/RadioButtonGroupListener.h"
 
+#include <memory>
 #include <string>
 
+class CropWindow;
 class IniFile;
 class Label;
 class Picture;
@@ -61,6 +63,11 @@ public:
     static const char* const kPictureNameLabelName;
     static const char* const kPiecesName;
     static const char* const kChoicesSection;
+    /// The name of the crop chooser, laid over the picture canvas for a
+    /// photo whose shape is far from the board's (CropWindow::offeredFor).
+    static const char* const kCropName;
+    /// The label that tells how to use the chooser; hidden without it.
+    static const char* const kCropHintName;
 
     /// Builds the dialog, shows the picture (not owned; it must outlive the
     /// dialog) and its name, and enables the controls for the mode the
@@ -132,6 +139,10 @@ public:
     Button* resumeButton = nullptr;
     /// Null when the definition offers no piece count.
     DropDownList* piecesList = nullptr;
+    /// The part of the photo kept, chosen over the picture canvas; null for
+    /// a picture of about the board's shape. Disabled while a game in
+    /// progress is offered: its picture is cut as it was.
+    std::unique_ptr<CropWindow> cropWindow;
 
 private:
     /// Place mode disables the difficulty buttons and the piece count, swap

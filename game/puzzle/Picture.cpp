@@ -69,19 +69,24 @@ namespace {
 /// The density an image of the header's size is used at unchanged: the
 /// whole number k from 1 to Picture::kLargestDensity for which it is the
 /// board's size times k; 0 for any other size, which is fitted.
-int exactDensity(const ImageGate::Header& header)
+int exactDensityOf(int width, int height)
 {
     for (int k = 1; k <= Picture::kLargestDensity; ++k)
-        if (header.width == Picture::kWidth * k && header.height == Picture::kHeight * k)
+        if (width == Picture::kWidth * k && height == Picture::kHeight * k)
             return k;
     return 0;
 }
 
+int exactDensity(const ImageGate::Header& header)
+{
+    return exactDensityOf(header.width, header.height);
+}
+
 /// The hash of the image fitted to the board's own size, as it was taken
 /// before pictures had densities; 0 when it cannot be made.
-std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& name)
+std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& name, const FitCrop& crop)
 {
-    SDL_Surface* board = decodeFittedSurface(bytes, size, name, Picture::kWidth, Picture::kHeight);
+    SDL_Surface* board = decodeFittedSurface(bytes, size, name, Picture::kWidth, Picture::kHeight, nullptr, crop);
     const std::uint64_t hash = board ? pixelHash(board) : 0;
     SDL_FreeSurface(board);
     return hash;
@@ -89,7 +94,8 @@ std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& 
 
 /// Decodes the named image at its source size (see Picture); with
 /// fingerprint, also gives the hash of its pixels at the board's size.
-SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint64_t* fingerprint)
+SDL_Surface* loadSource(const std::string& name, const FitCrop& crop, FitFailure& failure,
+                        std::uint64_t* fingerprint)
 {
     char* bytes = nullptr;
     std::size_t size = 0;
@@ -101,27 +107,35 @@ SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint6
     const int density = exactDensity(header);
     const int width = density > 0 ? header.width : Picture::kSourceWidth;
     const int height = density > 0 ? header.height : Picture::kSourceHeight;
-    SDL_Surface* surface = decodeFittedSurface(bytes, size, name, width, height, &failure);
+    SDL_Surface* surface = decodeFittedSurface(bytes, size, name, width, height, &failure, crop);
     if (surface && fingerprint)
-        *fingerprint = surface->w == Picture::kWidth ? pixelHash(surface) : boardHash(bytes, size, name);
+        *fingerprint = surface->w == Picture::kWidth ? pixelHash(surface) : boardHash(bytes, size, name, crop);
     std::free(bytes);
     return surface;
 }
 
 } // namespace
 
-Picture::Picture(Display& display, const std::string& resourceName)
-    : display_(&display), name_(fileTitle(resourceName))
+Picture::Picture(Display& display, const std::string& resourceName, const FitCrop& crop)
+    : display_(&display), name_(fileTitle(resourceName)), resourceName_(resourceName), crop_(crop)
 {
+    if (!uprightImageSize(resourceName, photoWidth_, photoHeight_))
+        throw std::string(kBadPicture);
+    // A crop of another size of photo, or of an image used unchanged, is
+    // the centre.
+    if (crop_.photoWidth != photoWidth_ || crop_.photoHeight != photoHeight_ ||
+        exactDensityOf(photoWidth_, photoHeight_) > 0)
+        crop_ = FitCrop();
     const std::string variant = zel::scaleVariantName(resourceName, kLargestDensity);
     const bool fromVariant = display.scale() > 1.0 && ResourceManager::exists(variant);
     FitFailure failure = FitFailure::None;
-    surface_ = loadSource(fromVariant ? variant : resourceName, failure, fromVariant ? nullptr : &fingerprint_);
+    surface_ = loadSource(fromVariant ? variant : resourceName, crop_, failure,
+                          fromVariant ? nullptr : &fingerprint_);
     if (!surface_)
         throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
     if (fromVariant) {
         // The saved games know the picture by the resource a scale-1 window reads.
-        SDL_Surface* board = loadFittedSurface(resourceName, kWidth, kHeight);
+        SDL_Surface* board = loadFittedSurface(resourceName, kWidth, kHeight, nullptr, crop_);
         fingerprint_ = pixelHash(board ? board : surface_);
         SDL_FreeSurface(board);
     }
@@ -168,6 +182,17 @@ Picture::~Picture()
     display_->releaseTexture(texture_);
     display_->releaseTexture(hintTexture_);
     SDL_FreeSurface(surface_);
+}
+
+void Picture::recrop(const FitCrop& crop)
+{
+    Picture fresh(*display_, resourceName_, crop);
+    std::swap(surface_, fresh.surface_);
+    std::swap(density_, fresh.density_);
+    std::swap(texture_, fresh.texture_);
+    std::swap(hintTexture_, fresh.hintTexture_);
+    std::swap(fingerprint_, fresh.fingerprint_);
+    std::swap(crop_, fresh.crop_);
 }
 
 void Picture::makePieces(bool rotatable)

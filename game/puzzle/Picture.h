@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Noncopyable.h"
+#include "Graphics/SurfaceFitting.h"
 #include "game/puzzle/BoardGrid.h"
 
 #include <SDL.h>
@@ -45,7 +46,10 @@ public:
     /// reason when that fails: "bad picture" (missing or undecodable),
     /// "bad resize" (it cannot be fitted), "couldn't prepare hint" or
     /// "couldn't prepare picture"; nothing is left held then.
-    Picture(Display& display, const std::string& resourceName);
+    ///
+    /// A photo that is fitted keeps the part crop names (FitCrop, in the
+    /// upright photo's pixels); the default keeps its centre.
+    Picture(Display& display, const std::string& resourceName, const FitCrop& crop = FitCrop());
     /// What a failure message of the constructor for the named resource
     /// means, in words for the player: for "bad picture" the image gate's
     /// reason (the resource is looked at again, not decoded); an unknown
@@ -55,6 +59,20 @@ public:
     /// Releases the squares' textures, deletes the pieces, releases both
     /// textures and frees the image.
     ~Picture();
+
+    /// Prepares the picture again from its resource with another crop, in
+    /// place, so whoever points at it keeps pointing at it; its old textures
+    /// are released and its fingerprint is the new crop's. Only before
+    /// makePieces. Throws as the constructor does, and then changes nothing.
+    void recrop(const FitCrop& crop);
+    /// The part of the photo kept; centred (the default) for a picture used
+    /// unchanged.
+    const FitCrop& crop() const { return crop_; }
+    /// The resource the picture was read from.
+    const std::string& resourceName() const { return resourceName_; }
+    /// The size of the image as seen upright, before it was fitted.
+    int photoWidth() const { return photoWidth_; }
+    int photoHeight() const { return photoHeight_; }
 
     /// Cuts the 48 squares, column by column, into pieces with their home
     /// cells, all on the picture's display at the picture's density. Called
@@ -79,8 +97,8 @@ public:
     const std::string& name() const { return name_; }
     /// A 64-bit FNV-1a hash of the pixels of the image at 400 x 300 as read
     /// at scale 1 (for a resource with a factor-4 variant, of the resource
-    /// itself), so a saved game tells by it whether its picture changed
-    /// whatever the window's scale.
+    /// itself) with the picture's crop, so a saved game tells by it whether
+    /// its picture changed whatever the window's scale.
     std::uint64_t fingerprint() const { return fingerprint_; }
     /// Empty until makePieces; ordered by address, which means nothing.
     const std::set<Piece*>& pieces() const { return pieces_; }
@@ -96,4 +114,8 @@ private:
     int hintTexture_ = 0;
     std::uint64_t fingerprint_ = 0;
     std::string name_;
+    std::string resourceName_;
+    FitCrop crop_;
+    int photoWidth_ = 0;
+    int photoHeight_ = 0;
 };

@@ -9,6 +9,7 @@
 #include <libexif/exif-data.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -167,47 +168,50 @@ SDL_Surface* coverSurface(SDL_Surface* source, int width, int height)
 {
     if (!source || width < 1 || height < 1 || source->w < 1 || source->h < 1)
         return nullptr;
-    // The centred part with the target's aspect, rounded to whole pixels.
-    int cropW = source->w;
-    int cropH = source->h;
-    if (static_cast<long long>(source->w) * height > static_cast<long long>(width) * source->h)
-        cropW = std::clamp(static_cast<int>((static_cast<long long>(source->h) * width + height / 2) / height), 1,
-                           source->w);
-    else
-        cropH = std::clamp(static_cast<int>((static_cast<long long>(source->w) * height + width / 2) / width), 1,
-                           source->h);
+    const FitCrop centre = centredCrop(source->w, source->h, width, height);
+    SDL_Rect part = {static_cast<Sint16>(centre.x), static_cast<Sint16>(centre.y), static_cast<Uint16>(centre.w),
+                     static_cast<Uint16>(centre.h)};
+    return coverSurfacePart(source, part, width, height);
+}
+
+SDL_Surface* coverSurfacePart(SDL_Surface* source, SDL_Rect part, int width, int height)
+{
+    if (!source || width < 1 || height < 1 || source->w < 1 || source->h < 1 || part.w < 1 || part.h < 1)
+        return nullptr;
+    const int cropW = std::min<int>(part.w, source->w);
+    const int cropH = std::min<int>(part.h, source->h);
+    const int cropX = std::clamp<int>(part.x, 0, source->w - cropW);
+    const int cropY = std::clamp<int>(part.y, 0, source->h - cropH);
 
     SurfaceLock lock(source);
     if (!source->pixels)
         return nullptr;
-    const int cropX = (source->w - cropW) / 2;
-    const int cropY = (source->h - cropH) / 2;
-    SDL_Surface* part = viewOf(source, cropX, cropY, cropW, cropH);
-    if (!part)
+    SDL_Surface* view = viewOf(source, cropX, cropY, cropW, cropH);
+    if (!view)
         return nullptr;
     const int bytes = source->format->BytesPerPixel;
     if (bytes != 3 && bytes != 4) {
         // Palette and 16-bit images: one 32-bit copy of the part, in its
         // true colours, to average and interpolate.
         if (source->format->palette)
-            SDL_SetColors(part, source->format->palette->colors, 0, source->format->palette->ncolors);
-        SDL_Surface* copy = SDL_ConvertSurface(part, trueColourFormat(), SDL_SWSURFACE);
-        SDL_FreeSurface(part);
+            SDL_SetColors(view, source->format->palette->colors, 0, source->format->palette->ncolors);
+        SDL_Surface* copy = SDL_ConvertSurface(view, trueColourFormat(), SDL_SWSURFACE);
+        SDL_FreeSurface(view);
         if (!copy)
             return nullptr;
-        part = copy;
+        view = copy;
     }
     const int blocks = std::min(cropW / width, cropH / height);
     if (blocks >= kBlockShrinkFrom) {
-        SDL_Surface* averaged = averageBlocks(part, blocks);
-        SDL_FreeSurface(part);
+        SDL_Surface* averaged = averageBlocks(view, blocks);
+        SDL_FreeSurface(view);
         if (!averaged)
             return nullptr;
-        part = averaged;
+        view = averaged;
     }
-    SDL_Surface* scaled = zoomSurface(part, static_cast<double>(width) / part->w,
-                                      static_cast<double>(height) / part->h, SMOOTHING_ON);
-    SDL_FreeSurface(part);
+    SDL_Surface* scaled = zoomSurface(view, static_cast<double>(width) / view->w,
+                                      static_cast<double>(height) / view->h, SMOOTHING_ON);
+    SDL_FreeSurface(view);
     if (scaled && (scaled->w != width || scaled->h != height)) {
         SDL_FreeSurface(scaled);
         return nullptr;
@@ -215,18 +219,106 @@ SDL_Surface* coverSurface(SDL_Surface* source, int width, int height)
     return scaled;
 }
 
-SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int height)
+bool FitCrop::operator==(const FitCrop& other) const
+{
+    if (centred() || other.centred())
+        return centred() == other.centred();
+    return x == other.x && y == other.y && w == other.w && h == other.h && photoWidth == other.photoWidth &&
+           photoHeight == other.photoHeight;
+}
+
+FitCrop cropAt(int photoWidth, int photoHeight, int width, int height, int x, int y)
+{
+    FitCrop crop;
+    if (photoWidth < 1 || photoHeight < 1 || width < 1 || height < 1)
+        return crop;
+    // The largest part with the target's aspect, rounded to whole pixels.
+    int cropW = photoWidth;
+    int cropH = photoHeight;
+    if (static_cast<long long>(photoWidth) * height > static_cast<long long>(width) * photoHeight)
+        cropW = std::clamp(static_cast<int>((static_cast<long long>(photoHeight) * width + height / 2) / height), 1,
+                           photoWidth);
+    else
+        cropH = std::clamp(static_cast<int>((static_cast<long long>(photoWidth) * height + width / 2) / width), 1,
+                           photoHeight);
+    crop.w = cropW;
+    crop.h = cropH;
+    crop.x = std::clamp(x, 0, photoWidth - cropW);
+    crop.y = std::clamp(y, 0, photoHeight - cropH);
+    crop.photoWidth = photoWidth;
+    crop.photoHeight = photoHeight;
+    return crop;
+}
+
+FitCrop centredCrop(int photoWidth, int photoHeight, int width, int height)
+{
+    FitCrop crop = cropAt(photoWidth, photoHeight, width, height, 0, 0);
+    crop.x = (photoWidth - crop.w) / 2;
+    crop.y = (photoHeight - crop.h) / 2;
+    return crop;
+}
+
+bool uprightImageSize(const std::string& name, int& width, int& height)
+{
+    std::string start;
+    std::uint64_t fileSize = 0;
+    ImageGate::Header header;
+    if (ImageGate::readStart(name, start, fileSize, header) != ImageRefusal::None)
+        return false;
+    const int orientation = exifOrientation(reinterpret_cast<const unsigned char*>(start.data()), start.size());
+    const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+    width = turned ? header.height : header.width;
+    height = turned ? header.width : header.height;
+    return width > 0 && height > 0;
+}
+
+namespace {
+
+/// The rectangle of the stored source that the crop of the upright photo
+/// covers, the source decoded at any scale and stored in orientation.
+SDL_Rect storedPart(SDL_Surface* source, int orientation, const FitCrop& crop)
+{
+    const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+    const int uprightW = turned ? source->h : source->w;
+    const int uprightH = turned ? source->w : source->h;
+    const double scaleX = static_cast<double>(uprightW) / crop.photoWidth;
+    const double scaleY = static_cast<double>(uprightH) / crop.photoHeight;
+    // The part keeps its size and is moved inside the photo, so a corner
+    // that reaches out of it never cuts a stretched sliver.
+    const int partW = std::clamp(static_cast<int>(crop.w * scaleX + 0.5), 1, uprightW);
+    const int partH = std::clamp(static_cast<int>(crop.h * scaleY + 0.5), 1, uprightH);
+    const int left = std::clamp(static_cast<int>(std::lround(crop.x * scaleX)), 0, uprightW - partW);
+    const int top = std::clamp(static_cast<int>(std::lround(crop.y * scaleY)), 0, uprightH - partH);
+    const int right = left + partW - 1;
+    const int bottom = top + partH - 1;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    sourceOf(orientation, left, top, source->w, source->h, x1, y1);
+    sourceOf(orientation, right, bottom, source->w, source->h, x2, y2);
+    SDL_Rect part = {static_cast<Sint16>(std::min(x1, x2)), static_cast<Sint16>(std::min(y1, y2)),
+                     static_cast<Uint16>(std::abs(x2 - x1) + 1), static_cast<Uint16>(std::abs(y2 - y1) + 1)};
+    return part;
+}
+
+} // namespace
+
+SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int height, const FitCrop& crop)
 {
     if (!source)
         return nullptr;
     const bool upright = orientation < 2 || orientation > kLastOrientation;
     if (upright && source->w == width && source->h == height)
         return source;
+    if (upright)
+        orientation = kUprightOrientation;
     // Covering and cutting commute with turning, so the small result is
     // turned instead of the whole photo.
     const bool turned = !upright && orientation >= 5;
     const bool hadAlpha = (source->flags & SDL_SRCALPHA) != 0;
-    SDL_Surface* fitted = coverSurface(source, turned ? height : width, turned ? width : height);
+    const int coverW = turned ? height : width;
+    const int coverH = turned ? width : height;
+    SDL_Surface* fitted = crop.centred()
+                              ? coverSurface(source, coverW, coverH)
+                              : coverSurfacePart(source, storedPart(source, orientation, crop), coverW, coverH);
     SDL_FreeSurface(source);
     if (fitted && !upright) {
         SDL_Surface* oriented = orientSurface(fitted, orientation);
@@ -247,7 +339,7 @@ SDL_Surface* fitSurface(SDL_Surface* source, int orientation, int width, int hei
 }
 
 SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std::string& name, int width,
-                                 int height, FitFailure* failure)
+                                 int height, FitFailure* failure, const FitCrop& crop)
 {
     const int orientation = exifOrientation(static_cast<const unsigned char*>(bytes), size);
     // A turned photo covers the size with its stored rows as columns.
@@ -260,13 +352,14 @@ SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std:
         return nullptr;
     }
     setTransparentKey(decoded);
-    SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
+    SDL_Surface* fitted = fitSurface(decoded, orientation, width, height, crop);
     if (failure)
         *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
     return fitted;
 }
 
-SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure)
+SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, FitFailure* failure,
+                               const FitCrop& crop)
 {
     // A JPEG that shrinks is read from its stream a little at a time: a
     // camera photo's file is never held whole.
@@ -287,7 +380,7 @@ SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, F
             SDL_Surface* decoded = ImageGate::streamJpegCovering(name, fileSize, header, coverW, coverH).surface;
             if (decoded) {
                 setTransparentKey(decoded);
-                SDL_Surface* fitted = fitSurface(decoded, orientation, width, height);
+                SDL_Surface* fitted = fitSurface(decoded, orientation, width, height, crop);
                 if (failure)
                     *failure = fitted ? FitFailure::None : FitFailure::Unfittable;
                 return fitted;
@@ -301,7 +394,7 @@ SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, F
             *failure = FitFailure::Undecodable;
         return nullptr;
     }
-    SDL_Surface* fitted = decodeFittedSurface(bytes, size, name, width, height, failure);
+    SDL_Surface* fitted = decodeFittedSurface(bytes, size, name, width, height, failure, crop);
     std::free(bytes);
     return fitted;
 }

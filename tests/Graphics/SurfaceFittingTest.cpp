@@ -432,5 +432,306 @@ TEST(SurfaceFittingTest, AJpegReadFromItsStreamFitsAsTheSameBytesInMemory)
     }
 }
 
+
+/// The largest part of each photo with the board's aspect, its corner moved
+/// into the photo; the centre is that part in the middle. A crop with no
+/// photo size is the centre whatever else it holds.
+TEST(SurfaceFittingTest, ACropIsTheLargestPartOfTheTargetsAspectHeldInsideThePhoto)
+{
+    struct Case {
+        const char* what;
+        int photoW, photoH, x, y;
+        int expectedX, expectedY, expectedW, expectedH;
+    };
+    const Case cases[] = {
+        {"portrait at its top", 3000, 4000, 0, 0, 0, 0, 3000, 2250},
+        {"portrait further down", 3000, 4000, 0, 900, 0, 900, 3000, 2250},
+        {"portrait past its bottom", 3000, 4000, 0, 5000, 0, 1750, 3000, 2250},
+        {"portrait pushed sideways", 3000, 4000, 200, 100, 0, 100, 3000, 2250},
+        {"portrait above its top", 3000, 4000, 0, -300, 0, 0, 3000, 2250},
+        {"panorama at its left", 4000, 1000, 0, 0, 0, 0, 1333, 1000},
+        {"panorama past its right", 4000, 1000, 9999, 0, 2667, 0, 1333, 1000},
+        {"panorama at the right", 4000, 1000, 2667, 0, 2667, 0, 1333, 1000},
+        {"of the board's shape", 1600, 1200, 30, 40, 0, 0, 1600, 1200},
+        {"square", 1000, 1000, 0, 90, 0, 90, 1000, 750},
+        {"one pixel high", 1000, 1, 500, 0, 500, 0, 1, 1},
+        {"one pixel wide", 1, 1000, 0, 400, 0, 400, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FitCrop crop = cropAt(c.photoW, c.photoH, 400, 300, c.x, c.y);
+        EXPECT_FALSE(crop.centred());
+        EXPECT_EQ(crop.x, c.expectedX);
+        EXPECT_EQ(crop.y, c.expectedY);
+        EXPECT_EQ(crop.w, c.expectedW);
+        EXPECT_EQ(crop.h, c.expectedH);
+        EXPECT_EQ(crop.photoWidth, c.photoW);
+        EXPECT_EQ(crop.photoHeight, c.photoH);
+        const FitCrop centre = centredCrop(c.photoW, c.photoH, 400, 300);
+        EXPECT_EQ(centre.w, c.expectedW);
+        EXPECT_EQ(centre.h, c.expectedH);
+        EXPECT_EQ(centre.x, (c.photoW - c.expectedW) / 2);
+        EXPECT_EQ(centre.y, (c.photoH - c.expectedH) / 2);
+    }
+    EXPECT_TRUE(cropAt(0, 4000, 400, 300, 0, 0).centred());
+    EXPECT_TRUE(cropAt(3000, 4000, 0, 300, 0, 0).centred());
+    EXPECT_TRUE(FitCrop().centred());
+    FitCrop sizeless = cropAt(3000, 4000, 400, 300, 0, 100);
+    sizeless.photoWidth = 0;
+    EXPECT_EQ(sizeless, FitCrop());
+    EXPECT_NE(cropAt(3000, 4000, 400, 300, 0, 100), FitCrop());
+    EXPECT_NE(cropAt(3000, 4000, 400, 300, 0, 100), cropAt(3000, 4000, 400, 300, 0, 101));
+    EXPECT_NE(cropAt(3000, 4000, 400, 300, 0, 100), cropAt(3000, 4001, 400, 300, 0, 100));
+    EXPECT_EQ(cropAt(3000, 4000, 400, 300, 0, 100), cropAt(3000, 4000, 4, 3, 0, 100));
+}
+
+/// The colour of cell (column, row) of a grid photo, each of its own.
+Uint32 cellColour(int column, int row)
+{
+    const int k = column + 16 * row;
+    return rgba(static_cast<Uint8>((k * 97) % 256), static_cast<Uint8>((k * 53 + 80) % 256),
+                static_cast<Uint8>((k * 151 + 30) % 256));
+}
+
+/// A photo of w x h upright pixels in cells of side cell pixels, each cell
+/// of its own colour (cellColour).
+SDL_Surface* gridPhoto(int w, int h, int cell)
+{
+    SDL_Surface* photo = makeRgbSurface(w, h);
+    for (int y = 0; y < h; y += cell)
+        for (int x = 0; x < w; x += cell)
+            fillPixels(photo, x, y, std::min(cell, w - x), std::min(cell, h - y), cellColour(x / cell, y / cell));
+    return photo;
+}
+
+/// How many of the cells lying whole inside the crop of a grid photo (cell
+/// pixels a side) do not show their colour at their middle in fitted, a
+/// fitW x fitH image of that crop; counted in checked.
+int cellsAmiss(SDL_Surface* fitted, const FitCrop& crop, int cell, int& checked)
+{
+    int amiss = 0;
+    checked = 0;
+    for (int row = (crop.y + cell - 1) / cell; (row + 1) * cell <= crop.y + crop.h; ++row)
+        for (int column = (crop.x + cell - 1) / cell; (column + 1) * cell <= crop.x + crop.w; ++column) {
+            const int x = ((column * cell + cell / 2) - crop.x) * fitted->w / crop.w;
+            const int y = ((row * cell + cell / 2) - crop.y) * fitted->h / crop.h;
+            ++checked;
+            if (!near(pixelAt(fitted, x, y), cellColour(column, row), 24)) {
+                ++amiss;
+                ADD_FAILURE() << "cell " << column << ", " << row << " at " << x << ", " << y << std::hex
+                              << " shows " << pixelAt(fitted, x, y) << " for " << cellColour(column, row);
+            }
+        }
+    return amiss;
+}
+
+/// The orientation whose turn undoes the turn of orientation.
+int undoing(int orientation)
+{
+    return orientation == 6 ? 8 : orientation == 8 ? 6 : orientation;
+}
+
+/// A crop is given in the pixels of the photo as it is seen upright: from a
+/// JPEG stored in any orientation, loaded at the scale that covers the
+/// board or decoded whole, the board shows the cells of that part of the
+/// upright photo, each where it belongs.
+TEST(SurfaceFittingTest, TheCropIsCutFromTheUprightPhotoWhateverItsOrientation)
+{
+    struct Case {
+        int uprightW, uprightH, orientation, x, y;
+    };
+    const int cell = 100;
+    const Case cases[] = {
+        {1800, 2400, 1, 0, 0},     {1800, 2400, 1, 0, 1050},  {1800, 2400, 6, 0, 100},
+        {1800, 2400, 8, 0, 1000},  {1800, 2400, 5, 0, 300},   {1800, 2400, 7, 0, 950},
+        {1800, 2400, 3, 0, 200},   {1800, 2400, 2, 0, 700},   {1800, 2400, 4, 0, 1050},
+        {3200, 800, 1, 300, 0},    {3200, 800, 6, 2100, 0},   {3200, 800, 3, 1200, 0},
+        {600, 900, 8, 0, 400},     // too small to decode at a scale
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.uprightW << " x " << c.uprightH << " turn " << c.orientation
+                                        << " at " << c.x << ", " << c.y);
+        SDL_Surface* upright = gridPhoto(c.uprightW, c.uprightH, cell);
+        SDL_Surface* stored = orientSurface(upright, undoing(c.orientation));
+        ASSERT_NE(stored, nullptr);
+        SDL_Surface* seen = orientSurface(stored, c.orientation);
+        ASSERT_EQ(seen->w, upright->w);
+        ASSERT_EQ(seen->h, upright->h);
+        EXPECT_EQ(pixelAt(seen, 150, 250), pixelAt(upright, 150, 250)) << "the stored photo turns back upright";
+        SDL_FreeSurface(seen);
+        SDL_FreeSurface(upright);
+        const std::string jpeg = withExifOrientation(encodeJpeg(stored, 95), c.orientation);
+        SDL_FreeSurface(stored);
+        writeFile("photo.jpg", jpeg);
+
+        int width = 0, height = 0;
+        ASSERT_TRUE(uprightImageSize("photo.jpg", width, height));
+        EXPECT_EQ(width, c.uprightW);
+        EXPECT_EQ(height, c.uprightH);
+
+        const FitCrop crop = cropAt(c.uprightW, c.uprightH, 400, 300, c.x, c.y);
+        ASSERT_NE(crop, centredCrop(c.uprightW, c.uprightH, 400, 300)) << "a case of the centre proves nothing";
+        FitFailure failure = FitFailure::Unfittable;
+        SDL_Surface* loaded = loadFittedSurface("photo.jpg", 400, 300, &failure, crop);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(failure, FitFailure::None);
+        ASSERT_EQ(loaded->w, 400);
+        ASSERT_EQ(loaded->h, 300);
+        SDL_Surface* whole = ImageGate::decode(jpeg.data(), jpeg.size(), "photo").surface;
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* fittedWhole = fitSurface(whole, c.orientation, 400, 300, crop);
+        ASSERT_NE(fittedWhole, nullptr);
+        for (SDL_Surface* fitted : {loaded, fittedWhole}) {
+            SCOPED_TRACE(fitted == loaded ? "loaded" : "decoded whole");
+            int checked = 0;
+            EXPECT_EQ(cellsAmiss(fitted, crop, cell, checked), 0);
+            EXPECT_GE(checked, 6) << "enough cells lie in the part";
+        }
+        SDL_FreeSurface(loaded);
+        SDL_FreeSurface(fittedWhole);
+    }
+}
+
+/// How many pixels of a differ from b by more than tolerance in a colour
+/// byte although no pixel next to them in b (one step in x or y) is within
+/// tolerance of them: differences that a shift of an edge by less than a
+/// pixel does not explain.
+int beyondEdgeShift(SDL_Surface* a, SDL_Surface* b, int tolerance)
+{
+    int count = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) {
+            const Uint32 colour = pixelAt(a, x, y);
+            if (near(colour, pixelAt(b, x, y), tolerance))
+                continue;
+            bool explained = false;
+            const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+            for (const auto& step : steps) {
+                const int nx = x + step[0], ny = y + step[1];
+                if (nx >= 0 && ny >= 0 && nx < b->w && ny < b->h && near(colour, pixelAt(b, nx, ny), tolerance))
+                    explained = true;
+            }
+            count += !explained;
+        }
+    return count;
+}
+
+/// With a crop as without one, the JPEG decoded at the scale that covers
+/// the size gives what the whole decode gives, within what the scaled
+/// decoding loses; read from its file it is the same bytes in memory.
+TEST(SurfaceFittingTest, ACropDecodedAtTheScaleThatCoversTheSizeFitsAsTheWholeDecodeDoes)
+{
+    struct Case {
+        int w, h, orientation, fitW, fitH, x, y;
+    };
+    const Case cases[] = {
+        {1800, 2400, 1, 400, 300, 0, 0},     {1800, 2400, 1, 400, 300, 0, 1049},
+        {2400, 1800, 6, 400, 300, 0, 1049},  {2400, 1800, 8, 400, 300, 0, 333},
+        {1800, 2400, 3, 400, 300, 0, 777},   {4000, 1000, 1, 400, 300, 2667, 0},
+        {1000, 4000, 5, 400, 300, 2000, 0},  {2400, 1800, 7, 100, 75, 0, 1200},
+        {797, 1601, 1, 400, 300, 0, 901},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " turn " << c.orientation << " at " << c.x
+                                        << ", " << c.y);
+        SDL_Surface* photo = gradientPhoto(c.w, c.h);
+        const std::string jpeg = withExifOrientation(encodeJpeg(photo, 92), c.orientation);
+        SDL_FreeSurface(photo);
+        writeFile("photo.jpg", jpeg);
+        const bool turned = c.orientation >= 5;
+        const FitCrop crop = cropAt(turned ? c.h : c.w, turned ? c.w : c.h, c.fitW, c.fitH, c.x, c.y);
+
+        SDL_Surface* scaled = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo", c.fitW, c.fitH, nullptr, crop);
+        SDL_Surface* streamed = loadFittedSurface("photo.jpg", c.fitW, c.fitH, nullptr, crop);
+        SDL_Surface* whole = ImageGate::decode(jpeg.data(), jpeg.size(), "photo").surface;
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* fittedWhole = fitSurface(whole, c.orientation, c.fitW, c.fitH, crop);
+        SDL_Surface* centre = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo", c.fitW, c.fitH);
+        ASSERT_NE(scaled, nullptr);
+        ASSERT_NE(streamed, nullptr);
+        ASSERT_NE(fittedWhole, nullptr);
+        ASSERT_NE(centre, nullptr);
+        const Difference difference = differenceOf(scaled, fittedWhole);
+        ASSERT_GE(difference.largest, 0) << "sizes differ";
+        EXPECT_LE(difference.mean, 2.0);
+        // A part of the decoded scale is whole pixels of that scale: a
+        // disc's edge may fall a third of a pixel apart, and a pixel there
+        // shows the colour of its neighbour across the edge.
+        EXPECT_EQ(beyondEdgeShift(scaled, fittedWhole, 96), 0);
+        EXPECT_EQ(differenceOf(streamed, scaled).largest, 0);
+        EXPECT_GT(differenceOf(centre, scaled).mean, 4.0) << "another part than the centre";
+        SDL_FreeSurface(scaled);
+        SDL_FreeSurface(streamed);
+        SDL_FreeSurface(fittedWhole);
+        SDL_FreeSurface(centre);
+    }
+}
+
+/// A crop that reaches out of the photo (a photo edited since, a corner
+/// written by hand) keeps its size and is moved inside: it cuts what the
+/// crop held inside the photo cuts, never a stretched sliver.
+TEST(SurfaceFittingTest, ACropReachingOutOfThePhotoIsMovedInsideIt)
+{
+    const int cell = 100;
+    SDL_Surface* upright = gridPhoto(1800, 2400, cell);
+    const std::string jpeg = encodeJpeg(upright, 95);
+    writeFile("photo.jpg", jpeg);
+    const FitCrop inside = cropAt(1800, 2400, 400, 300, 0, 1050);
+    struct Case {
+        const char* what;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"below the bottom", 0, 1800},  {"far below", 0, 100000},     {"beyond the right", 900, 1050},
+        {"left of the photo", -600, 1050}, {"both ways out", 5000, 9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FitCrop outside = inside;
+        outside.x = c.x;
+        outside.y = c.y;
+        SDL_Surface* loaded = loadFittedSurface("photo.jpg", 400, 300, nullptr, outside);
+        SDL_Surface* copy = SDL_ConvertSurface(upright, upright->format, SDL_SWSURFACE);
+        SDL_Surface* fitted = fitSurface(copy, kUprightOrientation, 400, 300, outside);
+        ASSERT_NE(loaded, nullptr);
+        ASSERT_NE(fitted, nullptr);
+        FitCrop held = cropAt(1800, 2400, 400, 300, c.x, c.y);
+        for (SDL_Surface* result : {loaded, fitted}) {
+            int checked = 0;
+            EXPECT_EQ(cellsAmiss(result, held, cell, checked), 0);
+            EXPECT_GE(checked, 100);
+        }
+        SDL_FreeSurface(loaded);
+        SDL_FreeSurface(fitted);
+    }
+
+    // The part given to coverSurfacePart is moved inside as well, and kept
+    // no larger than the source.
+    struct Part {
+        const char* what;
+        SDL_Rect part, held;
+    };
+    const Part parts[] = {
+        {"inside", {0, 1050, 1800, 1350}, {0, 1050, 1800, 1350}},
+        {"below the bottom", {0, 2000, 1800, 1350}, {0, 1050, 1800, 1350}},
+        {"beyond the right", {1000, 300, 1800, 1350}, {0, 300, 1800, 1350}},
+        {"higher than the photo", {0, 0, 1800, 3000}, {0, 0, 1800, 2400}},
+    };
+    for (const Part& p : parts) {
+        SCOPED_TRACE(p.what);
+        SDL_Surface* covered = coverSurfacePart(upright, p.part, 400, 300);
+        ASSERT_NE(covered, nullptr);
+        const FitCrop held = {p.held.x, p.held.y, p.held.w, p.held.h, 1800, 2400};
+        int checked = 0;
+        EXPECT_EQ(cellsAmiss(covered, held, cell, checked), 0);
+        EXPECT_GE(checked, 100);
+        SDL_FreeSurface(covered);
+    }
+    EXPECT_EQ(coverSurfacePart(upright, {0, 0, 0, 300}, 400, 300), nullptr);
+    EXPECT_EQ(coverSurfacePart(upright, {0, 0, 400, 300}, 0, 300), nullptr);
+    EXPECT_EQ(coverSurfacePart(nullptr, {0, 0, 400, 300}, 400, 300), nullptr);
+    SDL_FreeSurface(upright);
+}
+
 } // namespace
 } // namespace testing_support

@@ -12,6 +12,8 @@
 #include "game/app/screens/PlayScreen.h"
 #include "game/app/screens/RulesScreen.h"
 #include "game/library/ChooseModeDlg.h"
+#include "game/library/CropStore.h"
+#include "game/library/CropWindow.h"
 #include "game/puzzle/Picture.h"
 #include "game/records/SavedGameStore.h"
 
@@ -47,7 +49,7 @@ void PreviewScreen::enter(ScreenStack& stack)
 {
     maintLog(Inform, kChosenPictureMessage + pictureName_);
     try {
-        picture_ = std::make_unique<Picture>(*flow_.game->display, pictureName_);
+        picture_ = std::make_unique<Picture>(*flow_.game->display, pictureName_, rememberedCrop());
     } catch (const std::string& reason) {
         maintLog(Error, kBadPictureMessage, pictureName_.c_str(), reason.c_str());
         stack.pop(this);
@@ -60,6 +62,34 @@ void PreviewScreen::enter(ScreenStack& stack)
             hasSaved_[slot] = flow_.saves->load(pictureName_, kSlotModes[slot], picture_->fingerprint(), saved_[slot]);
     offerKept();
     runPreview(stack);
+}
+
+FitCrop PreviewScreen::rememberedCrop() const
+{
+    int width = 0, height = 0;
+    if (!uprightImageSize(pictureName_, width, height))
+        return FitCrop();
+    return CropStore(CropStore::defaultPath()).find(pictureName_, width, height, Picture::kWidth, Picture::kHeight);
+}
+
+bool PreviewScreen::applyCrop(ScreenStack& stack)
+{
+    if (!preview_->cropWindow || !preview_->cropWindow->enabled)
+        return true;
+    const FitCrop chosen = preview_->cropWindow->crop();
+    CropStore(CropStore::defaultPath()).remember(pictureName_, chosen);
+    if (chosen == picture_->crop())
+        return true;
+    try {
+        picture_->recrop(chosen);
+    } catch (const std::string& reason) {
+        maintLog(Error, kBadPictureMessage, pictureName_.c_str(), reason.c_str());
+        // The preview goes before the picture it reads.
+        stack.pop(this);
+        stack.push(std::make_unique<CannotOpenScreen>(flow_, pictureName_, reason));
+        return false;
+    }
+    return true;
 }
 
 void PreviewScreen::offerKept()
@@ -84,9 +114,13 @@ void PreviewScreen::runPreview(ScreenStack& stack)
 void PreviewScreen::chosen(ScreenStack& stack, int choice)
 {
     if (choice < 0 || FlowContext::stopping()) {
+        if (choice < 0 && preview_->cropWindow && preview_->cropWindow->enabled)
+            CropStore(CropStore::defaultPath()).remember(pictureName_, preview_->cropWindow->crop());
         stack.pop(this);
         return;
     }
+    if (!applyCrop(stack))
+        return;
     const int slot = slotOf(preview_->mode());
     if (choice == ChooseModeDlg::kResumeId && hasSaved_[slot]) {
         const SavedGame& resumed = saved_[slot];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Graphics/SurfaceFitting.h"
 #include "UI/Screen.h"
 #include "game/records/SavedGame.h"
 
@@ -27,6 +28,13 @@ public:
     void enter(ScreenStack& stack) override;
 
 private:
+    /// The part of the photo the player kept last time (CropStore); the
+    /// centre when none.
+    FitCrop rememberedCrop() const;
+    /// Remembers the part chosen in the preview, when it offered the
+    /// choice, and cuts the picture to it. A picture that can no longer be
+    /// prepared takes this screen off for CannotOpenScreen: false then.
+    bool applyCrop(ScreenStack& stack);
     /// Offers Resume in the preview for the modes with a kept game.
     void offerKept();
     /// Runs the preview (again) above this screen.

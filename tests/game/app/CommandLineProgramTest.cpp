@@ -149,12 +149,15 @@ TEST_F(CommandLineProgramTest, TheWindowModeOfTheCommandLineWinsOverTheOptionsFo
 }
 
 /// A photo of another shape than the board's, in a folder with a blank in
-/// its name: straight into its preview, fitted around its centre; back from
-/// there, the main menu.
+/// its name: straight into its preview, shown whole with the window of the
+/// part kept around its centre, the rest dimmed; back from there, the main
+/// menu.
 TEST_F(CommandLineProgramTest, APhotoStartsAtItsPreview)
 {
     const Uint32 background = rgbaFromRgb(0x2040c0);
     const Uint32 centre = rgbaFromRgb(0xe03020);
+    // The dimming lets 105 of 255 of the photo through.
+    const Uint32 dimmedBackground = rgbaFromRgb(0x0d1a4f);
     fs::create_directories("My Photos");
     writeFile("My Photos/wide photo.jpg", photoFile("wide photo.jpg", 1200, 300, background, centre));
     const std::string path = testFolder + "/My Photos/wide photo.jpg";
@@ -165,18 +168,17 @@ TEST_F(CommandLineProgramTest, APhotoStartsAtItsPreview)
     ASSERT_TRUE(waitForLog("Inform: Opening: " + path + "\n")) << whatHappened();
     ASSERT_TRUE(waitForLog("Inform: picture is: " + path + "\n")) << whatHappened();
     ASSERT_TRUE(waitForScreen("dlg_Preview")) << whatHappened();
-    // The picture's middle is the photo's middle: the centre patch, cut
-    // around the centre of a photo three boards wide.
+    // The photo, four times as wide as high, fills the well's width; the
+    // window of the kept part, a third of it, sits in the middle around the
+    // centre patch (from 3/8 to 5/8 of the width).
     const std::vector<int> canvas = rectangleOf("dlg_Preview", "cvs_Preview_Picture");
     const std::vector<int> middle = {canvas[0] + canvas[2] / 2, canvas[1] + canvas[3] / 2, 1, 1};
-    // Cut, not squeezed: a quarter in from the left the patch still shows
-    // (squeezed it would start at 3/8), near the edge the background.
-    const std::vector<int> quarter = {canvas[0] + canvas[2] / 4, canvas[1] + canvas[3] / 2, 1, 1};
+    const std::vector<int> keptBeside = {canvas[0] + canvas[2] * 7 / 20, canvas[1] + canvas[3] / 2, 1, 1};
     const std::vector<int> edge = {canvas[0] + canvas[2] / 20, canvas[1] + canvas[3] / 2, 1, 1};
     ASSERT_TRUE(waitUntil([&] { return near(grab(window, middle).at(0), centre); }))
         << std::hex << grab(window, middle).at(0);
-    EXPECT_TRUE(near(grab(window, quarter).at(0), centre)) << std::hex << grab(window, quarter).at(0);
-    EXPECT_TRUE(near(grab(window, edge).at(0), background)) << std::hex << grab(window, edge).at(0);
+    EXPECT_TRUE(near(grab(window, keptBeside).at(0), background)) << std::hex << grab(window, keptBeside).at(0);
+    EXPECT_TRUE(near(grab(window, edge).at(0), dimmedBackground)) << std::hex << grab(window, edge).at(0);
 
     xdotool("key Escape");
     EXPECT_EQ(quitThroughTheMenu(), 0) << whatHappened();

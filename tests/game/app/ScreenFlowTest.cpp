@@ -15,6 +15,8 @@
 #include "game/app/screens/SplashScreen.h"
 #include "game/library/BrowserItem.h"
 #include "game/library/ChooseModeDlg.h"
+#include "game/library/CropStore.h"
+#include "game/library/CropWindow.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/library/PictureBrowser.h"
 #include "game/library/PictureBrowserFactoryHelper.h"
@@ -24,6 +26,7 @@
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
 #include "game/puzzle/Picture.h"
+#include "game/puzzle/Piece.h"
 #include "game/puzzle/jigsaw/JigsawBoard.h"
 #include "game/puzzle/jigsaw/JigsawGameDialog.h"
 #include "game/puzzle/jigsaw/JigsawTableView.h"
@@ -40,6 +43,7 @@
 #include "TestSupport.h"
 #include "UI/Button.h"
 #include "UI/Canvas.h"
+#include "UI/FocusFrame.h"
 #include "UI/Font.h"
 #include "UI/IniDialogHelper.h"
 #include "UI/Label.h"
@@ -1686,6 +1690,146 @@ TEST_F(ScreenFlowTest, PhotosOfAnySizeAndOrientationPlayFromAPhotoFolder)
     script.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
     runFlow(script);
     EXPECT_EQ(seen, (std::vector<std::string>{"big 1024", "exact", "phone", "tiny", paris}));
+}
+
+/// A portrait photo far from the board's shape: the preview shows it whole
+/// with the window of the part kept; a drag moves the window (held inside
+/// the photo), the arrow keys move it on, and the game is cut from that
+/// part. The choice is there at the next preview and after a restart, past
+/// damaged lines of its file; a photo of the board's shape shows no window.
+TEST_F(ScreenFlowTest, APortraitPhotosPartIsChosenInThePreviewPlayedAndRemembered)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = "pictures/Portraits/";
+    fs::create_directories(folder);
+    // Sixteen bands of 250 rows, each of its own colour.
+    const int bands = 16, bandRows = 250;
+    auto bandColour = [](int band) {
+        return (static_cast<std::uint32_t>((band * 97) % 256) << 16) |
+               (static_cast<std::uint32_t>((band * 53 + 80) % 256) << 8) |
+               static_cast<std::uint32_t>((band * 151 + 30) % 256);
+    };
+    {
+        SDL_Surface* photo = makeRgbSurface(3000, 4000);
+        for (int band = 0; band < bands; ++band)
+            fillPixels(photo, 0, band * bandRows, 3000, bandRows, rgbaFromRgb(bandColour(band)));
+        writeFile(folder + "a tall.jpg", encodeJpeg(photo, 95));
+        SDL_FreeSurface(photo);
+    }
+    writePhoto(folder + "b wide.jpg", 1024, 768, rgba(128, 128, 128), rgba(40, 200, 40));
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+
+    // 2250 of the photo's rows are kept; the preview shows it 225 x 300.
+    const int keptRows = 2250, keyStep = 107;
+    auto cropOf = [] { return static_cast<ChooseModeDlg&>(front()).cropWindow.get(); };
+    int centredY = -1, draggedY = -1, keyedY = -1, nextPreviewY = -1, restartY = -1;
+    bool hintShown = false, focusShown = false, wideHasCrop = true, wideHintShown = true;
+    std::uint32_t boardRows[3] = {};
+    Picture* playing = nullptr;
+    const int sampledRows[3] = {10, 150, 290};
+    FlowScript first(ui(), {
+        stillClock("dlg_MainMenu"),
+        clickPackage("Portraits"),
+        {"dlg_MainMenu", [] { clickCell(0); }},
+        {"dlg_Preview", [&] {
+             CropWindow* crop = cropOf();
+             ASSERT_NE(crop, nullptr);
+             ASSERT_TRUE(crop->hasPhoto());
+             EXPECT_EQ(crop->photoArea().w, 225);
+             EXPECT_EQ(crop->photoArea().h, 300);
+             EXPECT_EQ(crop->window().h, keptRows);
+             centredY = crop->window().y;
+             hintShown = front().control<Label>(ChooseModeDlg::kCropHintName)->visible;
+             // Drag the window 200 units up: past the photo's top.
+             const Rect at = crop->windowArea();
+             const int x = at.x + at.w / 2, y = at.y + at.h / 2;
+             pushButton(true, x, y);
+             pushMotion(x, y - 100, 0, -100, SDL_BUTTON(1));
+             pushMotion(x, y - 200, 0, -100, SDL_BUTTON(1));
+             pushButton(false, x, y - 200);
+         }},
+        {"dlg_Preview", [&] {
+             draggedY = cropOf()->window().y;
+             for (int press = 0; press < 2; ++press) {
+                 pushKey(true, SDLK_DOWN);
+                 pushKey(false, SDLK_DOWN);
+             }
+         }},
+        {"dlg_Preview", [&] {}},
+        {"dlg_Preview", [&] {
+             keyedY = cropOf()->window().y;
+             playing = static_cast<ChooseModeDlg&>(front()).picture;
+             const Rect at = cropOf()->getAbsoluteRect();
+             focusShown = frameAt(at.x, at.y) == FocusFrame::kGold;
+             clickOn(front(), "btn_Preview_Play");
+         }},
+        {kPlayScreen, [&] {
+             auto* play = dynamic_cast<GameDialog*>(ui().children.back());
+             ASSERT_NE(play, nullptr);
+             ASSERT_NE(playing, nullptr);
+             // The pieces of the board's middle column, at their home rows.
+             for (Piece* piece : playing->pieces())
+                 for (int n = 0; n < 3; ++n)
+                     if (piece->homeColumn() == 4 && piece->homeRow() == sampledRows[n] / 50)
+                         boardRows[n] = textureColourAt(piece->texture(0), 25, sampledRows[n] % 50);
+             clickOn(*play, GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [] { clickCell(0); }},
+        {"dlg_Preview", [&] {
+             ASSERT_NE(cropOf(), nullptr);
+             nextPreviewY = cropOf()->window().y;
+             clickOn(front(), "btn_Preview_Back");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    first.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(first);
+
+    EXPECT_EQ(centredY, (4000 - keptRows) / 2);
+    EXPECT_TRUE(hintShown);
+    EXPECT_EQ(draggedY, 0) << "held inside the photo";
+    EXPECT_EQ(keyedY, 2 * keyStep);
+    EXPECT_TRUE(focusShown) << "the chooser shows the focus frame";
+    for (int n = 0; n < 3; ++n) {
+        const int photoRow = keyedY + sampledRows[n] * keptRows / 300;
+        EXPECT_TRUE(nearColour(boardRows[n], bandColour(photoRow / bandRows)))
+            << "board row " << sampledRows[n] << std::hex << " " << boardRows[n];
+        const int centredRow = centredY + sampledRows[n] * keptRows / 300;
+        EXPECT_NE(photoRow / bandRows, centredRow / bandRows) << "not the centre's part";
+    }
+    EXPECT_EQ(nextPreviewY, keyedY);
+
+    // A restart, with damaged lines in the file of the choices.
+    std::string kept;
+    ASSERT_TRUE(zel::readWholeFile(CropStore::defaultPath(), kept));
+    writeFile(CropStore::defaultPath(), "nonsense\n1\t2\n-5\t0\t10\t10\tx\n" + kept + "\t\t\t\t\n");
+    ui().screens.closeAll();
+    FlowScript second(ui(), {
+        stillClock("dlg_MainMenu"),
+        clickPackage("Portraits"),
+        {"dlg_MainMenu", [] { clickCell(0); }},
+        {"dlg_Preview", [&] {
+             ASSERT_NE(cropOf(), nullptr);
+             restartY = cropOf()->window().y;
+             clickOn(front(), "btn_Preview_Back");
+         }},
+        {"dlg_MainMenu", [] { clickCell(1); }},
+        {"dlg_Preview", [&] {
+             wideHasCrop = cropOf() != nullptr;
+             wideHintShown = front().control<Label>(ChooseModeDlg::kCropHintName)->visible;
+             clickOn(front(), "btn_Preview_Back");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    second.everyFrame = [this](const std::string&) { now += ZK_Game::kThinkInterval + 1; };
+    runFlow(second);
+    EXPECT_EQ(restartY, keyedY);
+    EXPECT_FALSE(wideHasCrop);
+    EXPECT_FALSE(wideHintShown);
+    EXPECT_NE(logText().find("not a photo's crop; skipped"), std::string::npos);
 }
 
 /// A photo that cannot be decoded shows the broken mark in its cell; played,
