@@ -119,7 +119,7 @@ TEST(SavedGame, BytesThatAreNoWholeSavedGameAreRefusedWithWhy)
     std::string flipped = good;
     flipped[kHeaderSize + 3] ^= 0x10;
     std::string laterVersion = good;
-    laterVersion[6] = '3';
+    laterVersion[6] = '4';
     std::string noVersion = good;
     noVersion[6] = '0';
     std::string noNewline = good;
@@ -345,10 +345,14 @@ TEST(SavedGame, PlaceAndSwapGamesKeptInTheFirstVersionStillRead)
         expectSameGame(read, c.game);
         EXPECT_FALSE(read.jigsawMode);
         // Kept again they are written in the current version, the same but
-        // for the version digit and the seal.
+        // for the version digit, the seal and, for a place game, its grid
+        // (8 x 6, size 1) in the byte after the mode.
         const std::string again = read.encode();
-        EXPECT_EQ(again.substr(0, 8), "PXSAVE2\n");
-        EXPECT_EQ(again.substr(16), bytes.substr(16));
+        EXPECT_EQ(again.substr(0, 8), "PXSAVE3\n");
+        std::string expected = bytes.substr(16);
+        if (read.placeMode)
+            expected[2 + read.picture.size() + 8 + 1] = '\1';
+        EXPECT_EQ(again.substr(16), expected);
     }
 }
 
