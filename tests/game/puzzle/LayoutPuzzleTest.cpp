@@ -316,9 +316,25 @@ TEST_F(LayoutPuzzleTest, EverySizeIsDealtIntoItsBucketsSolvedByClicksOnItsSquare
         EXPECT_EQ(frameAt(485, 72), background) << "nothing below the bucket";
         EXPECT_EQ(frameAt(512, 45), background) << "nothing right of the bucket";
 
-        // Each piece from its bucket onto its own square, turned upright
-        // there, all by clicks in the square.
-        int drops = 0;
+        // A hint puts a shown piece home and highlights its square.
+        seedHintOrder(true);
+        board->hint();
+        Piece* hinted = nullptr;
+        for (Piece* piece : picture->pieces())
+            if (board->pieceAt(piece->homeColumn(), piece->homeRow()) == piece)
+                hinted = piece;
+        ASSERT_NE(hinted, nullptr);
+        const Rect hintedSquare = grid.cellRect(hinted->homeColumn(), hinted->homeRow());
+        EXPECT_EQ(board->hintRect().x, hintedSquare.x);
+        EXPECT_EQ(board->hintRect().y, hintedSquare.y);
+        EXPECT_EQ(board->hintRect().w, hintedSquare.w);
+        EXPECT_EQ(board->hintRect().h, hintedSquare.h);
+        runTicks(Layout::kHighlightTicks + 1);
+        EXPECT_EQ(board->hintRect().w, 0) << "the highlight goes";
+
+        // Each other piece from its bucket onto its own square, turned
+        // upright there, all by clicks in the square.
+        int drops = 1;
         for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
             while (Piece* piece = bucket(n)->shownPiece()) {
                 EXPECT_FALSE(board->isSolved());
@@ -336,8 +352,17 @@ TEST_F(LayoutPuzzleTest, EverySizeIsDealtIntoItsBucketsSolvedByClicksOnItsSquare
             }
         }
         EXPECT_EQ(drops, c.columns * c.rows);
-        EXPECT_EQ(board->moves(), drops);
+        EXPECT_EQ(board->moves(), drops - 1) << "the hint is no move";
         EXPECT_TRUE(board->isSolved());
+
+        // The grid lines lie on the squares' edges.
+        board->setShowGrid(true);
+        board->setDirty(true);
+        game->update();
+        const int edge = grid.columnEdge(1);
+        const int between = grid.columnEdge(1) + grid.cellRect(1, 0).w / 2;
+        EXPECT_NE(frameAt(kBoardX + edge, kBoardY + 10), PlaceFixture::pictureColour(edge, 10));
+        EXPECT_EQ(frameAt(kBoardX + between, kBoardY + 10), PlaceFixture::pictureColour(between, 10));
 
         // Without the grid the squares show the picture itself, edge to edge.
         board->setShowGrid(false);

@@ -1,4 +1,5 @@
 #include "game/records/SavedGame.h"
+#include "game/puzzle/PlaceGrid.h"
 
 #include "Core/Files/AtomicFile.h"
 #include "SavedGames.h"
@@ -317,6 +318,41 @@ TEST(SavedGame, OnlyAJigsawWithEveryPieceHomeIsSolved)
     EXPECT_TRUE(jigsawGame().mode() == SavedGame::Mode::Jigsaw);
     EXPECT_TRUE(placeGame().mode() == SavedGame::Mode::Place);
     EXPECT_TRUE(swapGame().mode() == SavedGame::Mode::Swap);
+}
+
+TEST(SavedGame, APlaceGameOfEveryGridKeepsItsSizeAndOneSpotPerSquare)
+{
+    for (int size = 0; size < PlaceGrid::kSizes; ++size) {
+        SCOPED_TRACE(size);
+        const PlaceGrid grid = PlaceGrid::ofSize(size);
+        SavedGame game = placeGame();
+        game.placeSize = size;
+        game.pieces.clear();
+        // Every piece dealt round the buckets.
+        int bucketSize[SavedGame::kBuckets] = {};
+        for (int home = 0; home < grid.squares(); ++home) {
+            SavedGame::PieceSpot spot;
+            spot.homeColumn = home / grid.rows();
+            spot.homeRow = home % grid.rows();
+            spot.bucket = home % SavedGame::kBuckets;
+            spot.column = bucketSize[spot.bucket]++;
+            game.pieces.push_back(spot);
+        }
+        const std::string bytes = game.encode();
+        EXPECT_EQ(bytes.substr(0, 8), "PXSAVE3\n");
+        SavedGame read;
+        std::string why;
+        ASSERT_TRUE(SavedGame::decode(bytes, read, why)) << why;
+        EXPECT_EQ(read.placeSize, size);
+        EXPECT_EQ(read.difficulty, 0);
+        EXPECT_EQ(read.pieces, game.pieces);
+
+        // The same spots under another grid's size are no game.
+        SavedGame other = game;
+        other.placeSize = (size + 1) % PlaceGrid::kSizes;
+        EXPECT_FALSE(SavedGame::decode(other.encode(), read, why));
+        EXPECT_EQ(why, "pieces cut short or trailing bytes");
+    }
 }
 
 std::string fixture(const char* name)
