@@ -9,9 +9,9 @@ class OnDeckBucket;
 class PieceBucket;
 
 /// The place-mode board on the screen, on a grid of 12, 48 or 108 squares
-/// (PlaceGrid). It starts empty and deals the picture's squares, shuffled, into the play screen's six on-deck
-/// buckets; the player carries pieces between the buckets and the cells one
-/// click at a time. The rules, and the piece in hand, are its PlaceBoard's;
+/// (PlaceGrid). It starts empty and deals the picture's squares, shuffled,
+/// into the play screen's six on-deck buckets; the player carries pieces
+/// between the buckets and the cells one click at a time. The rules, and the piece in hand, are its PlaceBoard's;
 /// the board turns clicks and keys into their operations and answers them
 /// with sounds and highlights. Drawing and the solved test are Layout's.
 class LayoutPuzzle : public Layout {
