@@ -20,6 +20,8 @@
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/jigsaw/JigsawCut.h"
 
+#include "game/puzzle/PlaceGrid.h"
+
 #include <cstdlib>
 #include <utility>
 
@@ -40,6 +42,10 @@ namespace {
 
 const char* const kModeKey = "Mode";
 const char* const kDifficultyKey = "Difficulty";
+const char* const kPlaceDifficultyKey = "PlaceDifficulty";
+/// Read while the player has no options file, so that the first choices
+/// kept leave the shipped options as they were.
+const char* const kDefaultOptionsFileName = "options-default.ini";
 const char* const kPiecesKey = "Pieces";
 const char* const kGuideKey = "Guide";
 const char* const kRotateKey = "Rotate";
@@ -88,7 +94,12 @@ ChooseModeDlg::ChooseModeDlg(IniFile* document, const std::string& section, Pict
     if (pictureNameLabel && picture)
         pictureNameLabel->setText(pictureDisplayName(picture->name()));
 
+    ownLevels_[0] = PlaceGrid::kDefaultSize;
+    ownLevels_[1] = difficulty();
     restoreChoices();
+    levelsMode_ = mode();
+    if (levelSlot(levelsMode_) >= 0)
+        selectLevel(ownLevels_[levelSlot(levelsMode_)]);
     choicesAtStart_ = choicesText();
     applyMode(modeGroup->selectedId());
 
@@ -192,10 +203,13 @@ void ChooseModeDlg::restoreChoices()
         return;
     options.load();
     IniSection& kept = options.section(kChoicesSection);
-    for (auto [group, key] : {std::pair{modeGroup, kModeKey}, std::pair{difficultyGroup, kDifficultyKey}}) {
+    const std::string& modeValue = kept.value(kModeKey);
+    if (RadioButton* button = modeValue.empty() ? nullptr : buttonOf(modeGroup, std::atoi(modeValue.c_str())))
+        modeGroup->select(button);
+    for (auto [slot, key] : {std::pair{0, kPlaceDifficultyKey}, std::pair{1, kDifficultyKey}}) {
         const std::string& value = kept.value(key);
-        if (RadioButton* button = value.empty() ? nullptr : buttonOf(group, std::atoi(value.c_str())))
-            group->select(button);
+        if (!value.empty() && buttonOf(difficultyGroup, std::atoi(value.c_str())))
+            ownLevels_[slot] = std::atoi(value.c_str()) - kFirstDifficultyId;
     }
     if (const std::string& count = kept.value(kPiecesKey); !count.empty())
         selectCount(std::atoi(count.c_str()));
@@ -209,7 +223,10 @@ void ChooseModeDlg::restoreChoices()
 
 std::string ChooseModeDlg::choicesText() const
 {
-    return intToString(modeGroup->selectedId()) + " " + intToString(difficultyGroup->selectedId()) + " " +
+    int levels[2] = {ownLevels_[0], ownLevels_[1]};
+    if (levelSlot(mode()) >= 0)
+        levels[levelSlot(mode())] = difficulty();
+    return intToString(modeGroup->selectedId()) + " " + intToString(levels[0]) + " " + intToString(levels[1]) + " " +
            intToString(pieceCount()) + " " + (guide() ? kOn : kOff) + (rotation() ? kOn : kOff) + (hint() ? kOn : kOff);
 }
 
@@ -221,11 +238,17 @@ void ChooseModeDlg::saveChoices()
         return;
     const FileLayout& layout = FileLayout::current();
     IniFile options(layout.optionsFile());
+    options.setFollowIncludes(false);
     if (fileExists(options.fileName()))
         options.load();
+    else
+        options.parseFile(kDefaultOptionsFileName);
+    if (levelSlot(mode()) >= 0)
+        ownLevels_[levelSlot(mode())] = difficulty();
     IniSection& kept = options.section(kChoicesSection);
     kept.value(kModeKey) = intToString(modeGroup->selectedId());
-    kept.value(kDifficultyKey) = intToString(difficultyGroup->selectedId());
+    kept.value(kPlaceDifficultyKey) = intToString(kFirstDifficultyId + ownLevels_[0]);
+    kept.value(kDifficultyKey) = intToString(kFirstDifficultyId + ownLevels_[1]);
     if (piecesList)
         kept.value(kPiecesKey) = intToString(pieceCount());
     kept.value(kGuideKey) = guide() ? kOn : kOff;
@@ -238,6 +261,10 @@ void ChooseModeDlg::saveChoices()
 void ChooseModeDlg::selectionChanged(const RadioButtonGroupEvent& event)
 {
     if (event.group == modeGroup) {
+        // The difficulty the player gave the mode left is kept for it.
+        if (!showingKept_ && levelSlot(levelsMode_) >= 0)
+            ownLevels_[levelSlot(levelsMode_)] = difficulty();
+        levelsMode_ = event.id;
         applyMode(event.id);
         showResume();
     }
@@ -317,6 +344,8 @@ void ChooseModeDlg::showResume()
         for (UIThing* control : std::initializer_list<UIThing*>{guideToggle, rotateToggle, hintToggle, piecesList})
             setEnabled(control, false);
     } else {
+        if (levelSlot(mode()) >= 0 && levelsMode_ == mode())
+            selectLevel(ownLevels_[levelSlot(mode())]);
         setEnabled(rotateToggle, true);
         setEnabled(hintToggle, true);
         applyMode(mode());
@@ -398,7 +427,18 @@ void ChooseModeDlg::applyMode(int modeId)
         return;
     const bool swap = modeId == kSwapModeId;
     for (RadioButton* button : difficultyButtons)
-        setEnabled(button, swap);
+        setEnabled(button, modeId != kJigsawModeId);
     setEnabled(guideToggle, !swap);
     setEnabled(piecesList, modeId == kJigsawModeId);
+}
+
+int ChooseModeDlg::levelSlot(int modeId)
+{
+    return modeId == kPlaceModeId ? 0 : modeId == kSwapModeId ? 1 : -1;
+}
+
+void ChooseModeDlg::selectLevel(int level)
+{
+    if (level >= 0 && level < kDifficultyLevels && difficultyButtons[level] && difficulty() != level)
+        difficultyGroup->select(difficultyButtons[level]);
 }

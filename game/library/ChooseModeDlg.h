@@ -19,8 +19,9 @@ class ToggleButton;
 
 /// The preview of a chosen picture: the picture, its name, and the player's
 /// choices for the game: the mode (radio group "Mode": kPlaceModeId,
-/// kSwapModeId or kJigsawModeId), the swap difficulty (radio group
-/// "Difficulty", ids 300 to 302), the jigsaw's piece count (the drop-down
+/// kSwapModeId or kJigsawModeId), the difficulty (radio group "Difficulty",
+/// ids 300 to 302: the swap difficulty, or in place mode the grid's size,
+/// 12, 48 or 108 squares, see PlaceGrid), the jigsaw's piece count (the drop-down
 /// list kPiecesName, when the definition has one), the guide picture (toggle
 /// 200, place and jigsaw mode), turning pieces (toggle 400) and the hint
 /// image (toggle 500). Each mode disables the controls it does not use. The
@@ -28,9 +29,15 @@ class ToggleButton;
 /// end the modal run with their ids: at least 0 to play, negative to go
 /// back. The definition decides what starts checked.
 ///
+/// Each of place and swap mode has a difficulty of its own: choosing a mode
+/// shows the one last chosen for it, at first the definition's checked
+/// button for swap mode and 48 squares for place mode.
+///
 /// The choices of the last game started from a preview are kept in the
 /// player's options file (FileLayout::optionsFile; section "Preview":
-/// "Mode", "Difficulty", "Pieces", "Guide", "Rotate", "Hint") and chosen again by
+/// "Mode", "Difficulty" (swap mode's), "PlaceDifficulty", "Pieces", "Guide",
+/// "Rotate", "Hint"), over the shipped defaults while the player has no
+/// options file of their own, and chosen again by
 /// every later preview, in this run and the next. Playing with the choices
 /// a preview started with writes nothing.
 ///
@@ -145,10 +152,14 @@ public:
     std::unique_ptr<CropWindow> cropWindow;
 
 private:
-    /// Place mode disables the difficulty buttons and the piece count, swap
-    /// mode the guide toggle and the piece count, jigsaw mode the difficulty
-    /// buttons; any other id changes nothing.
+    /// Place mode disables the piece count, swap mode the guide toggle and
+    /// the piece count, jigsaw mode the difficulty buttons; any other id
+    /// changes nothing.
     void applyMode(int modeId);
+    /// The slot of ownLevels_ for a mode id: 0 place, 1 swap, -1 other.
+    static int levelSlot(int modeId);
+    /// Checks the difficulty button of level, when it exists.
+    void selectLevel(int level);
     static void setEnabled(UIThing* control, bool enabled);
     /// Shows Resume and renames Play as the chosen mode asks.
     void showResume();
@@ -174,6 +185,10 @@ private:
     /// The choices in one line, to tell whether the player changed them.
     std::string choicesText() const;
     std::string choicesAtStart_;
+    /// The player's own difficulty level of place and swap mode.
+    int ownLevels_[2] = {1, 0};
+    /// The mode whose difficulty the buttons show.
+    int levelsMode_ = 0;
     /// The radio button of group with that id, or null.
     static RadioButton* buttonOf(RadioButtonGroup* group, int buttonId);
     /// The control of that id when it has the class T, else null with an

@@ -123,14 +123,15 @@ void MainMenuDlg::setRecords(const RecordBook* records)
         return;
     browser->marks = [this](const std::string& pictureName) {
         int found = 0;
-        if (records_ && records_->best(pictureName, RecordBook::kPlaceMode).solved)
-            found |= PictureBrowser::SolvedInPlaceMode;
         if (records_ && records_->best(pictureName, RecordBook::kSwapMode).solved)
             found |= PictureBrowser::SolvedInSwapMode;
+        // A place game of any size, a jigsaw of any count.
         if (records_)
             for (const GameRecord& record : records_->records())
-                if (record.picture == pictureName && record.mode == RecordBook::kJigsawMode)
-                    found |= PictureBrowser::SolvedInJigsawMode;
+                if (record.picture == pictureName)
+                    found |= record.mode == RecordBook::kJigsawMode  ? PictureBrowser::SolvedInJigsawMode
+                             : record.mode == RecordBook::kPlaceMode ? PictureBrowser::SolvedInPlaceMode
+                                                                     : 0;
         if (inProgress_.count(pictureName))
             found |= PictureBrowser::InProgress;
         return found;

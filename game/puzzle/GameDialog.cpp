@@ -91,7 +91,11 @@ GameDialog::GameDialog(IniFile* document, const std::string& sectionName, Choose
         if (assets)
             background = assets->getSkin(kPlaceBackground);
         wireBuckets();
-        placeBoard_ = new LayoutPuzzle(context, rotatable);
+        // The difficulty chooses the grid; without a choice it is 8 x 6.
+        const int size = preview ? selectedId(preview->difficultyGroup) - ChooseModeDlg::kFirstDifficultyId : -1;
+        const PlaceGrid grid = PlaceGrid::ofSize(size);
+        placeSize_ = grid.size();
+        placeBoard_ = new LayoutPuzzle(context, rotatable, grid);
         placeBoard_->setBuckets(buckets_);
         board_ = placeBoard_;
     } else {
@@ -225,6 +229,7 @@ SavedGame GameDialog::keep(const std::string& pictureName)
     game.fingerprint = picture_ ? picture_->fingerprint() : 0;
     game.placeMode = placeMode_;
     game.difficulty = difficulty_;
+    game.placeSize = placeSize_;
     game.rotatable = rotatable_;
     game.guide = showGuide_;
     game.hintImage = hintImage_;

@@ -259,6 +259,8 @@ private:
     /// The preview's choices this screen was built with.
     bool placeMode_ = true;
     int difficulty_ = 0;
+    /// Place mode's grid size (PlaceGrid::ofSize).
+    int placeSize_ = 1;
     bool rotatable_ = false;
     bool hintImage_ = false;
     /// The six buckets in place mode, in their order; empty in swap mode.

@@ -12,9 +12,6 @@
 
 #include <algorithm>
 
-using BoardGrid::kColumns;
-using BoardGrid::kRows;
-using BoardGrid::kSquareSize;
 
 namespace {
 
@@ -38,8 +35,8 @@ void fillExactly(Display& display, int x, int y, int w, int h, const RGBAColor& 
 
 } // namespace
 
-Layout::Layout()
-    : highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep),
+Layout::Layout(const PlaceGrid& grid)
+    : placeBoard_(grid), highlightTimer_(this, &Layout::clearHintHighlight), blinkTimer_(this, &Layout::blinkStep),
       refusal_(*this)
 {
 }
@@ -53,14 +50,24 @@ void Layout::draw(Display& display)
         picture_->draw(display, area.x, area.y);
         fillExactly(display, area.x, area.y, area.w, area.h, kGuideVeil);
     }
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const int x = area.x + kSquareSize * column;
-            const int y = area.y + kSquareSize * row;
-            if (Piece* piece = placeBoard_.pieceAt(column, row))
-                piece->draw(display, x, y);
+    const PlaceGrid& cells = grid();
+    for (int row = 0; row < cells.rows(); ++row) {
+        for (int column = 0; column < cells.columns(); ++column) {
+            Rect at = cells.cellRect(column, row);
+            at.x += area.x;
+            at.y += area.y;
+            if (Piece* piece = placeBoard_.pieceAt(column, row)) {
+                // Squares of a grid that does not divide the board differ by
+                // a pixel; one away from home, or turned, is fitted to the cell.
+                const int texture = piece->currentTexture();
+                const TextureSize size = display.textureSize(texture);
+                if (size.width == at.w && size.height == at.h)
+                    piece->draw(display, at.x, at.y);
+                else
+                    display.drawScaled(texture, at);
+            }
             if (showGrid_)
-                drawOutline(display, x, y, kSquareSize, kSquareSize);
+                drawOutline(display, at.x, at.y, at.w, at.h);
         }
     }
     drawHintHighlight(display);
@@ -85,8 +92,8 @@ void Layout::hint()
 
 void Layout::moveCursor(int dx, int dy)
 {
-    cursor_.column = std::clamp(cursor_.column + dx, 0, kColumns - 1);
-    cursor_.row = std::clamp(cursor_.row + dy, 0, kRows - 1);
+    cursor_.column = std::clamp(cursor_.column + dx, 0, grid().columns() - 1);
+    cursor_.row = std::clamp(cursor_.row + dy, 0, grid().rows() - 1);
     setDirty(true);
 }
 
@@ -96,7 +103,7 @@ void Layout::actAtCursor(int)
 
 Rect Layout::cursorRect() const
 {
-    return Rect{kSquareSize * cursor_.column, kSquareSize * cursor_.row, kSquareSize, kSquareSize};
+    return grid().cellRect(cursor_.column, cursor_.row);
 }
 
 bool Layout::takesArrowKeys() const
@@ -168,7 +175,7 @@ void Layout::drawCursor(Display& display) const
 Layout::Cell Layout::cellAt(int x, int y) const
 {
     const Rect area = getAbsoluteRect();
-    return Cell{(x - area.x) / kSquareSize, (y - area.y) / kSquareSize};
+    return Cell{grid().columnAt(x - area.x), grid().rowAt(y - area.y)};
 }
 
 void Layout::countMove()

@@ -38,8 +38,9 @@ public:
 
     using Cell = PlaceBoard::Cell;
 
-    /// Empty cells, no picture, grid on, no guide, no highlight, counters at 0.
-    Layout();
+    /// Empty cells of grid (place mode's; the 8 x 6 one by default), no
+    /// picture, grid on, no guide, no highlight, counters at 0.
+    explicit Layout(const PlaceGrid& grid = PlaceGrid());
     /// Unschedules the highlight's timer; the pieces stay the picture's.
     ~Layout() override;
 
@@ -86,9 +87,8 @@ public:
     /// The cursor shows the focus.
     bool showsFocusFrame() const override { return false; }
 
-    /// The cell under the screen position (x, y), by integer division from
-    /// the board's absolute corner. Positions inside the board give 0...7 x
-    /// 0...5.
+    /// The cell of the place grid under the screen position (x, y); positions
+    /// outside the board give a cell off the grid.
     Cell cellAt(int x, int y) const;
     /// Counts one move and tells the listener the new count.
     void countMove();
@@ -110,6 +110,8 @@ public:
     void setShowGuide(bool show) { showGuide_ = show; }
     /// The hint highlight in board coordinates; all zero while none is shown.
     const Rect& hintRect() const { return hintRect_; }
+    /// The place-mode grid the cells are laid on.
+    const PlaceGrid& grid() const { return placeBoard_.grid(); }
     /// The piece in a cell, or null; null outside the grid too.
     Piece* pieceAt(int column, int row) const { return placeBoard_.pieceAt(column, row); }
     Picture* picture() const { return picture_; }

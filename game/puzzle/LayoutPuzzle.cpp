@@ -13,9 +13,6 @@
 
 #include <cstdlib>
 
-using BoardGrid::isOnGrid;
-using BoardGrid::kSquareSize;
-
 namespace {
 
 const int kLeftButton = 1;
@@ -28,7 +25,8 @@ const char* const kPiecesLeftOverMessage =
 
 const char* const LayoutPuzzle::kBucketNameFormat = "cus_PlayScreen_OnDeck%d";
 
-LayoutPuzzle::LayoutPuzzle(const UIContext& context, bool rotatable) : rotatable_(rotatable)
+LayoutPuzzle::LayoutPuzzle(const UIContext& context, bool rotatable, const PlaceGrid& grid)
+    : Layout(grid), rotatable_(rotatable)
 {
     setContext(context);
 }
@@ -38,7 +36,7 @@ void LayoutPuzzle::setPicture(Picture* picture)
     picture_ = picture;
     if (!picture)
         return;
-    picture->makePieces(rotatable_);
+    picture->makePieces(rotatable_, grid());
     std::vector<Piece*> pieces(picture->pieces().begin(), picture->pieces().end());
     shuffleInPlace(pieces);
     if (const int leftOver = placeBoard().deal(pieces))
@@ -51,8 +49,10 @@ void LayoutPuzzle::setBuckets(const std::vector<PieceBucket*>& buckets)
     std::vector<OnDeckBucket*> contents;
     for (PieceBucket* bucket : buckets) {
         contents.push_back(bucket ? &bucket->contents() : nullptr);
-        if (bucket)
+        if (bucket) {
             bucket->setPlaceBoard(&placeBoard());
+            bucket->fitTo(grid().squares());
+        }
     }
     placeBoard().setBuckets(contents);
 }
@@ -102,7 +102,7 @@ void LayoutPuzzle::mouseClicked(const MouseEvent& event)
     setDirty(true);
     hideCursor();
     const Cell cell = cellAt(event.x, event.y);
-    if (!isOnGrid(cell.column, cell.row))
+    if (!grid().isOnGrid(cell.column, cell.row))
         return;
     cursor_ = cell;
     actAtCursor(event.button);
@@ -130,7 +130,7 @@ void LayoutPuzzle::mouseReleased(const MouseEvent& event)
     if (event.button != kLeftButton || !placeBoard().isDragged())
         return;
     const Cell cell = cellAt(event.x, event.y);
-    if (!isOnGrid(cell.column, cell.row))
+    if (!grid().isOnGrid(cell.column, cell.row))
         return;
     setDirty(true);
     dropHeldPiece(cell);
@@ -140,7 +140,7 @@ void LayoutPuzzle::dropHeldPiece(const Cell& cell)
 {
     switch (placeBoard().dropHeldPiece(cell)) {
     case PlaceBoard::Outcome::Refused:
-        refuse(Rect{kSquareSize * cell.column, kSquareSize * cell.row, kSquareSize, kSquareSize});
+        refuse(squareOf(cell.column, cell.row));
         break;
     case PlaceBoard::Outcome::Dropped:
         playPlaceSound(*this, kOnPuzzleSound);
@@ -197,8 +197,7 @@ void LayoutPuzzle::hint()
 
 void LayoutPuzzle::hintForHeld(Piece* held)
 {
-    const Rect home{kSquareSize * held->homeColumn(), kSquareSize * held->homeRow(), kSquareSize,
-                    kSquareSize};
+    const Rect home = squareOf(held->homeColumn(), held->homeRow());
     if (takeSecondHint(held)) {
         placeBoard().sendHeldPieceHome();
         highlightHome(held);
@@ -212,6 +211,5 @@ void LayoutPuzzle::hintForHeld(Piece* held)
 
 void LayoutPuzzle::highlightHome(const Piece* piece)
 {
-    showHintHighlight(Rect{kSquareSize * piece->homeColumn(), kSquareSize * piece->homeRow(),
-                           kSquareSize, kSquareSize});
+    showHintHighlight(squareOf(piece->homeColumn(), piece->homeRow()));
 }

@@ -8,10 +8,10 @@
 class OnDeckBucket;
 class PieceBucket;
 
-/// The place-mode board on the screen. It starts empty and deals the
-/// picture's 48 squares, shuffled, into the play screen's six on-deck
-/// buckets; the player carries pieces between the buckets and the cells one
-/// click at a time. The rules, and the piece in hand, are its PlaceBoard's;
+/// The place-mode board on the screen, on a grid of 12, 48 or 108 squares
+/// (PlaceGrid). It starts empty and deals the picture's squares, shuffled,
+/// into the play screen's six on-deck buckets; the player carries pieces
+/// between the buckets and the cells one click at a time. The rules, and the piece in hand, are its PlaceBoard's;
 /// the board turns clicks and keys into their operations and answers them
 /// with sounds and highlights. Drawing and the solved test are Layout's.
 class LayoutPuzzle : public Layout {
@@ -21,7 +21,7 @@ public:
     static const char* const kBucketNameFormat;
 
     /// The board plays its sounds through the asset manager of context.
-    LayoutPuzzle(const UIContext& context, bool rotatable);
+    LayoutPuzzle(const UIContext& context, bool rotatable, const PlaceGrid& grid = PlaceGrid());
 
     /// Left: drop the carried piece on an empty cell (a move, "snd_OnPuzzle")
     /// or refuse an occupied one ("snd_NotHere"); with nothing carried, pick
@@ -40,7 +40,8 @@ public:
     /// in turn is filled up to its max count. Call once, after setBuckets.
     void setPicture(Picture* picture) override;
     /// The play screen's buckets, in their order; not owned. They take their
-    /// clicks to this board's rules from now on.
+    /// clicks to this board's rules from now on, and hold as many pieces as
+    /// the grid asks (PieceBucket::fitTo).
     void setBuckets(const std::vector<PieceBucket*>& buckets);
     /// With a piece in hand: the first hint blinks the piece's home cell for
     /// a second and counts half a hint; a second hint within
@@ -75,6 +76,8 @@ private:
     /// empty cell, a refusal on an occupied one.
     void dropHeldPiece(const Cell& cell);
     void hintForHeld(Piece* held);
+    /// The square of cell in board coordinates.
+    Rect squareOf(int column, int row) const { return grid().cellRect(column, row); }
     /// Highlights the cell of piece, just sent home.
     void highlightHome(const Piece* piece);
     /// The widget showing contents; null for none.

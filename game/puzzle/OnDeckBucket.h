@@ -27,6 +27,9 @@ public:
     bool hasRoom() const { return count() < maxCount_; }
     int count() const { return static_cast<int>(pieces_.size()); }
     int maxCount() const { return maxCount_; }
+    /// Changes how many pieces the bucket holds at most; the pieces it holds
+    /// stay.
+    void setMaxCount(int maxCount) { maxCount_ = maxCount; }
     /// Front to back; the back is the shown piece.
     const std::deque<Piece*>& pieces() const { return pieces_; }
 

@@ -195,13 +195,13 @@ void Picture::recrop(const FitCrop& crop)
     std::swap(crop_, fresh.crop_);
 }
 
-void Picture::makePieces(bool rotatable)
+void Picture::makePieces(bool rotatable, const PlaceGrid& grid)
 {
-    const int side = BoardGrid::kSquareSize;
-    for (int column = 0; column < BoardGrid::kColumns; ++column) {
-        for (int row = 0; row < BoardGrid::kRows; ++row) {
-            SDL_Surface* square = display_->createSurface(side * density_, side * density_);
-            copyRegion(square, side * column, side * row, side, side);
+    for (int column = 0; column < grid.columns(); ++column) {
+        for (int row = 0; row < grid.rows(); ++row) {
+            const Rect cell = grid.cellRect(column, row);
+            SDL_Surface* square = display_->createSurface(cell.w * density_, cell.h * density_);
+            copyRegion(square, cell.x, cell.y, cell.w, cell.h);
             const int textureId = display_->prepareTexture(square, "", density_);
             pieceTextures_.push_back(textureId);
             SDL_FreeSurface(square);

@@ -3,6 +3,7 @@
 #include "Core/Noncopyable.h"
 #include "Graphics/SurfaceFitting.h"
 #include "game/puzzle/BoardGrid.h"
+#include "game/puzzle/PlaceGrid.h"
 
 #include <SDL.h>
 
@@ -17,7 +18,7 @@ class Piece;
 /// The picture the player rebuilds: the decoded image turned upright and
 /// fitted to its source size (scaled to cover it and cut around its centre),
 /// kept for cutting, its full-size texture, its half-size hint texture and,
-/// once makePieces has run, the 48 place-mode squares. Boards, buckets and
+/// once makePieces has run, the place-mode squares. Boards, buckets and
 /// the play screen only point at it and its pieces. Every texture of the
 /// picture and its pieces is made on the display it was built with and
 /// released there.
@@ -74,10 +75,10 @@ public:
     int photoWidth() const { return photoWidth_; }
     int photoHeight() const { return photoHeight_; }
 
-    /// Cuts the 48 squares, column by column, into pieces with their home
-    /// cells, all on the picture's display at the picture's density. Called
-    /// once, by the place-mode board.
-    void makePieces(bool rotatable);
+    /// Cuts the squares of grid, column by column, into pieces with their
+    /// home cells, all on the picture's display at the picture's density.
+    /// Called once, by the place-mode board.
+    void makePieces(bool rotatable, const PlaceGrid& grid = PlaceGrid());
     /// Blits the board rectangle (x, y, w, h), that is the image's pixels
     /// under it, into target at (0, 0), clipped as SDL clips; target is
     /// meant to be w x h times density(). Nothing for a null target.

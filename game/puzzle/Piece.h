@@ -4,7 +4,7 @@
 
 class Display;
 
-/// One place-mode piece: a 50 x 50 square of the picture with its home cell
+/// One place-mode piece: a square of the picture's place grid with its home cell
 /// and its orientation. Owned by the Picture it was cut from.
 class Piece : private zel::Noncopyable {
 public:

@@ -4,6 +4,8 @@
 #include "Core/MaintLog.h"
 #include "UI/Label.h"
 #include "UI/MouseEvent.h"
+#include "Graphics/Display.h"
+#include "game/puzzle/BoardGrid.h"
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/PlaceBoard.h"
 #include "game/puzzle/PlaceSounds.h"
@@ -20,8 +22,15 @@ const int kRightButton = 3;
 const char* const PieceBucket::kMaxCountKey = "MaxCount";
 
 PieceBucket::PieceBucket(IniSection& section)
-    : contents_(std::atoi(section.value(kMaxCountKey).c_str())), refusal_(*this)
+    : contents_(std::atoi(section.value(kMaxCountKey).c_str())), definedMaxCount_(contents_.maxCount()),
+      refusal_(*this)
 {
+}
+
+void PieceBucket::fitTo(int squares)
+{
+    const int standard = BoardGrid::kSquares;
+    contents_.setMaxCount(squares > 0 ? (definedMaxCount_ * squares + standard - 1) / standard : 0);
 }
 
 void PieceBucket::draw(Display& display)
@@ -30,7 +39,14 @@ void PieceBucket::draw(Display& display)
         countLabel_->setText(intToString(count()));
     if (Piece* piece = shownPiece()) {
         const Rect area = getAbsoluteRect();
-        piece->draw(display, area.x, area.y);
+        const int texture = piece->currentTexture();
+        const TextureSize size = display.textureSize(texture);
+        if (size.width > area.w || size.height > area.h)
+            display.drawScaled(texture, area);
+        else if (size.width < area.w || size.height < area.h)
+            piece->draw(display, area.x + (area.w - size.width) / 2, area.y + (area.h - size.height) / 2);
+        else
+            piece->draw(display, area.x, area.y);
     }
     refusal_.draw(display);
 }

@@ -35,8 +35,16 @@ public:
     /// See OnDeckBucket::shownPiece.
     Piece* shownPiece() const { return contents_.shownPiece(); }
 
+    /// Makes the bucket hold its share of a game of squares pieces: "MaxCount"
+    /// is its share of the 48 of the 8 x 6 grid, and a grid of other squares
+    /// scales it in proportion, rounded up (8 becomes 2 for 12 squares and 18
+    /// for 108).
+    void fitTo(int squares);
+
     /// Sets the count label's text to the count, then draws the shown piece
-    /// at the bucket's top-left corner; an empty bucket draws nothing else.
+    /// at the bucket's top-left corner: one larger than the bucket is fitted
+    /// into it, a smaller one is centred in it. An empty bucket draws
+    /// nothing else.
     void draw(Display& display) override;
     /// A left press with nothing carried hands the shown piece to the player
     /// at once ("snd_Button"), so that it can be dragged onto the board.
@@ -76,6 +84,8 @@ public:
 
 private:
     OnDeckBucket contents_;
+    /// "MaxCount" of the definition.
+    int definedMaxCount_;
     PlaceBoard* board_ = nullptr;
     Label* countLabel_ = nullptr;
     /// The last left press on this bucket took the carried piece.

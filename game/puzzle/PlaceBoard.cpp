@@ -7,9 +7,10 @@
 
 #include <algorithm>
 
-using BoardGrid::isOnGrid;
-using BoardGrid::kColumns;
-using BoardGrid::kRows;
+PlaceBoard::PlaceBoard(const PlaceGrid& grid)
+    : grid_(grid), cells_(static_cast<std::size_t>(grid.squares()), nullptr)
+{
+}
 
 void PlaceBoard::setBuckets(const std::vector<OnDeckBucket*>& buckets)
 {
@@ -30,20 +31,20 @@ int PlaceBoard::deal(const std::vector<Piece*>& pieces)
             leftOver.push_back(piece);
     }
     std::size_t next = 0;
-    for (int column = 0; column < kColumns; ++column)
-        for (int row = 0; row < kRows && next < leftOver.size(); ++row)
-            cells_[column][row] = leftOver[next++];
+    for (int column = 0; column < grid_.columns(); ++column)
+        for (int row = 0; row < grid_.rows() && next < leftOver.size(); ++row)
+            cell(column, row) = leftOver[next++];
     return static_cast<int>(leftOver.size());
 }
 
 Piece* PlaceBoard::pieceAt(int column, int row) const
 {
-    return isOnGrid(column, row) ? cells_[column][row] : nullptr;
+    return grid_.isOnGrid(column, row) ? cell(column, row) : nullptr;
 }
 
 void PlaceBoard::put(const Cell& at, Piece* piece)
 {
-    if (isOnGrid(at.column, at.row))
+    if (grid_.isOnGrid(at.column, at.row))
         cell(at) = piece;
 }
 
@@ -69,7 +70,7 @@ PlaceBoard::Outcome PlaceBoard::turnHeldPiece()
 
 PlaceBoard::Outcome PlaceBoard::actOnCell(const Cell& at, Action action)
 {
-    if (!isOnGrid(at.column, at.row))
+    if (!grid_.isOnGrid(at.column, at.row))
         return Outcome::Nothing;
     Piece*& here = cell(at);
     if (action == Action::Turn) {
@@ -92,7 +93,7 @@ PlaceBoard::Outcome PlaceBoard::actOnCell(const Cell& at, Action action)
 
 PlaceBoard::Outcome PlaceBoard::dropHeldPiece(const Cell& at)
 {
-    if (!held_ || !isOnGrid(at.column, at.row))
+    if (!held_ || !grid_.isOnGrid(at.column, at.row))
         return Outcome::Nothing;
     Piece*& here = cell(at);
     if (here)
@@ -151,12 +152,11 @@ OnDeckBucket* PlaceBoard::putBack(Piece* piece)
             bucket->append(piece);
             return bucket;
         }
-    for (auto& column : cells_)
-        for (Piece*& here : column)
-            if (!here) {
-                here = piece;
-                return nullptr;
-            }
+    for (Piece*& here : cells_)
+        if (!here) {
+            here = piece;
+            return nullptr;
+        }
     return nullptr;
 }
 
@@ -166,7 +166,7 @@ Piece* PlaceBoard::sendHeldPieceHome()
     if (!piece)
         return nullptr;
     // One that sat there takes its place in the hand, so nothing is lost.
-    Piece*& home = cells_[piece->homeColumn()][piece->homeRow()];
+    Piece*& home = cell(piece->homeColumn(), piece->homeRow());
     Piece* displaced = home;
     home = piece;
     setHeldPiece(displaced);
@@ -181,7 +181,7 @@ Piece* PlaceBoard::hintFromBucket(OnDeckBucket** from)
         Piece* piece = bucket->takeShown();
         if (!piece)
             continue;
-        Piece*& home = cells_[piece->homeColumn()][piece->homeRow()];
+        Piece*& home = cell(piece->homeColumn(), piece->homeRow());
         if (home)
             bucket->append(home);
         home = piece;
@@ -196,9 +196,9 @@ Piece* PlaceBoard::hintFromBucket(OnDeckBucket** from)
 Piece* PlaceBoard::hintFixBoard()
 {
     std::vector<Cell> candidates;
-    for (int column = 0; column < kColumns; ++column)
-        for (int row = 0; row < kRows; ++row) {
-            const Piece* piece = cells_[column][row];
+    for (int column = 0; column < grid_.columns(); ++column)
+        for (int row = 0; row < grid_.rows(); ++row) {
+            const Piece* piece = cell(column, row);
             if (piece && (piece->homeColumn() != column || piece->homeRow() != row ||
                           piece->rotation() != 0))
                 candidates.push_back(Cell{column, row});
@@ -208,17 +208,17 @@ Piece* PlaceBoard::hintFixBoard()
     shuffleInPlace(candidates);
     const Cell from = candidates.front();
     Piece* piece = cell(from);
-    cell(from) = cells_[piece->homeColumn()][piece->homeRow()];
-    cells_[piece->homeColumn()][piece->homeRow()] = piece;
+    cell(from) = cell(piece->homeColumn(), piece->homeRow());
+    cell(piece->homeColumn(), piece->homeRow()) = piece;
     setUpright(piece);
     return piece;
 }
 
 bool PlaceBoard::isSolved() const
 {
-    for (int column = 0; column < kColumns; ++column) {
-        for (int row = 0; row < kRows; ++row) {
-            const Piece* piece = cells_[column][row];
+    for (int column = 0; column < grid_.columns(); ++column) {
+        for (int row = 0; row < grid_.rows(); ++row) {
+            const Piece* piece = cell(column, row);
             if (!piece || piece->homeColumn() != column || piece->homeRow() != row ||
                 piece->rotation() != 0)
                 return false;
@@ -234,9 +234,9 @@ std::vector<SavedGame::PieceSpot> PlaceBoard::pieceSpots() const
         spots.push_back(SavedGame::PieceSpot{piece->homeColumn(), piece->homeRow(), bucket, column,
                                              row, piece->rotation()});
     };
-    for (int column = 0; column < kColumns; ++column)
-        for (int row = 0; row < kRows; ++row)
-            if (const Piece* piece = cells_[column][row])
+    for (int column = 0; column < grid_.columns(); ++column)
+        for (int row = 0; row < grid_.rows(); ++row)
+            if (const Piece* piece = cell(column, row))
                 add(piece, SavedGame::kOnBoard, column, row);
     for (std::size_t n = 0; n < bucketsInOrder_.size(); ++n) {
         if (!bucketsInOrder_[n])
@@ -255,26 +255,27 @@ bool PlaceBoard::placePieces(const std::set<Piece*>& pieces,
     if (buckets.size() != static_cast<std::size_t>(SavedGame::kBuckets) ||
         std::count(buckets.begin(), buckets.end(), nullptr) != 0)
         return false;
-    Piece* byHome[kColumns][kRows] = {};
+    const std::size_t squares = cells_.size();
+    std::vector<Piece*> byHome(squares, nullptr);
     for (Piece* piece : pieces)
-        if (isOnGrid(piece->homeColumn(), piece->homeRow()))
-            byHome[piece->homeColumn()][piece->homeRow()] = piece;
-    bool named[kColumns][kRows] = {};
-    bool taken[kColumns][kRows] = {};
+        if (grid_.isOnGrid(piece->homeColumn(), piece->homeRow()))
+            byHome[index(piece->homeColumn(), piece->homeRow())] = piece;
+    std::vector<bool> named(squares, false);
+    std::vector<bool> taken(squares, false);
     std::vector<std::vector<const SavedGame::PieceSpot*>> inBucket(buckets.size());
     for (const SavedGame::PieceSpot& spot : spots) {
-        if (!isOnGrid(spot.homeColumn, spot.homeRow) || !byHome[spot.homeColumn][spot.homeRow] ||
-            named[spot.homeColumn][spot.homeRow])
+        if (!grid_.isOnGrid(spot.homeColumn, spot.homeRow) || !byHome[index(spot.homeColumn, spot.homeRow)] ||
+            named[index(spot.homeColumn, spot.homeRow)])
             return false;
-        named[spot.homeColumn][spot.homeRow] = true;
+        named[index(spot.homeColumn, spot.homeRow)] = true;
         if (spot.bucket == SavedGame::kOnBoard) {
-            if (!isOnGrid(spot.column, spot.row) || taken[spot.column][spot.row])
+            if (!grid_.isOnGrid(spot.column, spot.row) || taken[index(spot.column, spot.row)])
                 return false;
-            taken[spot.column][spot.row] = true;
+            taken[index(spot.column, spot.row)] = true;
             continue;
         }
         if (spot.bucket < 0 || spot.bucket >= static_cast<int>(buckets.size()) || spot.column < 0 ||
-            spot.column >= SavedGame::kPieces)
+            spot.column >= static_cast<int>(squares))
             return false;
         auto& list = inBucket[static_cast<std::size_t>(spot.bucket)];
         if (list.size() <= static_cast<std::size_t>(spot.column))
@@ -295,19 +296,17 @@ bool PlaceBoard::placePieces(const std::set<Piece*>& pieces,
 
     for (OnDeckBucket* bucket : buckets)
         bucket->clear();
-    for (auto& column : cells_)
-        for (Piece*& here : column)
-            here = nullptr;
+    std::fill(cells_.begin(), cells_.end(), nullptr);
     for (const SavedGame::PieceSpot& spot : spots) {
-        Piece* piece = byHome[spot.homeColumn][spot.homeRow];
+        Piece* piece = byHome[index(spot.homeColumn, spot.homeRow)];
         for (int turn = 0; turn < 4 && piece->rotation() != spot.rotation; ++turn)
             piece->rotate();
         if (spot.bucket == SavedGame::kOnBoard)
-            cells_[spot.column][spot.row] = piece;
+            cell(spot.column, spot.row) = piece;
     }
     for (std::size_t n = 0; n < buckets.size(); ++n)
         for (const SavedGame::PieceSpot* spot : inBucket[n])
-            buckets[n]->append(byHome[spot->homeColumn][spot->homeRow]);
+            buckets[n]->append(byHome[index(spot->homeColumn, spot->homeRow)]);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/puzzle/BoardGrid.h"
+#include "game/puzzle/PlaceGrid.h"
 #include "game/records/SavedGame.h"
 
 #include <set>
@@ -10,7 +10,7 @@ class BoardListener;
 class OnDeckBucket;
 class Piece;
 
-/// The rules of place mode, apart from any drawing: the 8 x 6 cells, each
+/// The rules of place mode, apart from any drawing: the cells of its grid, each
 /// holding one of the picture's pieces or none, the six on-deck buckets, the
 /// piece in the player's hand and where it came from, and the hints that put
 /// pieces home. The player carries pieces between the buckets and the cells
@@ -42,6 +42,11 @@ public:
         /// The piece turned a quarter.
         Turned,
     };
+
+    /// Empty cells of grid, no buckets, nothing in hand.
+    explicit PlaceBoard(const PlaceGrid& grid = PlaceGrid());
+
+    const PlaceGrid& grid() const { return grid_; }
 
     /// Told of every change of the hand; not owned, may be null.
     void setListener(BoardListener* listener) { listener_ = listener; }
@@ -127,12 +132,19 @@ public:
     const std::vector<OnDeckBucket*>& buckets() const { return buckets_; }
 
 private:
-    Piece*& cell(const Cell& at) { return cells_[at.column][at.row]; }
+    Piece*& cell(const Cell& at) { return cells_[index(at.column, at.row)]; }
+    Piece*& cell(int column, int row) { return cells_[index(column, row)]; }
+    Piece* cell(int column, int row) const { return cells_[index(column, row)]; }
+    std::size_t index(int column, int row) const
+    {
+        return static_cast<std::size_t>(column * grid_.rows() + row);
+    }
     /// Turns piece until it is upright.
     static void setUpright(Piece* piece);
 
-    /// Indexed [column][row].
-    Piece* cells_[BoardGrid::kColumns][BoardGrid::kRows] = {};
+    PlaceGrid grid_;
+    /// Column by column.
+    std::vector<Piece*> cells_;
     std::vector<OnDeckBucket*> buckets_;
     std::vector<OnDeckBucket*> bucketsInOrder_;
     Piece* held_ = nullptr;

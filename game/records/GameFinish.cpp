@@ -19,7 +19,10 @@ GameRecord recordOf(const SavedGame& game, const std::string& date)
                   : game.placeMode ? RecordBook::kPlaceMode
                                    : RecordBook::kSwapMode;
     record.difficulty = game.placeMode || game.jigsawMode ? 0 : game.difficulty;
-    record.pieces = game.jigsawMode ? game.jigsaw.count : 0;
+    record.pieces = game.jigsawMode  ? game.jigsaw.count
+                    : game.placeMode && static_cast<int>(game.pieces.size()) != RecordBook::kStandardSquares
+                        ? static_cast<int>(game.pieces.size())
+                        : 0;
     record.seconds = game.seconds;
     record.moves = game.moves;
     record.hintHalves = game.hintHalves;

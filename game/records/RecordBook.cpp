@@ -28,7 +28,7 @@ const char* const kSecondsKey = "Seconds";
 const char* const kMovesKey = "Moves";
 const char* const kHintHalvesKey = "HintHalves";
 const char* const kDateKey = "Date";
-/// Only in jigsaw records, which need it.
+/// In jigsaw records, and in place records not of the 8 x 6 grid.
 const char* const kPiecesKey = "Pieces";
 const char* const kKeys[] = {kPictureKey, kModeKey, kDifficultyKey, kSecondsKey, kMovesKey, kHintHalvesKey, kDateKey};
 const int kMostDifficult = 2;
@@ -111,7 +111,13 @@ std::string readRecord(const RawSection& section, bool encoded, GameRecord& reco
         record.mode != RecordBook::kJigsawMode)
         return "an unknown mode";
     record.pieces = 0;
-    if (record.mode == RecordBook::kJigsawMode) {
+    if (record.mode == RecordBook::kPlaceMode) {
+        const auto pieces = section.values.find(lowered(kPiecesKey));
+        if (pieces != section.values.end() && (!readCount(pieces->second, record.pieces) || record.pieces == 0))
+            return "a number that is not one";
+        if (record.pieces == RecordBook::kStandardSquares)
+            record.pieces = 0;
+    } else if (record.mode == RecordBook::kJigsawMode) {
         const auto pieces = section.values.find(lowered(kPiecesKey));
         if (pieces == section.values.end())
             return std::string("no ") + kPiecesKey;
@@ -133,7 +139,8 @@ void writeRecord(std::ostream& out, int number, const GameRecord& record)
         << kPictureKey << " = " << RecordBook::encode(record.picture) << "\n"
         << kModeKey << " = " << record.mode << "\n"
         << kDifficultyKey << " = " << record.difficulty << "\n";
-    if (record.mode == RecordBook::kJigsawMode)
+    if (record.mode == RecordBook::kJigsawMode ||
+        (record.mode == RecordBook::kPlaceMode && record.pieces != 0))
         out << kPiecesKey << " = " << record.pieces << "\n";
     out << kSecondsKey << " = " << record.seconds << "\n"
         << kMovesKey << " = " << record.moves << "\n"
@@ -259,6 +266,8 @@ bool RecordBook::holds(const GameRecord& record) const
 RecordBook::Best RecordBook::best(const std::string& picture, const std::string& mode, int pieces) const
 {
     Best best;
+    if (mode == kPlaceMode && pieces == kStandardSquares)
+        pieces = 0;
     for (const GameRecord& record : records_) {
         if (record.picture != picture || record.mode != mode || record.pieces != pieces)
             continue;

@@ -15,8 +15,10 @@ struct GameRecord {
     std::string mode;
     /// The swap difficulty, 0 to 2; 0 in place mode.
     int difficulty = 0;
-    /// The jigsaw's piece count (key "Pieces", written for the jigsaw only);
-    /// 0 in the other modes.
+    /// The jigsaw's piece count; in place mode the square count of a grid
+    /// other than 8 x 6 (12 or 108), 0 for 8 x 6; 0 in swap mode. Key
+    /// "Pieces", written for the jigsaw and for place games not of 8 x 6, so
+    /// a place record without it, as every older one, is of 48 squares.
     int pieces = 0;
     int seconds = 0;
     int moves = 0;
@@ -56,6 +58,8 @@ public:
     static const char* const kPlaceMode;
     static const char* const kSwapMode;
     static const char* const kJigsawMode;
+    /// The squares of the place grid whose records carry no count.
+    static constexpr int kStandardSquares = 48;
 
     /// The best results of one picture in one mode. Results rank by fewest
     /// hints first, then shortest time, then fewest moves, so that a game
@@ -91,8 +95,9 @@ public:
     /// moves and hints is in the book (the date is not compared).
     bool holds(const GameRecord& record) const;
 
-    /// The best results of picture in mode (for the jigsaw: of that piece
-    /// count) over every record (see Best); solved is false without any.
+    /// The best results of picture in mode (for the jigsaw and place mode: of
+    /// that piece count; 0 or kStandardSquares is the 8 x 6 grid in place
+    /// mode) over every record (see Best); solved is false without any.
     Best best(const std::string& picture, const std::string& mode, int pieces = 0) const;
     /// True when record ranks ahead of best (fewer hints, or as many in a
     /// shorter time), and always when best is not solved.

@@ -1,6 +1,7 @@
 #include "game/records/SavedGame.h"
 
 #include "game/puzzle/BoardGrid.h"
+#include "game/puzzle/PlaceGrid.h"
 #include "game/puzzle/jigsaw/JigsawCut.h"
 
 #include <boost/crc.hpp>
@@ -14,22 +15,22 @@ namespace {
 const char kSignature[6] = {'P', 'X', 'S', 'A', 'V', 'E'};
 const std::size_t kSignatureSize = sizeof kSignature + 2;
 const std::size_t kHeaderSize = kSignatureSize + 8;
-/// The first version knows place and swap games, the second also jigsaws.
+/// The first version knows place and swap games, the second also jigsaws,
+/// the third place games of every grid.
 const char kFirstVersion = '1';
-const char kVersion = '2';
+const char kVersion = '3';
 const int kSwapModeByte = 0;
 const int kPlaceModeByte = 1;
 const int kJigsawModeByte = 2;
 /// The turn byte of a jigsaw piece carries its home flag in this bit.
 const int kHomeBit = 0x80;
-using BoardGrid::kColumns;
-using BoardGrid::kRows;
 const int kBoardWidth = BoardGrid::kWidth;
 const int kBoardHeight = BoardGrid::kHeight;
 static_assert(SavedGame::kPieces == BoardGrid::kSquares, "a place game keeps one spot per square");
 /// Sector edges lie on this grid; the smallest piece is 25 x 25.
 const int kGrid = 25;
 const int kMostDifficulty = 2;
+static_assert(PlaceGrid::kSizes == kMostDifficulty + 1, "a place game's grid size fits the difficulty's byte");
 const int kTurns = 4;
 /// More than any real game reaches; larger counts mean a forged file.
 const int kMostCount = 100000000;
@@ -168,26 +169,32 @@ bool refuse(std::string& why, const char* reason)
     return false;
 }
 
-/// Every piece once; cells held once; each bucket's positions 0 to n - 1.
+/// Every piece of the grid once; cells held once; each bucket's positions 0
+/// to n - 1.
 bool piecesAreSound(const SavedGame& game, std::string& why)
 {
-    if (game.pieces.size() != static_cast<std::size_t>(SavedGame::kPieces))
-        return refuse(why, "not 48 pieces");
-    bool seen[kColumns][kRows] = {};
-    bool cellTaken[kColumns][kRows] = {};
+    const PlaceGrid grid = PlaceGrid::ofSize(game.placeSize);
+    const int columns = grid.columns();
+    const int rows = grid.rows();
+    const int squares = grid.squares();
+    if (game.pieces.size() != static_cast<std::size_t>(squares))
+        return refuse(why, "not a piece for every square");
+    std::vector<bool> seen(static_cast<std::size_t>(squares), false);
+    std::vector<bool> cellTaken(static_cast<std::size_t>(squares), false);
+    const auto at = [rows](int column, int row) { return static_cast<std::size_t>(column * rows + row); };
     std::array<std::vector<bool>, SavedGame::kBuckets> positions;
     for (const SavedGame::PieceSpot& spot : game.pieces) {
-        if (spot.homeColumn >= kColumns || spot.homeRow >= kRows || seen[spot.homeColumn][spot.homeRow])
+        if (spot.homeColumn >= columns || spot.homeRow >= rows || seen[at(spot.homeColumn, spot.homeRow)])
             return refuse(why, "a piece is missing or twice");
-        seen[spot.homeColumn][spot.homeRow] = true;
+        seen[at(spot.homeColumn, spot.homeRow)] = true;
         if (spot.rotation >= kTurns || (!game.rotatable && spot.rotation != 0))
             return refuse(why, "a piece is turned beyond its turns");
         if (spot.bucket == SavedGame::kOnBoard) {
-            if (spot.column >= kColumns || spot.row >= kRows || cellTaken[spot.column][spot.row])
+            if (spot.column >= columns || spot.row >= rows || cellTaken[at(spot.column, spot.row)])
                 return refuse(why, "a cell is outside the board or taken twice");
-            cellTaken[spot.column][spot.row] = true;
+            cellTaken[at(spot.column, spot.row)] = true;
         } else {
-            if (spot.bucket >= SavedGame::kBuckets || spot.column >= SavedGame::kPieces)
+            if (spot.bucket >= SavedGame::kBuckets || spot.column >= squares)
                 return refuse(why, "a bucket place does not exist");
             std::vector<bool>& used = positions[static_cast<std::size_t>(spot.bucket)];
             if (used.size() <= static_cast<std::size_t>(spot.column))
@@ -288,7 +295,7 @@ bool SavedGame::solved() const
             if (spot.bucket != kOnBoard || spot.column != spot.homeColumn || spot.row != spot.homeRow ||
                 spot.rotation != 0)
                 return false;
-        return pieces.size() == static_cast<std::size_t>(kPieces);
+        return pieces.size() == static_cast<std::size_t>(PlaceGrid::ofSize(placeSize).squares());
     }
     for (std::size_t i = 0; i < sectors.size(); ++i)
         if (sectors[i].pieceHome != static_cast<int>(i) || sectors[i].rotation != 0)
@@ -302,7 +309,7 @@ std::string SavedGame::encode() const
     body.text(picture.substr(0, kLongestName));
     body.u64(fingerprint);
     body.byte(jigsawMode ? kJigsawModeByte : placeMode ? kPlaceModeByte : kSwapModeByte);
-    body.byte(difficulty);
+    body.byte(placeMode && !jigsawMode ? placeSize : difficulty);
     body.byte(rotatable ? 1 : 0);
     body.byte(guide ? 1 : 0);
     body.byte(hintImage ? 1 : 0);
@@ -381,6 +388,12 @@ bool SavedGame::decode(const std::string& bytes, SavedGame& game, std::string& w
     if (!read || mode > mostMode || game.difficulty > kMostDifficulty || game.picture.empty() ||
         game.picture.size() > kLongestName)
         return refuse(why, "bad header fields");
+    // The byte is a place game's grid size; place games before the third
+    // version were all played on 8 x 6 and kept 0 there.
+    if (mode == kPlaceModeByte) {
+        game.placeSize = version < kVersion ? PlaceGrid::kDefaultSize : game.difficulty;
+        game.difficulty = 0;
+    }
     game.placeMode = mode == kPlaceModeByte;
     game.jigsawMode = mode == kJigsawModeByte;
     if (game.jigsawMode) {
@@ -401,7 +414,8 @@ bool SavedGame::decode(const std::string& bytes, SavedGame& game, std::string& w
             jigsaw.pieces.push_back(spot);
         }
     } else if (game.placeMode) {
-        for (int n = 0; n < kPieces && read; ++n) {
+        const int squares = PlaceGrid::ofSize(game.placeSize).squares();
+        for (int n = 0; n < squares && read; ++n) {
             PieceSpot spot;
             int bucket = 0;
             read = in.byte(spot.homeColumn) && in.byte(spot.homeRow) && in.byte(bucket) &&

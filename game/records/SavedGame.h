@@ -14,7 +14,10 @@
 /// Kept as a small binary file: a signature that ends in the format's
 /// version, the length and a CRC-32 of the rest, then the fields. Version 1
 /// holds place and swap games; version 2, which encode writes, adds the
-/// jigsaw and reads the same for the other two modes. decode takes any
+/// jigsaw and reads the same for the other two modes; version 3, which
+/// encode writes, keeps a place game's grid (its size in the byte of the swap
+/// difficulty, and one spot per square), where the older versions' place
+/// games are all of the 8 x 6 grid. decode takes any
 /// bytes, as they may come from a damaged or forged file: it checks the
 /// signature, the version, the length, the checksum and then that the
 /// pieces describe a game that can be played, and refuses anything else
@@ -93,6 +96,7 @@ struct SavedGame {
 
     static constexpr int kOnBoard = -1;
     static constexpr int kBuckets = 6;
+    /// The pieces of a place game on the 8 x 6 grid.
     static constexpr int kPieces = 48;
     /// The most sectors a board can have (six per block at difficulty 2).
     static constexpr int kMostSectors = 72;
@@ -108,14 +112,17 @@ struct SavedGame {
     /// Place mode, or else swap mode unless jigsawMode.
     bool placeMode = true;
     bool jigsawMode = false;
+    /// Swap mode: 0 to 2; 0 in the other modes.
     int difficulty = 0;
+    /// Place mode: the grid's size, 0 to 2 (PlaceGrid::ofSize; 1 is 8 x 6).
+    int placeSize = 1;
     bool rotatable = false;
     bool guide = false;
     bool hintImage = false;
     int moves = 0;
     int hintHalves = 0;
     int seconds = 0;
-    /// Place mode: all 48 pieces.
+    /// Place mode: every piece of the grid.
     std::vector<PieceSpot> pieces;
     /// Swap mode: every sector.
     std::vector<SectorSpot> sectors;

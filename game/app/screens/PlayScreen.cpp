@@ -132,7 +132,7 @@ void PlayScreen::recordResult()
             flow_.saves->drop(pictureName_, solved.placeMode);
         return;
     }
-    const RecordBook::Best before = flow_.records->best(result.picture, result.mode);
+    const RecordBook::Best before = flow_.records->best(result.picture, result.mode, result.pieces);
     std::string reason;
     if (!GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result, {}, &reason)) {
         // The book holds the game for this run, but the player is not told
@@ -141,7 +141,7 @@ void PlayScreen::recordResult()
         flow_.tellWriteFailure(messageOf(flow_.services.assets, "RecordNotSaved", kRecordNotSaved), reason);
         return;
     }
-    const RecordBook::Best best = flow_.records->best(result.picture, result.mode);
+    const RecordBook::Best best = flow_.records->best(result.picture, result.mode, result.pieces);
     FinishedScreen::showRecords(flow_, best, before.solved && RecordBook::beats(result, before));
 }
 

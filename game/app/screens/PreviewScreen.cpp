@@ -100,7 +100,8 @@ void PreviewScreen::offerKept()
         if (!hasSaved_[slot])
             continue;
         const SavedGame& game = saved_[slot];
-        kept[slot] = {game.difficulty, game.jigsaw.count, game.guide, game.rotatable, game.hintImage};
+        const int level = game.placeMode ? game.placeSize : game.difficulty;
+        kept[slot] = {level, game.jigsaw.count, game.guide, game.rotatable, game.hintImage};
         offers[slot] = &kept[slot];
     }
     preview_->offerResume(offers[0], offers[1], offers[2]);
@@ -127,8 +128,8 @@ void PreviewScreen::chosen(ScreenStack& stack, int choice)
         if (resumed.jigsawMode)
             preview_->applyJigsawChoices(resumed.jigsaw.count, resumed.rotatable, resumed.guide, resumed.hintImage);
         else
-            preview_->applyChoices(resumed.placeMode, resumed.difficulty, resumed.rotatable, resumed.guide,
-                                   resumed.hintImage);
+            preview_->applyChoices(resumed.placeMode, resumed.placeMode ? resumed.placeSize : resumed.difficulty,
+                                   resumed.rotatable, resumed.guide, resumed.hintImage);
         play(stack, &resumed);
         return;
     }

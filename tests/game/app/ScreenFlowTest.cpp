@@ -25,6 +25,8 @@
 #include "game/puzzle/Layout.h"
 #include "game/puzzle/LayoutPuzzle.h"
 #include "game/puzzle/OnDeckFactoryHelper.h"
+#include "game/puzzle/PieceBucket.h"
+#include "game/puzzle/Piece.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/Piece.h"
 #include "game/puzzle/jigsaw/JigsawBoard.h"
@@ -2350,6 +2352,239 @@ TEST_F(JigsawFlowTest, AJigsawLeftHalfDoneComesBackWithTheSameTableAndGroupsAndF
     EXPECT_EQ(tableResumed, tableLeft) << "the table looks as it was left";
     EXPECT_GT(drags, 0);
     EXPECT_FALSE(keptAfterFinish) << "a finished jigsaw's saved game is dropped";
+}
+
+/// Place games on the screen flow, played piece by piece.
+class PlaceFlowTest : public ScreenFlowTest {
+protected:
+    /// The bucket of the play screen numbered n (1 to 6).
+    static PieceBucket* bucketOf(GameDialog& screen, int n)
+    {
+        return dynamic_cast<PieceBucket*>(control(screen, "cus_PlayScreen_OnDeck" + std::to_string(n)));
+    }
+
+    /// The centre of a cell of the place board, on the screen.
+    static zel::Point cellCentre(const Layout& board, int column, int row)
+    {
+        const Rect area = board.getAbsoluteRect();
+        const Rect square = board.grid().cellRect(column, row);
+        return {area.x + square.x + square.w / 2, area.y + square.y + square.h / 2};
+    }
+
+    /// Puts the shown piece of the first bucket that has one on its own cell,
+    /// by the mouse (a click on the bucket, one on the cell) or by the keys (the
+    /// bucket's number, the arrows from the board cursor, Enter). False when the
+    /// buckets are empty.
+    static bool placeNextPiece(GameDialog& screen, bool byKeys)
+    {
+        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
+            PieceBucket* bucket = bucketOf(screen, n);
+            const Piece* piece = bucket ? bucket->shownPiece() : nullptr;
+            if (!piece)
+                continue;
+            const Layout& board = *screen.board();
+            if (!byKeys) {
+                const Rect at = bucket->getAbsoluteRect();
+                pushClick(at.x + at.w / 2, at.y + at.h / 2);
+                const zel::Point home = cellCentre(board, piece->homeColumn(), piece->homeRow());
+                pushClick(home.x, home.y);
+                return true;
+            }
+            pushKey(true, static_cast<SDLKey>(SDLK_1 + n - 1));
+            const Rect cursor = board.cursorRect();
+            const int dx = piece->homeColumn() - board.grid().columnAt(cursor.x);
+            const int dy = piece->homeRow() - board.grid().rowAt(cursor.y);
+            for (int step = 0; step < std::abs(dx); ++step)
+                pushKey(true, dx > 0 ? SDLK_RIGHT : SDLK_LEFT);
+            for (int step = 0; step < std::abs(dy); ++step)
+                pushKey(true, dy > 0 ? SDLK_DOWN : SDLK_UP);
+            pushKey(true, SDLK_RETURN);
+            return true;
+        }
+        return false;
+    }
+};
+
+struct SizeCase {
+    const char* name;
+    const char* difficultyButton;
+    int squares;
+    bool byKeys;
+};
+
+void PrintTo(const SizeCase& size, std::ostream* out)
+{
+    *out << size.name;
+}
+
+class PlaceSizeFlowTest : public PlaceFlowTest, public ::testing::WithParamInterface<SizeCase> {};
+
+/// The player chooses 12 or 108 squares in the preview and places every
+/// piece by hand; the game ends on the finished screen with a record of its
+/// own size beside the player's older record of 48 squares, which stays.
+TEST_P(PlaceSizeFlowTest, ASizeChosenInThePreviewIsPlayedToTheEndAndRecordedBesideThe48Record)
+{
+    const SizeCase& size = GetParam();
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    std::string pictureName, oldSection, finishedMoves;
+    int previewDifficulty = -1, columns = 0, rows = 0, placed = 0, solvedMoves = -1;
+    GameDialog* playing = nullptr;
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu",
+         [&] {
+             PictureBrowser& browser = *screenFlow().mainMenu->browser;
+             pictureName = browser.names.at(0);
+             oldSection = "[Record 1]\nPicture = " + RecordBook::encode(pictureName) +
+                          "\nMode = place\nDifficulty = 0\nSeconds = 300\nMoves = 60\nHintHalves = 0\n"
+                          "Date = 2026-12-01 10:00\n";
+             writeFile(RecordBook::kFileName, std::string(RecordBook::kEncodedHeader) + "\n\n" + oldSection);
+             clickCell(0);
+         }},
+        click("dlg_Preview", size.difficultyButton),
+        {"dlg_Preview",
+         [&] {
+             previewDifficulty = static_cast<ChooseModeDlg&>(front()).difficulty();
+             clickOn(front(), "btn_Preview_Play");
+         }},
+        {kPlayScreen,
+         [&] {
+             playing = dynamic_cast<GameDialog*>(ui().children.back());
+             columns = playing->board()->grid().columns();
+             rows = playing->board()->grid().rows();
+             DrivenCalendar::now += 100;
+         }},
+        {"dlg_Finished",
+         [&] {
+             finishedMoves = finishedControl<Label>("lbl_Finished_Moves")->getText();
+             clickOn(front(), "btn_Finished_Continue");
+         }},
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front != kPlayScreen)
+            return;
+        auto* screen = dynamic_cast<GameDialog*>(ui().children.back());
+        now += ZK_Game::kThinkInterval + 1;
+        if (screen->board()->isSolved()) {
+            solvedMoves = screen->board()->moves();
+            Mix_HaltChannel(-1);
+        } else if (!screen->heldPiece() && placeNextPiece(*screen, size.byKeys)) {
+            ++placed;
+        }
+    };
+    runFlow(script);
+
+    EXPECT_EQ(script.trace, "splash dlg_MainMenu dlg_Preview dlg_PlayScreen dlg_Finished dlg_MainMenu dlg_AreYouSure");
+    EXPECT_EQ(previewDifficulty, size.squares == 12 ? 0 : 2);
+    EXPECT_EQ(columns * rows, size.squares);
+    EXPECT_EQ(placed, size.squares) << "every piece by hand, none by a hint";
+    EXPECT_EQ(solvedMoves, size.squares);
+    EXPECT_NE(finishedMoves.find(std::to_string(size.squares)), std::string::npos) << finishedMoves;
+
+    const std::string text = readFile(RecordBook::kFileName);
+    EXPECT_NE(text.find(oldSection), std::string::npos) << "the 48 record is untouched: " << text;
+    EXPECT_NE(text.find("Mode = place\nDifficulty = 0\nPieces = " + std::to_string(size.squares) + "\n"),
+              std::string::npos)
+        << text;
+    RecordBook written(RecordBook::kFileName);
+    written.load();
+    ASSERT_EQ(written.records().size(), 2u);
+    const RecordBook::Best own = written.best(pictureName, RecordBook::kPlaceMode, size.squares);
+    EXPECT_TRUE(own.solved);
+    EXPECT_EQ(own.moves, size.squares);
+    const RecordBook::Best standard = written.best(pictureName, RecordBook::kPlaceMode, RecordBook::kStandardSquares);
+    EXPECT_EQ(standard.seconds, 300);
+    EXPECT_EQ(standard.moves, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlaceSizeFlowTest,
+                         ::testing::Values(SizeCase{"squares_12_by_mouse", "btn_Preview_Easy", 12, false},
+                                           SizeCase{"squares_108_by_keys", "btn_Preview_Hard", 108, true}),
+                         [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
+
+/// A place game of 108 squares left by Quit keeps its size: the preview
+/// shows "Hard" chosen and disabled while it offers Resume, and Resume
+/// brings back the 12 x 9 board with the pieces where they were.
+TEST_F(PlaceFlowTest, ASaved108SquareGameIsResumedAt108Squares)
+{
+    writeFile("options.ini", "[ShowRules]\nDontShowPlace=1\n");
+    std::string pictureName;
+    SavedGame kept;
+    bool keptRead = false, resumeVisible = false, hardChecked = false, hardEnabled = true;
+    int shownDifficulty = -1, resumedColumns = 0, resumedRows = 0;
+    std::vector<SavedGame::PieceSpot> resumedSpots;
+    std::vector<std::pair<int, int>> dropped;
+    auto playing = [] { return dynamic_cast<GameDialog*>(ui().children.back()); };
+    FlowScript script(ui(), {
+        stillClock("dlg_MainMenu"),
+        {"dlg_MainMenu", [&] {
+             pictureName = screenFlow().mainMenu->browser->names.at(0);
+             clickCell(0);
+         }},
+        click("dlg_Preview", "btn_Preview_Hard"),
+        click("dlg_Preview", "btn_Preview_Play"),
+        {kPlayScreen, [&] {
+             // Two pieces from the first bucket onto the first two cells.
+             GameDialog& screen = *playing();
+             DrivenCalendar::now += 30;
+             const Rect at = bucketOf(screen, 1)->getAbsoluteRect();
+             for (int column = 0; column < 2; ++column) {
+                 pushClick(at.x + at.w / 2, at.y + at.h / 2);
+                 const zel::Point cell = cellCentre(*screen.board(), column, 0);
+                 pushClick(cell.x, cell.y);
+             }
+         }},
+        {kPlayScreen, [] {}},
+        {kPlayScreen, [&] { clickOn(*playing(), GameDialog::kQuitName); }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        {"dlg_MainMenu", [&] {
+             std::string bytes, why;
+             keptRead = zel::readWholeFile(screenFlow().saves->pathFor(pictureName, true), bytes) &&
+                        SavedGame::decode(bytes, kept, why);
+             clickCell(0);
+         }},
+        {"dlg_Preview", [&] {
+             auto& preview = static_cast<ChooseModeDlg&>(front());
+             resumeVisible = preview.resumeButton->visible;
+             shownDifficulty = preview.difficulty();
+             hardChecked = preview.difficultyButtons[2]->checked;
+             hardEnabled = preview.difficultyButtons[2]->enabled;
+             clickOn(front(), "btn_Preview_Resume");
+         }},
+        {kPlayScreen, [&] {
+             GameDialog& screen = *playing();
+             resumedColumns = screen.board()->grid().columns();
+             resumedRows = screen.board()->grid().rows();
+             resumedSpots = dynamic_cast<LayoutPuzzle*>(screen.board())->pieceSpots();
+             clickOn(screen, GameDialog::kQuitName);
+         }},
+        click("dlg_LeaveGame", "btn_LeaveGame_Yes"),
+        click("dlg_MainMenu", "btn_MainMenu_Quit"),
+        click("dlg_AreYouSure", "btn_AreYouSure_Yes"),
+    });
+    script.everyFrame = [&](const std::string& front) {
+        if (front == kPlayScreen)
+            now += ZK_Game::kThinkInterval + 1;
+    };
+    runFlow(script);
+
+    ASSERT_TRUE(keptRead);
+    EXPECT_EQ(kept.placeSize, 2);
+    EXPECT_EQ(kept.pieces.size(), 108u);
+    EXPECT_TRUE(resumeVisible);
+    EXPECT_EQ(shownDifficulty, 2);
+    EXPECT_TRUE(hardChecked) << "the kept size is shown chosen";
+    EXPECT_FALSE(hardEnabled) << "and cannot be changed while Resume is offered";
+    EXPECT_EQ(resumedColumns, 12);
+    EXPECT_EQ(resumedRows, 9);
+    ASSERT_EQ(resumedSpots.size(), 108u);
+    for (const SavedGame::PieceSpot& spot : resumedSpots)
+        if (spot.bucket == SavedGame::kOnBoard)
+            dropped.emplace_back(spot.column, spot.row);
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "game/library/PictureBrowserFactoryHelper.h"
 #include "game/library/PicturePackages.h"
 #include "game/puzzle/Picture.h"
+#include "game/records/RecordBook.h"
 
 #include "Core/Files/FileSystem.h"
 #include "GameDataFixture.h"
@@ -551,6 +552,45 @@ TEST_F(MainMenuTest, WithoutPackagesTheMenuShowsAnEmptyBrowserAndStillQuits)
                                 clickOn(dialog, MainMenuDlg::kQuitName);
                             }});
     EXPECT_EQ(result, MainMenuDlg::kQuit);
+}
+
+TEST_F(MainMenuTest, APlacePictureSolvedAtAnySizeWearsThePlaceRibbonAndTheLineGivesThe48SquaresBests)
+{
+    RecordBook book(RecordBook::kFileName);
+    const auto add = [&](const char* picture, const char* mode, int pieces, int seconds) {
+        GameRecord record;
+        record.picture = picture;
+        record.mode = mode;
+        record.pieces = pieces;
+        record.seconds = seconds;
+        record.moves = 12;
+        record.date = "2026-12-21 11:00";
+        ASSERT_TRUE(book.add(record));
+    };
+    add("small.jpg", RecordBook::kPlaceMode, 12, 40);
+    add("large.jpg", RecordBook::kPlaceMode, 108, 900);
+    add("both.jpg", RecordBook::kPlaceMode, 12, 40);
+    add("both.jpg", RecordBook::kPlaceMode, 0, 300);
+    add("swapped.jpg", RecordBook::kSwapMode, 0, 60);
+    MainMenuDlg& menu = buildMenu();
+    menu.setRecords(&book);
+    ASSERT_TRUE(menu.browser->marks);
+    const struct {
+        const char* picture;
+        int marks;
+        bool line;
+    } cases[] = {
+        {"small.jpg", PictureBrowser::SolvedInPlaceMode, false},
+        {"large.jpg", PictureBrowser::SolvedInPlaceMode, false},
+        {"both.jpg", PictureBrowser::SolvedInPlaceMode, true},
+        {"swapped.jpg", PictureBrowser::SolvedInSwapMode, true},
+        {"unsolved.jpg", 0, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(menu.browser->marks(c.picture), c.marks) << c.picture;
+        EXPECT_EQ(!menu.recordText(c.picture).empty(), c.line) << c.picture;
+    }
+    EXPECT_NE(menu.recordText("both.jpg").find("0:05:00"), std::string::npos) << menu.recordText("both.jpg");
 }
 
 } // namespace

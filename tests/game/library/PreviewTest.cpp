@@ -4,6 +4,7 @@
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/Picture.h"
 
+#include "Core/Files/FileSystem.h"
 #include "Core/Files/IniFile.h"
 #include "GameDataFixture.h"
 #include "TestSupport.h"
@@ -16,6 +17,7 @@
 #include "UI/ToggleButton.h"
 #include "DialogRun.h"
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,8 +99,8 @@ TEST_F(PreviewTest, ShowsThePictureAndStartsFromTheDefinitionsChoices)
     EXPECT_EQ(dialog.difficultyGroup->buttons.size(), 3u);
 
     EXPECT_EQ(dialog.mode(), ChooseModeDlg::kPlaceModeId);
-    EXPECT_EQ(dialog.difficultyGroup->selectedId(), 300);
-    EXPECT_EQ(enabledControls(), "--- E") << "place mode: no difficulty, a guide";
+    EXPECT_EQ(dialog.difficultyGroup->selectedId(), 301) << "place mode starts at 48 squares";
+    EXPECT_EQ(enabledControls(), "EEE E") << "place mode: a size, a guide";
     EXPECT_TRUE(dialog.guide());
     EXPECT_FALSE(dialog.rotation());
     EXPECT_TRUE(dialog.hint());
@@ -137,24 +139,59 @@ TEST_F(PreviewTest, ReturnsTheModeTheDifficultyAndTheOptionsOnPlay)
     EXPECT_TRUE(dialog.guide());
 }
 
-TEST_F(PreviewTest, SwapModeFromTheDefinitionEnablesTheDifficultiesUntilPlaceModeIsChosen)
+TEST_F(PreviewTest, SwapModeFromTheDefinitionEnablesTheDifficultiesAndPlaceModeTheSizes)
 {
     dialogs->section("btn_Preview_Place").value("Checked") = "0";
     dialogs->section("btn_Preview_Swap").value("Checked") = "1";
     ChooseModeDlg& dialog = buildPreview();
     EXPECT_EQ(dialog.mode(), ChooseModeDlg::kSwapModeId);
     EXPECT_EQ(enabledControls(), "EEE -");
+    EXPECT_EQ(dialog.difficulty(), 0) << "the definition's difficulty";
     const int result = run({
         click("btn_Preview_Place"),
         [&] {
-            EXPECT_EQ(enabledControls(), "--- E");
+            EXPECT_EQ(enabledControls(), "EEE E");
+            EXPECT_EQ(dialog.difficulty(), 1) << "place mode's own, 48 squares";
             clickOn(dialog, "btn_Preview_Hard");
         },
         click(ChooseModeDlg::kPlayName),
     });
     EXPECT_GE(result, 0);
     EXPECT_EQ(dialog.mode(), ChooseModeDlg::kPlaceModeId);
-    EXPECT_EQ(dialog.difficulty(), 0) << "a disabled difficulty cannot be chosen";
+    EXPECT_EQ(dialog.difficulty(), 2) << "108 squares";
+}
+
+TEST_F(PreviewTest, PlaceAndSwapModeEachKeepTheirOwnDifficulty)
+{
+    ChooseModeDlg& dialog = buildPreview();
+    // Each step clicks a control, then the chosen mode and difficulty are
+    // looked at.
+    const struct Step {
+        const char* click;
+        int mode;
+        int difficulty;
+    } steps[] = {
+        {"btn_Preview_Swap", ChooseModeDlg::kSwapModeId, 0},
+        {"btn_Preview_Hard", ChooseModeDlg::kSwapModeId, 2},
+        {"btn_Preview_Place", ChooseModeDlg::kPlaceModeId, 1},
+        {"btn_Preview_Easy", ChooseModeDlg::kPlaceModeId, 0},
+        {"btn_Preview_Jigsaw", ChooseModeDlg::kJigsawModeId, 0},
+        {"btn_Preview_Swap", ChooseModeDlg::kSwapModeId, 2},
+        {"btn_Preview_Place", ChooseModeDlg::kPlaceModeId, 0},
+    };
+    std::vector<std::function<void()>> script;
+    std::vector<std::pair<int, int>> seen;
+    for (const Step& step : steps) {
+        script.push_back(click(step.click));
+        script.push_back([&] { seen.emplace_back(dialog.mode(), dialog.difficulty()); });
+    }
+    script.push_back(click(ChooseModeDlg::kBackName));
+    EXPECT_LT(run(std::move(script)), 0);
+    ASSERT_EQ(seen.size(), std::size(steps));
+    for (std::size_t n = 0; n < seen.size(); ++n) {
+        EXPECT_EQ(seen[n].first, steps[n].mode) << "after " << n << ": " << steps[n].click;
+        EXPECT_EQ(seen[n].second, steps[n].difficulty) << "after " << n << ": " << steps[n].click;
+    }
 }
 
 TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
@@ -171,9 +208,9 @@ TEST_F(PreviewTest, BackEndsWithANegativeIdAndTheNextPreviewForgetsTheChoices)
     ChooseModeDlg& again = buildPreview();
     EXPECT_EQ(again.modeGroup->buttons.size(), 3u) << "the groups left with the first preview";
     EXPECT_EQ(again.mode(), ChooseModeDlg::kPlaceModeId);
-    EXPECT_EQ(again.difficulty(), 0);
+    EXPECT_EQ(again.difficulty(), 1);
     EXPECT_FALSE(again.rotation());
-    EXPECT_EQ(enabledControls(), "--- E");
+    EXPECT_EQ(enabledControls(), "EEE E");
 }
 
 TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
@@ -192,6 +229,7 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
     kept.load();
     EXPECT_EQ(kept.section("Preview").value("Mode"), "101");
     EXPECT_EQ(kept.section("Preview").value("Difficulty"), "301");
+    EXPECT_EQ(kept.section("Preview").value("PlaceDifficulty"), "301") << "place mode's untouched 48 squares";
     EXPECT_EQ(kept.section("Preview").value("Guide"), "1");
     EXPECT_EQ(kept.section("Preview").value("Rotate"), "1");
     EXPECT_EQ(kept.section("Preview").value("Hint"), "0");
@@ -212,10 +250,11 @@ TEST_F(PreviewTest, PlayKeepsTheChoicesInTheOptionsFileForEveryLaterPreview)
     EXPECT_LT(run({click("btn_Preview_Place"), click(ChooseModeDlg::kBackName)}), 0);
     preview->hide();
     preview.reset();
-    writeFile("options.ini", "[Preview]\nMode=7\nDifficulty=302\nGuide=yes\nRotate=1\nHint=0\n");
+    writeFile("options.ini",
+              "[Preview]\nMode=7\nDifficulty=302\nPlaceDifficulty=300\nGuide=yes\nRotate=1\nHint=0\n");
     ChooseModeDlg& third = buildPreview();
     EXPECT_EQ(third.mode(), ChooseModeDlg::kPlaceModeId) << "the definition's mode";
-    EXPECT_EQ(third.difficulty(), 2);
+    EXPECT_EQ(third.difficulty(), 0) << "place mode's kept 12 squares";
     EXPECT_TRUE(third.guide()) << "the definition's guide";
     EXPECT_TRUE(third.rotation());
     EXPECT_FALSE(third.hint());
@@ -277,38 +316,69 @@ TEST_F(PreviewTest, DisabledChoicesShowTheirStateAndDimTheirCaptions)
                 pixels += std::to_string(frameAt(x, y)) + ",";
         return pixels;
     };
-    std::string easyPlace, mediumPlace, easyCaptionPlace, easyCaptionSwap, easySwap;
-    bool captionEnabledInPlace = true, captionEnabledInSwap = false;
+    // The jigsaw disables the difficulties; swap mode enables them again,
+    // with the same one chosen.
+    std::string easyJigsaw, mediumJigsaw, easyCaptionJigsaw, easyCaptionSwap, easySwap;
+    bool captionEnabledInJigsaw = true, captionEnabledInSwap = false;
     run({
+        click("btn_Preview_Swap"),
+        click("btn_Preview_Medium"),
+        click("btn_Preview_Jigsaw"),
         [] {},
         [&] {
-            easyPlace = shown("btn_Preview_Easy");
-            mediumPlace = shown("btn_Preview_Medium");
-            easyCaptionPlace = shown("lbl_Preview_Easy");
-            captionEnabledInPlace = control(dialog, "lbl_Preview_Easy")->enabled;
+            easyJigsaw = shown("btn_Preview_Easy");
+            mediumJigsaw = shown("btn_Preview_Medium");
+            easyCaptionJigsaw = shown("lbl_Preview_Easy");
+            captionEnabledInJigsaw = control(dialog, "lbl_Preview_Easy")->enabled;
             clickOn(dialog, "btn_Preview_Swap");
         },
         [] {},
         [&] {
+            EXPECT_EQ(dialog.difficulty(), 1);
             easySwap = shown("btn_Preview_Easy");
             easyCaptionSwap = shown("lbl_Preview_Easy");
             captionEnabledInSwap = control(dialog, "lbl_Preview_Easy")->enabled;
             clickOn(dialog, ChooseModeDlg::kBackName);
         },
     });
-    EXPECT_NE(easyPlace, mediumPlace) << "a disabled choice still shows whether it is chosen";
-    EXPECT_NE(easyPlace, easySwap) << "and shows that it is disabled";
-    EXPECT_FALSE(captionEnabledInPlace);
+    EXPECT_NE(easyJigsaw, mediumJigsaw) << "a disabled choice still shows whether it is chosen";
+    EXPECT_NE(easyJigsaw, easySwap) << "and shows that it is disabled";
+    EXPECT_FALSE(captionEnabledInJigsaw);
     EXPECT_TRUE(captionEnabledInSwap);
-    EXPECT_NE(easyCaptionPlace, easyCaptionSwap) << "the caption of a disabled choice is dimmed";
+    EXPECT_NE(easyCaptionJigsaw, easyCaptionSwap) << "the caption of a disabled choice is dimmed";
 }
 
-TEST_F(PreviewTest, WithoutACheckedDifficultyTheLowestIsPlayed)
+TEST_F(PreviewTest, WithoutACheckedDifficultySwapModePlaysTheLowestAndPlaceMode48Squares)
 {
     dialogs->section("btn_Preview_Easy").value("Checked") = "0";
+    dialogs->section("btn_Preview_Place").value("Checked") = "0";
+    dialogs->section("btn_Preview_Swap").value("Checked") = "1";
     ChooseModeDlg& dialog = buildPreview();
     EXPECT_EQ(dialog.difficultyGroup->selectedId(), -1);
     EXPECT_EQ(dialog.difficulty(), 0);
+    EXPECT_LT(run({click("btn_Preview_Place"), click(ChooseModeDlg::kBackName)}), 0);
+    EXPECT_EQ(dialog.difficultyGroup->selectedId(), 301);
+}
+
+TEST_F(PreviewTest, TheFirstChoicesKeptLeaveTheShippedOptionsAsTheyWere)
+{
+    ASSERT_FALSE(fileExists("options.ini"));
+    buildPreview();
+    EXPECT_GE(run({click("btn_Preview_Hard"), click(ChooseModeDlg::kPlayName)}), 0);
+    IniFile kept("options.ini");
+    kept.load();
+    ASSERT_TRUE(kept.loaded);
+    IniFile shipped("defaults");
+    ASSERT_TRUE(shipped.parseFile("options-default.ini"));
+    for (const auto& [section, key] : {std::pair{"Video", "Fullscreen"}, std::pair{"Sound", "FXVolume"},
+                                       std::pair{"Sound", "MusicVolume"}}) {
+        EXPECT_FALSE(shipped.section(section).value(key).empty()) << key;
+        EXPECT_EQ(kept.section(section).value(key), shipped.section(section).value(key)) << key;
+    }
+    EXPECT_EQ(kept.section("Preview").value("PlaceDifficulty"), "302");
+    preview->hide();
+    preview.reset();
+    EXPECT_EQ(buildPreview().difficulty(), 2) << "read back the same";
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
         PlaceFixture::TearDown();
     }
 
-    void start(bool rotatable, const std::vector<int>& maxCounts = {8, 8, 8, 8, 8, 8})
+    void start(bool rotatable, const std::vector<int>& maxCounts = {8, 8, 8, 8, 8, 8}, int placeSize = 1)
     {
         std::string controls = "cvs_PlayScreen_Layout, cvs_PlayScreen_Hint, lbl_PlayScreen_Moves";
         std::string sections = "[cvs_PlayScreen_Layout]\nType = Canvas\nPosition = 20, 20, 400, 300\n"
@@ -76,6 +76,7 @@ protected:
         Choices choices;
         choices.mode = ChooseModeDlg::kPlaceModeId;
         choices.rotate = rotatable;
+        choices.placeSize = placeSize;
         screenFrom("[dlg_Play]\nPosition = 0, 0, 640, 480\nControls = " + controls + "\n" + sections,
                    choices);
         board = dynamic_cast<LayoutPuzzle*>(screen->board());
@@ -271,6 +272,112 @@ TEST_F(LayoutPuzzleTest, ClicksCarryPiecesBetweenBucketsAndCellsAndOnlyDropsCoun
     EXPECT_EQ(board->pieceAt(0, 0), p);
     EXPECT_EQ(sounds(), "");
     EXPECT_EQ(board->moves(), 2);
+}
+
+TEST_F(LayoutPuzzleTest, EverySizeIsDealtIntoItsBucketsSolvedByClicksOnItsSquaresAndShowsThePictureWhole)
+{
+    const struct Case {
+        int size;
+        int columns;
+        int rows;
+        int perBucket;
+    } cases[] = {{0, 4, 3, 2}, {1, 8, 6, 8}, {2, 12, 9, 18}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        if (screen)
+            screen->hide();
+        parts.reset();
+        picture = std::make_unique<Picture>(*display, kPng);
+        start(true, {8, 8, 8, 8, 8, 8}, c.size);
+        const PlaceGrid& grid = board->grid();
+        ASSERT_EQ(grid.columns(), c.columns);
+        ASSERT_EQ(grid.rows(), c.rows);
+        ASSERT_EQ(picture->pieces().size(), static_cast<std::size_t>(c.columns * c.rows));
+        for (Piece* piece : picture->pieces()) {
+            const Rect square = grid.cellRect(piece->homeColumn(), piece->homeRow());
+            const TextureSize size = display->textureSize(piece->texture(0));
+            EXPECT_EQ(size.width, square.w);
+            EXPECT_EQ(size.height, square.h);
+        }
+        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
+            EXPECT_EQ(bucket(n)->maxCount(), c.perBucket) << n;
+            EXPECT_EQ(bucket(n)->count(), c.perBucket) << n;
+        }
+        // The first bucket (460, 20, 50, 50) shows its piece within its
+        // square: a larger one fitted to it, a smaller one centred in it.
+        screen->setDirty(true);
+        game->update();
+        const std::uint32_t background = frameAt(630, 470);
+        const TextureSize shown = display->textureSize(bucket(1)->shownPiece()->currentTexture());
+        const bool fitted = shown.width >= 50;
+        EXPECT_EQ(frameAt(460, 20) != background, fitted);
+        EXPECT_EQ(frameAt(509, 69) != background, fitted);
+        EXPECT_NE(frameAt(485, 45), background);
+        EXPECT_EQ(frameAt(485, 72), background) << "nothing below the bucket";
+        EXPECT_EQ(frameAt(512, 45), background) << "nothing right of the bucket";
+
+        // A hint puts a shown piece home and highlights its square.
+        seedHintOrder(true);
+        board->hint();
+        Piece* hinted = nullptr;
+        for (Piece* piece : picture->pieces())
+            if (board->pieceAt(piece->homeColumn(), piece->homeRow()) == piece)
+                hinted = piece;
+        ASSERT_NE(hinted, nullptr);
+        const Rect hintedSquare = grid.cellRect(hinted->homeColumn(), hinted->homeRow());
+        EXPECT_EQ(board->hintRect().x, hintedSquare.x);
+        EXPECT_EQ(board->hintRect().y, hintedSquare.y);
+        EXPECT_EQ(board->hintRect().w, hintedSquare.w);
+        EXPECT_EQ(board->hintRect().h, hintedSquare.h);
+        runTicks(Layout::kHighlightTicks + 1);
+        EXPECT_EQ(board->hintRect().w, 0) << "the highlight goes";
+
+        // Each other piece from its bucket onto its own square, turned
+        // upright there, all by clicks in the square.
+        int drops = 1;
+        for (int n = 1; n <= LayoutPuzzle::kBuckets; ++n) {
+            while (Piece* piece = bucket(n)->shownPiece()) {
+                EXPECT_FALSE(board->isSolved());
+                clickBucket(n);
+                ASSERT_EQ(screen->heldPiece(), piece);
+                const Rect home = grid.cellRect(piece->homeColumn(), piece->homeRow());
+                const int x = kBoardX + home.x + home.w / 2;
+                const int y = kBoardY + home.y + home.h / 2;
+                click(x, y);
+                ASSERT_EQ(board->pieceAt(piece->homeColumn(), piece->homeRow()), piece);
+                ++drops;
+                for (int turns = 0; piece->rotation() != 0 && turns < 4; ++turns)
+                    click(x, y, SDL_BUTTON_RIGHT);
+                EXPECT_EQ(piece->rotation(), 0);
+            }
+        }
+        EXPECT_EQ(drops, c.columns * c.rows);
+        EXPECT_EQ(board->moves(), drops - 1) << "the hint is no move";
+        EXPECT_TRUE(board->isSolved());
+
+        // The grid lines lie on the squares' edges.
+        board->setShowGrid(true);
+        board->setDirty(true);
+        game->update();
+        const int edge = grid.columnEdge(1);
+        const int between = grid.columnEdge(1) + grid.cellRect(1, 0).w / 2;
+        EXPECT_NE(frameAt(kBoardX + edge, kBoardY + 10), PlaceFixture::pictureColour(edge, 10));
+        EXPECT_EQ(frameAt(kBoardX + between, kBoardY + 10), PlaceFixture::pictureColour(between, 10));
+
+        // Without the grid the squares show the picture itself, edge to edge.
+        board->setShowGrid(false);
+        board->setDirty(true);
+        game->update();
+        int wrong = 0;
+        for (int column = 0; column < c.columns; ++column)
+            for (int row = 0; row < c.rows; ++row) {
+                const Rect square = grid.cellRect(column, row);
+                for (const auto& [x, y] : {std::pair{square.x, square.y},
+                                           std::pair{square.x + square.w - 1, square.y + square.h - 1}})
+                    wrong += frameAt(kBoardX + x, kBoardY + y) != PlaceFixture::pictureColour(x, y);
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(LayoutPuzzleTest, PlacingEveryPieceHomeUprightByClicksSolvesThePicture)

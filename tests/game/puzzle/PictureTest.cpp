@@ -504,6 +504,39 @@ TEST_F(PictureTest, DrawnAtItsLogicalSizeADensePictureShowsWhatThePlainOneShows)
     }
 }
 
+TEST_F(PictureTest, EveryGridIsCutAtThePicturesDensityAndItsSquaresTileThePictureExactly)
+{
+    for (const char* resource : {kPng, kDensePng}) {
+        for (int size = 0; size < PlaceGrid::kSizes; ++size) {
+            SCOPED_TRACE(std::string(resource) + " size " + std::to_string(size));
+            const PlaceGrid grid = PlaceGrid::ofSize(size);
+            LogicalPlaneDisplay plane(1.0);
+            Picture picture(plane, resource);
+            picture.draw(plane, 0, 0);
+            const Pixels whole = readPixels(plane.screen);
+            plane.clear();
+            picture.makePieces(false, grid);
+            ASSERT_EQ(picture.pieces().size(), static_cast<std::size_t>(grid.squares()));
+            for (const Piece* piece : picture.pieces()) {
+                const Rect square = grid.cellRect(piece->homeColumn(), piece->homeRow());
+                const SDL_Surface* pixels = plane.pixelsOf(piece->texture(0));
+                ASSERT_NE(pixels, nullptr);
+                EXPECT_EQ(pixels->w, square.w * picture.density());
+                EXPECT_EQ(pixels->h, square.h * picture.density());
+                EXPECT_EQ(plane.textureSize(piece->texture(0)).width, square.w);
+                EXPECT_EQ(plane.textureSize(piece->texture(0)).height, square.h);
+                piece->draw(plane, square.x, square.y);
+            }
+            const Pixels tiled = readPixels(plane.screen);
+            int differing = 0;
+            for (int y = 0; y < Picture::kHeight; ++y)
+                for (int x = 0; x < Picture::kWidth; ++x)
+                    differing += tiled.at(x, y) != whole.at(x, y);
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
+
 TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromIt)
 {
     const struct {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Core/Files/IniFile.h"
+#include "UI/RadioButtonGroup.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/puzzle/GameDialog.h"
 #include "TestSupport.h"
@@ -13,7 +14,11 @@ namespace testing_support {
 /// The player's choices as a preview definition sets them up.
 struct Choices {
     int mode = ChooseModeDlg::kSwapModeId;
+    /// Swap mode's difficulty, checked by the definition.
     int difficulty = 0;
+    /// Place mode's grid (PlaceGrid::ofSize), chosen in the preview once it
+    /// is built, as the player chooses it.
+    int placeSize = 1;
     bool guide = false;
     bool rotate = false;
     bool hint = false;
@@ -51,6 +56,8 @@ struct PlayScreenParts {
         writeFile("Dialogs.ini", definition + "\n" + previewDefinition(choices));
         document = std::make_unique<IniFile>("Dialogs.ini");
         preview = std::make_unique<ChooseModeDlg>(document.get(), "dlg_Preview", picture, context);
+        if (choices.mode == ChooseModeDlg::kPlaceModeId && preview->difficultyButtons[choices.placeSize])
+            preview->difficultyGroup->select(preview->difficultyButtons[choices.placeSize]);
         screen = std::make_unique<GameDialog>(document.get(), "dlg_Play", preview.get(), context);
     }
     ~PlayScreenParts()

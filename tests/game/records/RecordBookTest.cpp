@@ -317,6 +317,56 @@ TEST(RecordBook, AJigsawRecordKeepsItsPieceCountAndItsBestsArePerCount)
     ASSERT_EQ(damaged.size(), 1u);
 }
 
+/// Place records are kept per grid: an older file's place records, which
+/// carry no count, are of 48 squares and are written back as they were; 12
+/// and 108 squares carry "Pieces", and the bests are per count.
+TEST(RecordBook, PlaceRecordsAreKeptPerGridAndAnOlderFilesOnesAreOf48Squares)
+{
+    const std::string oldPlace = "[Record 1]\nPicture = a.jpg\nMode = place\nDifficulty = 0\nSeconds = 300\n"
+                                 "Moves = 60\nHintHalves = 0\nDate = 2026-12-01 10:00\n";
+    writeFile(RecordBook::kFileName, std::string(RecordBook::kEncodedHeader) + "\n" + oldPlace);
+    RecordBook book(RecordBook::kFileName);
+    book.load();
+    ASSERT_EQ(book.records().size(), 1u);
+    EXPECT_EQ(book.records()[0].pieces, 0) << "the 8 x 6 grid";
+    GameRecord easy = record("a.jpg", RecordBook::kPlaceMode, 40, 12);
+    easy.pieces = 12;
+    GameRecord hard = record("a.jpg", RecordBook::kPlaceMode, 2000, 108);
+    hard.pieces = 108;
+    ASSERT_TRUE(book.add(easy));
+    ASSERT_TRUE(book.add(hard));
+
+    const std::string text = readFile(RecordBook::kFileName);
+    EXPECT_NE(text.find(oldPlace), std::string::npos) << "the earned record stays as it was: " << text;
+    EXPECT_NE(text.find("Mode = place\nDifficulty = 0\nPieces = 12\nSeconds = 40\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Mode = place\nDifficulty = 0\nPieces = 108\nSeconds = 2000\n"), std::string::npos) << text;
+
+    RecordBook again(RecordBook::kFileName);
+    again.load();
+    ASSERT_EQ(again.records().size(), 3u);
+    EXPECT_TRUE(again.holds(easy));
+    EXPECT_TRUE(again.holds(hard));
+    const struct {
+        int pieces;
+        int seconds;
+        int moves;
+    } bests[] = {{0, 300, 60}, {48, 300, 60}, {12, 40, 12}, {108, 2000, 108}};
+    for (const auto& best : bests) {
+        const RecordBook::Best found = again.best("a.jpg", RecordBook::kPlaceMode, best.pieces);
+        EXPECT_TRUE(found.solved) << best.pieces;
+        EXPECT_EQ(found.seconds, best.seconds) << best.pieces;
+        EXPECT_EQ(found.moves, best.moves) << best.pieces;
+    }
+    EXPECT_FALSE(again.best("a.jpg", RecordBook::kSwapMode).solved);
+
+    std::vector<GameRecord> parsed;
+    std::vector<std::string> damaged;
+    EXPECT_FALSE(RecordBook::parse("[Record 1]\nPicture = b.jpg\nMode = place\nDifficulty = 0\nPieces = x\n"
+                                   "Seconds = 5\nMoves = 6\nHintHalves = 0\nDate = 2026-12-21 01:15\n",
+                                   parsed, &damaged));
+    EXPECT_TRUE(parsed.empty()) << "a count that is not one damages the section";
+}
+
 /// Children that each read the book and then add their records at the same
 /// moment, released together by the closing of a pipe; the earlier records
 /// and every child's are in the file afterwards.

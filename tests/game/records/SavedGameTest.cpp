@@ -1,4 +1,5 @@
 #include "game/records/SavedGame.h"
+#include "game/puzzle/PlaceGrid.h"
 
 #include "Core/Files/AtomicFile.h"
 #include "SavedGames.h"
@@ -119,7 +120,7 @@ TEST(SavedGame, BytesThatAreNoWholeSavedGameAreRefusedWithWhy)
     std::string flipped = good;
     flipped[kHeaderSize + 3] ^= 0x10;
     std::string laterVersion = good;
-    laterVersion[6] = '3';
+    laterVersion[6] = '4';
     std::string noVersion = good;
     noVersion[6] = '0';
     std::string noNewline = good;
@@ -319,6 +320,41 @@ TEST(SavedGame, OnlyAJigsawWithEveryPieceHomeIsSolved)
     EXPECT_TRUE(swapGame().mode() == SavedGame::Mode::Swap);
 }
 
+TEST(SavedGame, APlaceGameOfEveryGridKeepsItsSizeAndOneSpotPerSquare)
+{
+    for (int size = 0; size < PlaceGrid::kSizes; ++size) {
+        SCOPED_TRACE(size);
+        const PlaceGrid grid = PlaceGrid::ofSize(size);
+        SavedGame game = placeGame();
+        game.placeSize = size;
+        game.pieces.clear();
+        // Every piece dealt round the buckets.
+        int bucketSize[SavedGame::kBuckets] = {};
+        for (int home = 0; home < grid.squares(); ++home) {
+            SavedGame::PieceSpot spot;
+            spot.homeColumn = home / grid.rows();
+            spot.homeRow = home % grid.rows();
+            spot.bucket = home % SavedGame::kBuckets;
+            spot.column = bucketSize[spot.bucket]++;
+            game.pieces.push_back(spot);
+        }
+        const std::string bytes = game.encode();
+        EXPECT_EQ(bytes.substr(0, 8), "PXSAVE3\n");
+        SavedGame read;
+        std::string why;
+        ASSERT_TRUE(SavedGame::decode(bytes, read, why)) << why;
+        EXPECT_EQ(read.placeSize, size);
+        EXPECT_EQ(read.difficulty, 0);
+        EXPECT_EQ(read.pieces, game.pieces);
+
+        // The same spots under another grid's size are no game.
+        SavedGame other = game;
+        other.placeSize = (size + 1) % PlaceGrid::kSizes;
+        EXPECT_FALSE(SavedGame::decode(other.encode(), read, why));
+        EXPECT_EQ(why, "pieces cut short or trailing bytes");
+    }
+}
+
 std::string fixture(const char* name)
 {
     std::string bytes;
@@ -345,10 +381,14 @@ TEST(SavedGame, PlaceAndSwapGamesKeptInTheFirstVersionStillRead)
         expectSameGame(read, c.game);
         EXPECT_FALSE(read.jigsawMode);
         // Kept again they are written in the current version, the same but
-        // for the version digit and the seal.
+        // for the version digit, the seal and, for a place game, its grid
+        // (8 x 6, size 1) in the byte after the mode.
         const std::string again = read.encode();
-        EXPECT_EQ(again.substr(0, 8), "PXSAVE2\n");
-        EXPECT_EQ(again.substr(16), bytes.substr(16));
+        EXPECT_EQ(again.substr(0, 8), "PXSAVE3\n");
+        std::string expected = bytes.substr(16);
+        if (read.placeMode)
+            expected[2 + read.picture.size() + 8 + 1] = '\1';
+        EXPECT_EQ(again.substr(16), expected);
     }
 }
 
