@@ -87,9 +87,11 @@ std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& 
     return hash;
 }
 
-/// Decodes the named image at its source size (see Picture); with
+/// Decodes the named image at no more than density pixels per board pixel:
+/// an image of the board's size times k used unchanged at k when k is at
+/// most density, any other fitted to the board's size times density; with
 /// fingerprint, also gives the hash of its pixels at the board's size.
-SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint64_t* fingerprint)
+SDL_Surface* loadSource(const std::string& name, int density, FitFailure& failure, std::uint64_t* fingerprint)
 {
     char* bytes = nullptr;
     std::size_t size = 0;
@@ -98,9 +100,10 @@ SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint6
         failure = FitFailure::Undecodable;
         return nullptr;
     }
-    const int density = exactDensity(header);
-    const int width = density > 0 ? header.width : Picture::kSourceWidth;
-    const int height = density > 0 ? header.height : Picture::kSourceHeight;
+    const int exact = exactDensity(header);
+    const bool unchanged = exact > 0 && exact <= density;
+    const int width = unchanged ? header.width : Picture::kWidth * density;
+    const int height = unchanged ? header.height : Picture::kHeight * density;
     SDL_Surface* surface = decodeFittedSurface(bytes, size, name, width, height, &failure);
     if (surface && fingerprint)
         *fingerprint = surface->w == Picture::kWidth ? pixelHash(surface) : boardHash(bytes, size, name);
@@ -113,10 +116,12 @@ SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint6
 Picture::Picture(Display& display, const std::string& resourceName)
     : display_(&display), name_(fileTitle(resourceName))
 {
+    const int density = densityFor(display);
     const std::string variant = zel::scaleVariantName(resourceName, kLargestDensity);
-    const bool fromVariant = display.scale() > 1.0 && ResourceManager::exists(variant);
+    const bool fromVariant = density > 1 && ResourceManager::exists(variant);
     FitFailure failure = FitFailure::None;
-    surface_ = loadSource(fromVariant ? variant : resourceName, failure, fromVariant ? nullptr : &fingerprint_);
+    surface_ = loadSource(fromVariant ? variant : resourceName, density, failure,
+                          fromVariant ? nullptr : &fingerprint_);
     if (!surface_)
         throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
     if (fromVariant) {
@@ -139,6 +144,11 @@ Picture::Picture(Display& display, const std::string& resourceName)
         SDL_FreeSurface(surface_);
         throw std::string(kNoTexture);
     }
+}
+
+int Picture::densityFor(const Display& display)
+{
+    return std::clamp(zel::scaleVariantFactor(display.scale()), 1, kLargestDensity);
 }
 
 std::string Picture::failureInWords(const std::string& resourceName, const std::string& failure)
