@@ -87,11 +87,11 @@ std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& 
     return hash;
 }
 
-/// Decodes the named image at no more than density pixels per board pixel:
-/// an image of the board's size times k used unchanged at k when k is at
-/// most density, any other fitted to the board's size times density; with
-/// fingerprint, also gives the hash of its pixels at the board's size.
-SDL_Surface* loadSource(const std::string& name, int density, FitFailure& failure, std::uint64_t* fingerprint)
+/// Decodes the named image at its source size: an image of the board's size
+/// times a whole number up to Picture::kLargestDensity as it is, any other
+/// fitted to the board at the largest density; with fingerprint, also gives
+/// the hash of its pixels at the board's size.
+SDL_Surface* loadSource(const std::string& name, FitFailure& failure, std::uint64_t* fingerprint)
 {
     char* bytes = nullptr;
     std::size_t size = 0;
@@ -100,10 +100,9 @@ SDL_Surface* loadSource(const std::string& name, int density, FitFailure& failur
         failure = FitFailure::Undecodable;
         return nullptr;
     }
-    const int exact = exactDensity(header);
-    const bool unchanged = exact > 0 && exact <= density;
-    const int width = unchanged ? header.width : Picture::kWidth * density;
-    const int height = unchanged ? header.height : Picture::kHeight * density;
+    const int density = exactDensity(header);
+    const int width = density > 0 ? header.width : Picture::kSourceWidth;
+    const int height = density > 0 ? header.height : Picture::kSourceHeight;
     SDL_Surface* surface = decodeFittedSurface(bytes, size, name, width, height, &failure);
     if (surface && fingerprint)
         *fingerprint = surface->w == Picture::kWidth ? pixelHash(surface) : boardHash(bytes, size, name);
@@ -111,17 +110,27 @@ SDL_Surface* loadSource(const std::string& name, int density, FitFailure& failur
     return surface;
 }
 
+/// Replaces surface by its copy scaled smoothly to width x height, as the
+/// display scales a texture it draws at another size; false, with surface
+/// freed, when that cannot be made.
+bool scaleInPlace(SDL_Surface*& surface, int width, int height)
+{
+    SDL_Surface* scaled = scaleSmoothly(surface, width, height);
+    SDL_FreeSurface(surface);
+    surface = scaled;
+    return scaled != nullptr;
+}
+
 } // namespace
 
 Picture::Picture(Display& display, const std::string& resourceName)
     : display_(&display), name_(fileTitle(resourceName))
 {
-    const int density = densityFor(display);
+    const int shown = densityFor(display);
     const std::string variant = zel::scaleVariantName(resourceName, kLargestDensity);
-    const bool fromVariant = density > 1 && ResourceManager::exists(variant);
+    const bool fromVariant = shown > 1 && ResourceManager::exists(variant);
     FitFailure failure = FitFailure::None;
-    surface_ = loadSource(fromVariant ? variant : resourceName, density, failure,
-                          fromVariant ? nullptr : &fingerprint_);
+    surface_ = loadSource(fromVariant ? variant : resourceName, failure, fromVariant ? nullptr : &fingerprint_);
     if (!surface_)
         throw std::string(failure == FitFailure::Undecodable ? kBadPicture : kBadResize);
     if (fromVariant) {
@@ -132,6 +141,16 @@ Picture::Picture(Display& display, const std::string& resourceName)
     }
     density_ = std::max(1, surface_->w / kWidth);
     SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
+    if (hint && density_ > shown) {
+        // Finer than the display shows: both are held as the display would
+        // show them, so that nothing holds pixels it never draws.
+        if (!scaleInPlace(surface_, kWidth * shown, kHeight * shown)) {
+            SDL_FreeSurface(hint);
+            throw std::string(kBadResize);
+        }
+        scaleInPlace(hint, kWidth / 2 * shown, kHeight / 2 * shown);
+        density_ = shown;
+    }
     if (!hint) {
         SDL_FreeSurface(surface_);
         throw std::string(kNoHint);

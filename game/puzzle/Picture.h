@@ -22,21 +22,22 @@ class Piece;
 /// released there.
 ///
 /// The picture covers the 400 x 300 board at a density of source pixels per
-/// board pixel, the display's own (densityFor): an image of 400 x 300 times
-/// a whole number k is used unchanged at density k when k is at most the
-/// display's, any other is fitted to 400 x 300 times the display's density.
-/// Its textures carry that density, so the display draws them at device
-/// size, scaling nothing at a whole-number scale, while they measure the
-/// board's units. Above density 1 a resource with a variant of factor 4
-/// ("Sunset@4x.jpg", as the shipped packages hold beside each 400 x 300
-/// picture) is read from that variant, decoded at the display's density.
+/// board pixel. An image of 400 x 300 times a whole number k from 1 to 4 is
+/// read at density k, any other is fitted to 1600 x 1200 (density 4); on a
+/// display whose own density (densityFor) is lower, the picture and its hint
+/// are then scaled smoothly down to that density, the pixels the display
+/// would draw of the finer ones, and nothing finer is kept. Its textures
+/// carry the density, so the display draws them at device size while they
+/// measure the board's units. Above density 1 a resource with a variant of
+/// factor 4 ("Sunset@4x.jpg", as the shipped packages hold beside each
+/// 400 x 300 picture) is read from that variant.
 class Picture : private zel::Noncopyable {
 public:
     /// The size every picture is fitted to: the board's.
     static constexpr int kWidth = BoardGrid::kWidth;
     static constexpr int kHeight = BoardGrid::kHeight;
-    /// The largest density: a photo is never held finer than the board at
-    /// this density, whatever the display's scale.
+    /// The size a photo of any other size is fitted to: the board at
+    /// density kLargestDensity.
     static constexpr int kLargestDensity = 4;
     static constexpr int kSourceWidth = kWidth * kLargestDensity;
     static constexpr int kSourceHeight = kHeight * kLargestDensity;

@@ -6,7 +6,10 @@
 
 #include "PuzzleFixture.h"
 
+#include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
+
+#include <SDL_rotozoom.h>
 
 #include <gtest/gtest.h>
 
@@ -566,6 +569,54 @@ TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromItAtThe
         // Saved games know the picture by the same fingerprint at any scale.
         EXPECT_EQ(picture.fingerprint(), plainFingerprint);
     }
+}
+
+TEST_F(PictureTest, HeldAtTheDisplaysDensityAFinePictureShowsWhatItsFullSizeShowed)
+{
+    // What the window shows of the picture and of its hint, each drawn
+    // alone at the plane's corner.
+    auto shownOf = [this](int texture) {
+        display->clear();
+        display->draw(texture, 0, 0);
+        const Rect device = display->mapping().toDevice(Rect{0, 0, 400, 300});
+        const Pixels screen = readPixels(display->surface());
+        Pixels part;
+        part.w = device.w;
+        part.h = device.h;
+        for (int y = 0; y < device.h; ++y)
+            for (int x = 0; x < device.w; ++x)
+                part.rgb.push_back(screen.at(x, y));
+        return part;
+    };
+    for (const char* resource : {kDensePng, "images\\Large.jpg"}) {
+        for (int scale : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(resource) + " at " + std::to_string(scale));
+            ASSERT_TRUE(display->resizeWindow(640 * scale, 480 * scale));
+            // The picture and hint as they were held at 1600 x 1200 whatever
+            // the scale.
+            SDL_Surface* full = loadFittedSurface(resource, 1600, 1200);
+            ASSERT_NE(full, nullptr);
+            SDL_Surface* fullHint = zoomSurface(full, 0.5, 0.5, SMOOTHING_ON);
+            const int fullTexture = display->prepareTexture(full, "", 4);
+            const int fullHintTexture = display->prepareTexture(fullHint, "", 4);
+            SDL_FreeSurface(full);
+            SDL_FreeSurface(fullHint);
+            {
+                Picture picture(*display, resource);
+                EXPECT_EQ(picture.density(), scale);
+                EXPECT_EQ(texturePixels(picture.texture()).w, 400 * scale) << "nothing finer is held";
+                const Pixels fullShown = shownOf(fullTexture);
+                const Pixels shown = shownOf(picture.texture());
+                ASSERT_EQ(shown.w, 400 * scale);
+                EXPECT_EQ(shown.rgb, fullShown.rgb) << "the picture";
+                EXPECT_EQ(shownOf(picture.hintTexture()).rgb, shownOf(fullHintTexture).rgb) << "the hint";
+            }
+            display->releaseTexture(fullTexture);
+            display->releaseTexture(fullHintTexture);
+        }
+    }
+    ASSERT_TRUE(display->resizeWindow(640, 480));
+    EXPECT_EQ(textureCount(), 0u);
 }
 
 } // namespace
