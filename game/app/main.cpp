@@ -11,11 +11,19 @@
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
 {
+    // Images, glyph strips and textures of a screen come and go by the
+    // megabyte. Each block of 128 KiB and more gets a mapping of its own,
+    // which goes back to the system when freed; left to itself the
+    // allocator raises that bound after the first large free and keeps such
+    // blocks in a heap that seldom shrinks.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     // From the first moment on, SIGINT, SIGTERM and SIGHUP end the game
     // through its shut-down; the engine installs the handlers again over
     // SDL's.

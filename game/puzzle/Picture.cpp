@@ -92,8 +92,10 @@ std::uint64_t boardHash(const void* bytes, std::size_t size, const std::string& 
     return hash;
 }
 
-/// Decodes the named image at its source size (see Picture); with
-/// fingerprint, also gives the hash of its pixels at the board's size.
+/// Decodes the named image at its source size: an image of the board's size
+/// times a whole number up to Picture::kLargestDensity as it is, any other
+/// fitted to the board at the largest density; with fingerprint, also gives
+/// the hash of its pixels at the board's size.
 SDL_Surface* loadSource(const std::string& name, const FitCrop& crop, FitFailure& failure,
                         std::uint64_t* fingerprint)
 {
@@ -114,6 +116,17 @@ SDL_Surface* loadSource(const std::string& name, const FitCrop& crop, FitFailure
     return surface;
 }
 
+/// Replaces surface by its copy scaled smoothly to width x height, as the
+/// display scales a texture it draws at another size; false, with surface
+/// freed, when that cannot be made.
+bool scaleInPlace(SDL_Surface*& surface, int width, int height)
+{
+    SDL_Surface* scaled = scaleSmoothly(surface, width, height);
+    SDL_FreeSurface(surface);
+    surface = scaled;
+    return scaled != nullptr;
+}
+
 } // namespace
 
 Picture::Picture(Display& display, const std::string& resourceName, const FitCrop& crop)
@@ -126,8 +139,9 @@ Picture::Picture(Display& display, const std::string& resourceName, const FitCro
     if (crop_.photoWidth != photoWidth_ || crop_.photoHeight != photoHeight_ ||
         exactDensityOf(photoWidth_, photoHeight_) > 0)
         crop_ = FitCrop();
+    const int shown = densityFor(display);
     const std::string variant = zel::scaleVariantName(resourceName, kLargestDensity);
-    const bool fromVariant = display.scale() > 1.0 && ResourceManager::exists(variant);
+    const bool fromVariant = shown > 1 && ResourceManager::exists(variant);
     FitFailure failure = FitFailure::None;
     surface_ = loadSource(fromVariant ? variant : resourceName, crop_, failure,
                           fromVariant ? nullptr : &fingerprint_);
@@ -141,6 +155,16 @@ Picture::Picture(Display& display, const std::string& resourceName, const FitCro
     }
     density_ = std::max(1, surface_->w / kWidth);
     SDL_Surface* hint = zoomWithinLimits(surface_, kHintZoom, kHintZoom, SMOOTHING_ON);
+    if (hint && density_ > shown) {
+        // Finer than the display shows: both are held as the display would
+        // show them, so that nothing holds pixels it never draws.
+        if (!scaleInPlace(surface_, kWidth * shown, kHeight * shown)) {
+            SDL_FreeSurface(hint);
+            throw std::string(kBadResize);
+        }
+        scaleInPlace(hint, kWidth / 2 * shown, kHeight / 2 * shown);
+        density_ = shown;
+    }
     if (!hint) {
         SDL_FreeSurface(surface_);
         throw std::string(kNoHint);
@@ -153,6 +177,11 @@ Picture::Picture(Display& display, const std::string& resourceName, const FitCro
         SDL_FreeSurface(surface_);
         throw std::string(kNoTexture);
     }
+}
+
+int Picture::densityFor(const Display& display)
+{
+    return std::clamp(zel::scaleVariantFactor(display.scale()), 1, kLargestDensity);
 }
 
 std::string Picture::failureInWords(const std::string& resourceName, const std::string& failure)

@@ -24,12 +24,15 @@ class Piece;
 /// released there.
 ///
 /// The picture covers the 400 x 300 board at a density of source pixels per
-/// board pixel: an image of 400 x 300 times a whole number from 1 to 4 is used
-/// unchanged at that density, any other is fitted to 1600 x 1200 (density 4).
-/// Its textures carry that density, so the display draws them at device size
-/// while they measure the board's units. On a display of scale above 1 a
-/// resource with a variant of factor 4 ("Sunset@4x.jpg", as the shipped
-/// packages hold beside each 400 x 300 picture) is read from that variant.
+/// board pixel. An image of 400 x 300 times a whole number k from 1 to 4 is
+/// read at density k, any other is fitted to 1600 x 1200 (density 4); on a
+/// display whose own density (densityFor) is lower, the picture and its hint
+/// are then scaled smoothly down to that density, the pixels the display
+/// would draw of the finer ones, and nothing finer is kept. Its textures
+/// carry the density, so the display draws them at device size while they
+/// measure the board's units. Above density 1 a resource with a variant of
+/// factor 4 ("Sunset@4x.jpg", as the shipped packages hold beside each
+/// 400 x 300 picture) is read from that variant.
 class Picture : private zel::Noncopyable {
 public:
     /// The size every picture is fitted to: the board's.
@@ -83,6 +86,9 @@ public:
     /// under it, into target at (0, 0), clipped as SDL clips; target is
     /// meant to be w x h times density(). Nothing for a null target.
     void copyRegion(SDL_Surface* target, int x, int y, int w, int h) const;
+    /// The density a picture made on display is held at: the factor of the
+    /// display's scale (zel::scaleVariantFactor), 1 to kLargestDensity.
+    static int densityFor(const Display& display);
     /// Image pixels per board pixel, 1 to kLargestDensity.
     int density() const { return density_; }
     /// The whole image with its top-left corner at (x, y).

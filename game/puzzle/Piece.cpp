@@ -25,19 +25,6 @@ Piece::Piece(Display* display, int textureId, int homeColumn, int homeRow, bool 
         rotatable_ = false;
         return;
     }
-    // Each copy is the previous one turned a further quarter turn, as dense
-    // as the square.
-    const double density = display->textureDensity(textureId);
-    SDL_Surface* previous = square->surface;
-    for (int quarterTurns = 1; quarterTurns < kOrientations; ++quarterTurns) {
-        SDL_Surface* turned = rotateSurface90(previous);
-        textures_[quarterTurns] = turned ? display->prepareTexture(turned, "", density) : 0;
-        if (previous != square->surface)
-            SDL_FreeSurface(previous);
-        previous = turned;
-    }
-    if (previous != square->surface)
-        SDL_FreeSurface(previous);
     rotation_ = std::rand() % kOrientations;
 }
 
@@ -49,6 +36,28 @@ Piece::~Piece()
         display_->releaseTexture(textures_[quarterTurns]);
 }
 
+int Piece::turnedTexture(int quarterTurns) const
+{
+    int& texture = textures_[quarterTurns];
+    if (texture || quarterTurns == 0 || !rotatable_)
+        return texture;
+    const TextureInfo* square = SDLDisplay::findTexture(textures_[0]);
+    if (!square || !square->surface)
+        return 0;
+    SDL_Surface* turned = square->surface;
+    for (int turn = 0; turn < quarterTurns && turned; ++turn) {
+        SDL_Surface* next = rotateSurface90(turned);
+        if (turned != square->surface)
+            SDL_FreeSurface(turned);
+        turned = next;
+    }
+    if (!turned)
+        return 0;
+    texture = display_->prepareTexture(turned, "", display_->textureDensity(textures_[0]));
+    SDL_FreeSurface(turned);
+    return texture;
+}
+
 void Piece::rotate()
 {
     if (rotatable_)
@@ -57,7 +66,7 @@ void Piece::rotate()
 
 int Piece::currentTexture() const
 {
-    return textures_[rotation_];
+    return turnedTexture(rotation_);
 }
 
 void Piece::draw(Display& display, int x, int y) const
@@ -69,5 +78,13 @@ int Piece::texture(int quarterTurns) const
 {
     if (quarterTurns < 0 || quarterTurns >= kOrientations)
         return 0;
-    return textures_[quarterTurns];
+    return turnedTexture(quarterTurns);
+}
+
+int Piece::turnedCopies() const
+{
+    int made = 0;
+    for (int quarterTurns = 1; quarterTurns < kOrientations; ++quarterTurns)
+        made += textures_[quarterTurns] != 0;
+    return made;
 }

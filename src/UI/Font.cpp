@@ -23,11 +23,14 @@ const char* const kGlyphTextureNameFormat = "%s %d";
 const char* const kListMisfitFormat = "The character list %s does not fit the font image %s";
 const char* const kShortBandFormat = "The font image %s has %d glyphs for the %d characters of band %d";
 const char* const kVariantMisfitFormat = "The font image %s does not match %s; its glyphs are not used";
+const char* const kVariantChangedFormat = "The font image %s has changed since it was read; its glyphs are not used";
 const char* const kMissingGlyphFormat = "The font %s has no glyph for U+%04X";
 const char* const kCharacterListExtension = ".chars";
 const char32_t kSpace = 32;
 const char32_t kNoBreakSpace = 0xA0;
 const char32_t kFirstGlyphCharacter = 33;
+/// The last character of the classic 33-to-126 font images.
+const char32_t kLastClassicCharacter = 126;
 /// A character list is text of a few kilobytes; anything far larger is not one.
 const std::uint64_t kMaxCharacterListBytes = 1 << 20;
 
@@ -120,7 +123,7 @@ Font::Font(const std::string& name, Display* display) : name_(name), display_(di
     cutGlyphs();
     findBoxLook();
     if (display_)
-        makeTextures(drawingFactor(*display_), *display_);
+        makeTextures(drawingFactor(*display_), *display_, "");
 }
 
 Font::~Font()
@@ -299,6 +302,8 @@ bool Font::loadVariant(int factor) const
         return false;
     }
     variant.image = image;
+    variant.width = image->w;
+    variant.height = image->h;
     variant.glyphs = std::move(glyphs);
     variant.usable = true;
     return true;
@@ -320,36 +325,79 @@ int Font::drawingFactor(const Display& display) const
     return factor > 1 && loadVariant(factor) ? factor : 1;
 }
 
-bool Font::makeTextures(int factor, Display& display) const
+bool Font::readVariantAgain(int factor) const
 {
     Variant& variant = variants_[factor - 1];
-    if (variant.glyphs.empty() || variant.glyphs.front().texture)
-        return true;
-    if (!variant.image) {
-        // The image of a sharper variant is let go once its glyphs are
-        // textures; a new display needs it again.
-        variant.tried = false;
-        if (!loadVariant(factor))
-            return false;
+    SDL_Surface* image = loadSurface(variant.name);
+    if (!image || image->w != variant.width || image->h != variant.height) {
+        maintLog(Warning, kVariantChangedFormat, variant.name.c_str());
+        if (image)
+            SDL_FreeSurface(image);
+        return false;
     }
+    {
+        SurfaceLock lock(image);
+        SDL_SetColorKey(image, SDL_SRCCOLORKEY, readPixel(image, 0, image->h - 1));
+    }
+    variant.image = image;
+    return true;
+}
+
+bool Font::makeTextures(int factor, Display& display, const std::string& text) const
+{
+    Variant& variant = variants_[factor - 1];
+    std::vector<int> wanted;
+    auto want = [&](char32_t c) {
+        const int index = glyphIndex(c);
+        if (index >= 0 && !variant.glyphs[index].texture &&
+            std::find(wanted.begin(), wanted.end(), index) == wanted.end())
+            wanted.push_back(index);
+    };
+    for (std::size_t pos = 0; pos < text.size();)
+        want(zel::decodeUtf8(text, pos));
+    // A sharper variant's image is not kept; while it is decoded, the
+    // glyphs nearly every text needs are made too, so that few texts read
+    // it again.
+    const bool sharper = factor > 1;
+    if (wanted.empty() && !(sharper && variant.image))
+        return true;
+    if (sharper)
+        for (char32_t c = kFirstGlyphCharacter; c <= kLastClassicCharacter; ++c)
+            want(c);
+    if (!variant.image && (wanted.empty() || !readVariantAgain(factor)))
+        return wanted.empty();
     const int height = height_ * factor;
-    for (std::size_t index = 0; index < variant.glyphs.size(); ++index) {
+    for (int index : wanted) {
         Glyph& glyph = variant.glyphs[index];
         SDL_Surface* cut = display.type == Display::kOpenGLDisplayType
                                ? glyphForTextures(display, variant.image, glyph, height)
                                : copyGlyph(variant.image, glyph, height);
         if (!cut)
             continue;
-        const std::string textureName =
-            (boost::format(kGlyphTextureNameFormat) % variant.name % static_cast<int>(index)).str();
+        const std::string textureName = (boost::format(kGlyphTextureNameFormat) % variant.name % index).str();
         glyph.texture = display.prepareTexture(cut, textureName, factor);
         SDL_FreeSurface(cut);
     }
-    if (factor > 1) {
+    if (sharper) {
         SDL_FreeSurface(variant.image);
         variant.image = nullptr;
     }
     return true;
+}
+
+int Font::textureCount(int factor) const
+{
+    if (factor < 1 || factor > zel::kLargestScaleVariant)
+        return 0;
+    int count = 0;
+    for (const Glyph& glyph : variants_[factor - 1].glyphs)
+        count += glyph.texture != 0;
+    return count;
+}
+
+bool Font::holdsImage(int factor) const
+{
+    return factor >= 1 && factor <= zel::kLargestScaleVariant && variants_[factor - 1].image;
 }
 
 void Font::releaseTextures() const
@@ -427,9 +475,9 @@ int Font::drawText(Display* display, const std::string& text, int x, int y, bool
     int factor = 1;
     if (display) {
         factor = drawingFactor(*display);
-        if (!makeTextures(factor, *display)) {
+        if (!makeTextures(factor, *display, text)) {
             factor = 1;
-            makeTextures(factor, *display);
+            makeTextures(factor, *display, text);
         }
     }
     const std::vector<Glyph>& glyphs = variants_[factor - 1].glyphs;

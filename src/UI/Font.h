@@ -14,8 +14,7 @@ class Display;
 
 /// One glyph of a font image: columns x to x + width - 1 of the rows of its
 /// band, which starts at row y. texture is the glyph's display texture, 0
-/// until the font makes the textures of its factor: at load for the
-/// display's scale, else when it first draws at that factor.
+/// until the font first draws the glyph at that factor.
 struct Glyph {
     int texture = 0;
     int x = 0;
@@ -50,7 +49,13 @@ struct Glyph {
 /// order. On a display of scale s the font draws the glyphs of the variant
 /// zel::scaleVariantFactor(s) as textures of that density, so the text keeps
 /// the factor-1 metrics everywhere; without that variant it draws its
-/// factor-1 glyphs. Every glyph is drawn as a display texture.
+/// factor-1 glyphs. Every glyph is drawn as a display texture, made the
+/// first time the glyph is drawn at its factor and kept until the font goes
+/// or draws on another display. The factor-1 image is kept; a sharper
+/// variant's image is decoded only while glyph textures are made from it (it
+/// is read again for glyphs first drawn later, together with every missing
+/// glyph of the characters 33 to 126), since held whole it would cost as
+/// much as all its glyphs.
 ///
 /// The virtual operations are declared in their fixed slot order; new ones
 /// go after them.
@@ -98,6 +103,10 @@ public:
     const std::u32string& characters() const { return characters_; }
     /// Whether c has a glyph of its own.
     bool hasGlyph(char32_t c) const { return glyphIndex(c) >= 0; }
+    /// How many glyphs of a factor have a texture now.
+    int textureCount(int factor) const;
+    /// Whether the image of a factor is held decoded.
+    bool holdsImage(int factor) const;
     /// The factor whose glyphs the font draws on display; 1 when the
     /// variant for its scale is missing or does not fit.
     int drawingFactor(const Display& display) const;
@@ -113,6 +122,9 @@ private:
         bool tried = false;
         bool usable = false;
         SDL_Surface* image = nullptr;
+        /// The image's size when its glyphs were cut.
+        int width = 0;
+        int height = 0;
         std::string name;
         std::vector<Glyph> glyphs;
     };
@@ -124,8 +136,14 @@ private:
     void findBoxLook();
     /// Loads and checks the variant of factor; false when it cannot be used.
     bool loadVariant(int factor) const;
-    /// The variant's glyph textures on display, made when missing.
-    bool makeTextures(int factor, Display& display) const;
+    /// Makes on display the missing textures of the variant's glyphs for
+    /// the characters of text (and, when a sharper variant's image is decoded
+    /// for it, those of 33 to 126); false when the image is needed but can
+    /// no longer be read.
+    bool makeTextures(int factor, Display& display, const std::string& text) const;
+    /// Decodes a sharper variant's image again; false, with a Warning, when
+    /// it is gone or no longer the size its glyphs were cut from.
+    bool readVariantAgain(int factor) const;
     void releaseTextures() const;
     /// The glyph index for c, -1 without one.
     int glyphIndex(char32_t c) const;

@@ -592,7 +592,9 @@ TEST_F(OpenGLDisplayTest, FontsDrawThroughGlyphTextures)
         Font font(fontName, display);
         ASSERT_TRUE(font.isLoaded());
         ASSERT_GE(font.glyphs().size(), 3u);
-        for (std::size_t i = 0; i < font.glyphs().size(); ++i) {
+        EXPECT_EQ(font.drawText(display, "! \"#", 100, 200, false), 100 + 2 + 2 + 3 + 1);
+        // The three glyphs drawn are textures now.
+        for (std::size_t i = 0; i < 3; ++i) {
             const int texture = font.glyphs()[i].texture;
             ASSERT_NE(OpenGLDisplay::findTexture(texture), nullptr) << i;
             EXPECT_EQ(display->textureName(texture),
@@ -601,7 +603,6 @@ TEST_F(OpenGLDisplayTest, FontsDrawThroughGlyphTextures)
             EXPECT_EQ(display->textureSize(texture).height, 5);
         }
 
-        EXPECT_EQ(font.drawText(display, "! \"#", 100, 200, false), 100 + 2 + 2 + 3 + 1);
         grab();
         std::vector<std::string> ink;
         for (int y = 195; y < 210; ++y)

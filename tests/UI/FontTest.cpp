@@ -76,6 +76,37 @@ std::string listedImage(int factor, int extraWidth = 0)
     return bytes;
 }
 
+// A font of one band of 4 rows and 500 glyphs, each 2 columns wide with a
+// marker column after it: the characters 33 to 126 and 406 from U+0400 on.
+// At factor 3 every cell is three times as wide and high.
+const char* const kManyName = "fonts\\many.png";
+const int kManyGlyphs = 500;
+const int kClassicGlyphs = 126 - 33 + 1;
+
+std::string manyCharacters()
+{
+    std::string list;
+    for (char32_t c = 33; c <= 126; ++c)
+        list += zel::encodeUtf8(c);
+    for (int i = 0; i < kManyGlyphs - kClassicGlyphs; ++i)
+        list += zel::encodeUtf8(0x400 + i);
+    return list + "\n";
+}
+
+std::string manyImage(int factor)
+{
+    const int cell = 2 * factor + 1;
+    SDL_Surface* image = makeRgbSurface(kManyGlyphs * cell, 4 * factor);
+    fillPixels(image, 0, 0, image->w, image->h, kBackground);
+    for (int glyph = 0; glyph < kManyGlyphs; ++glyph) {
+        putPixel(image, glyph * cell + 2 * factor, 0, kMarker);
+        fillPixels(image, glyph * cell, factor, factor, 2 * factor, kYellow);
+    }
+    std::string bytes = encodePng(image, false);
+    SDL_FreeSurface(image);
+    return bytes;
+}
+
 /// An SDL display whose logical plane is shown at a scale of its own.
 class ScaledDisplay : public SDLDisplay {
 public:
@@ -118,6 +149,8 @@ TEST_F(FontTest, GlyphsAreCutFromTheMarkerRow)
     EXPECT_EQ(font.getHeight(), 5);
     EXPECT_EQ(font.byteSize(), font.image()->pitch * 5);
     EXPECT_EQ(font.glyphStarts(), (std::vector<int>{0, 4, 8, 10, 12}));
+    EXPECT_EQ(font.textureCount(1), 0) << "a glyph's texture is made when it is first drawn";
+    font.drawText(display, "!\"#$%", 0, 0, false);
     std::vector<int> widths;
     for (std::size_t i = 0; i < font.glyphs().size(); ++i) {
         const Glyph& glyph = font.glyphs()[i];
@@ -253,16 +286,21 @@ TEST_F(FontTest, OnATexturedDisplayEachGlyphBecomesANamedTexture)
     {
         Font font(kFontName, display);
         ASSERT_EQ(font.glyphs().size(), 5u);
+        EXPECT_EQ(font.drawText(display, "!\"#", 10, 20, false), 16);
+        EXPECT_EQ(inkIn(8, 18, 12, 9),
+                  (std::vector<std::string>{"3,3", "4,3", "6,3", "3,4", "4,4", "6,4", "7,4", "3,5"}));
         for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
             const int texture = font.glyphs()[i].texture;
+            if (i >= 3) {
+                EXPECT_EQ(texture, 0) << "not drawn, not made";
+                continue;
+            }
             ASSERT_NE(texture, 0);
             EXPECT_EQ(display->textureName(texture), std::string(kFontName) + " " + std::to_string(i));
             EXPECT_EQ(display->textureSize(texture).width, font.glyphs()[i].width);
             EXPECT_EQ(display->textureSize(texture).height, 5);
         }
-        EXPECT_EQ(font.drawText(display, "!\"#", 10, 20, false), 16);
-        EXPECT_EQ(inkIn(8, 18, 12, 9),
-                  (std::vector<std::string>{"3,3", "4,3", "6,3", "3,4", "4,4", "6,4", "7,4", "3,5"}));
     }
     EXPECT_EQ(display->registeredNameCount(), 0u) << "the font releases its glyphs";
 }
@@ -368,6 +406,11 @@ TEST_F(FontTest, OnAScaledDisplayTheVariantsGlyphsAreDrawnAtTheirDensity)
             const int factor = scale > 1.0 && scale <= 2.0 ? 2 : 1;
             EXPECT_EQ(font.drawingFactor(scaled), factor);
             ASSERT_EQ(font.glyphs(factor).size(), 3u);
+            // Made at load: at factor 1 nothing, from a sharper image while
+            // it is decoded the glyphs of 33 to 126, here the "!".
+            EXPECT_EQ(font.textureCount(factor), factor == 1 ? 0 : 1);
+            EXPECT_FALSE(font.holdsImage(factor == 1 ? 2 : factor)) << "a sharper image is let go";
+            EXPECT_EQ(font.drawText(&scaled, "!\xc3\xa9\xd0\xb6", 0, 0, false), 7);
             for (const Glyph& glyph : font.glyphs(factor)) {
                 ASSERT_NE(glyph.texture, 0);
                 EXPECT_EQ(scaled.textureDensity(glyph.texture), factor);
@@ -378,7 +421,6 @@ TEST_F(FontTest, OnAScaledDisplayTheVariantsGlyphsAreDrawnAtTheirDensity)
                 EXPECT_EQ(scaled.textureSize(texture).height, 4);
             }
             EXPECT_EQ(font.getHeight(), 4) << "metrics stay those of factor 1";
-            EXPECT_EQ(font.drawText(&scaled, "!\xc3\xa9\xd0\xb6", 0, 0, false), 7);
         }
         EXPECT_EQ(scaled.registeredNameCount(), 0u) << "the font releases every glyph";
     }
@@ -391,8 +433,9 @@ TEST_F(FontTest, AFontWithoutVariantsDrawsItsOwnGlyphsOnAScaledDisplay)
     ScaledDisplay scaled(3);
     Font font(kFontName, &scaled);
     EXPECT_EQ(font.drawingFactor(scaled), 1);
-    EXPECT_EQ(scaled.textureDensity(font.glyphs()[0].texture), 1.0);
     EXPECT_EQ(font.drawText(&scaled, "!\"", 0, 0, false), 5);
+    ASSERT_NE(font.glyphs()[0].texture, 0);
+    EXPECT_EQ(scaled.textureDensity(font.glyphs()[0].texture), 1.0);
     EXPECT_EQ(logText().find("Warning"), std::string::npos) << "a missing variant is no fault";
 }
 
@@ -421,6 +464,54 @@ TEST_F(FontTest, ListRowsCutLongNamesAfterWholeCharacters)
     for (const Case& c : cases)
         EXPECT_EQ(List::fitted(font, name, c.width), c.shown) << c.width;
     EXPECT_EQ(List::fitted(font, "\xd0\xb6 \xc3\xa9\xc3\xa9\xc3\xa9", 10), "\xd0\xb6...") << "blanks before the dots go";
+}
+
+TEST_F(FontTest, AFontOfManyGlyphsMakesTexturesOnlyForTheGlyphsItDraws)
+{
+    writePackage({{kManyName, manyImage(1)}, {"fonts\\many.chars", manyCharacters()},
+                  {"fonts\\many@3x.png", manyImage(3)}});
+    for (int factor : {1, 3}) {
+        SCOPED_TRACE(factor);
+        ScaledDisplay scaled(factor);
+        const std::size_t before = scaled.registeredNameCount();
+        {
+            Font font(kManyName, &scaled);
+            ASSERT_EQ(font.drawingFactor(scaled), factor);
+            ASSERT_EQ(font.glyphs(factor).size(), static_cast<std::size_t>(kManyGlyphs));
+            // From the sharper image, decoded once at load, the classic
+            // glyphs; from the kept factor-1 image nothing yet.
+            const int classic = factor == 1 ? 0 : kClassicGlyphs;
+            EXPECT_EQ(font.textureCount(factor), classic);
+            EXPECT_FALSE(font.holdsImage(3)) << "the sharper image is let go";
+            EXPECT_TRUE(font.holdsImage(1));
+
+            const struct {
+                const char* text;
+                int made;
+            } draws[] = {
+                {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0", 6}, // "Moskva" in Cyrillic
+                {"\xd0\x9c\xd0\xb0\xd0\xbc\xd0\xb0", 1},                 // "Mama": only its m is new
+                {"Hello", factor == 1 ? 4 : 0},
+                {"\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0 Hello", 0},
+            };
+            int made = classic;
+            for (const auto& draw : draws) {
+                SCOPED_TRACE(draw.text);
+                font.drawText(&scaled, draw.text, 0, 0, false);
+                made += draw.made;
+                EXPECT_EQ(font.textureCount(factor), made);
+                EXPECT_EQ(scaled.registeredNameCount(), before + made);
+                EXPECT_FALSE(font.holdsImage(3));
+            }
+            EXPECT_EQ(font.textureCount(factor == 1 ? 3 : 1), 0) << "nothing of the other factor";
+            for (const Glyph& glyph : font.glyphs(factor)) {
+                if (glyph.texture) {
+                    EXPECT_EQ(scaled.textureSize(glyph.texture).height, 4);
+                }
+            }
+        }
+        EXPECT_EQ(scaled.registeredNameCount(), before) << "the font releases what it made";
+    }
 }
 
 } // namespace

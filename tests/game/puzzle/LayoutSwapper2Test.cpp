@@ -602,8 +602,21 @@ TEST_F(LayoutSwapper2Test, DestroyingTheBoardReleasesEveryTextureItsPiecesMade)
 {
     const std::size_t before = display->registeredNameCount();
     makeBoard(2, true, 9);
-    EXPECT_EQ(display->registeredNameCount(), before + 4 * board->sectors().size());
+    const std::size_t pieces = board->sectors().size();
+    EXPECT_EQ(display->registeredNameCount(), before + pieces) << "the upright ones only";
     runTicks(2);
+    // Drawing the board makes the turned copy of each piece shown turned.
+    std::size_t turned = 0;
+    for (const Sector* s : board->sectors()) {
+        turned += s->piece()->rotation() != 0;
+        EXPECT_EQ(s->piece()->turnedCopies(), s->piece()->rotation() != 0 ? 1 : 0);
+    }
+    EXPECT_GT(turned, 0u);
+    EXPECT_EQ(display->registeredNameCount(), before + pieces + turned);
+    for (const Sector* s : board->sectors())
+        for (int turns = 0; turns < SwapPiece::kOrientations; ++turns)
+            EXPECT_NE(s->piece()->texture(turns), 0);
+    EXPECT_EQ(display->registeredNameCount(), before + 4 * pieces);
     screen.children.clear();
     board.reset();
     EXPECT_EQ(display->registeredNameCount(), before);

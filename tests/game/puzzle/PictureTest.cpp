@@ -6,7 +6,10 @@
 
 #include "PuzzleFixture.h"
 
+#include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
+
+#include <SDL_rotozoom.h>
 
 #include <gtest/gtest.h>
 
@@ -222,7 +225,7 @@ TEST_F(PictureTest, APictureThatCannotBePreparedThrowsItsReasonAndHoldsNothing)
 /// Other sizes are scaled to cover the board and cut around their centre:
 /// the board's centre shows the image's centre and the pieces are cut from
 /// the fitted picture.
-TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo1600By1200AroundItsCentre)
+TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedToTheBoardAtTheDisplaysDensityAroundItsCentre)
 {
     struct Case {
         const char* resource;
@@ -233,24 +236,36 @@ TEST_F(PictureTest, APictureOfAnyOtherSizeIsFittedTo1600By1200AroundItsCentre)
         {"images\\Square.png", 300, 300},
         {"images\\Large.jpg", 640, 480},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.resource);
-        auto picture = std::make_unique<Picture>(*display, c.resource);
-        EXPECT_EQ(picture->density(), 4);
-        const Pixels whole = texturePixels(picture->texture());
-        ASSERT_EQ(whole.w, 1600);
-        ASSERT_EQ(whole.h, 1200);
-        EXPECT_EQ(display->textureSize(picture->texture()).width, 400);
-        EXPECT_EQ(display->textureSize(picture->texture()).height, 300);
-        // Red and green are smooth gradients; blue jumps at every square.
-        const std::uint32_t smooth = 0xffff00;
-        EXPECT_TRUE(nearColour(whole.at(800, 600) & smooth, pictureColour(c.w / 2, c.h / 2) & smooth, 12))
-            << std::hex << whole.at(800, 600) << " " << pictureColour(c.w / 2, c.h / 2);
-        EXPECT_EQ(texturePixels(picture->hintTexture()).w, 800);
-        EXPECT_EQ(display->textureSize(picture->hintTexture()).width, 200);
-        picture->makePieces(false);
-        EXPECT_EQ(picture->pieces().size(), 48u);
+    // The window's size and the density a picture is held at on it.
+    const struct {
+        int windowWidth, windowHeight;
+        int density;
+    } windows[] = {{640, 480, 1}, {960, 720, 2}, {1920, 1440, 3}, {2560, 1920, 4}, {3200, 2400, 4}};
+    for (const auto& window : windows) {
+        ASSERT_TRUE(display->resizeWindow(window.windowWidth, window.windowHeight));
+        ASSERT_EQ(Picture::densityFor(*display), window.density);
+        const int d = window.density;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.resource) + " on " + std::to_string(window.windowWidth));
+            auto picture = std::make_unique<Picture>(*display, c.resource);
+            EXPECT_EQ(picture->density(), d);
+            const Pixels whole = texturePixels(picture->texture());
+            ASSERT_EQ(whole.w, 400 * d);
+            ASSERT_EQ(whole.h, 300 * d);
+            EXPECT_EQ(display->textureSize(picture->texture()).width, 400);
+            EXPECT_EQ(display->textureSize(picture->texture()).height, 300);
+            // Red and green are smooth gradients; blue jumps at every square.
+            const std::uint32_t smooth = 0xffff00;
+            EXPECT_TRUE(nearColour(whole.at(200 * d, 150 * d) & smooth, pictureColour(c.w / 2, c.h / 2) & smooth, 12))
+                << std::hex << whole.at(200 * d, 150 * d) << " " << pictureColour(c.w / 2, c.h / 2);
+            EXPECT_EQ(texturePixels(picture->hintTexture()).w, 200 * d);
+            EXPECT_EQ(display->textureSize(picture->hintTexture()).width, 200);
+            picture->makePieces(false);
+            EXPECT_EQ(picture->pieces().size(), 48u);
+            EXPECT_EQ(texturePixels((*picture->pieces().begin())->texture(0)).w, 50 * d);
+        }
     }
+    ASSERT_TRUE(display->resizeWindow(640, 480));
     EXPECT_EQ(textureCount(), 0u);
 }
 
@@ -301,14 +316,16 @@ TEST_F(PictureTest, APictureAndItsPiecesLiveOnTheDisplayItWasMadeOnAndReleaseEve
         Picture picture(other, kPng);
         EXPECT_EQ(&picture.display(), &other);
         picture.makePieces(true);
-        EXPECT_EQ(other.textureCount(), otherBefore + placeTextures);
+        EXPECT_EQ(other.textureCount(), otherBefore + 2u + 48u) << "no turned copy before it is asked for";
         for (Piece* piece : picture.pieces())
             for (int turns = 0; turns < Piece::kOrientations; ++turns)
                 ASSERT_TRUE(other.hasTexture(piece->texture(turns))) << turns;
+        EXPECT_EQ(other.textureCount(), otherBefore + placeTextures);
         {
             LayoutSwapper2 board(UIContext(), 0, true);
             board.setPicture(&picture);
             ASSERT_EQ(board.sectors().size(), 12u);
+            EXPECT_EQ(other.textureCount(), otherBefore + placeTextures + 12u);
             for (const Sector* sector : board.sectors())
                 for (int turns = 0; turns < SwapPiece::kOrientations; ++turns)
                     ASSERT_TRUE(other.hasTexture(sector->piece()->texture(turns))) << turns;
@@ -363,7 +380,15 @@ TEST_F(PictureTest, RotatablePiecesHoldTheirSquareTurnedQuarterByQuarterAndStart
     auto picture = std::make_unique<Picture>(*display, kPng);
     picture->makePieces(true);
     ASSERT_EQ(picture->pieces().size(), 48u);
-    EXPECT_EQ(textureCount(), 2u + 4u * 48u);
+    EXPECT_EQ(textureCount(), 2u + 48u) << "a turned copy is made when it is first asked for";
+    std::size_t shownTurned = 0;
+    for (Piece* piece : picture->pieces()) {
+        EXPECT_EQ(piece->turnedCopies(), 0);
+        piece->currentTexture();
+        EXPECT_EQ(piece->turnedCopies(), piece->rotation() == 0 ? 0 : 1);
+        shownTurned += piece->rotation() != 0;
+    }
+    EXPECT_EQ(textureCount(), 2u + 48u + shownTurned) << "showing a piece makes its orientation alone";
 
     std::set<int> startingRotations;
     for (Piece* piece : picture->pieces()) {
@@ -396,6 +421,7 @@ TEST_F(PictureTest, RotatablePiecesHoldTheirSquareTurnedQuarterByQuarterAndStart
         }
     }
     EXPECT_GT(startingRotations.size(), 1u);
+    EXPECT_EQ(textureCount(), 2u + 4u * 48u);
 
     picture.reset();
     EXPECT_EQ(textureCount(), 0u) << "the turned copies are released with their pieces";
@@ -441,13 +467,20 @@ TEST_F(PictureTest, CopyRegionBlitsTheRectangleToTheTargetsCornerClippedToTheIma
 
 TEST_F(PictureTest, PicturesOf400By300And1600By1200BothCoverTheBoardOf400By300)
 {
+    // A 1600 x 1200 picture is held no finer than the display's density; a
+    // 400 x 300 one is never blown up.
     const struct {
         const char* resource;
+        int windowWidth, windowHeight;
         int density;
-    } cases[] = {{kPng, 1}, {kDensePng, 4}};
+        int tolerance;
+    } cases[] = {{kPng, 640, 480, 1, 0},          {kPng, 1920, 1440, 1, 0},
+                 {kDensePng, 640, 480, 1, 0},     {kDensePng, 1280, 960, 2, 0},
+                 {kDensePng, 1920, 1440, 3, 3},   {kDensePng, 2560, 1920, 4, 0}};
     std::srand(3);
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.resource);
+        SCOPED_TRACE(std::string(c.resource) + " on " + std::to_string(c.windowWidth));
+        ASSERT_TRUE(display->resizeWindow(c.windowWidth, c.windowHeight));
         Picture picture(*display, c.resource);
         ASSERT_EQ(picture.density(), c.density);
         for (int texture : {picture.texture(), picture.hintTexture()})
@@ -469,8 +502,9 @@ TEST_F(PictureTest, PicturesOf400By300And1600By1200BothCoverTheBoardOf400By300)
         const Piece* piece = *picture.pieces().begin();
         const Pixels square = texturePixels(piece->texture(0));
         ASSERT_EQ(square.w, 50 * c.density);
-        EXPECT_EQ(square.at(10 * c.density, 30 * c.density),
-                  pictureColour(50 * piece->homeColumn() + 10, 50 * piece->homeRow() + 30));
+        EXPECT_TRUE(nearColour(square.at(10 * c.density, 30 * c.density),
+                               pictureColour(50 * piece->homeColumn() + 10, 50 * piece->homeRow() + 30),
+                               c.tolerance));
 
         LayoutSwapper2 board(UIContext(), 2, false);
         board.setPicture(&picture);
@@ -482,6 +516,7 @@ TEST_F(PictureTest, PicturesOf400By300And1600By1200BothCoverTheBoardOf400By300)
             EXPECT_EQ(display->textureDensity(texture), c.density);
         }
     }
+    ASSERT_TRUE(display->resizeWindow(640, 480));
 }
 
 TEST_F(PictureTest, DrawnAtItsLogicalSizeADensePictureShowsWhatThePlainOneShows)
@@ -537,7 +572,7 @@ TEST_F(PictureTest, EveryGridIsCutAtThePicturesDensityAndItsSquaresTileThePictur
     }
 }
 
-TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromIt)
+TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromItAtTheDisplaysDensity)
 {
     const struct {
         double scale;
@@ -545,8 +580,11 @@ TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromIt)
         int density;
     } cases[] = {
         {1.0, kShippedPng, 1},
-        {1.5, kShippedPng, 4},
-        {3.0, kShippedPng, 4},
+        {1.5, kShippedPng, 2},
+        {2.0, kShippedPng, 2},
+        {3.0, kShippedPng, 3},
+        {4.0, kShippedPng, 4},
+        {5.0, kShippedPng, 4},
         {3.0, kPng, 1},
     };
     std::uint64_t plainFingerprint = 0;
@@ -564,6 +602,54 @@ TEST_F(PictureTest, AboveScaleOneAPictureWithAFactorFourVariantIsReadFromIt)
         // Saved games know the picture by the same fingerprint at any scale.
         EXPECT_EQ(picture.fingerprint(), plainFingerprint);
     }
+}
+
+TEST_F(PictureTest, HeldAtTheDisplaysDensityAFinePictureShowsWhatItsFullSizeShowed)
+{
+    // What the window shows of the picture and of its hint, each drawn
+    // alone at the plane's corner.
+    auto shownOf = [this](int texture) {
+        display->clear();
+        display->draw(texture, 0, 0);
+        const Rect device = display->mapping().toDevice(Rect{0, 0, 400, 300});
+        const Pixels screen = readPixels(display->surface());
+        Pixels part;
+        part.w = device.w;
+        part.h = device.h;
+        for (int y = 0; y < device.h; ++y)
+            for (int x = 0; x < device.w; ++x)
+                part.rgb.push_back(screen.at(x, y));
+        return part;
+    };
+    for (const char* resource : {kDensePng, "images\\Large.jpg"}) {
+        for (int scale : {1, 2, 3}) {
+            SCOPED_TRACE(std::string(resource) + " at " + std::to_string(scale));
+            ASSERT_TRUE(display->resizeWindow(640 * scale, 480 * scale));
+            // The picture and hint as they were held at 1600 x 1200 whatever
+            // the scale.
+            SDL_Surface* full = loadFittedSurface(resource, 1600, 1200);
+            ASSERT_NE(full, nullptr);
+            SDL_Surface* fullHint = zoomSurface(full, 0.5, 0.5, SMOOTHING_ON);
+            const int fullTexture = display->prepareTexture(full, "", 4);
+            const int fullHintTexture = display->prepareTexture(fullHint, "", 4);
+            SDL_FreeSurface(full);
+            SDL_FreeSurface(fullHint);
+            {
+                Picture picture(*display, resource);
+                EXPECT_EQ(picture.density(), scale);
+                EXPECT_EQ(texturePixels(picture.texture()).w, 400 * scale) << "nothing finer is held";
+                const Pixels fullShown = shownOf(fullTexture);
+                const Pixels shown = shownOf(picture.texture());
+                ASSERT_EQ(shown.w, 400 * scale);
+                EXPECT_EQ(shown.rgb, fullShown.rgb) << "the picture";
+                EXPECT_EQ(shownOf(picture.hintTexture()).rgb, shownOf(fullHintTexture).rgb) << "the hint";
+            }
+            display->releaseTexture(fullTexture);
+            display->releaseTexture(fullHintTexture);
+        }
+    }
+    ASSERT_TRUE(display->resizeWindow(640, 480));
+    EXPECT_EQ(textureCount(), 0u);
 }
 
 } // namespace
