@@ -10,6 +10,7 @@
 #include "game/app/OptionsFile.h"
 #include "game/app/ScreenFlow.h"
 #include "game/app/StartUp.h"
+#include "game/app/screens/FinishedScreen.h"
 #include "game/app/screens/RulesScreen.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/records/GameFinish.h"
@@ -27,6 +28,7 @@ const char* const kLeaveGameSection = "dlg_LeaveGame";
 const char* const kRulesSection = "dlg_Rules";
 const int kMusicFadeOutMs = 250;
 const char* const kGameNotKept = "Your game could not be kept";
+const char* const kRecordNotSaved = "Your record could not be saved";
 
 } // namespace
 
@@ -105,6 +107,26 @@ void FlowContext::keepGame(const SavedGame& game)
     std::string reason;
     if (!saves->save(game, &reason))
         tellWriteFailure(messageOf(services.assets, "GameNotKept", kGameNotKept), reason);
+}
+
+void FlowContext::recordSolvedGame(const SavedGame& solved, const GameRecord& result)
+{
+    if (!records) {
+        if (saves)
+            saves->drop(solved.picture, solved.mode());
+        return;
+    }
+    const RecordBook::Best before = records->best(result.picture, result.mode, result.pieces);
+    std::string reason;
+    if (!GameFinish::finish(*records, saves.get(), solved, result, {}, &reason)) {
+        // The book holds the game for this run, but the player is not told
+        // of a best that the file did not keep.
+        FinishedScreen::showRecords(*this, before, false);
+        tellWriteFailure(messageOf(services.assets, "RecordNotSaved", kRecordNotSaved), reason);
+        return;
+    }
+    const RecordBook::Best best = records->best(result.picture, result.mode, result.pieces);
+    FinishedScreen::showRecords(*this, best, before.solved && RecordBook::beats(result, before));
 }
 
 void FlowContext::keepPackage()

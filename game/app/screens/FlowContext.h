@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct GameRecord;
 class IniBasedDialog;
 class IniFile;
 class MainMenuDlg;
@@ -57,6 +58,12 @@ struct FlowContext {
     /// without a move or a hint is not worth keeping and is not written. A
     /// failure to write is told (tellWriteFailure).
     void keepGame(const SavedGame& game);
+    /// Writes the record of a solved game into the records and drops its
+    /// kept game, then shows the picture's best on the finished screen, with
+    /// "New best time!" when the game beat the best before. When the record
+    /// cannot be written the best before is shown and the failure told;
+    /// without records only the kept game is dropped.
+    void recordSolvedGame(const SavedGame& solved, const GameRecord& result);
 
     ZK_Game* game = nullptr;
     /// The asset manager, the UI system whose screen stack runs the flow, and

@@ -26,7 +26,6 @@ const char* const kWellNameName = "lbl_JigsawPlay_WellName";
 
 const char* const kGameStartedMessage = "playing a jigsaw of %d pieces: %s";
 const char* const kResumeFailedMessage = "%s - the saved jigsaw does not fit; a new one is cut";
-const char* const kRecordNotSaved = "Your record could not be saved";
 
 } // namespace
 
@@ -85,21 +84,7 @@ void JigsawPlayScreen::frame(ScreenStack& stack)
 void JigsawPlayScreen::recordResult()
 {
     const SavedGame solved = dialog_->keep(pictureName_);
-    GameRecord result = GameFinish::recordOf(solved, RecordBook::today());
-    if (!flow_.records) {
-        if (flow_.saves)
-            flow_.saves->drop(pictureName_, SavedGame::Mode::Jigsaw);
-        return;
-    }
-    const RecordBook::Best before = flow_.records->best(result.picture, result.mode, result.pieces);
-    std::string reason;
-    if (!GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result, {}, &reason)) {
-        FinishedScreen::showRecords(flow_, before, false);
-        flow_.tellWriteFailure(messageOf(flow_.services.assets, "RecordNotSaved", kRecordNotSaved), reason);
-        return;
-    }
-    const RecordBook::Best best = flow_.records->best(result.picture, result.mode, result.pieces);
-    FinishedScreen::showRecords(flow_, best, before.solved && result.seconds < before.seconds);
+    flow_.recordSolvedGame(solved, GameFinish::recordOf(solved, RecordBook::today()));
 }
 
 void JigsawPlayScreen::leave(ScreenStack&)

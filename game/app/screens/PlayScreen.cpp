@@ -28,7 +28,6 @@ namespace {
 const char* const kPlayScreenSection = "dlg_PlayScreen";
 const char* const kGameStartedMessage = "playing: ";
 const char* const kResumeFailedMessage = "%s - the saved game does not fit the board; a new game is dealt";
-const char* const kRecordNotSaved = "Your record could not be saved";
 const char* const kWellNameName = "lbl_PlayScreen_WellName";
 const char* const kWellProgressName = "lbl_PlayScreen_WellProgress";
 const char* const kProgressFormat = "%d of %d in place";
@@ -127,22 +126,7 @@ void PlayScreen::recordResult()
     const SavedGame solved = playScreen_->keep(pictureName_);
     GameRecord result = GameFinish::recordOf(solved, RecordBook::today());
     result.seconds = playScreen_->elapsedSeconds();
-    if (!flow_.records) {
-        if (flow_.saves)
-            flow_.saves->drop(pictureName_, solved.placeMode);
-        return;
-    }
-    const RecordBook::Best before = flow_.records->best(result.picture, result.mode, result.pieces);
-    std::string reason;
-    if (!GameFinish::finish(*flow_.records, flow_.saves.get(), solved, result, {}, &reason)) {
-        // The book holds the game for this run, but the player is not told
-        // of a best that the file did not keep.
-        FinishedScreen::showRecords(flow_, before, false);
-        flow_.tellWriteFailure(messageOf(flow_.services.assets, "RecordNotSaved", kRecordNotSaved), reason);
-        return;
-    }
-    const RecordBook::Best best = flow_.records->best(result.picture, result.mode, result.pieces);
-    FinishedScreen::showRecords(flow_, best, before.solved && RecordBook::beats(result, before));
+    flow_.recordSolvedGame(solved, result);
 }
 
 void PlayScreen::leave(ScreenStack&)
