@@ -343,6 +343,11 @@ SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int d
     info.out_color_space = JCS_RGB;
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(divisor);
+    // The picture is shrunk further after the decode, which hides the small
+    // differences of libjpeg's fastest choices.
+    info.dct_method = JDCT_IFAST;
+    info.do_fancy_upsampling = FALSE;
+    info.do_block_smoothing = FALSE;
     jpeg_start_decompress(&info);
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(info.output_width),
                                    static_cast<int>(info.output_height), 24,
@@ -411,6 +416,14 @@ ImageRefusal ImageGate::inspectStart(const void* data, std::size_t available, st
 
 ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const std::string& name)
 {
+    Result result = decodeQuietly(data, size);
+    if (result.refusal != ImageRefusal::None && result.refusal != ImageRefusal::Missing)
+        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
+    return result;
+}
+
+ImageGate::Result ImageGate::decodeQuietly(const void* data, std::size_t size)
+{
     Result result;
     result.refusal = inspect(data, size, result.header);
     if (result.refusal == ImageRefusal::None) {
@@ -425,8 +438,6 @@ ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const st
         if (!result.surface)
             result.refusal = ImageRefusal::Corrupt;
     }
-    if (result.refusal != ImageRefusal::None && result.refusal != ImageRefusal::Missing)
-        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "Core/Files/ResourceManager.h"
 #include "Graphics/ImageGate.h"
 
+#include "ExifBlock.h"
 #include "ImageFiles.h"
 #include "PngEncoder.h"
 #include "TestSupport.h"
@@ -429,6 +430,40 @@ TEST(SurfaceFittingTest, AJpegReadFromItsStreamFitsAsTheSameBytesInMemory)
         EXPECT_EQ(differenceOf(fromStream, fromBytes).largest, 0);
         SDL_FreeSurface(fromStream);
         SDL_FreeSurface(fromBytes);
+    }
+}
+
+/// The camera's small copy of a photo, turned and fitted, looks as the photo
+/// does fitted from its whole decode, whichever way the camera was held.
+TEST(SurfaceFittingTest, AnEmbeddedThumbnailFitsAsThePhotoItIsACopyOf)
+{
+    struct Case {
+        int w, h, orientation, fitW, fitH;
+    };
+    const Case cases[] = {
+        {1600, 1200, 1, 100, 75}, {1600, 1200, 3, 100, 75}, {1600, 1200, 6, 100, 75},
+        {1200, 1600, 8, 100, 75}, {1600, 1200, 1, 160, 120}, {1620, 1200, 1, 100, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " turn " << c.orientation << " to " << c.fitW
+                                        << " x " << c.fitH);
+        SDL_Surface* photo = gradientPhoto(c.w, c.h);
+        SDL_Surface* copy = gradientPhoto(c.w / 10, c.h / 10);
+        const std::string jpeg = withExifBlock(encodeJpeg(photo, 90), c.orientation, encodeJpeg(copy, 90));
+        SDL_FreeSurface(photo);
+        SDL_FreeSurface(copy);
+        ASSERT_FALSE(jpeg.empty());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
+        SDL_Surface* fromCopy = fitExifThumbnail(bytes, std::min<std::size_t>(jpeg.size(), ImageGate::kHeaderBytes),
+                                                 c.w, c.h, c.fitW, c.fitH);
+        SDL_Surface* fromPhoto = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo", c.fitW, c.fitH);
+        ASSERT_NE(fromCopy, nullptr);
+        ASSERT_NE(fromPhoto, nullptr);
+        const Difference difference = differenceOf(fromCopy, fromPhoto);
+        EXPECT_GE(difference.largest, 0) << "sizes differ";
+        EXPECT_LE(difference.mean, 4.0);
+        SDL_FreeSurface(fromCopy);
+        SDL_FreeSurface(fromPhoto);
     }
 }
 
