@@ -49,7 +49,7 @@ inline std::string fineNoiseJpeg(int width, int height, int seed)
 /// the grain and texture cells scaled with it.
 inline std::vector<std::uint8_t> cameraScene(int width, int height, int seed)
 {
-    const int cell = std::max(1, 16 * width / 4000);
+    const int cell = std::max(1, 6 * width / 4000);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 3);
     std::size_t at = 0;
     auto texture = [&](int cx, int cy) {
@@ -86,8 +86,9 @@ inline std::vector<std::uint8_t> cameraScene(int width, int height, int seed)
 
 inline std::string cameraJpeg(int width, int height, int seed, bool withCopy = true)
 {
-    const std::string photo = encodeJpeg(width, height, 3, cameraScene(width, height, seed), 90);
-    const std::string copy = withCopy ? encodeJpeg(160, 120, 3, cameraScene(160, 120, seed), 85) : std::string();
+    const std::string photo = encodeJpeg(width, height, 3, cameraScene(width, height, seed), 92, true);
+    const std::string copy =
+        withCopy ? encodeJpeg(160, 120, 3, cameraScene(160, 120, seed), 85, true) : std::string();
     return withExifBlock(photo, 1, copy);
 }
 

@@ -302,8 +302,8 @@ void endStream(j_decompress_ptr)
 {
 }
 
-/// Decodes a JPEG at 1/divisor into a 24-bit surface with SDL_image's
-/// colour masks, from the bytes in memory or else (data null) from stream;
+/// Decodes a JPEG at 1/divisor into a 32-bit surface without alpha (SDL's
+/// default masks), from the bytes in memory or else (data null) from stream;
 /// null when libjpeg gives up or the image is not 1 or 3 colour components
 /// (which decodeWithOwnLoader then treats). No object with a destructor
 /// lives here, since an error leaves by longjmp.
@@ -340,7 +340,13 @@ SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int d
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
-    info.out_color_space = JCS_RGB;
+    // Straight into the 32-bit layout the fitting works in, so no
+    // converted copy of the decoded photo is made.
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+    info.out_color_space = JCS_EXT_BGRX;
+#else
+    info.out_color_space = JCS_EXT_XRGB;
+#endif
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(divisor);
     // The picture is shrunk further after the decode, which hides the small
@@ -350,13 +356,8 @@ SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int d
     info.do_block_smoothing = FALSE;
     jpeg_start_decompress(&info);
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(info.output_width),
-                                   static_cast<int>(info.output_height), 24,
-#if SDL_BYTEORDER == SDL_LIL_ENDIAN
-                                   0x0000ff, 0x00ff00, 0xff0000,
-#else
-                                   0xff0000, 0x00ff00, 0x0000ff,
-#endif
-                                   0);
+                                   static_cast<int>(info.output_height), 32, 0x00ff0000, 0x0000ff00,
+                                   0x000000ff, 0);
     if (!surface) {
         jpeg_destroy_decompress(&info);
         return nullptr;
