@@ -304,8 +304,9 @@ void endStream(j_decompress_ptr)
 
 /// Decodes a JPEG at 1/divisor into a 32-bit surface of opaque pixels in
 /// SDL_gfx's byte order, not marked as blending its alpha, from the bytes in
-/// memory or else (data null) from stream; null when libjpeg gives up or the image is not 1 or 3 colour components
-/// (which decodeWithOwnLoader then treats). No object with a destructor
+/// memory or else (data null) from stream; null when libjpeg gives up or the
+/// image is not 1 or 3 colour components (which decodeWithOwnLoader then
+/// treats). No object with a destructor
 /// lives here, since an error leaves by longjmp.
 SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int divisor,
                               StreamSource* stream = nullptr)
