@@ -9,12 +9,7 @@
 // counts among the menu's frames. PIXAROON_BENCH_WINDOW ("1920x1440")
 // measures the same in a larger window.
 
-#include "BenchWindow.h"
-#include "Core/Loop/Clock.h"
-#include "Core/Loop/FrameWait.h"
-#include "Core/Files/IniFile.h"
-#include "Core/MaintLog.h"
-#include "Core/Files/ResourceManager.h"
+#include "BenchGame.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "Core/Loop/ZK_Game.h"
 #include "Graphics/Display.h"
@@ -22,7 +17,6 @@
 #include "UI/ModalFrameListener.h"
 #include "UI/ScreenStack.h"
 #include "UI/UISystem.h"
-#include "game/app/StartUp.h"
 #include "game/library/ChooseModeDlg.h"
 #include "game/library/MainMenuDlg.h"
 #include "game/library/BrowserItem.h"
@@ -33,9 +27,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -43,93 +34,24 @@ namespace {
 const int kTicks = 300;
 const char* const kPicture = "Fractals\\Mandelbrot.jpg";
 
-std::uint32_t gameTime = 1000;
+using bench_game::BenchGame;
+using bench_game::gameTime;
+using bench_game::runOver;
+using bench_game::threadSeconds;
 
-std::uint32_t drivenClock()
+BenchGame& theGame()
 {
-    return gameTime;
-}
-
-/// The play clock's calendar follows the driven game time.
-std::int64_t drivenCalendar()
-{
-    return 1000000 + gameTime / 1000;
-}
-
-/// Where the run being measured ends in game time.
-std::uint32_t runEnd = 0;
-
-/// Waking for nothing (no timer pending) would sleep until input: the rest
-/// of the run passes at once.
-void sleepDriven(int timeoutMs)
-{
-    if (timeoutMs < 0)
-        gameTime = std::max(gameTime, runEnd);
-    else
-        gameTime += static_cast<std::uint32_t>(timeoutMs);
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-/// The game started as start-up starts it, in a working folder of its own
-/// holding copies of the picture packages.
-struct Game {
-    Game()
-    {
-        namespace fs = std::filesystem;
-        const fs::path folder = fs::temp_directory_path() / "pixaroon-idle-bench";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-        fs::current_path(folder);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        zel::setMillisecondSource(&drivenClock);
-        zel::setCalendarSource(&drivenCalendar);
-        FrameWait::replace(&sleepDriven);
-        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
-        ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
-        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
-        game = ZK_Game::instance();
-        useBenchWindow(*game->display);
-        ui = startUserInterface();
-        assetsFile.load();
-        startAssets(assetsFile, *ui);
-        registerGameControls();
-        dialogs.load();
-        menu = std::make_unique<MainMenuDlg>(&dialogs, "dlg_MainMenu", services());
-    }
-
-    UIContext services() const { return UIContext{game->assets, ui.get(), game->display}; }
-
-    ZK_Game* game = nullptr;
-    std::unique_ptr<UISystem> ui;
-    IniFile assetsFile{kAssetsFileName};
-    IniFile dialogs{"UI\\Dialogs.ini"};
-    std::unique_ptr<MainMenuDlg> menu;
-};
-
-Game& theGame()
-{
-    static auto* shared = new Game;
+    static auto* shared = [] {
+        auto* game = new BenchGame({"pixaroon-idle-bench", true, true});
+        game->startMenu();
+        return game;
+    }();
     return *shared;
 }
 
-/// Starts a run of kTicks think ticks of game time.
 void startRun()
 {
-    runEnd = gameTime + kTicks * ZK_Game::kThinkInterval;
-}
-
-bool runOver()
-{
-    return gameTime >= runEnd;
+    bench_game::startRun(kTicks);
 }
 
 /// Ends a modal loop once the run is over.
@@ -158,7 +80,7 @@ void report(benchmark::State& state, long long frames, double cpuSeconds, std::u
 
 void mainMenuLeftAlone(benchmark::State& state)
 {
-    Game& g = theGame();
+    BenchGame& g = theGame();
     g.menu->show();
     for (auto _ : state) {
         const std::uint32_t start = gameTime;
@@ -186,7 +108,7 @@ public:
 
 void placeGameLeftAlone(benchmark::State& state)
 {
-    Game& g = theGame();
+    BenchGame& g = theGame();
     Picture picture(*g.game->display, kPicture);
     ChooseModeDlg preview(&g.dialogs, "dlg_Preview", &picture, g.services());
     GameDialog playScreen(&g.dialogs, "dlg_PlayScreen", &preview, g.services());
@@ -209,7 +131,7 @@ BENCHMARK(placeGameLeftAlone)->Unit(benchmark::kMillisecond);
 /// the menu's loop starts loads it whole (the time is the tick's own).
 void warmThumbnailPage(benchmark::State& state)
 {
-    Game& g = theGame();
+    BenchGame& g = theGame();
     PictureBrowser* browser = g.menu->browser;
     if (!browser) {
         state.SkipWithError("the main menu has no picture browser");

@@ -6,17 +6,13 @@
 // driven game time: the frames presented and the pixels they carry (only
 // the clock's label should change), and the CPU per second of game time.
 
-#include "Core/Files/IniFile.h"
+#include "BenchGame.h"
 #include "Core/Files/ResourceManager.h"
-#include "Core/Loop/Clock.h"
-#include "Core/Loop/FrameWait.h"
 #include "Core/Loop/ZK_Game.h"
-#include "Core/MaintLog.h"
 #include "Graphics/Display.h"
 #include "UI/Screen.h"
 #include "UI/ScreenStack.h"
 #include "UI/UISystem.h"
-#include "game/app/StartUp.h"
 #include "game/puzzle/Picture.h"
 #include "game/puzzle/jigsaw/JigsawBoard.h"
 #include "game/puzzle/jigsaw/JigsawGameDialog.h"
@@ -26,9 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -39,68 +32,19 @@ const int kPieces = 294;
 const int kBlock = 10;
 const char* const kPicture = "Fractals\\Mandelbrot.jpg";
 
-std::uint32_t gameTime = 1000;
-std::uint32_t runEnd = 0;
+using bench_game::BenchGame;
+using bench_game::gameTime;
+using bench_game::runEnd;
+using bench_game::threadSeconds;
 
-std::uint32_t drivenClock()
-{
-    return gameTime;
-}
-
-std::int64_t drivenCalendar()
-{
-    return 1000000 + gameTime / 1000;
-}
-
-void sleepDriven(int timeoutMs)
-{
-    if (timeoutMs < 0)
-        gameTime = std::max(gameTime, runEnd);
-    else
-        gameTime += static_cast<std::uint32_t>(timeoutMs);
-}
-
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-struct Game {
-    Game()
+/// The game with the Fractals package mounted and the picture played.
+struct Game : BenchGame {
+    Game() : BenchGame({"pixaroon-jigsaw-bench", true, false})
     {
-        namespace fs = std::filesystem;
-        const fs::path folder = fs::temp_directory_path() / "pixaroon-jigsaw-bench";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-        fs::current_path(folder);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        zel::setMillisecondSource(&drivenClock);
-        zel::setCalendarSource(&drivenCalendar);
-        FrameWait::replace(&sleepDriven);
-        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
-        ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
-        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
-        game = ZK_Game::instance();
-        ui = startUserInterface();
-        assetsFile.load();
-        startAssets(assetsFile, *ui);
-        registerGameControls();
-        dialogs.load();
         ResourceManager::addPackage((folder / "Fractals.picpak").string());
         picture = std::make_unique<Picture>(*game->display, kPicture);
     }
 
-    UIContext services() const { return UIContext{game->assets, ui.get(), game->display}; }
-
-    ZK_Game* game = nullptr;
-    std::unique_ptr<UISystem> ui;
-    IniFile assetsFile{kAssetsFileName};
-    IniFile dialogs{"UI\\Dialogs.ini"};
     std::unique_ptr<Picture> picture;
 };
 

@@ -1,18 +1,21 @@
-// A page of twelve 4000 x 3000 camera JPEGs in a photo folder, shown by the
-// real main menu on the game's packed data and the dummy video driver, with
-// the real clock: how long the page takes until every thumbnail is drawn,
+// A page of twelve 4000 x 3000 JPEGs in a photo folder, shown by the real
+// main menu on the game's packed data and the dummy video driver, with the
+// real clock: how long the page takes until every thumbnail is drawn,
 // uncached (the cache folder emptied before each run) and cached (made in an
-// earlier run), the CPU time the whole process spends per photo, the longest
+// earlier run), for camera photos with their embedded thumbnails, the same
+// photos without (as some editors write them) and the fine-noise worst case
+// (BenchPhotos.h); the CPU time the whole process spends per photo, the longest
 // gap between two presented frames while the pointer moves over the menu the
 // whole time (a step every 8 ms, as a mouse reports), and the
 // peak resident memory during the run.
 
+#include "BenchGame.h"
+#include "BenchPhotos.h"
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/FrameWait.h"
 #include "Core/Loop/ZK_Game.h"
 #include "Core/MaintLog.h"
 #include "Graphics/Display.h"
-#include "JpegEncoder.h"
 #include "UI/DialogScreen.h"
 #include "UI/List.h"
 #include "UI/ModalFrameListener.h"
@@ -50,22 +53,6 @@ using Clock = std::chrono::steady_clock;
 const int kPhotos = 12;
 const int kPhotoWidth = 4000;
 const int kPhotoHeight = 3000;
-const char* const kFolder = "Camera";
-
-/// A camera-sized JPEG with detail everywhere, a little different per photo.
-std::string cameraJpeg(int seed)
-{
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPhotoWidth) * kPhotoHeight * 3);
-    std::size_t at = 0;
-    for (int y = 0; y < kPhotoHeight; ++y)
-        for (int x = 0; x < kPhotoWidth; ++x) {
-            const int detail = ((x * 7) ^ (y * 13) ^ seed) & 31;
-            pixels[at++] = static_cast<std::uint8_t>(x * 200 / kPhotoWidth + detail);
-            pixels[at++] = static_cast<std::uint8_t>(y * 200 / kPhotoHeight + detail);
-            pixels[at++] = static_cast<std::uint8_t>((x + y + seed * 97) * 100 / kPhotoWidth + detail);
-        }
-    return encodeJpeg(kPhotoWidth, kPhotoHeight, 3, pixels, 90);
-}
 
 double processCpuSeconds()
 {
@@ -82,48 +69,41 @@ double residentMb()
     return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+/// The photo folders of kPhotos photos each (BenchPhotos.h).
+struct Folder {
+    const char* name;
+    std::string (*photo)(int seed);
+};
+const Folder kFolders[] = {
+    {"Camera", [](int seed) { return bench_photos::cameraJpeg(kPhotoWidth, kPhotoHeight, seed); }},
+    {"Edited", [](int seed) { return bench_photos::cameraJpeg(kPhotoWidth, kPhotoHeight, seed, false); }},
+    {"Noise", [](int seed) { return bench_photos::fineNoiseJpeg(kPhotoWidth, kPhotoHeight, seed); }},
+};
+
 /// The game started as start-up starts it, in a working folder of its own
-/// with a photo folder of kPhotos camera photos.
-struct Game {
-    Game()
+/// with the photo folders of kFolders.
+struct Game : bench_game::BenchGame {
+    Game() : BenchGame({"pixaroon-page-fill-bench", false, false})
     {
-        const fs::path folder = fs::temp_directory_path() / "pixaroon-page-fill-bench";
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        for (const fs::directory_entry& entry : fs::directory_iterator(PIXAROON_RUN_DIR))
-            fs::copy_file(entry.path(), folder / entry.path().filename());
-        fs::current_path(folder);
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
-        ZK_Game::initialize(640, 480, 32, Display::kSDLDisplayType, 0);
-        MaintLog::get(kMaintenanceLogName).mask = Error | Fatal;
-        const fs::path photos = fs::path(playerPicturesFolder()) / kFolder;
-        fs::create_directories(photos);
-        for (int i = 0; i < kPhotos; ++i) {
-            std::ofstream out(photos / ("IMG_" + std::to_string(1000 + i) + ".jpg"), std::ios::binary);
-            out << cameraJpeg(i);
+        for (const Folder& kind : kFolders) {
+            const fs::path photos = fs::path(playerPicturesFolder()) / kind.name;
+            fs::create_directories(photos);
+            for (int i = 0; i < kPhotos; ++i) {
+                std::ofstream out(photos / ("IMG_" + std::to_string(1000 + i) + ".jpg"), std::ios::binary);
+                out << kind.photo(i);
+            }
         }
-        game = ZK_Game::instance();
-        ui = startUserInterface();
-        assetsFile.load();
-        startAssets(assetsFile, *ui);
-        registerGameControls();
-        dialogs.load();
-        menu = std::make_unique<MainMenuDlg>(&dialogs, "dlg_MainMenu", services());
-        List& packages = *menu->packageList;
-        for (std::size_t i = 0; i < packages.items.size(); ++i)
-            if (packages.items[i].text == kFolder)
-                packages.setSelected(static_cast<int>(i));
+        startMenu();
     }
 
-    UIContext services() const { return UIContext{game->assets, ui.get(), game->display}; }
-
-    ZK_Game* game = nullptr;
-    std::unique_ptr<UISystem> ui;
-    IniFile assetsFile{kAssetsFileName};
-    IniFile dialogs{"UI\\Dialogs.ini"};
-    std::unique_ptr<MainMenuDlg> menu;
+    /// Shows the named folder's photos in the menu's browser.
+    void choose(const char* name)
+    {
+        List& packages = *menu->packageList;
+        for (std::size_t i = 0; i < packages.items.size(); ++i)
+            if (packages.items[i].text == name)
+                packages.setSelected(static_cast<int>(i));
+    }
 };
 
 Game& theGame()
@@ -202,9 +182,10 @@ private:
     Clock::time_point lastStep_;
 };
 
-void fillPage(benchmark::State& state, bool cached)
+void fillPage(benchmark::State& state, const char* folder, bool cached)
 {
     Game& g = theGame();
+    g.choose(folder);
     g.menu->show();
     const std::string cache = "cache";
     if (cached) {
@@ -232,13 +213,25 @@ void fillPage(benchmark::State& state, bool cached)
 
 void uncachedPageOfCameraPhotos(benchmark::State& state)
 {
-    fillPage(state, false);
+    fillPage(state, "Camera", false);
 }
 BENCHMARK(uncachedPageOfCameraPhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
+void uncachedPageOfEditedPhotos(benchmark::State& state)
+{
+    fillPage(state, "Edited", false);
+}
+BENCHMARK(uncachedPageOfEditedPhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void uncachedPageOfNoisePhotos(benchmark::State& state)
+{
+    fillPage(state, "Noise", false);
+}
+BENCHMARK(uncachedPageOfNoisePhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 void cachedPageOfCameraPhotos(benchmark::State& state)
 {
-    fillPage(state, true);
+    fillPage(state, "Camera", true);
 }
 BENCHMARK(cachedPageOfCameraPhotos)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

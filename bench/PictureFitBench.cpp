@@ -1,16 +1,20 @@
 // A player's photo on its way to the board and the browser: a 4000 x 3000
 // camera JPEG decoded, turned upright, fitted to 400 x 300 and shrunk to its
-// 100 x 75 thumbnail, against SDL_image decoding the same bytes alone.
+// 100 x 75 thumbnail, or fitted from its embedded copy; fitted to the board's
+// 1600 x 1200; against SDL_image decoding the same bytes alone. The photos
+// (BenchPhotos.h): 0 the fine-noise worst case, 1 a camera-like scene.
 
+#include "BenchPhotos.h"
+#include "Graphics/ImageGate.h"
 #include "Graphics/SurfaceFitting.h"
 #include "Graphics/SurfaceUtilities.h"
-#include "JpegEncoder.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_rotozoom.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,39 +24,34 @@ namespace {
 const int kPhotoWidth = 4000;
 const int kPhotoHeight = 3000;
 
-/// A camera-sized JPEG with detail everywhere (smooth gradients under a fine
-/// pattern), so that decoding costs what a real photo costs.
-const std::string& photoJpeg()
+const std::string& photoJpeg(int kind)
 {
-    static const std::string jpeg = [] {
-        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kPhotoWidth) * kPhotoHeight * 3);
-        std::size_t at = 0;
-        for (int y = 0; y < kPhotoHeight; ++y)
-            for (int x = 0; x < kPhotoWidth; ++x) {
-                const int detail = ((x * 7) ^ (y * 13)) & 31;
-                pixels[at++] = static_cast<std::uint8_t>(x * 200 / kPhotoWidth + detail);
-                pixels[at++] = static_cast<std::uint8_t>(y * 200 / kPhotoHeight + detail);
-                pixels[at++] = static_cast<std::uint8_t>((x + y) * 100 / kPhotoWidth + detail);
-            }
-        return encodeJpeg(kPhotoWidth, kPhotoHeight, 3, pixels, 90);
-    }();
-    return jpeg;
+    static const std::string fineNoise = bench_photos::fineNoiseJpeg(kPhotoWidth, kPhotoHeight, 0);
+    static const std::string camera = bench_photos::cameraJpeg(kPhotoWidth, kPhotoHeight, 0);
+    return kind == 0 ? fineNoise : camera;
+}
+
+void describe(benchmark::State& state)
+{
+    state.SetLabel(state.range(0) == 0 ? "fine noise" : "camera-like");
+    state.counters["file_mb"] = static_cast<double>(photoJpeg(static_cast<int>(state.range(0))).size()) / 1e6;
 }
 
 void BM_DecodeWithSdlImage(benchmark::State& state)
 {
-    const std::string& jpeg = photoJpeg();
+    const std::string& jpeg = photoJpeg(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SDL_Surface* decoded = IMG_Load_RW(SDL_RWFromConstMem(jpeg.data(), static_cast<int>(jpeg.size())), 1);
         benchmark::DoNotOptimize(decoded);
         SDL_FreeSurface(decoded);
     }
+    describe(state);
 }
-BENCHMARK(BM_DecodeWithSdlImage)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeWithSdlImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FitToBoardAndMakeThumbnail(benchmark::State& state)
 {
-    const std::string& jpeg = photoJpeg();
+    const std::string& jpeg = photoJpeg(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         SDL_Surface* fitted = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo.jpg", 400, 300);
         SDL_Surface* thumbnail = fitted ? zoomWithinLimits(fitted, 0.25, 0.25, SMOOTHING_ON) : nullptr;
@@ -61,7 +60,35 @@ void BM_FitToBoardAndMakeThumbnail(benchmark::State& state)
         SDL_FreeSurface(thumbnail);
         SDL_FreeSurface(fitted);
     }
+    describe(state);
 }
-BENCHMARK(BM_FitToBoardAndMakeThumbnail)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FitToBoardAndMakeThumbnail)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ThumbnailFromTheEmbeddedCopy(benchmark::State& state)
+{
+    const std::string& jpeg = photoJpeg(1);
+    const std::size_t start = std::min<std::size_t>(jpeg.size(), ImageGate::kHeaderBytes);
+    for (auto _ : state) {
+        SDL_Surface* thumbnail = fitExifThumbnail(reinterpret_cast<const unsigned char*>(jpeg.data()), start,
+                                                  kPhotoWidth, kPhotoHeight, 100, 75);
+        if (!thumbnail || thumbnail->w != 100 || thumbnail->h != 75)
+            state.SkipWithError("the copy was not fitted");
+        SDL_FreeSurface(thumbnail);
+    }
+}
+BENCHMARK(BM_ThumbnailFromTheEmbeddedCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FitToTheBoard(benchmark::State& state)
+{
+    const std::string& jpeg = photoJpeg(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        SDL_Surface* fitted = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo.jpg", 1600, 1200);
+        if (!fitted)
+            state.SkipWithError("the photo was not fitted");
+        SDL_FreeSurface(fitted);
+    }
+    describe(state);
+}
+BENCHMARK(BM_FitToTheBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

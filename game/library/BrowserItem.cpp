@@ -99,11 +99,21 @@ std::string writeCacheFile(const std::string& pictureName, int factor, const std
 {
     const int w = BrowserItem::thumbnailWidth(factor);
     const int h = BrowserItem::thumbnailHeight(factor);
-    SDL_Surface* picture = loadFittedSurface(pictureName, w * kFittedPerThumbnail, h * kFittedPerThumbnail);
-    if (!picture)
-        return {};
+    // A camera's own small copy, when it is large enough, spares decoding
+    // the whole photo.
+    SDL_Surface* scaled = loadFittedExifThumbnail(pictureName, w, h);
+    if (scaled) {
+        // Saved as the zoomed copy is saved: every pixel, none keyed out.
+        SDL_SetColorKey(scaled, 0, 0);
+    } else {
+        SDL_Surface* picture = loadFittedSurface(pictureName, w * kFittedPerThumbnail, h * kFittedPerThumbnail);
+        if (!picture)
+            return {};
+        scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON);
+        SDL_FreeSurface(picture);
+    }
     std::string bytes;
-    if (SDL_Surface* scaled = zoomWithinLimits(picture, kThumbnailZoom, kThumbnailZoom, SMOOTHING_ON)) {
+    if (scaled) {
         // The BMP is made in memory and written in one piece, so a kill
         // during the write leaves no partial cache file.
         bytes.assign(kBmpHeaderRoom + static_cast<std::size_t>(scaled->pitch) * scaled->h, '\0');
@@ -126,7 +136,6 @@ std::string writeCacheFile(const std::string& pictureName, int factor, const std
             keepName(pictureName);
         }
     }
-    SDL_FreeSurface(picture);
     return bytes;
 }
 

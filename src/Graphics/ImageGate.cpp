@@ -302,10 +302,11 @@ void endStream(j_decompress_ptr)
 {
 }
 
-/// Decodes a JPEG at 1/divisor into a 24-bit surface with SDL_image's
-/// colour masks, from the bytes in memory or else (data null) from stream;
-/// null when libjpeg gives up or the image is not 1 or 3 colour components
-/// (which decodeWithOwnLoader then treats). No object with a destructor
+/// Decodes a JPEG at 1/divisor into a 32-bit surface of opaque pixels in
+/// SDL_gfx's byte order, not marked as blending its alpha, from the bytes in
+/// memory or else (data null) from stream; null when libjpeg gives up or the
+/// image is not 1 or 3 colour components (which decodeWithOwnLoader then
+/// treats). No object with a destructor
 /// lives here, since an error leaves by longjmp.
 SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int divisor,
                               StreamSource* stream = nullptr)
@@ -340,22 +341,26 @@ SDL_Surface* decodeJpegScaled(const unsigned char* data, std::size_t size, int d
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
-    info.out_color_space = JCS_RGB;
+    // Straight into the 32-bit layout SDL_gfx zooms in (red, green, blue,
+    // opaque alpha in memory), so no converted copy of the decoded photo is
+    // made and the fitted pixels are the same bytes as from a 24-bit decode.
+    info.out_color_space = JCS_EXT_RGBA;
     info.scale_num = 1;
     info.scale_denom = static_cast<unsigned>(divisor);
     jpeg_start_decompress(&info);
     surface = SDL_CreateRGBSurface(SDL_SWSURFACE, static_cast<int>(info.output_width),
-                                   static_cast<int>(info.output_height), 24,
+                                   static_cast<int>(info.output_height), 32,
 #if SDL_BYTEORDER == SDL_LIL_ENDIAN
-                                   0x0000ff, 0x00ff00, 0xff0000,
+                                   0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
 #else
-                                   0xff0000, 0x00ff00, 0x0000ff,
+                                   0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff);
 #endif
-                                   0);
     if (!surface) {
         jpeg_destroy_decompress(&info);
         return nullptr;
     }
+    // The alpha bytes are all opaque: the surface blits as one without.
+    SDL_SetAlpha(surface, 0, SDL_ALPHA_OPAQUE);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = static_cast<JSAMPROW>(surface->pixels) + info.output_scanline * surface->pitch;
         jpeg_read_scanlines(&info, &row, 1);
@@ -411,6 +416,14 @@ ImageRefusal ImageGate::inspectStart(const void* data, std::size_t available, st
 
 ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const std::string& name)
 {
+    Result result = decodeQuietly(data, size);
+    if (result.refusal != ImageRefusal::None && result.refusal != ImageRefusal::Missing)
+        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
+    return result;
+}
+
+ImageGate::Result ImageGate::decodeQuietly(const void* data, std::size_t size)
+{
     Result result;
     result.refusal = inspect(data, size, result.header);
     if (result.refusal == ImageRefusal::None) {
@@ -425,8 +438,6 @@ ImageGate::Result ImageGate::decode(const void* data, std::size_t size, const st
         if (!result.surface)
             result.refusal = ImageRefusal::Corrupt;
     }
-    if (result.refusal != ImageRefusal::None && result.refusal != ImageRefusal::Missing)
-        maintLog(Error, kRefusedMessage, name.c_str(), refusalText(result.refusal));
     return result;
 }
 

@@ -77,6 +77,9 @@ public:
     /// Inspects, then decodes with the format's own loader. name only names
     /// the image in the log line of a refusal.
     static Result decode(const void* data, std::size_t size, const std::string& name);
+    /// decode without the log line of a refusal, for images the caller can
+    /// do without.
+    static Result decodeQuietly(const void* data, std::size_t size);
     /// Reads the named resource (read) and decodes it; Missing when it does
     /// not exist, is empty or is not a regular file.
     static Result load(const std::string& resourceName);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +25,20 @@ const int kBlockShrinkFrom = 2;
 bool isJpeg(const unsigned char* bytes, std::size_t size)
 {
     return size >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+/// The orientation tag of the first directory; kUprightOrientation when it
+/// is missing or out of range.
+int orientationOf(ExifData* exif)
+{
+    ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data &&
+        entry->size >= 2) {
+        const int value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
+        if (value >= kUprightOrientation && value <= kLastOrientation)
+            return value;
+    }
+    return kUprightOrientation;
 }
 
 /// Where the displayed pixel (x, y) of an oriented w x h source comes from.
@@ -119,14 +134,7 @@ int exifOrientation(const unsigned char* bytes, std::size_t size)
     ExifData* exif = exif_data_new_from_data(bytes, static_cast<unsigned int>(size));
     if (!exif)
         return kUprightOrientation;
-    int orientation = kUprightOrientation;
-    ExifEntry* entry = exif_content_get_entry(exif->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
-    if (entry && entry->format == EXIF_FORMAT_SHORT && entry->components >= 1 && entry->data &&
-        entry->size >= 2) {
-        const int value = exif_get_short(entry->data, exif_data_get_byte_order(exif));
-        if (value >= kUprightOrientation && value <= kLastOrientation)
-            orientation = value;
-    }
+    const int orientation = orientationOf(exif);
     exif_data_unref(exif);
     return orientation;
 }
@@ -397,4 +405,50 @@ SDL_Surface* loadFittedSurface(const std::string& name, int width, int height, F
     SDL_Surface* fitted = decodeFittedSurface(bytes, size, name, width, height, failure, crop);
     std::free(bytes);
     return fitted;
+}
+
+SDL_Surface* fitExifThumbnail(const unsigned char* bytes, std::size_t size, int photoWidth, int photoHeight,
+                              int width, int height)
+{
+    if (!bytes || !isJpeg(bytes, size) || photoWidth < 1 || photoHeight < 1 || width < 1 || height < 1)
+        return nullptr;
+    ExifData* exif = exif_data_new_from_data(bytes, static_cast<unsigned int>(size));
+    if (!exif)
+        return nullptr;
+    std::string thumbnail;
+    if (exif->data && exif->size > 0)
+        thumbnail.assign(reinterpret_cast<const char*>(exif->data), exif->size);
+    const int orientation = orientationOf(exif);
+    exif_data_unref(exif);
+    ImageGate::Header header;
+    if (thumbnail.empty() || ImageGate::typeOf(thumbnail.data(), thumbnail.size()) != ImageType::Jpeg ||
+        ImageGate::inspect(thumbnail.data(), thumbnail.size(), header) != ImageRefusal::None)
+        return nullptr;
+    // A thumbnail with bars or of an older crop has another shape.
+    const long long shapeError = std::llabs(static_cast<long long>(header.width) * photoHeight -
+                                            static_cast<long long>(header.height) * photoWidth);
+    if (shapeError > std::max(photoWidth, photoHeight))
+        return nullptr;
+    const bool turned = orientation >= 5 && orientation <= kLastOrientation;
+    if (header.width < (turned ? height : width) || header.height < (turned ? width : height))
+        return nullptr;
+    SDL_Surface* decoded = ImageGate::decodeQuietly(thumbnail.data(), thumbnail.size()).surface;
+    if (!decoded)
+        return nullptr;
+    setTransparentKey(decoded);
+    return fitSurface(decoded, orientation, width, height);
+}
+
+SDL_Surface* loadFittedExifThumbnail(const std::string& name, int width, int height)
+{
+    std::string start;
+    std::uint64_t fileSize = 0;
+    ImageGate::Header header;
+    // A missing resource is left for the whole decode to report.
+    if (!ResourceManager::exists(name) ||
+        ImageGate::readStart(name, start, fileSize, header, true) != ImageRefusal::None ||
+        header.type != ImageType::Jpeg)
+        return nullptr;
+    return fitExifThumbnail(reinterpret_cast<const unsigned char*>(start.data()), start.size(), header.width,
+                            header.height, width, height);
 }

@@ -84,3 +84,17 @@ SDL_Surface* decodeFittedSurface(const void* bytes, std::size_t size, const std:
 /// is FitFailure::Undecodable.
 SDL_Surface* loadFittedSurface(const std::string& name, int width, int height,
                                FitFailure* failure = nullptr, const FitCrop& crop = FitCrop());
+
+/// The camera's own small copy of a JPEG photo (the EXIF thumbnail), upright
+/// and fitted to width x height, from the bytes of the photo or their start
+/// (the EXIF block lies within ImageGate::kHeaderBytes). Only a JPEG
+/// thumbnail that covers the size and has the shape of the stored
+/// photoWidth x photoHeight to within a pixel is used; null when there is
+/// none such, it is damaged or it cannot be fitted. Writes nothing to the
+/// log. Safe to call from any thread.
+SDL_Surface* fitExifThumbnail(const unsigned char* bytes, std::size_t size, int photoWidth, int photoHeight,
+                              int width, int height);
+
+/// fitExifThumbnail of the named resource, read no further than its start;
+/// null also when it is missing or not a JPEG.
+SDL_Surface* loadFittedExifThumbnail(const std::string& name, int width, int height);

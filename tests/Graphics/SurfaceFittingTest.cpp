@@ -3,6 +3,7 @@
 #include "Core/Files/ResourceManager.h"
 #include "Graphics/ImageGate.h"
 
+#include "ExifBlock.h"
 #include "ImageFiles.h"
 #include "PngEncoder.h"
 #include "TestSupport.h"
@@ -432,7 +433,6 @@ TEST(SurfaceFittingTest, AJpegReadFromItsStreamFitsAsTheSameBytesInMemory)
     }
 }
 
-
 /// The largest part of each photo with the board's aspect, its corner moved
 /// into the photo; the centre is that part in the middle. A crop with no
 /// photo size is the centre whatever else it holds.
@@ -731,6 +731,40 @@ TEST(SurfaceFittingTest, ACropReachingOutOfThePhotoIsMovedInsideIt)
     EXPECT_EQ(coverSurfacePart(upright, {0, 0, 400, 300}, 0, 300), nullptr);
     EXPECT_EQ(coverSurfacePart(nullptr, {0, 0, 400, 300}, 400, 300), nullptr);
     SDL_FreeSurface(upright);
+}
+
+/// The camera's small copy of a photo, turned and fitted, looks as the photo
+/// does fitted from its whole decode, whichever way the camera was held.
+TEST(SurfaceFittingTest, AnEmbeddedThumbnailFitsAsThePhotoItIsACopyOf)
+{
+    struct Case {
+        int w, h, orientation, fitW, fitH;
+    };
+    const Case cases[] = {
+        {1600, 1200, 1, 100, 75}, {1600, 1200, 3, 100, 75}, {1600, 1200, 6, 100, 75},
+        {1200, 1600, 8, 100, 75}, {1600, 1200, 1, 160, 120}, {1620, 1200, 1, 100, 75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " turn " << c.orientation << " to " << c.fitW
+                                        << " x " << c.fitH);
+        SDL_Surface* photo = gradientPhoto(c.w, c.h);
+        SDL_Surface* copy = gradientPhoto(c.w / 10, c.h / 10);
+        const std::string jpeg = withExifBlock(encodeJpeg(photo, 90), c.orientation, encodeJpeg(copy, 90));
+        SDL_FreeSurface(photo);
+        SDL_FreeSurface(copy);
+        ASSERT_FALSE(jpeg.empty());
+        const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.data());
+        SDL_Surface* fromCopy = fitExifThumbnail(bytes, std::min<std::size_t>(jpeg.size(), ImageGate::kHeaderBytes),
+                                                 c.w, c.h, c.fitW, c.fitH);
+        SDL_Surface* fromPhoto = decodeFittedSurface(jpeg.data(), jpeg.size(), "photo", c.fitW, c.fitH);
+        ASSERT_NE(fromCopy, nullptr);
+        ASSERT_NE(fromPhoto, nullptr);
+        const Difference difference = differenceOf(fromCopy, fromPhoto);
+        EXPECT_GE(difference.largest, 0) << "sizes differ";
+        EXPECT_LE(difference.mean, 4.0);
+        SDL_FreeSurface(fromCopy);
+        SDL_FreeSurface(fromPhoto);
+    }
 }
 
 } // namespace

@@ -24,7 +24,7 @@ void onError(j_common_ptr info)
 } // namespace
 
 std::string encodeJpeg(int width, int height, int bytesPerPixel, const std::vector<std::uint8_t>& pixels,
-                       int quality)
+                       int quality, bool halfColour)
 {
     if ((bytesPerPixel != 3 && bytesPerPixel != 4) || width <= 0 || height <= 0 ||
         pixels.size() != static_cast<std::size_t>(width) * height * bytesPerPixel)
@@ -49,10 +49,12 @@ std::string encodeJpeg(int width, int height, int bytesPerPixel, const std::vect
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
-    for (int component = 0; component < info.num_components; ++component) {
-        info.comp_info[component].h_samp_factor = 1;
-        info.comp_info[component].v_samp_factor = 1;
-    }
+    // libjpeg's defaults halve the colour both ways (2 x 2 luminance).
+    if (!halfColour)
+        for (int component = 0; component < info.num_components; ++component) {
+            info.comp_info[component].h_samp_factor = 1;
+            info.comp_info[component].v_samp_factor = 1;
+        }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         const std::size_t start = static_cast<std::size_t>(info.next_scanline) * width * bytesPerPixel;

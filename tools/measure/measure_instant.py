@@ -6,9 +6,13 @@ folder) until the main menu answers a key: Escape is sent every 20 ms from
 the moment the window exists, and the answer is the quit question showing
 ("Screen shown: dlg_AreYouSure" in the maintenance log). Then the page-fill
 benchmark (bench/page_fill_bench): a page of twelve 4000 x 3000 JPEGs,
-uncached and cached, with the CPU time per photo, the longest gap between
-two presented frames while the pointer moves over the menu and the peak
-resident memory. Each figure is the median of the rounds.
+uncached (camera photos with their embedded thumbnails, the same without,
+the fine-noise worst case) and cached, with the CPU time per photo, the
+longest gap between two presented frames while the pointer moves over the
+menu and the peak resident memory; and the game-start benchmark
+(bench/game_start_bench): a 4000 x 3000 photo chosen until its preview
+shows, and Play clicked until the play screen shows. Each figure is the
+median of the rounds.
 
 usage: measure_instant.py [--build BUILD] [--rounds N]
 """
@@ -81,8 +85,9 @@ def menu_answers_key_ms(build, timeout=30.0):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def page_fill(build, rounds):
-    bench = os.path.join(build, "bench", "page_fill_bench")
+def bench_medians(build, name, rounds):
+    """The median counters of each benchmark of bench/<name>, by benchmark; None without it."""
+    bench = os.path.join(build, "bench", name)
     if not os.path.exists(bench):
         return None
     done = subprocess.run([bench, f"--benchmark_repetitions={rounds}", "--benchmark_report_aggregates_only=true",
@@ -106,17 +111,26 @@ def main():
     answers = [menu_answers_key_ms(build) for _ in range(arguments.rounds)]
     print(f"median of {arguments.rounds} rounds")
     print(f"{'menu answers a key after start':<40}{statistics.median(answers):>12.0f} ms")
-    figures = page_fill(build, arguments.rounds)
+    figures = bench_medians(build, "page_fill_bench", arguments.rounds)
     if figures is None:
         print("(no bench/page_fill_bench in the build: the page figures are left out)")
-        return 0
-    for name, title in (("uncachedPageOfCameraPhotos", "uncached page of 12 4000x3000 JPEGs"),
-                        ("cachedPageOfCameraPhotos", "cached page of the same")):
-        row = figures.get(name, {})
-        print(f"{title:<40}{row.get('fill_ms', float('nan')):>12.1f} ms"
-              f"{row.get('cpu_ms_per_photo', float('nan')):>10.1f} ms cpu/photo"
-              f"{row.get('longest_frame_gap_ms', float('nan')):>10.1f} ms longest frame gap"
-              f"{row.get('peak_resident_mb', float('nan')):>8.1f} MB peak")
+    else:
+        for name, title in (("uncachedPageOfCameraPhotos", "uncached page, camera photos"),
+                            ("uncachedPageOfEditedPhotos", "uncached page, no embedded thumbnails"),
+                            ("uncachedPageOfNoisePhotos", "uncached page, fine-noise photos"),
+                            ("cachedPageOfCameraPhotos", "cached page of camera photos")):
+            row = figures.get(name, {})
+            print(f"{title:<40}{row.get('fill_ms', float('nan')):>12.1f} ms"
+                  f"{row.get('cpu_ms_per_photo', float('nan')):>10.1f} ms cpu/photo"
+                  f"{row.get('longest_frame_gap_ms', float('nan')):>10.1f} ms longest frame gap"
+                  f"{row.get('peak_resident_mb', float('nan')):>8.1f} MB peak")
+    start = bench_medians(build, "game_start_bench", arguments.rounds)
+    if start is None:
+        print("(no bench/game_start_bench in the build: the game start figures are left out)")
+    else:
+        row = start.get("gameOnACameraPhoto", {})
+        print(f"{'4000x3000 photo chosen, preview shown':<40}{row.get('preview_ms', float('nan')):>12.1f} ms")
+        print(f"{'Play clicked, play screen shown':<40}{row.get('play_ms', float('nan')):>12.1f} ms")
     return 0
 
 

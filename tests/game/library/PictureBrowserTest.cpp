@@ -8,6 +8,7 @@
 #include "Core/Files/IniFile.h"
 #include "Core/Loop/ThinkScheduler.h"
 #include "DialogFixture.h"
+#include "ExifBlock.h"
 #include "Graphics/ImageGate.h"
 #include "Graphics/SDLDisplay.h"
 #include "ImageFiles.h"
@@ -890,6 +891,71 @@ TEST_F(PictureBrowserTest, PicturesWithLongOrNonLatinNamesCacheTheirThumbnailsUn
     for (std::size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(drawnAt(static_cast<int>(i)), kColours[i]) << i;
     EXPECT_EQ(logText().find("*Error"), std::string::npos) << logText();
+}
+
+/// A camera JPEG carries its own small copy of the photo: the thumbnail is
+/// made from that copy when it is a JPEG of the photo's shape at least as
+/// big as the thumbnail, and from the photo itself otherwise. The copy here
+/// is blue and the photo red, to tell them apart.
+TEST_F(PictureBrowserTest, APhotosEmbeddedThumbnailIsUsedWhenItFitsAndTheWholePhotoOtherwise)
+{
+    auto solidJpeg = [](int w, int h, std::uint32_t rgb) {
+        SDL_Surface* surface = testing_support::makeRgbSurface(w, h);
+        testing_support::fillPixels(surface, 0, 0, w, h, testing_support::rgba(rgb >> 16, (rgb >> 8) & 0xff, rgb & 0xff));
+        std::string jpeg = testing_support::encodeJpeg(surface, 90);
+        SDL_FreeSurface(surface);
+        return jpeg;
+    };
+    auto near = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 8)
+                return false;
+        return true;
+    };
+    const std::string small = solidJpeg(160, 120, kBlue);
+    std::string scrambled = small;
+    for (std::size_t i = scrambled.size() / 2; i < scrambled.size() - 2; i += 5)
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5a);
+    struct Case {
+        const char* name;
+        int w, h, orientation;
+        std::string thumbnail;
+        int factor;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"Camera\\copy.jpg", 800, 600, 1, small, 1, kBlue},
+        {"Camera\\turned.jpg", 800, 600, 6, solidJpeg(160, 120, kBlue), 1, kBlue},
+        {"Camera\\large.jpg", 800, 600, 1, small, 2, kRed},      // 160 x 120 does not cover 200 x 150
+        {"Camera\\tiny.jpg", 800, 600, 1, solidJpeg(80, 60, kBlue), 1, kRed},
+        {"Camera\\barred.jpg", 900, 600, 1, small, 1, kRed},     // 4:3 copy of a 3:2 photo
+        {"Camera\\cut.jpg", 800, 600, 1, small.substr(0, small.size() / 2), 1, kRed},
+        {"Camera\\scrambled.jpg", 800, 600, 1, scrambled, 1, kRed},
+        {"Camera\\png.jpg", 800, 600, 1, solidImage(160, 120, kBlue), 1, kRed},
+        {"Camera\\none.jpg", 800, 600, 1, "", 1, kRed},
+    };
+    testing_support::PackageFiles files;
+    for (const Case& c : cases) {
+        const std::string photo = withExifBlock(solidJpeg(c.w, c.h, kRed), c.orientation, c.thumbnail);
+        ASSERT_FALSE(photo.empty()) << c.name;
+        files.emplace_back(c.name, photo);
+    }
+    writePackage(files, "Camera.picpak");
+    List packages;
+    discoverPackages(packages);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SDL_Surface* made = BrowserItem::thumbnailSurface(c.name, c.factor);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->w, kThumbW * c.factor);
+        EXPECT_EQ(made->h, kThumbH * c.factor);
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{made->w / 2, made->h / 2},
+                                   std::pair{made->w - 3, made->h - 3}})
+            EXPECT_TRUE(near(testing_support::colourAt(made, x, y), c.expected))
+                << std::hex << testing_support::colourAt(made, x, y) << " at " << std::dec << x << ", " << y;
+        SDL_FreeSurface(made);
+    }
+    EXPECT_EQ(logText().find("Unable to decode"), std::string::npos) << "a damaged copy is no error";
 }
 
 TEST_F(PictureBrowserTest, CacheFoldersAreNamedByTheHashOfThePictureName)
