@@ -171,57 +171,28 @@ SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque)
     const Uint8 surfaceAlpha = (surface->flags & SDL_SRCALPHA) && !format->Amask ? format->alpha : 255;
     const int w = surface->w;
     const int h = surface->h;
-    // Pixels of three or four bytes with whole-byte components are taken
-    // apart here, without a call per pixel: large backgrounds pass here at
-    // every scale.
-    const bool wholeBytes = format->BytesPerPixel >= 3 && format->Rloss == 0 && format->Gloss == 0 &&
-                            format->Bloss == 0 && (!format->Amask || format->Aloss == 0);
-    auto toArgb = [&](Uint32 raw) {
-        Uint8 r, g, b, a;
-        if (wholeBytes) {
-            r = static_cast<Uint8>((raw & format->Rmask) >> format->Rshift);
-            g = static_cast<Uint8>((raw & format->Gmask) >> format->Gshift);
-            b = static_cast<Uint8>((raw & format->Bmask) >> format->Bshift);
-            a = format->Amask ? static_cast<Uint8>((raw & format->Amask) >> format->Ashift) : 255;
-        } else {
-            SDL_GetRGBA(raw, format, &r, &g, &b, &a);
-        }
-        if (!perPixel)
-            a = surfaceAlpha;
-        return (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b;
-    };
-    SurfaceLock copyLock(copy);
-    opaque = true;
-    if (!keyed) {
-        SurfaceLock lock(surface);
-        Uint32 alphas = 0xff000000;
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-            for (int x = 0; x < w; ++x) {
-                const Uint32 value = toArgb(readPixel(surface, x, y));
-                alphas &= value;
-                row[x] = value;
-            }
-        }
-        opaque = (alphas & 0xff000000) == 0xff000000;
-        return copy;
-    }
     std::vector<Uint32> rgba(static_cast<std::size_t>(w) * h);
     std::vector<bool> hole(rgba.size(), false);
+    opaque = true;
     {
         SurfaceLock lock(surface);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const Uint32 raw = readPixel(surface, x, y);
-                Uint32 value = toArgb(raw);
-                if (raw == format->colorkey) {
-                    value &= 0x00ffffff;
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(raw, format, &r, &g, &b, &a);
+                if (!perPixel)
+                    a = surfaceAlpha;
+                if (keyed && raw == format->colorkey) {
+                    a = 0;
                     hole[static_cast<std::size_t>(y) * w + x] = true;
                 }
-                opaque = opaque && (value >> 24) == 255;
-                rgba[static_cast<std::size_t>(y) * w + x] = value;
+                opaque = opaque && a == 255;
+                rgba[static_cast<std::size_t>(y) * w + x] =
+                    (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b;
             }
     }
+    SurfaceLock lock(copy);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
         for (int x = 0; x < w; ++x) {
