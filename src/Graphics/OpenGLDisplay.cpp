@@ -166,6 +166,25 @@ SDL_Surface* prepareSurface(SDL_Surface* surface)
     return exact;
 }
 
+/// The average colour of the outermost rows and columns of width x height
+/// RGBA pixels, rows from the top.
+SDL_Color edgeColourOf(const std::uint8_t* pixels, int width, int height)
+{
+    long long sum[3] = {0, 0, 0};
+    long long count = 0;
+    for (int y = 0; y < height; ++y) {
+        const bool edgeRow = y == 0 || y == height - 1;
+        for (int x = 0; x < width; x += edgeRow || x == width - 1 ? 1 : width - 1) {
+            const std::uint8_t* at = pixels + (static_cast<std::size_t>(y) * width + x) * 4;
+            for (int c = 0; c < 3; ++c)
+                sum[c] += at[c];
+            ++count;
+        }
+    }
+    return SDL_Color{static_cast<Uint8>(sum[0] / count), static_cast<Uint8>(sum[1] / count),
+                     static_cast<Uint8>(sum[2] / count), 0};
+}
+
 } // namespace
 
 OpenGLDisplay::OpenGLDisplay(int width, int height, int bpp, std::uint32_t flags, int windowWidth,
@@ -306,16 +325,25 @@ bool OpenGLDisplay::keepsFrame() const
 
 void OpenGLDisplay::draw(int textureId, int x, int y)
 {
+    drawShifted(textureId, x, y, 0, 0);
+}
+
+void OpenGLDisplay::drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy)
+{
     const TextureInfo* texture = findTexture(textureId);
     if (!texture || !ready)
         return;
+    // The plane's coordinates are fractional here: a device pixel is one
+    // scale-th of a logical unit.
+    const double originX = x + deviceDx / mapping().scale();
+    const double originY = y + deviceDy / mapping().scale();
     for (const Tile& tile : texture->tiles) {
         if (!tile.glTexture)
             continue;
-        const GLfloat left = planeX(x + tile.x);
-        const GLfloat right = planeX(x + tile.x + tile.w);
-        const GLfloat top = planeY(y + tile.y);
-        const GLfloat bottom = planeY(y + tile.y + tile.h);
+        const GLfloat left = planeX(originX + tile.x);
+        const GLfloat right = planeX(originX + tile.x + tile.w);
+        const GLfloat top = planeY(originY + tile.y);
+        const GLfloat bottom = planeY(originY + tile.y + tile.h);
         bindTexture(tile.glTexture);
         glEnable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
@@ -336,6 +364,14 @@ void OpenGLDisplay::draw(int textureId, int x, int y)
 
 void OpenGLDisplay::drawScaled(int, const Rect&)
 {
+}
+
+void OpenGLDisplay::matchMarginsTo(int textureId)
+{
+    const TextureInfo* texture = findTexture(textureId);
+    if (!texture)
+        return;
+    setMarginColour(texture->edgeColour.r, texture->edgeColour.g, texture->edgeColour.b);
 }
 
 void OpenGLDisplay::setClipRect(int x, int y, int w, int h)
@@ -410,6 +446,7 @@ int OpenGLDisplay::createTexture(SDL_Surface* surface)
         info = cutIntoTiles(pixelAt, prepared->w, prepared->h, surface->w, surface->h);
     }
     SDL_FreeSurface(prepared);
+    info.edgeColour = averageEdgeColour(surface);
     return registerTexture(std::move(info), surface->w, surface->h);
 }
 
@@ -421,7 +458,9 @@ int OpenGLDisplay::createTextureFromPixels(const std::uint8_t* pixels, int width
     auto pixelAt = [pixels, rowBytes](int x, int y, GLubyte* rgba) {
         std::memcpy(rgba, pixels + y * rowBytes + static_cast<std::size_t>(x) * 4, 4);
     };
-    return registerTexture(cutIntoTiles(pixelAt, width, height, width, height), width, height);
+    TextureInfo info = cutIntoTiles(pixelAt, width, height, width, height);
+    info.edgeColour = edgeColourOf(pixels, width, height);
+    return registerTexture(std::move(info), width, height);
 }
 
 int OpenGLDisplay::registerTexture(TextureInfo info, int displayWidth, int displayHeight)

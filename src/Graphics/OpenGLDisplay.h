@@ -39,6 +39,9 @@ public:
 
     struct TextureInfo {
         std::vector<Tile> tiles;
+        /// The average colour of the source's outermost rows and columns,
+        /// kept at upload because GL's pixels are not read back.
+        SDL_Color edgeColour = {0, 0, 0, 0};
     };
 
     /// Opens an OpenGL video mode of windowWidth x windowHeight (the plane's
@@ -58,6 +61,11 @@ public:
     /// Swaps the buffers.
     void flip() override;
     void draw(int textureId, int x, int y) override;
+    /// See Display::drawShifted; the shift is taken in device pixels.
+    void drawShifted(int textureId, int x, int y, int deviceDx, int deviceDy) override;
+    /// See Display::matchMarginsTo; the edge colour was taken when the
+    /// texture was made.
+    void matchMarginsTo(int textureId) override;
     /// Draws nothing on this display.
     void drawScaled(int textureId, const Rect& rect) override;
     /// Scissors to the rectangle; negative sizes clip everything away.

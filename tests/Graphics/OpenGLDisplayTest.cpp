@@ -11,6 +11,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -701,6 +703,94 @@ TEST_F(OpenGLWindowTest, ThePlaneIsCentredAtOneScaleWithMarginsAndClipsMappedAli
     EXPECT_EQ(at(map.deviceX(410) - 2, map.deviceY(310) - 2), 0x00ff00u);
     EXPECT_EQ(at(map.deviceX(400) - 2, map.deviceY(305)), 0x000000u) << "left of the clip";
     EXPECT_EQ(at(map.deviceX(410) + 1, map.deviceY(305)), 0x000000u) << "right of the clip";
+}
+
+
+/// Where the pixels of colour lie in a grabbed frame of width columns: the
+/// smallest rectangle holding them all.
+Rect deviceBoundsOf(const std::vector<std::uint32_t>& pixels, int width, std::uint32_t colour)
+{
+    int left = width, top = INT_MAX, right = -1, bottom = -1;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if (pixels[i] == colour) {
+            const int x = static_cast<int>(i % width);
+            const int y = static_cast<int>(i / width);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+TEST_F(OpenGLWindowTest, AShiftedDrawMovesByWholeDevicePixelsWithinOneLogicalUnit)
+{
+    // A small plane, so that scale 3 fits the server's screen.
+    ASSERT_NE(open(320, 240, 960, 720), nullptr);
+    ASSERT_TRUE(display->ready);
+    ASSERT_EQ(display->scale(), 3.0);
+    SDL_Surface* square = makeRgbSurface(16, 16);
+    fillPixels(square, 0, 0, 16, 16, rgba(0, 255, 0));
+    const int id = display->createTexture(square);
+    SDL_FreeSurface(square);
+    ASSERT_NE(id, 0);
+
+    struct Case {
+        int dx, dy;
+    };
+    const Rect unshifted = {300, 300, 48, 48};
+    for (const Case& shift : {Case{0, 0}, Case{1, 2}, Case{2, 0}, Case{0, 1}}) {
+        SCOPED_TRACE(testing::Message() << "shift " << shift.dx << ", " << shift.dy);
+        display->clear();
+        display->drawShifted(id, 100, 100, shift.dx, shift.dy);
+        const Rect drawn = deviceBoundsOf(frame(), 960, 0x00ff00u);
+        EXPECT_EQ(drawn, (Rect{unshifted.x + shift.dx, unshifted.y + shift.dy, unshifted.w, unshifted.h}));
+    }
+    display->clear();
+    display->draw(id, 100, 100);
+    EXPECT_EQ(deviceBoundsOf(frame(), 960, 0x00ff00u), unshifted) << "draw is the shift by nothing";
+    display->freeTexture(id);
+}
+
+TEST_F(OpenGLWindowTest, MarginsTakeTheAverageColourOfAPicturesEdges)
+{
+    ASSERT_NE(open(640, 480, 1000, 700), nullptr);
+    ASSERT_TRUE(display->ready);
+    // Edges half (40, 80, 120) and half (60, 100, 140), a middle that does not count.
+    SDL_Surface* picture = makeRgbSurface(10, 6);
+    fillPixels(picture, 0, 0, 10, 6, rgba(250, 250, 250));
+    for (int x = 0; x < 10; ++x) {
+        putPixel(picture, x, 0, rgba(40, 80, 120));
+        putPixel(picture, x, 5, rgba(60, 100, 140));
+    }
+    for (int y = 1; y < 5; ++y) {
+        putPixel(picture, 0, y, rgba(40, 80, 120));
+        putPixel(picture, 9, y, rgba(60, 100, 140));
+    }
+    const int id = display->createTexture(picture);
+    SDL_FreeSurface(picture);
+    ASSERT_NE(id, 0);
+    display->matchMarginsTo(id);
+    EXPECT_EQ(display->marginColour().r, 50);
+    EXPECT_EQ(display->marginColour().g, 90);
+    EXPECT_EQ(display->marginColour().b, 130);
+    display->clear();
+    const std::vector<std::uint32_t> shown = frame();
+    EXPECT_EQ(shown[350 * 1000 + 5], 0x325a82u) << "the left margin shows the colour";
+    EXPECT_EQ(shown[350 * 1000 + 500], 0x000000u) << "the plane does not";
+
+    // Raw pixels: a one-row picture is all edge.
+    const std::vector<std::uint8_t> row = {0, 0, 0, 255, 100, 200, 50, 255};
+    const int raw = display->createTextureFromPixels(row.data(), 2, 1);
+    ASSERT_NE(raw, 0);
+    display->matchMarginsTo(raw);
+    EXPECT_EQ(display->marginColour().r, 50);
+    EXPECT_EQ(display->marginColour().g, 100);
+    EXPECT_EQ(display->marginColour().b, 25);
+    display->matchMarginsTo(0);
+    EXPECT_EQ(display->marginColour().g, 100) << "an unknown texture changes nothing";
+    display->freeTexture(id);
+    display->freeTexture(raw);
 }
 
 } // namespace testing_support

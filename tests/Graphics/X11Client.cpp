@@ -182,6 +182,42 @@ bool X11Client::windowManagerRunning()
     return running;
 }
 
+unsigned long X11Client::mapProbeWindow()
+{
+    if (!display_)
+        return 0;
+    const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 16, 16, 0, 0, 0);
+    XStoreName(display_, window, "probe");
+    XMapWindow(display_, window);
+    XFlush(display_);
+    return window;
+}
+
+bool X11Client::managedByWindowManager(unsigned long window)
+{
+    if (!display_ || !window)
+        return false;
+    const Atom state = XInternAtom(display_, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status =
+        XGetWindowProperty(display_, window, state, 0, 2, False, state, &type, &format, &count, &after, &data);
+    const bool managed = status == Success && count >= 1;
+    if (data)
+        XFree(data);
+    return managed;
+}
+
+void X11Client::destroyWindow(unsigned long window)
+{
+    if (!display_ || !window)
+        return;
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 bool X11Client::changeWindowState(unsigned long window, bool add, const std::string& state,
                                   const std::string& otherState)
 {

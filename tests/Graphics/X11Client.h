@@ -51,6 +51,13 @@ public:
     /// A window manager runs: the root window names its check window
     /// (_NET_SUPPORTING_WM_CHECK).
     bool windowManagerRunning();
+    /// Maps a small top-level window of the test's own, for seeing whether
+    /// the window manager takes windows in; 0 when it cannot be made.
+    unsigned long mapProbeWindow();
+    /// The window manager has taken the window in: it has set the window's
+    /// WM_STATE, as it does when it maps a window it manages.
+    bool managedByWindowManager(unsigned long window);
+    void destroyWindow(unsigned long window);
     /// Asks the window manager to add or remove one or two _NET_WM_STATE
     /// states of a window ("_NET_WM_STATE_FULLSCREEN", ...), as a pager or
     /// the title bar's buttons do.

@@ -75,7 +75,27 @@ public:
     bool resizeWindow(int windowWidth, int windowHeight) override
     {
         const bool resized = SDLDisplay::resizeWindow(windowWidth, windowHeight);
-        if (lastFrame->w != surface()->w || lastFrame->h != surface()->h) {
+        fitFramesToScreen();
+        return resized;
+    }
+
+    /// A new video mode shows a black screen of its size until the next
+    /// present.
+    bool setWindowed(bool windowed) override
+    {
+        const bool switched = SDLDisplay::setWindowed(windowed);
+        fitFramesToScreen();
+        return switched;
+    }
+
+    /// The player's screen goes black, as before the first frame.
+    void blankScreen() { SDL_FillRect(lastFrame, nullptr, 0); }
+
+    /// The frames kept are made anew at the screen's size and black.
+    void fitFramesToScreen()
+    {
+        if (lastFrame->w != surface()->w || lastFrame->h != surface()->h ||
+            lastFrame->format->BitsPerPixel != surface()->format->BitsPerPixel) {
             SDL_FreeSurface(lastFrame);
             lastFrame = SDL_ConvertSurface(surface(), surface()->format, SDL_SWSURFACE);
             if (wholeFrame)
@@ -83,19 +103,7 @@ public:
             wholeFrame = nullptr;
         }
         blankScreen();
-        return resized;
     }
-
-    /// A new video mode shows a black screen until the next present.
-    bool setWindowed(bool windowed) override
-    {
-        const bool switched = SDLDisplay::setWindowed(windowed);
-        blankScreen();
-        return switched;
-    }
-
-    /// The player's screen goes black, as before the first frame.
-    void blankScreen() { SDL_FillRect(lastFrame, nullptr, 0); }
 
     SDL_Surface* lastFrame = nullptr;
     /// Presents and flips.

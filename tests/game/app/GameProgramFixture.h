@@ -38,6 +38,9 @@ protected:
     /// a change in the window, the end of the program.
     static constexpr auto kWaitLimit = std::chrono::seconds(60);
     static constexpr auto kExitWait = std::chrono::seconds(30);
+    /// How long a window of the test's own is given to be taken in by a
+    /// window manager before another is tried.
+    static constexpr auto kProbeWait = std::chrono::milliseconds(2000);
     /// How often a wait looks again.
     static constexpr auto kPollInterval = std::chrono::milliseconds(20);
     static constexpr const char* kWindowTitle = "Pixaroon!";
@@ -71,7 +74,12 @@ protected:
     }
 
     /// Starts a window manager (openbox) on the server and waits until it
-    /// manages the screen; false when it does not come up.
+    /// takes windows in; false when it does not come up. The check window
+    /// it names on the root shows only that it has started: a window mapped
+    /// while it is still starting is never taken in, and SDL_SetVideoMode
+    /// would wait for that map for ever. So windows of the test's own are
+    /// mapped, each given kProbeWait, until the window manager takes one in;
+    /// only then may the game start.
     bool startWindowManager()
     {
         const std::string line =
@@ -81,7 +89,15 @@ protected:
             execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        return windowManager > 0 && waitUntil([&] { return client().windowManagerRunning(); });
+        if (windowManager <= 0 || !waitUntil([&] { return client().windowManagerRunning(); }))
+            return false;
+        return waitUntil([&] {
+            const unsigned long probe = client().mapProbeWindow();
+            const bool managed =
+                probe && waitUntil([&] { return client().managedByWindowManager(probe); }, kProbeWait);
+            client().destroyWindow(probe);
+            return managed;
+        });
     }
 
     /// The X server, the driver that reaches it, the game's English texts

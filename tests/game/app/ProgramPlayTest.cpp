@@ -77,6 +77,28 @@ protected:
         ASSERT_TRUE(waitForScreen("dlg_Preview")) << whatHappened();
     }
 
+    /// From the start of the game to a game on the first picture: the menu,
+    /// the preview, the keys that choose the mode and play (Enter alone
+    /// plays the preview's default, place mode), and the log line that
+    /// names the game; on screen, when given, the game's own screen first.
+    void startPlaying(const std::string& modeKeys, const std::string& playing, const char* screen = nullptr)
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(openFirstPicture());
+        keys(modeKeys);
+        if (screen) {
+            ASSERT_TRUE(waitForScreen(screen)) << whatHappened();
+        }
+        ASSERT_TRUE(waitForLog(playing)) << whatHappened();
+    }
+
+    /// The game's log holds no error.
+    void expectNoErrorLogged()
+    {
+        const std::string log = readFile("Maintenance.log");
+        EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+    }
+
     /// Presses keys, then waits until the play screen's area shows their
     /// effect.
     void keysChanging(const std::string& names, const std::vector<int>& area)
@@ -165,10 +187,7 @@ protected:
 
 TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
-    keys("Return"); // Play, the preview's default
-    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Return", "playing: "));
     // Take from bucket 1, drop on the second cell: the move is counted.
     ASSERT_NO_FATAL_FAILURE(keysChanging("1 Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
     ASSERT_TRUE(hintUntilFinished()) << whatHappened();
@@ -179,8 +198,7 @@ TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
     EXPECT_EQ(book[0].mode, RecordBook::kPlaceMode);
     EXPECT_EQ(book[0].moves, 1) << "the piece dropped with Enter";
     EXPECT_GE(book[0].hintHalves, 2 * 47);
-    const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+    expectNoErrorLogged();
 }
 
 /// Place mode, swap mode, choose it with Space, back over place mode to
@@ -188,10 +206,7 @@ TEST_F(ProgramPlayTest, APlaceGamePlayedWithTheKeyboardOnly)
 
 TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
 {
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
-    keys(kChooseSwapAndPlay);
-    ASSERT_TRUE(waitForLog("playing: ")) << whatHappened();
+    ASSERT_NO_FATAL_FAILURE(startPlaying(kChooseSwapAndPlay, "playing: "));
     // Select the first sector, exchange with the next: the move is counted.
     ASSERT_NO_FATAL_FAILURE(keysChanging("Return Right Return", rectangleOf(kPlayScreen, "lbl_PlayScreen_Moves")));
     ASSERT_TRUE(hintUntilFinished()) << whatHappened();
@@ -201,8 +216,7 @@ TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
     ASSERT_EQ(book.size(), 1u);
     EXPECT_EQ(book[0].mode, RecordBook::kSwapMode);
     EXPECT_EQ(book[0].moves, 1) << "the exchange made with Enter";
-    const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+    expectNoErrorLogged();
 }
 
 /// Place mode, swap mode, the jigsaw (its default 24 pieces): chosen with
@@ -212,11 +226,8 @@ TEST_F(ProgramPlayTest, ASwapGamePlayedWithTheKeyboardOnly)
 TEST_F(ProgramPlayTest, AJigsawPlayedWithTheKeyboardOnly)
 {
     const char* const jigsawScreen = "dlg_JigsawPlay";
-    ASSERT_NO_FATAL_FAILURE(start());
-    ASSERT_NO_FATAL_FAILURE(openFirstPicture());
-    keys("Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return");
-    ASSERT_TRUE(waitForScreen(jigsawScreen)) << whatHappened();
-    ASSERT_TRUE(waitForLog("playing a jigsaw of 24 pieces: ")) << whatHappened();
+    ASSERT_NO_FATAL_FAILURE(startPlaying("Tab Tab Tab space shift+Tab shift+Tab shift+Tab Return",
+                                         "playing a jigsaw of 24 pieces: ", jigsawScreen));
     ASSERT_NO_FATAL_FAILURE(keysChanging("Tab Right Return", rectangleOf(jigsawScreen, "lbl_JigsawPlay_Moves")));
     const std::vector<int> joined = rectangleOf(jigsawScreen, "lbl_JigsawPlay_Joined");
     const auto finished = [&] { return !records().empty(); };
@@ -240,8 +251,7 @@ TEST_F(ProgramPlayTest, AJigsawPlayedWithTheKeyboardOnly)
     EXPECT_EQ(book[0].pieces, 24);
     EXPECT_EQ(book[0].moves, 1) << "the piece dropped with Enter";
     EXPECT_GE(book[0].hintHalves, 2 * 23);
-    const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+    expectNoErrorLogged();
 }
 
 /// A jigsaw with one piece stepped by the keys and one flown home by two
@@ -415,8 +425,7 @@ TEST_F(ProgramPlayTest, AGameLeftHalfDoneIsResumedAfterARestartAndFinishes)
     EXPECT_EQ(book[0].moves, 2);
     EXPECT_GE(book[0].seconds, before[0].seconds);
     EXPECT_TRUE(kept().empty()) << "the finished game is no longer kept";
-    const std::string log = readFile("Maintenance.log");
-    EXPECT_EQ(log.find("*Error"), std::string::npos) << whatHappened();
+    expectNoErrorLogged();
 }
 
 /// A stop (SIGTERM, as at a logout) in the middle of a game keeps it like

@@ -2585,6 +2585,129 @@ TEST_F(PlaceFlowTest, ASaved108SquareGameIsResumedAt108Squares)
             dropped.emplace_back(spot.column, spot.row);
     std::sort(dropped.begin(), dropped.end());
     EXPECT_EQ(dropped, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
+
+/// The menu's look sampled at the middle of every fourth logical unit of
+/// the plane: what the window shows of the plane at any scale.
+std::vector<std::uint32_t> planeSamples(const SDLDisplay& display, SDL_Surface* frame)
+{
+    std::vector<std::uint32_t> samples;
+    const PlaneMapping& map = display.mapping();
+    const int half = static_cast<int>(map.scale() / 2);
+    for (int y = 0; y < 480; y += 4)
+        for (int x = 0; x < 640; x += 4)
+            samples.push_back(colourAt(frame, map.deviceX(x) + half, map.deviceY(y) + half));
+    return samples;
+}
+
+/// How many samples outside the dialog's rectangle (and a shadow's width
+/// around it) are black now though the screen alone showed them lit.
+int blackenedAround(const std::vector<std::uint32_t>& alone, const std::vector<std::uint32_t>& now, const Rect& dialog)
+{
+    const int shadow = 8;
+    int blackened = 0;
+    for (std::size_t i = 0; i < alone.size() && i < now.size(); ++i) {
+        const int x = static_cast<int>(i % 160) * 4;
+        const int y = static_cast<int>(i / 160) * 4;
+        const bool covered = x >= dialog.x - shadow && x < dialog.x + dialog.w + shadow && y >= dialog.y - shadow &&
+                             y < dialog.y + dialog.h + shadow;
+        blackened += !covered && alone[i] != 0 && now[i] == 0;
+    }
+    return blackened;
+}
+
+TEST_F(ScreenFlowTest, AfterAResizeOrAFullScreenSwitchAtAnyScaleTheScreenBehindADialogIsDrawn)
+{
+    // The dummy driver has no screen of its own: full screen is at the
+    // size of a 1920 x 1080 screen, scale 2.25.
+    const int desktopWidth = display->desktopWidth, desktopHeight = display->desktopHeight;
+    display->desktopWidth = 1920;
+    display->desktopHeight = 1080;
+    auto resizeTo = [](int w, int h) {
+        return [w, h] {
+            SDL_Event event = {};
+            event.type = SDL_VIDEORESIZE;
+            event.resize.w = w;
+            event.resize.h = h;
+            SDL_PushEvent(&event);
+        };
+    };
+    // Clicks go to the control's device position.
+    auto clickScaled = [this](const std::string& control) {
+        return [this, control] {
+            UIThing* target = GameDataFixture::control(front(), control);
+            ASSERT_NE(target, nullptr) << control;
+            const Rect at = display->mapping().toDevice(target->getAbsoluteRect());
+            pushClick(at.x + at.w / 2, at.y + at.h / 2);
+        };
+    };
+    // The pointer rests inside the dialog, where it hides nothing of the
+    // screen behind.
+    auto pointerInto = [this](const Rect& dialog) {
+        warpPointer(display->mapping().deviceX(dialog.x + dialog.w / 2),
+                    display->mapping().deviceY(dialog.y + dialog.h / 2));
+    };
+    struct Seen {
+        std::string what;
+        double scale;
+        int blackened;
+    };
+    std::vector<Seen> seen;
+    std::vector<std::uint32_t> menuAlone;
+    auto look = [&](const std::string& what) {
+        return [&, what] {
+            const Rect dialog = front().getAbsoluteRect();
+            seen.push_back({what, display->scale(),
+                            blackenedAround(menuAlone, planeSamples(*display, display->lastFrame), dialog)});
+        };
+    };
+    std::vector<Step> steps = {stillClock("dlg_MainMenu")};
+    // Each change is followed by a few frames, the pointer moved into the
+    // dialog in front and a few more frames, before anything is looked at.
+    auto after = [&](const std::string& screen, const std::function<void()>& change) {
+        steps.push_back({screen, change});
+        for (const Step& step : waitFrames(screen, 3))
+            steps.push_back(step);
+        if (screen != "dlg_MainMenu") {
+            steps.push_back({screen, [&] { pointerInto(front().getAbsoluteRect()); }});
+            for (const Step& step : waitFrames(screen, 3))
+                steps.push_back(step);
+        }
+    };
+    after("dlg_MainMenu", resizeTo(1920, 1440));
+    steps.push_back({"dlg_MainMenu", [&] {
+                         menuAlone = planeSamples(*display, display->lastFrame);
+                         clickScaled("btn_MainMenu_Options")();
+                     }});
+    after("dlg_Options", [] {});
+    steps.push_back({"dlg_Options", look("Options at 1920 x 1440")});
+    after("dlg_Options", resizeTo(3840, 2160));
+    steps.push_back({"dlg_Options", look("Options at 3840 x 2160")});
+    after("dlg_Options", clickScaled("btn_Fullscreen"));
+    steps.push_back({"dlg_Options", look("Options in full screen")});
+    after("dlg_Options", clickScaled("btn_Windowed"));
+    steps.push_back({"dlg_Options", look("Options back in the window")});
+    steps.push_back({"dlg_Options", clickScaled("btn_Options_Cancel")});
+    after("dlg_MainMenu", resizeTo(1280, 960));
+    steps.push_back({"dlg_MainMenu", clickScaled("btn_MainMenu_Quit")});
+    after("dlg_AreYouSure", [] {});
+    steps.push_back({"dlg_AreYouSure", look("the quit question at 1280 x 960")});
+    steps.push_back({"dlg_AreYouSure", [] {
+                         pushKey(true, SDLK_RETURN);
+                         pushKey(false, SDLK_RETURN);
+                     }});
+    FlowScript script(ui(), steps);
+    runFlow(script);
+    display->desktopWidth = desktopWidth;
+    display->desktopHeight = desktopHeight;
+
+    ASSERT_FALSE(menuAlone.empty());
+    ASSERT_EQ(seen.size(), 5u) << script.trace;
+    const double scales[] = {3.0, 4.5, 2.25, 4.5, 2.0};
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(seen[i].what);
+        EXPECT_DOUBLE_EQ(seen[i].scale, scales[i]);
+        EXPECT_EQ(seen[i].blackened, 0) << "the menu behind the dialog is drawn";
+    }
 }
 
 } // namespace

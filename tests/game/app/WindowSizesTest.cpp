@@ -45,6 +45,31 @@ protected:
         return size;
     }
 
+    /// Starts the window manager and then the game with options as its
+    /// options file; the game's window once the main menu shows, settled at
+    /// the size put in size. 0, with the failure told, when any of it does
+    /// not come.
+    unsigned long startGame(const std::string& options, X11Client::Size& size)
+    {
+        if (!startWindowManager()) {
+            ADD_FAILURE() << "the window manager did not start: " << readFile("openbox.txt");
+            return 0;
+        }
+        writeFile("options.ini", options);
+        launch("");
+        const unsigned long window = gameWindow();
+        if (!window) {
+            ADD_FAILURE() << "the game has no window: " << whatHappened();
+            return 0;
+        }
+        if (!waitForMainMenu()) {
+            ADD_FAILURE() << "the main menu did not show: " << readFile("output.txt");
+            return 0;
+        }
+        size = settledSize(window);
+        return window;
+    }
+
     /// Checks the window at its size: the mapping of the plane onto it, a
     /// click on Quit's device position, the menu behind the question, the
     /// drawn pointer and the icon.
@@ -151,14 +176,9 @@ protected:
 
 TEST_F(WindowSizesTest, EveryWindowSizeAndFullScreenShowTheMenuAndTakeClicksWhereTheyAreDrawn)
 {
-    ASSERT_TRUE(startWindowManager()) << readFile("openbox.txt");
-    writeFile("options.ini", "[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n");
-    launch("");
-    const unsigned long window = gameWindow();
-    ASSERT_NE(window, 0u) << whatHappened();
-    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
-
-    X11Client::Size size = settledSize(window);
+    X11Client::Size size;
+    const unsigned long window = startGame("[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n", size);
+    ASSERT_NE(window, 0u);
     EXPECT_EQ(size.width, 1000) << "the kept size";
     EXPECT_EQ(size.height, 700);
     checkWindow(window, size);
@@ -207,13 +227,9 @@ TEST_F(WindowSizesTest, EveryWindowSizeAndFullScreenShowTheMenuAndTakeClicksWher
 
 TEST_F(WindowSizesTest, StartedInFullScreenItFillsTheScreenAtItsOwnSizeAndFollowsThePointer)
 {
-    ASSERT_TRUE(startWindowManager()) << readFile("openbox.txt");
-    writeFile("options.ini", "[Video]\nFullscreen=1\n");
-    launch("");
-    const unsigned long window = gameWindow();
-    ASSERT_NE(window, 0u) << whatHappened();
-    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
-    const X11Client::Size size = settledSize(window);
+    X11Client::Size size;
+    const unsigned long window = startGame("[Video]\nFullscreen=1\n", size);
+    ASSERT_NE(window, 0u);
     EXPECT_EQ(size.width, 4096);
     EXPECT_EQ(size.height, 2304);
     checkWindow(window, size, client().rootWindow());
@@ -221,13 +237,9 @@ TEST_F(WindowSizesTest, StartedInFullScreenItFillsTheScreenAtItsOwnSizeAndFollow
 
 TEST_F(WindowSizesTest, TheGamesOwnFullScreenKeepsTheDialogThePointerAndTheIcon)
 {
-    ASSERT_TRUE(startWindowManager()) << readFile("openbox.txt");
-    writeFile("options.ini", "[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n");
-    launch("");
-    const unsigned long window = gameWindow();
-    ASSERT_NE(window, 0u) << whatHappened();
-    ASSERT_TRUE(waitForMainMenu()) << readFile("output.txt");
-    const X11Client::Size windowed = settledSize(window);
+    X11Client::Size windowed;
+    const unsigned long window = startGame("[Video]\nFullscreen=0\nWindowWidth=1000\nWindowHeight=700\n", windowed);
+    ASSERT_NE(window, 0u);
     ASSERT_EQ(windowed.width, 1000);
     const unsigned long root = client().rootWindow();
 
