@@ -2585,6 +2585,7 @@ TEST_F(PlaceFlowTest, ASaved108SquareGameIsResumedAt108Squares)
             dropped.emplace_back(spot.column, spot.row);
     std::sort(dropped.begin(), dropped.end());
     EXPECT_EQ(dropped, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}}));
+}
 
 /// The menu's look sampled at the middle of every fourth logical unit of
 /// the plane: what the window shows of the plane at any scale.
