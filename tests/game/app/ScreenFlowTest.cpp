@@ -2200,9 +2200,28 @@ TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinis
     int bordersRight = 0, innersLeft = 1 << 30, borders = 0;
     std::string joinedShown, finishedMoves;
     bool ribbon = false;
+    bool newBestShown = false;
+    // A game as quick before, finished with hints: a game played without
+    // hints beats it.
+    auto writeHintedRecord = [&] {
+        GameRecord hinted;
+        hinted.picture = pictureName;
+        hinted.mode = RecordBook::kJigsawMode;
+        hinted.pieces = 24;
+        hinted.seconds = 0;
+        hinted.moves = 3;
+        hinted.hintHalves = 4;
+        hinted.date = "2026-12-20 09:00";
+        writeFile(RecordBook::kFileName, RecordBook::format({hinted}));
+        screenFlow().records->load();
+    };
     FlowScript script(ui(), {
         stillClock("dlg_MainMenu"),
-        {"dlg_MainMenu", [&] { pictureName = screenFlow().mainMenu->browser->names.at(0); clickFirstPicture(); }},
+        {"dlg_MainMenu", [&] {
+             pictureName = screenFlow().mainMenu->browser->names.at(0);
+             writeHintedRecord();
+             clickFirstPicture();
+         }},
         click("dlg_Preview", "btn_Preview_Jigsaw"),
         click("dlg_Preview", "btn_Preview_Play"),
         {kJigsawScreen, [&] { clickOn(*jigsawInFront(), JigsawGameDialog::kEdgesName); }},
@@ -2222,6 +2241,7 @@ TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinis
          }},
         {"dlg_Finished", [&] {
              finishedMoves = finishedControl<Label>("lbl_Finished_Moves")->getText();
+             newBestShown = finishedControl<Label>("lbl_Finished_NewBest")->visible;
              clickOn(front(), "btn_Finished_Continue");
          }},
         {"dlg_MainMenu", [&] {
@@ -2248,12 +2268,14 @@ TEST_F(JigsawFlowTest, AJigsawGatheredByEdgesAndPlayedByMouseDragsEndsOnTheFinis
     EXPECT_EQ(joinedShown, "24 / 24");
     EXPECT_TRUE(ribbon) << "the thumbnail wears the jigsaw's ribbon";
     EXPECT_EQ(finishedMoves, intToString(drags)) << "every drag counted one move";
+    EXPECT_TRUE(newBestShown) << "a game played without hints beats one as quick finished with hints";
     RecordBook book(RecordBook::kFileName);
     book.load();
-    ASSERT_EQ(book.records().size(), 1u);
-    EXPECT_EQ(book.records()[0].mode, RecordBook::kJigsawMode);
-    EXPECT_EQ(book.records()[0].pieces, 24);
-    EXPECT_EQ(book.records()[0].moves, drags);
+    ASSERT_EQ(book.records().size(), 2u);
+    EXPECT_EQ(book.records()[1].mode, RecordBook::kJigsawMode);
+    EXPECT_EQ(book.records()[1].pieces, 24);
+    EXPECT_EQ(book.records()[1].moves, drags);
+    EXPECT_EQ(book.records()[1].hintHalves, 0);
     EXPECT_TRUE(book.best(pictureName, RecordBook::kJigsawMode, 24).solved);
     EXPECT_FALSE(book.best(pictureName, RecordBook::kJigsawMode, 48).solved) << "records per piece count";
 }
