@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 #include <thread>
 #include <cmath>
@@ -264,8 +265,25 @@ void interpolate(SDL_Surface* source, SDL_Surface* destination)
             const Uint8* upper = upperRow.data();
             const Uint8* lower = lowerRow.data();
             auto* out = reinterpret_cast<Uint8*>(rowOf(destination, y));
-            for (std::size_t i = 0; i < rowBytes; ++i)
-                out[i] = static_cast<Uint8>((((lower[i] - upper[i]) * weight) >> 16) + upper[i]);
+            // Rows are blended at 8-bit weights, eight bytes at once in
+            // 16-bit lanes: no lane carries into the next.
+            const std::uint64_t lowerWeight = static_cast<std::uint64_t>(weight >> 8);
+            const std::uint64_t upperWeight = 256 - lowerWeight;
+            const std::uint64_t lanes = 0x00ff00ff00ff00ffULL;
+            std::size_t i = 0;
+            for (; i + 8 <= rowBytes; i += 8) {
+                std::uint64_t up;
+                std::uint64_t low;
+                std::memcpy(&up, upper + i, sizeof up);
+                std::memcpy(&low, lower + i, sizeof low);
+                const std::uint64_t even = (((up & lanes) * upperWeight + (low & lanes) * lowerWeight) >> 8) & lanes;
+                const std::uint64_t odd =
+                    ((((up >> 8) & lanes) * upperWeight + ((low >> 8) & lanes) * lowerWeight) >> 8) & lanes;
+                const std::uint64_t blended = even | (odd << 8);
+                std::memcpy(out + i, &blended, sizeof blended);
+            }
+            for (; i < rowBytes; ++i)
+                out[i] = static_cast<Uint8>((upper[i] * upperWeight + lower[i] * lowerWeight) >> 8);
         }
     });
 }
