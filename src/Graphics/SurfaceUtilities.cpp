@@ -201,6 +201,18 @@ Uint32* rowOf(SDL_Surface* surface, int y)
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
 }
 
+/// out = upper + floor((lower - upper) * weight / 65536) byte by byte,
+/// written without negative terms so that the compiler vectorises it (this
+/// file is built with the vectoriser's full cost model); the three rows do
+/// not overlap.
+void blendRows(const Uint8* __restrict upper, const Uint8* __restrict lower, Uint8* __restrict out,
+               std::size_t count, unsigned weight)
+{
+    const unsigned upperWeight = 65536u - weight;
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<Uint8>((upper[i] * upperWeight + lower[i] * weight) >> 16);
+}
+
 /// Scales the 32-bit source into the 32-bit destination, both of four
 /// 8-bit channels in the same order, interpolating each channel between the
 /// four nearest source pixels in 16.16 fixed point; the corner pixels of
@@ -262,28 +274,8 @@ void interpolate(SDL_Surface* source, SDL_Surface* destination)
                 across(nextY, lowerRow.data());
                 lowerY = nextY;
             }
-            const Uint8* upper = upperRow.data();
-            const Uint8* lower = lowerRow.data();
-            auto* out = reinterpret_cast<Uint8*>(rowOf(destination, y));
-            // Rows are blended at 8-bit weights, eight bytes at once in
-            // 16-bit lanes: no lane carries into the next.
-            const std::uint64_t lowerWeight = static_cast<std::uint64_t>(weight >> 8);
-            const std::uint64_t upperWeight = 256 - lowerWeight;
-            const std::uint64_t lanes = 0x00ff00ff00ff00ffULL;
-            std::size_t i = 0;
-            for (; i + 8 <= rowBytes; i += 8) {
-                std::uint64_t up;
-                std::uint64_t low;
-                std::memcpy(&up, upper + i, sizeof up);
-                std::memcpy(&low, lower + i, sizeof low);
-                const std::uint64_t even = (((up & lanes) * upperWeight + (low & lanes) * lowerWeight) >> 8) & lanes;
-                const std::uint64_t odd =
-                    ((((up >> 8) & lanes) * upperWeight + ((low >> 8) & lanes) * lowerWeight) >> 8) & lanes;
-                const std::uint64_t blended = even | (odd << 8);
-                std::memcpy(out + i, &blended, sizeof blended);
-            }
-            for (; i < rowBytes; ++i)
-                out[i] = static_cast<Uint8>((upper[i] * upperWeight + lower[i] * lowerWeight) >> 8);
+            blendRows(upperRow.data(), lowerRow.data(), reinterpret_cast<Uint8*>(rowOf(destination, y)), rowBytes,
+                      static_cast<unsigned>(weight));
         }
     });
 }
@@ -303,9 +295,10 @@ SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque)
     const bool keyed = (surface->flags & SDL_SRCCOLORKEY) != 0;
     const bool perPixel = (surface->flags & SDL_SRCALPHA) && format->Amask;
     const Uint8 surfaceAlpha = (surface->flags & SDL_SRCALPHA) && !format->Amask ? format->alpha : 255;
-    // Four bytes of whole 8-bit channels are read by their masks, anything
-    // else through SDL.
-    const bool wholeChannels = format->BytesPerPixel == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+    // Three or four bytes of whole 8-bit channels are read by their masks,
+    // anything else through SDL.
+    const int bytes = format->BytesPerPixel;
+    const bool wholeChannels = (bytes == 3 || bytes == 4) && format->Rloss == 0 && format->Gloss == 0 &&
                                format->Bloss == 0 && (!format->Amask || format->Aloss == 0);
     const int w = surface->w;
     const int h = surface->h;
@@ -319,13 +312,22 @@ SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque)
             bool seenTranslucent = false;
             for (int y = firstRow; y < endRow; ++y) {
                 Uint32* out = rowOf(copy, y);
-                const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * surface->pitch);
+                const Uint8* in =
+                    static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
                 for (int x = 0; x < w; ++x) {
                     Uint32 raw;
                     Uint8 r, g, b, a;
                     if (wholeChannels) {
-                        std::memcpy(&raw, in + x, sizeof raw);
+                        const Uint8* at = in + x * bytes;
+                        if (bytes == 4) {
+                            std::memcpy(&raw, at, sizeof raw);
+                        } else {
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+                            raw = Uint32(at[0]) << 16 | Uint32(at[1]) << 8 | at[2];
+#else
+                            raw = at[0] | Uint32(at[1]) << 8 | Uint32(at[2]) << 16;
+#endif
+                        }
                         r = static_cast<Uint8>((raw & format->Rmask) >> format->Rshift);
                         g = static_cast<Uint8>((raw & format->Gmask) >> format->Gshift);
                         b = static_cast<Uint8>((raw & format->Bmask) >> format->Bshift);
