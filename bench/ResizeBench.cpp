@@ -120,6 +120,8 @@ void windowSizes(benchmark::internal::Benchmark* bench)
         ->Args({1920, 1440, 640, 480})
         ->Args({640, 480, 3840, 2160})
         ->Args({3840, 2160, 640, 480})
+        ->Args({640, 480, 2560, 1440})
+        ->Args({640, 480, 3000, 2000})
         ->ArgNames({"from_w", "from_h", "to_w", "to_h"})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

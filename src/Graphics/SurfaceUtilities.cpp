@@ -9,10 +9,15 @@
 #include <SDL_rotozoom.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -156,11 +161,132 @@ SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Ui
 
 namespace {
 
-/// surface as 32-bit RGBA with its transparency in the alpha channel, keyed
-/// pixels bled with the colour of their opaque neighbours. opaque tells
-/// whether every pixel came out fully opaque.
+/// Surfaces of fewer pixels are converted and scaled on the calling thread
+/// alone: below this, starting threads costs more than it saves.
+const long long kBandedPixels = 1 << 18;
+const unsigned kMostBands = 4;
+
+/// Runs work(firstRow, endRow) over rows 0 to rows - 1, in row bands on a
+/// few threads when pixels is large, else in one call; returns when every
+/// band is done.
+template <typename Work>
+void inRowBands(int rows, long long pixels, const Work& work)
+{
+    unsigned bands = 1;
+    if (pixels >= kBandedPixels)
+        bands = std::clamp(std::thread::hardware_concurrency(), 1u, kMostBands);
+    bands = std::min(bands, static_cast<unsigned>(std::max(rows, 1)));
+    if (bands <= 1) {
+        work(0, rows);
+        return;
+    }
+    std::vector<std::thread> threads;
+    threads.reserve(bands - 1);
+    auto bandStart = [&](unsigned band) { return static_cast<int>(static_cast<long long>(rows) * band / bands); };
+    try {
+        for (unsigned band = 1; band < bands; ++band)
+            threads.emplace_back([&work, from = bandStart(band), to = bandStart(band + 1)] { work(from, to); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the bands not started run here.
+        for (unsigned band = static_cast<unsigned>(threads.size()) + 1; band < bands; ++band)
+            work(bandStart(band), bandStart(band + 1));
+    }
+    work(0, bandStart(1));
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+Uint32* rowOf(SDL_Surface* surface, int y)
+{
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch);
+}
+
+/// out = upper + floor((lower - upper) * weight / 65536) byte by byte,
+/// written without negative terms so that the compiler vectorises it (this
+/// file is built with the vectoriser's full cost model); the three rows do
+/// not overlap.
+void blendRows(const Uint8* __restrict upper, const Uint8* __restrict lower, Uint8* __restrict out,
+               std::size_t count, unsigned weight)
+{
+    const unsigned upperWeight = 65536u - weight;
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<Uint8>((upper[i] * upperWeight + lower[i] * weight) >> 16);
+}
+
+/// Scales the 32-bit source into the 32-bit destination, both of four
+/// 8-bit channels in the same order, interpolating each channel between the
+/// four nearest source pixels in 16.16 fixed point; the corner pixels of
+/// the destination take the corner pixels of the source. A source row is
+/// interpolated across once into a row of the destination's width and then
+/// serves every destination row that lies between it and the next.
+void interpolate(SDL_Surface* source, SDL_Surface* destination)
+{
+    const int sourceWidth = source->w;
+    const int sourceHeight = source->h;
+    const int width = destination->w;
+    const int height = destination->h;
+    auto step = [](int sourceSide, int side) {
+        return side > 1 ? static_cast<long long>(65536.0 * (sourceSide - 1) / (side - 1)) : 0LL;
+    };
+    const long long stepX = step(sourceWidth, width);
+    const long long stepY = step(sourceHeight, height);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    std::vector<int> weightsX(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const long long at = stepX * x;
+        columns[static_cast<std::size_t>(x)] = std::min(static_cast<int>(at >> 16), sourceWidth - 1);
+        weightsX[static_cast<std::size_t>(x)] = static_cast<int>(at & 0xffff);
+    }
+    auto across = [&](int sourceY, Uint8* out) {
+        const auto* in = reinterpret_cast<const Uint8*>(rowOf(source, sourceY));
+        for (int x = 0; x < width; ++x) {
+            const int left = columns[static_cast<std::size_t>(x)];
+            const int right = std::min(left + 1, sourceWidth - 1);
+            const int weight = weightsX[static_cast<std::size_t>(x)];
+            for (int channel = 0; channel < 4; ++channel) {
+                const int p0 = in[left * 4 + channel];
+                const int p1 = in[right * 4 + channel];
+                out[x * 4 + channel] = static_cast<Uint8>((((p1 - p0) * weight) >> 16) + p0);
+            }
+        }
+    };
+    inRowBands(height, static_cast<long long>(width) * height, [&](int firstRow, int endRow) {
+        std::vector<Uint8> upperRow(rowBytes);
+        std::vector<Uint8> lowerRow(rowBytes);
+        int upperY = -1;
+        int lowerY = -1;
+        for (int y = firstRow; y < endRow; ++y) {
+            const long long at = stepY * y;
+            const int sourceY = std::min(static_cast<int>(at >> 16), sourceHeight - 1);
+            const int nextY = std::min(sourceY + 1, sourceHeight - 1);
+            const int weight = static_cast<int>(at & 0xffff);
+            if (upperY != sourceY) {
+                if (lowerY == sourceY) {
+                    upperRow.swap(lowerRow);
+                    std::swap(upperY, lowerY);
+                } else {
+                    across(sourceY, upperRow.data());
+                    upperY = sourceY;
+                }
+            }
+            if (lowerY != nextY) {
+                across(nextY, lowerRow.data());
+                lowerY = nextY;
+            }
+            blendRows(upperRow.data(), lowerRow.data(), reinterpret_cast<Uint8*>(rowOf(destination, y)), rowBytes,
+                      static_cast<unsigned>(weight));
+        }
+    });
+}
+
+} // namespace
+
 SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque)
 {
+    opaque = true;
+    if (!surface || surface->w < 1 || surface->h < 1)
+        return nullptr;
     SDL_Surface* copy = SDL_CreateRGBSurface(SDL_SWSURFACE, surface->w, surface->h, 32, 0x00ff0000,
                                              0x0000ff00, 0x000000ff, 0xff000000);
     if (!copy)
@@ -169,61 +295,94 @@ SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque)
     const bool keyed = (surface->flags & SDL_SRCCOLORKEY) != 0;
     const bool perPixel = (surface->flags & SDL_SRCALPHA) && format->Amask;
     const Uint8 surfaceAlpha = (surface->flags & SDL_SRCALPHA) && !format->Amask ? format->alpha : 255;
+    // Three or four bytes of whole 8-bit channels are read by their masks,
+    // anything else through SDL.
+    const int bytes = format->BytesPerPixel;
+    const bool wholeChannels = (bytes == 3 || bytes == 4) && format->Rloss == 0 && format->Gloss == 0 &&
+                               format->Bloss == 0 && (!format->Amask || format->Aloss == 0);
     const int w = surface->w;
     const int h = surface->h;
-    std::vector<Uint32> rgba(static_cast<std::size_t>(w) * h);
-    std::vector<bool> hole(rgba.size(), false);
-    opaque = true;
+    const long long pixels = static_cast<long long>(w) * h;
+    std::vector<Uint8> hole(static_cast<std::size_t>(pixels), 0);
     {
         SurfaceLock lock(surface);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const Uint32 raw = readPixel(surface, x, y);
-                Uint8 r, g, b, a;
-                SDL_GetRGBA(raw, format, &r, &g, &b, &a);
-                if (!perPixel)
-                    a = surfaceAlpha;
-                if (keyed && raw == format->colorkey) {
-                    a = 0;
-                    hole[static_cast<std::size_t>(y) * w + x] = true;
-                }
-                opaque = opaque && a == 255;
-                rgba[static_cast<std::size_t>(y) * w + x] =
-                    (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b;
-            }
-    }
-    SurfaceLock lock(copy);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(copy->pixels) + y * copy->pitch);
-        for (int x = 0; x < w; ++x) {
-            Uint32 value = rgba[static_cast<std::size_t>(y) * w + x];
-            if (hole[static_cast<std::size_t>(y) * w + x]) {
-                int sum[3] = {0, 0, 0};
-                int count = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const int nx = x + dx;
-                        const int ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h ||
-                            hole[static_cast<std::size_t>(ny) * w + nx])
-                            continue;
-                        const Uint32 near = rgba[static_cast<std::size_t>(ny) * w + nx];
-                        sum[0] += (near >> 16) & 0xff;
-                        sum[1] += (near >> 8) & 0xff;
-                        sum[2] += near & 0xff;
-                        ++count;
+        SurfaceLock copyLock(copy);
+        std::atomic<bool> translucent{false};
+        inRowBands(h, pixels, [&](int firstRow, int endRow) {
+            bool seenTranslucent = false;
+            for (int y = firstRow; y < endRow; ++y) {
+                Uint32* out = rowOf(copy, y);
+                const Uint8* in =
+                    static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+                for (int x = 0; x < w; ++x) {
+                    Uint32 raw;
+                    Uint8 r, g, b, a;
+                    if (wholeChannels) {
+                        const Uint8* at = in + x * bytes;
+                        if (bytes == 4) {
+                            std::memcpy(&raw, at, sizeof raw);
+                        } else {
+#if SDL_BYTEORDER == SDL_BIG_ENDIAN
+                            raw = Uint32(at[0]) << 16 | Uint32(at[1]) << 8 | at[2];
+#else
+                            raw = at[0] | Uint32(at[1]) << 8 | Uint32(at[2]) << 16;
+#endif
+                        }
+                        r = static_cast<Uint8>((raw & format->Rmask) >> format->Rshift);
+                        g = static_cast<Uint8>((raw & format->Gmask) >> format->Gshift);
+                        b = static_cast<Uint8>((raw & format->Bmask) >> format->Bshift);
+                        a = format->Amask ? static_cast<Uint8>((raw & format->Amask) >> format->Ashift) : 255;
+                    } else {
+                        raw = readPixel(surface, x, y);
+                        SDL_GetRGBA(raw, format, &r, &g, &b, &a);
                     }
-                value = count ? (Uint32(sum[0] / count) << 16) | (Uint32(sum[1] / count) << 8) |
-                                    Uint32(sum[2] / count)
-                              : 0;
+                    if (!perPixel)
+                        a = surfaceAlpha;
+                    if (keyed && raw == format->colorkey) {
+                        a = 0;
+                        hole[static_cast<std::size_t>(y) * w + x] = 1;
+                    }
+                    seenTranslucent = seenTranslucent || a != 255;
+                    out[x] = (Uint32(a) << 24) | (Uint32(r) << 16) | (Uint32(g) << 8) | b;
+                }
             }
-            row[x] = value;
+            if (seenTranslucent)
+                translucent = true;
+        });
+        opaque = !translucent;
+        if (keyed) {
+            // A keyed pixel takes the average colour of its opaque
+            // neighbours, so that smoothing blends no magenta in. Only
+            // keyed pixels are written and only others read.
+            inRowBands(h, pixels, [&](int firstRow, int endRow) {
+                for (int y = firstRow; y < endRow; ++y) {
+                    Uint32* out = rowOf(copy, y);
+                    for (int x = 0; x < w; ++x) {
+                        if (!hole[static_cast<std::size_t>(y) * w + x])
+                            continue;
+                        int sum[3] = {0, 0, 0};
+                        int count = 0;
+                        for (int ny = std::max(0, y - 1); ny <= std::min(h - 1, y + 1); ++ny) {
+                            const Uint32* near = rowOf(copy, ny);
+                            for (int nx = std::max(0, x - 1); nx <= std::min(w - 1, x + 1); ++nx) {
+                                if (hole[static_cast<std::size_t>(ny) * w + nx])
+                                    continue;
+                                sum[0] += (near[nx] >> 16) & 0xff;
+                                sum[1] += (near[nx] >> 8) & 0xff;
+                                sum[2] += near[nx] & 0xff;
+                                ++count;
+                            }
+                        }
+                        out[x] = count ? (Uint32(sum[0] / count) << 16) | (Uint32(sum[1] / count) << 8) |
+                                             Uint32(sum[2] / count)
+                                       : 0;
+                    }
+                }
+            });
         }
     }
     return copy;
 }
-
-} // namespace
 
 SDL_Surface* scaleSmoothly(SDL_Surface* surface, int width, int height)
 {
@@ -246,30 +405,17 @@ SDL_Surface* scaleSmoothly(SDL_Surface* surface, int width, int height)
     }
     SDL_Surface* scaled = source;
     if (source->w != width || source->h != height) {
-        scaled = zoomSurface(source, static_cast<double>(width) / source->w,
-                             static_cast<double>(height) / source->h, SMOOTHING_ON);
+        scaled = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, source->format->Rmask,
+                                      source->format->Gmask, source->format->Bmask, source->format->Amask);
+        if (scaled) {
+            SurfaceLock from(source);
+            SurfaceLock to(scaled);
+            interpolate(source, scaled);
+        }
         SDL_FreeSurface(source);
     }
     if (!scaled)
         return nullptr;
-    if (scaled->w != width || scaled->h != height) {
-        // SDL_gfx rounded a side differently: the copy is cut or its last
-        // row and column extended to the size asked for.
-        SDL_Surface* exact = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 32, 0x00ff0000, 0x0000ff00,
-                                                  0x000000ff, 0xff000000);
-        if (exact) {
-            SurfaceLock from(scaled);
-            SurfaceLock to(exact);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x)
-                    writePixel(exact, x, y,
-                               readPixel(scaled, std::min(x, scaled->w - 1), std::min(y, scaled->h - 1)));
-        }
-        SDL_FreeSurface(scaled);
-        scaled = exact;
-        if (!scaled)
-            return nullptr;
-    }
     if (opaque)
         SDL_SetAlpha(scaled, 0, SDL_ALPHA_OPAQUE);
     else

@@ -44,12 +44,24 @@ void zoomedSize(int width, int height, double zoomX, double zoomY, int& zoomedWi
 /// magenta stays transparent. Null when SDL_gfx cannot scale.
 SDL_Surface* zoomKeepingKey(SDL_Surface* surface, double zoomX, double zoomY, Uint32 keyFlags);
 
+/// surface as a 32-bit ARGB surface (masks 0x00ff0000, 0x0000ff00,
+/// 0x000000ff, 0xff000000) with its transparency in the alpha channel: the
+/// per-pixel alpha of an SDL_SRCALPHA source with an alpha mask, else the
+/// surface alpha; colour-keyed pixels get alpha 0 and the average colour of
+/// their non-keyed neighbours (black without any). opaque tells whether
+/// every pixel came out fully opaque. Null for a null or empty source or
+/// when SDL cannot make the surface.
+SDL_Surface* alphaCopy(SDL_Surface* surface, bool& opaque);
+
 /// A copy of surface scaled smoothly to exactly width x height: colour-keyed
 /// and translucent pixels become a per-pixel alpha (keyed pixels take the
 /// colour of their opaque neighbours, so no magenta fringe blends in), a
 /// source of integer factors above 2 is first averaged down by whole
-/// factors, and an opaque source gives an opaque copy. Null for a null
-/// source, a size below 1 x 1 or when SDL cannot make the surfaces.
+/// factors, and an opaque source gives an opaque copy. Each channel is
+/// interpolated bilinearly with the corners of the copy on the corners of
+/// the source; large surfaces are scaled in row bands on a few threads.
+/// Null for a null source, a size below 1 x 1 or when SDL cannot make the
+/// surfaces.
 SDL_Surface* scaleSmoothly(SDL_Surface* surface, int width, int height);
 
 /// The average colour of the outermost rows and columns of surface.

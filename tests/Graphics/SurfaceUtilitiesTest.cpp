@@ -5,9 +5,12 @@
 #include "ImageFiles.h"
 #include "TestSupport.h"
 
+#include <SDL_rotozoom.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 
 using testing_support::DisplayFixture;
 using testing_support::encodeBmp;
@@ -302,6 +305,150 @@ TEST_F(SurfaceUtilitiesTest, ComposedBlitsClipLikeSDLAndRefuseBadSurfaces)
     EXPECT_EQ(composeBlit(source, nullptr, threeBytes, 0, 0), 0);
     EXPECT_EQ(pixelAt(threeBytes, 1, 1), rgba(0, 0, 0, 255)) << "only 2- and 4-byte targets are written";
     for (SDL_Surface* surface : {source, destination, threeBytes})
+        SDL_FreeSurface(surface);
+}
+
+
+// A source of every kind scaleSmoothly meets: colours varying from pixel to
+// pixel, an alpha ramp with a transparent block, a magenta-keyed block, in
+// four bytes or three.
+enum class SourceKind { Opaque, AlphaEdges, ColourKey, ThreeBytesKeyed };
+
+SDL_Surface* patternSource(SourceKind kind, int width, int height)
+{
+    SDL_Surface* image = kind == SourceKind::AlphaEdges ? makeRgbaSurface(width, height)
+                         : kind == SourceKind::ThreeBytesKeyed
+                             ? SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 24, 0x00ff0000, 0x0000ff00,
+                                                    0x000000ff, 0)
+                             : makeRgbSurface(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Uint8 alpha = kind == SourceKind::AlphaEdges ? static_cast<Uint8>(x * 255 / std::max(1, width - 1)) : 255;
+            putPixel(image, x, y,
+                     rgba(static_cast<Uint8>(x * 37 + y * 11), static_cast<Uint8>(y * 53), static_cast<Uint8>(200 - x * 3),
+                          alpha));
+        }
+    if (kind == SourceKind::AlphaEdges) {
+        fillPixels(image, width / 3, height / 3, std::max(1, width / 4), std::max(1, height / 4), rgba(0, 0, 0, 0));
+        SDL_SetAlpha(image, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    }
+    if (kind == SourceKind::ColourKey || kind == SourceKind::ThreeBytesKeyed) {
+        fillPixels(image, width / 3, height / 3, std::max(1, width / 4), std::max(1, height / 4), kMagenta);
+        setTransparentKey(image);
+    }
+    return image;
+}
+
+// The same scaling through SDL_gfx: its whole-factor shrink, then its
+// smooth zoom, the last row and column extended where it rounds a side
+// short.
+SDL_Surface* scaledByTheLibrary(SDL_Surface* surface, int width, int height)
+{
+    bool opaque = true;
+    SDL_Surface* source = alphaCopy(surface, opaque);
+    const int shrinkX = std::max(1, surface->w / width);
+    const int shrinkY = std::max(1, surface->h / height);
+    if (shrinkX > 1 || shrinkY > 1) {
+        SDL_Surface* shrunk = shrinkSurface(source, shrinkX, shrinkY);
+        SDL_FreeSurface(source);
+        source = shrunk;
+    }
+    SDL_Surface* zoomed = zoomSurface(source, static_cast<double>(width) / source->w,
+                                      static_cast<double>(height) / source->h, SMOOTHING_ON);
+    SDL_FreeSurface(source);
+    SDL_Surface* exact = makeRgbaSurface(width, height);
+    SDL_LockSurface(zoomed);
+    SDL_LockSurface(exact);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            writePixel(exact, x, y, readPixel(zoomed, std::min(x, zoomed->w - 1), std::min(y, zoomed->h - 1)));
+    SDL_UnlockSurface(exact);
+    SDL_UnlockSurface(zoomed);
+    SDL_FreeSurface(zoomed);
+    return exact;
+}
+
+TEST_F(SurfaceUtilitiesTest, SmoothScalingMatchesTheLibrarysSmoothZoomAtEverySize)
+{
+    struct Case {
+        SourceKind kind;
+        int fromW, fromH, toW, toH;
+    };
+    const Case cases[] = {
+        {SourceKind::Opaque, 8, 6, 27, 19},           {SourceKind::Opaque, 61, 47, 275, 212},
+        {SourceKind::AlphaEdges, 61, 47, 275, 212},   {SourceKind::ColourKey, 61, 47, 275, 212},
+        {SourceKind::ThreeBytesKeyed, 33, 21, 97, 64}, {SourceKind::Opaque, 40, 30, 29, 23},
+        {SourceKind::ColourKey, 90, 60, 29, 17},      {SourceKind::AlphaEdges, 90, 61, 41, 19},
+        {SourceKind::Opaque, 10, 10, 10, 3},          {SourceKind::ColourKey, 12, 8, 1, 1},
+        {SourceKind::AlphaEdges, 320, 200, 741, 463}, {SourceKind::ColourKey, 320, 200, 741, 463},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + ": " + std::to_string(c.fromW) + "x" +
+                     std::to_string(c.fromH) + " to " + std::to_string(c.toW) + "x" + std::to_string(c.toH));
+        SDL_Surface* source = patternSource(c.kind, c.fromW, c.fromH);
+        SDL_Surface* ours = scaleSmoothly(source, c.toW, c.toH);
+        SDL_Surface* library = scaledByTheLibrary(source, c.toW, c.toH);
+        ASSERT_NE(ours, nullptr);
+        ASSERT_EQ(ours->w, c.toW);
+        ASSERT_EQ(ours->h, c.toH);
+        EXPECT_EQ((ours->flags & SDL_SRCALPHA) != 0, c.kind != SourceKind::Opaque);
+        int worst = 0;
+        int transparent = 0;
+        SDL_LockSurface(ours);
+        SDL_LockSurface(library);
+        for (int y = 0; y < c.toH; ++y)
+            for (int x = 0; x < c.toW; ++x) {
+                const Uint32 a = readPixel(ours, x, y);
+                const Uint32 b = readPixel(library, x, y);
+                for (int shift = 0; shift < 32; shift += 8)
+                    worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+                transparent += (a >> 24) == 0;
+            }
+        SDL_UnlockSurface(library);
+        SDL_UnlockSurface(ours);
+        EXPECT_LE(worst, 2);
+        if (c.kind != SourceKind::Opaque && c.toW > 1) {
+            EXPECT_GT(transparent, 0);
+        }
+        for (SDL_Surface* surface : {source, ours, library})
+            SDL_FreeSurface(surface);
+    }
+}
+
+TEST_F(SurfaceUtilitiesTest, AlphaCopiesReadThreeAndFourBytesAlikeAndBleedKeyedPixels)
+{
+    SDL_Surface* four = patternSource(SourceKind::ColourKey, 9, 7);
+    SDL_Surface* three = patternSource(SourceKind::ThreeBytesKeyed, 9, 7);
+    bool fourOpaque = true;
+    bool threeOpaque = true;
+    SDL_Surface* fromFour = alphaCopy(four, fourOpaque);
+    SDL_Surface* fromThree = alphaCopy(three, threeOpaque);
+    ASSERT_NE(fromFour, nullptr);
+    ASSERT_NE(fromThree, nullptr);
+    EXPECT_FALSE(fourOpaque);
+    EXPECT_FALSE(threeOpaque);
+    // The keyed block is (3, 2) to (4, 2): its left pixel borders on
+    // (2, 1), (2, 2), (2, 3), (3, 1), (3, 3), (4, 1) and (4, 3).
+    int sumRed = 0;
+    for (const auto& [x, y] : {std::pair{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 3}, {4, 1}, {4, 3}})
+        sumRed += static_cast<int>(pixelAt(four, x, y) >> 24);
+    SDL_LockSurface(fromFour);
+    SDL_LockSurface(fromThree);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x)
+            EXPECT_EQ(readPixel(fromFour, x, y), readPixel(fromThree, x, y)) << x << ", " << y;
+    const Uint32 bled = readPixel(fromFour, 3, 2);
+    const Uint32 plain = readPixel(fromFour, 0, 0);
+    SDL_UnlockSurface(fromThree);
+    SDL_UnlockSurface(fromFour);
+    EXPECT_EQ(bled >> 24, 0u);
+    EXPECT_EQ((bled >> 16) & 0xff, static_cast<Uint32>(sumRed / 7));
+    EXPECT_EQ(plain, 0xff0000c8u);
+    bool opaque = false;
+    SDL_Surface* solid = patternSource(SourceKind::Opaque, 5, 4);
+    SDL_Surface* fromSolid = alphaCopy(solid, opaque);
+    EXPECT_TRUE(opaque);
+    for (SDL_Surface* surface : {four, three, fromFour, fromThree, solid, fromSolid})
         SDL_FreeSurface(surface);
 }
 
