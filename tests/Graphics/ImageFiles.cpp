@@ -53,6 +53,21 @@ void putPixel(SDL_Surface* surface, int x, int y, Uint32 colour)
                SDL_MapRGBA(surface->format, colour >> 24, colour >> 16, colour >> 8, colour));
 }
 
+SDL_Surface* makeTwoEdgedPicture()
+{
+    SDL_Surface* picture = makeRgbSurface(10, 6);
+    fillPixels(picture, 0, 0, 10, 6, rgba(250, 250, 250));
+    for (int x = 0; x < 10; ++x) {
+        putPixel(picture, x, 0, rgba(40, 80, 120));
+        putPixel(picture, x, 5, rgba(60, 100, 140));
+    }
+    for (int y = 1; y < 5; ++y) {
+        putPixel(picture, 0, y, rgba(40, 80, 120));
+        putPixel(picture, 9, y, rgba(60, 100, 140));
+    }
+    return picture;
+}
+
 Uint32 pixelAt(SDL_Surface* surface, int x, int y)
 {
     SurfaceLock lock(surface);

@@ -25,6 +25,11 @@ Uint32 pixelAt(SDL_Surface* surface, int x, int y);
 /// Fills the rectangle (x, y, w, h) with one colour.
 void fillPixels(SDL_Surface* surface, int x, int y, int w, int h, Uint32 colour);
 
+/// A 10 x 6 picture whose top row and left column are (40, 80, 120), whose
+/// bottom row and right column are (60, 100, 140) and whose middle is near
+/// white: the average of its edges is (50, 90, 130).
+SDL_Surface* makeTwoEdgedPicture();
+
 /// The surface as a PNG file (RGBA when withAlpha, else RGB).
 std::string encodePng(SDL_Surface* surface, bool withAlpha);
 /// The surface as a baseline JPEG file.

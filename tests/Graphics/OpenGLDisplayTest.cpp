@@ -757,16 +757,7 @@ TEST_F(OpenGLWindowTest, MarginsTakeTheAverageColourOfAPicturesEdges)
     ASSERT_NE(open(640, 480, 1000, 700), nullptr);
     ASSERT_TRUE(display->ready);
     // Edges half (40, 80, 120) and half (60, 100, 140), a middle that does not count.
-    SDL_Surface* picture = makeRgbSurface(10, 6);
-    fillPixels(picture, 0, 0, 10, 6, rgba(250, 250, 250));
-    for (int x = 0; x < 10; ++x) {
-        putPixel(picture, x, 0, rgba(40, 80, 120));
-        putPixel(picture, x, 5, rgba(60, 100, 140));
-    }
-    for (int y = 1; y < 5; ++y) {
-        putPixel(picture, 0, y, rgba(40, 80, 120));
-        putPixel(picture, 9, y, rgba(60, 100, 140));
-    }
+    SDL_Surface* picture = makeTwoEdgedPicture();
     const int id = display->createTexture(picture);
     SDL_FreeSurface(picture);
     ASSERT_NE(id, 0);
