@@ -162,6 +162,25 @@ protected:
         return exitStatusWithin(std::chrono::duration_cast<milliseconds>(kExitWait));
     }
 
+    /// Presses H twice at a time (a piece's home shown, then the piece flown
+    /// there) until the jigsaw's record is written, each time waiting for the
+    /// joined count (the rectangle joined) to change; false when the game is
+    /// not finished within kGameLimit.
+    bool finishJigsawByHints(const std::vector<int>& joined)
+    {
+        const auto finished = [&] { return !records().empty(); };
+        return waitUntil(
+            [&] {
+                if (finished())
+                    return true;
+                const std::vector<std::uint32_t> count = grab(window, joined);
+                keys("h h");
+                waitUntil([&] { return finished() || grab(window, joined) != count; }, kHighlightLimit);
+                return false;
+            },
+            std::chrono::duration_cast<milliseconds>(kGameLimit));
+    }
+
     static std::vector<GameRecord> records(const std::string& path = RecordBook::kFileName)
     {
         RecordBook book(path);
@@ -230,18 +249,7 @@ TEST_F(ProgramPlayTest, AJigsawPlayedWithTheKeyboardOnly)
                                          "playing a jigsaw of 24 pieces: ", jigsawScreen));
     ASSERT_NO_FATAL_FAILURE(keysChanging("Tab Right Return", rectangleOf(jigsawScreen, "lbl_JigsawPlay_Moves")));
     const std::vector<int> joined = rectangleOf(jigsawScreen, "lbl_JigsawPlay_Joined");
-    const auto finished = [&] { return !records().empty(); };
-    const bool done = waitUntil(
-        [&] {
-            if (finished())
-                return true;
-            const std::vector<std::uint32_t> count = grab(window, joined);
-            keys("h h");
-            waitUntil([&] { return finished() || grab(window, joined) != count; }, kHighlightLimit);
-            return false;
-        },
-        std::chrono::duration_cast<milliseconds>(kGameLimit));
-    ASSERT_TRUE(done) << whatHappened();
+    ASSERT_TRUE(finishJigsawByHints(joined)) << whatHappened();
     ASSERT_TRUE(waitForScreen("dlg_Finished")) << whatHappened();
     EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
 
@@ -319,18 +327,7 @@ TEST_F(ProgramPlayTest, AJigsawLeftHalfDoneIsResumedAfterARestartAndFinishes)
     EXPECT_NE(resumed.joined, atStart.joined);
     EXPECT_EQ(resumed.moves, left.moves);
 
-    const auto finished = [&] { return !records().empty(); };
-    const bool done = waitUntil(
-        [&] {
-            if (finished())
-                return true;
-            const std::vector<std::uint32_t> count = grab(window, joined);
-            keys("h h");
-            waitUntil([&] { return finished() || grab(window, joined) != count; }, kHighlightLimit);
-            return false;
-        },
-        std::chrono::duration_cast<milliseconds>(kGameLimit));
-    ASSERT_TRUE(done) << whatHappened();
+    ASSERT_TRUE(finishJigsawByHints(joined)) << whatHappened();
     ASSERT_TRUE(waitForScreen("dlg_Finished")) << whatHappened();
     EXPECT_EQ(continueAndQuit(), 0) << whatHappened();
     const std::vector<GameRecord> book = records();
