@@ -29,6 +29,8 @@ import sys
 import tempfile
 import time
 
+from xvfb import start_xvfb
+
 TICKS = os.sysconf("SC_CLK_TCK")
 PAGE_KB = os.sysconf("SC_PAGE_SIZE") // 1024
 
@@ -74,19 +76,8 @@ class Session:
             source = os.path.join(run, name)
             if os.path.isfile(source):
                 shutil.copy(source, self.folder)
-        read, write = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", screen + "x24", "-nolisten", "tcp"],
-            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        while not number.endswith(b"\n"):
-            chunk = os.read(read, 16)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-        os.close(read)
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(),
+        self.xvfb, display = start_xvfb(screen)
+        self.env = dict(os.environ, DISPLAY=display,
                         SDL_VIDEODRIVER="x11", SDL_AUDIODRIVER="dummy")
         game = os.path.join(build, "game", "app", "pixaroon")
         self.game = subprocess.Popen([game], cwd=self.folder, env=self.env,

@@ -28,23 +28,9 @@ import sys
 import tempfile
 import time
 
+from xvfb import start_xvfb
+
 ANSWER = "Screen shown: dlg_AreYouSure"
-
-
-def start_xvfb():
-    read, write = os.pipe()
-    xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-        pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    while not number.endswith(b"\n"):
-        chunk = os.read(read, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb did not start")
-        number += chunk
-    os.close(read)
-    return xvfb, ":" + number.decode().strip()
 
 
 def menu_answers_key_ms(build, timeout=30.0):
